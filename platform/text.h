@@ -1,0 +1,34 @@
+#pragma once
+/*
+** Texts and numbers that do not depend on the user's locale.
+**
+** Stored texts (session files, language tables, units such as "°C" = 0xB0,
+** the 0xA4 separator of MATH.INI) are CP1252; the program works in UTF-8.
+** Numbers in files and protocols are formatted and parsed in the C locale
+** whatever the global locale is.
+*/
+#include <cstdarg>
+#include <string>
+#include <string_view>
+
+std::string Cp1252ToUtf8(std::string_view cp1252);
+/* Characters with no CP1252 form become '?'. */
+std::string Utf8ToCp1252(std::string_view utf8);
+
+/* printf in the C locale ("%.8f;%.8f", "%0.2d'%0.2d''%0.3d", ...). */
+std::string CFormat(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string CFormatV(const char *fmt, va_list ap);
+
+/* Whole-text parses: leading and trailing blanks allowed, nothing else.
+** On failure the output is left unchanged and false returned. */
+bool ParseDouble(std::string_view s, double *out);
+bool ParseFloat(std::string_view s, float *out);
+bool ParseInt(std::string_view s, long *out);
+/* atof/atoi in the C locale: the leading number of s, 0 when none. */
+double CAtof(std::string_view s);
+long CAtoi(std::string_view s);
+
+/* Blanks (space, tab, CR, LF) removed at both ends. */
+std::string TrimBlanks(std::string_view s);
+/* Case-insensitive comparison of ASCII letters. */
+bool EqualNoCase(std::string_view a, std::string_view b);

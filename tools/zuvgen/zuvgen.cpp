@@ -1,0 +1,1 @@
+#include "tools/zuvgen/zuvgen.h"
