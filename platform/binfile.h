@@ -39,6 +39,10 @@ bool BinFlush(BinFile *f);
 
 /* Creates (or truncates) a file and writes bytes; for new files only. */
 bool WriteNewFile(const std::string &path, const void *data, size_t n);
+/* Replaces the whole content of a file (settings files): written to a
+** temporary file beside it, then renamed over it, so a failed write leaves
+** the old content. Refused for a read-only file. */
+bool ReplaceFileContents(const std::string &path, const void *data, size_t n);
 /* Whole file into out; false when it cannot be read. */
 bool ReadWholeBinary(const std::string &path, std::vector<uint8_t> *out);
 

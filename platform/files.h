@@ -29,7 +29,7 @@ bool MakeDir(const std::string &path);               /* one level; true when it 
 bool MakeDirs(const std::string &path);              /* every missing level */
 bool CopyFile(const std::string &from, const std::string &to);   /* overwrites "to" */
 bool DeleteFile(const std::string &path);
-bool RenameFile(const std::string &from, const std::string &to);
+bool RenameFile(const std::string &from, const std::string &to);   /* false when "to" exists */
 
 /* Names (not paths) of the entries of a folder matching a mask ("*.DEF",
 ** "*.map", "*"; case-insensitive, '*' and '?'), sorted case-insensitively. */

@@ -14,6 +14,7 @@
 struct IniLine {
     std::string key;           /* empty for a comment or blank line */
     std::string value;         /* the value, or the whole raw line when key is empty */
+    bool quoted = false;       /* the value was in double quotes in the file (kept on write) */
 };
 
 struct IniSection {
@@ -24,6 +25,7 @@ struct IniSection {
 struct IniText {
     std::vector<std::string> preamble;   /* lines before the first section */
     std::vector<IniSection> sections;
+    std::string newline = "\n";        /* line ending written: the file's own ("\r\n" or "\n") */
 };
 
 bool Ini_ReadFromFile(IniText *ini, const std::string &path);   /* false: missing or unreadable; ini emptied */

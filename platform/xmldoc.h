@@ -39,7 +39,7 @@ void XmlSetText(XmlElement e, const std::string &text);
 
 XmlElement XmlFirstChild(XmlElement e, const std::string &tag = "");   /* "" = any tag */
 XmlElement XmlNextSibling(XmlElement e, const std::string &tag = "");
-XmlElement XmlChildByIndex(XmlElement e, int index, const std::string &tag = "");
+XmlElement XmlChildByIndex(XmlElement e, int index, const std::string &tag = "");  /* index from 0 */
 int XmlChildCount(XmlElement e, const std::string &tag = "");
 XmlElement XmlParent(XmlElement e);
 XmlElement XmlAddChild(XmlElement e, const std::string &tag);         /* appended last */
@@ -53,4 +53,4 @@ bool XmlGetAttr(XmlElement e, const std::string &name, std::string *out);
 void XmlSetAttr(XmlElement e, const std::string &name, const std::string &value);
 bool XmlRemoveAttr(XmlElement e, const std::string &name);
 int XmlAttrCount(XmlElement e);
-std::string XmlAttrName(XmlElement e, int index);
+std::string XmlAttrName(XmlElement e, int index);                  /* index from 0, "" past the end */

@@ -1,0 +1,239 @@
+/*
+** Binary access to session files at fixed offsets, and whole-file reads and
+** writes.
+**
+** A BinFile owns its stream. Update mode is for patching fields of an
+** existing file in place: BinOpen() refuses a missing file, a folder, a file
+** without any write bit (checked on st_mode as well as with access(), so a
+** read-only file is refused even when running as root) and a file another
+** writer holds (an exclusive flock taken for the life of the handle). Every
+** transfer seeks first, so reads and writes may alternate freely. Writes are
+** checked against the file's real length before anything is written.
+*/
+#include "platform/binfile.h"
+
+#include "platform/files.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+BinFile::BinFile(BinFile &&other) noexcept
+    : fp(other.fp), size(other.size), mode(other.mode)
+{
+    other.fp = nullptr;
+    other.size = 0;
+}
+
+BinFile &BinFile::operator=(BinFile &&other) noexcept
+{
+    if (this != &other) {
+        BinClose(this);
+        fp = other.fp;
+        size = other.size;
+        mode = other.mode;
+        other.fp = nullptr;
+        other.size = 0;
+    }
+    return *this;
+}
+
+BinFile::~BinFile()
+{
+    BinClose(this);
+}
+
+bool BinOpen(BinFile *f, const std::string &path, BinMode mode)
+{
+    std::string host = HostPath(path);
+    struct stat st;
+    if (host.empty() || stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    int fd;
+    if (mode == BIN_UPDATE) {
+        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(host.c_str(), W_OK) != 0)
+            return false;
+        fd = open(host.c_str(), O_RDWR | O_CLOEXEC);      /* never O_CREAT */
+        if (fd < 0)
+            return false;
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            close(fd);
+            return false;
+        }
+    } else {
+        fd = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+    }
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return false;
+    }
+    FILE *fp = fdopen(fd, mode == BIN_UPDATE ? "r+b" : "rb");
+    if (!fp) {
+        close(fd);
+        return false;
+    }
+    BinClose(f);
+    f->fp = fp;
+    f->size = (int64_t)st.st_size;
+    f->mode = mode;
+    return true;
+}
+
+void BinClose(BinFile *f)
+{
+    if (f->fp) {
+        fclose(f->fp);                                 /* also drops the lock */
+        f->fp = nullptr;
+    }
+    f->size = 0;
+}
+
+/* Current length of the open file, -1 on error. */
+static int64_t CurrentSize(BinFile *f)
+{
+    struct stat st;
+    if (!f->fp || fstat(fileno(f->fp), &st) != 0)
+        return -1;
+    return (int64_t)st.st_size;
+}
+
+size_t BinRead(BinFile *f, int64_t offset, void *buf, size_t n)
+{
+    if (!f || !f->fp || offset < 0 || n == 0)
+        return 0;
+    if (fseeko(f->fp, (off_t)offset, SEEK_SET) != 0)
+        return 0;
+    size_t got = fread(buf, 1, n, f->fp);
+    clearerr(f->fp);
+    return got;
+}
+
+size_t BinReadVec(BinFile *f, int64_t offset, size_t n, std::vector<uint8_t> *out)
+{
+    /* A count read from a corrupted header may be huge: allocate no more
+    ** than the bytes the file really has past offset. */
+    int64_t length = f ? CurrentSize(f) : -1;
+    size_t avail = (length < 0 || offset < 0 || offset >= length) ? 0 : (size_t)(length - offset);
+    if (n > avail)
+        n = avail;
+    out->resize(n);
+    size_t got = n ? BinRead(f, offset, out->data(), n) : 0;
+    out->resize(got);
+    return got;
+}
+
+bool BinWrite(BinFile *f, int64_t offset, const void *buf, size_t n)
+{
+    if (!f || !f->fp || f->mode != BIN_UPDATE || offset < 0)
+        return false;
+    int64_t length = CurrentSize(f);
+    if (length < 0 || offset > length || (uint64_t)n > (uint64_t)(length - offset))
+        return false;
+    if (n == 0)
+        return true;
+    if (fseeko(f->fp, (off_t)offset, SEEK_SET) != 0)
+        return false;
+    size_t put = fwrite(buf, 1, n, f->fp);
+    bool flushed = fflush(f->fp) == 0;
+    if (put != n || !flushed) {
+        clearerr(f->fp);
+        return false;
+    }
+    return true;
+}
+
+bool BinFlush(BinFile *f)
+{
+    if (!f || !f->fp)
+        return false;
+    return fflush(f->fp) == 0;
+}
+
+bool WriteNewFile(const std::string &path, const void *data, size_t n)
+{
+    std::string host = HostPath(path);
+    if (host.empty())
+        return false;
+    FILE *fp = fopen(host.c_str(), "wb");
+    if (!fp)
+        return false;
+    bool ok = n == 0 || fwrite(data, 1, n, fp) == n;
+    ok = (fclose(fp) == 0) && ok;
+    return ok;
+}
+
+bool ReplaceFileContents(const std::string &path, const void *data, size_t n)
+{
+    std::string host = HostPath(path);
+    if (host.empty() || host.back() == '/')
+        return false;
+    struct stat st;
+    bool existed = stat(host.c_str(), &st) == 0;
+    if (existed && (!S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+                    access(host.c_str(), W_OK) != 0))
+        return false;
+    std::string temp = host + ".tmp-XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    FILE *fp = fdopen(fd, "wb");
+    if (!fp) {
+        close(fd);
+        unlink(temp.c_str());
+        return false;
+    }
+    bool ok = n == 0 || fwrite(data, 1, n, fp) == n;
+    ok = fflush(fp) == 0 && ok;
+    if (ok)
+        fchmod(fd, existed ? (st.st_mode & 07777) : 0644);
+    ok = (fclose(fp) == 0) && ok;
+    if (ok)
+        ok = rename(temp.c_str(), host.c_str()) == 0;
+    if (!ok)
+        unlink(temp.c_str());
+    return ok;
+}
+
+bool ReadWholeBinary(const std::string &path, std::vector<uint8_t> *out)
+{
+    std::string host = HostPath(path);
+    FILE *fp = host.empty() ? nullptr : fopen(host.c_str(), "rb");
+    if (!fp)
+        return false;
+    struct stat st;
+    if (fstat(fileno(fp), &st) != 0 || S_ISDIR(st.st_mode)) {
+        fclose(fp);
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    bytes.reserve(S_ISREG(st.st_mode) ? (size_t)st.st_size : 0);
+    uint8_t chunk[65536];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, fp)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    bool ok = !ferror(fp);
+    fclose(fp);
+    if (!ok)
+        return false;
+    out->swap(bytes);
+    return true;
+}
+
+float GetF32(const uint8_t *p)
+{
+    uint32_t bits = GetU32(p);
+    float v;
+    memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+void PutF32(uint8_t *p, float v)
+{
+    uint32_t bits;
+    memcpy(&bits, &v, sizeof bits);
+    PutU32(p, bits);
+}

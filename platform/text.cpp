@@ -1,0 +1,266 @@
+/*
+** Locale-free texts and numbers: CP1252 <-> UTF-8 conversion, printf-style
+** formatting in the C locale, whole-text and leading-number parses, and the
+** small blank and case helpers every reader uses.
+**
+** Formatting runs vsnprintf under a private C locale installed for the
+** calling thread only (uselocale), so the process's global locale (set by Qt
+** or by the user's environment) never changes a decimal point in a file.
+** Parsing uses std::from_chars, which ignores locales altogether.
+*/
+#include "platform/text.h"
+
+#include <cerrno>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <locale.h>
+
+/* Unicode code points of the CP1252 bytes 0x80-0x9F. The five bytes the
+** code page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1
+** control of the same value, so every byte survives a round trip. */
+static const char32_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+static void AppendUtf8(std::string *out, char32_t c)
+{
+    if (c < 0x80) {
+        out->push_back((char)c);
+    } else if (c < 0x800) {
+        out->push_back((char)(0xC0 | (c >> 6)));
+        out->push_back((char)(0x80 | (c & 0x3F)));
+    } else {
+        out->push_back((char)(0xE0 | (c >> 12)));
+        out->push_back((char)(0x80 | ((c >> 6) & 0x3F)));
+        out->push_back((char)(0x80 | (c & 0x3F)));
+    }
+}
+
+std::string Cp1252ToUtf8(std::string_view cp1252)
+{
+    std::string out;
+    out.reserve(cp1252.size() + cp1252.size() / 4);
+    for (unsigned char b : cp1252) {
+        if (b < 0x80)
+            out.push_back((char)b);
+        else if (b < 0xA0)
+            AppendUtf8(&out, kCp1252High[b - 0x80]);
+        else
+            AppendUtf8(&out, b);
+    }
+    return out;
+}
+
+/* Decodes one UTF-8 sequence at s[*i], advancing *i; malformed sequences
+** (bad lead byte, missing continuation, overlong form, surrogate) consume
+** one byte and give 0xFFFD. */
+static char32_t DecodeUtf8(std::string_view s, size_t *i)
+{
+    unsigned char b = (unsigned char)s[*i];
+    int len;
+    char32_t c;
+    char32_t minimum;
+    if (b < 0x80) {
+        ++*i;
+        return b;
+    } else if ((b & 0xE0) == 0xC0) {
+        len = 2; c = b & 0x1F; minimum = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+        len = 3; c = b & 0x0F; minimum = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+        len = 4; c = b & 0x07; minimum = 0x10000;
+    } else {
+        ++*i;
+        return 0xFFFD;
+    }
+    if (*i + len > s.size()) {
+        ++*i;
+        return 0xFFFD;
+    }
+    for (int k = 1; k < len; ++k) {
+        unsigned char cb = (unsigned char)s[*i + k];
+        if ((cb & 0xC0) != 0x80) {
+            ++*i;
+            return 0xFFFD;
+        }
+        c = (c << 6) | (cb & 0x3F);
+    }
+    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++*i;
+        return 0xFFFD;
+    }
+    *i += len;
+    return c;
+}
+
+std::string Utf8ToCp1252(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    size_t i = 0;
+    while (i < utf8.size()) {
+        char32_t c = DecodeUtf8(utf8, &i);
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out.push_back((char)c);
+            continue;
+        }
+        char byte = '?';
+        for (int k = 0; k < 32; ++k) {
+            if (kCp1252High[k] == c) {
+                byte = (char)(0x80 + k);
+                break;
+            }
+        }
+        out.push_back(byte);
+    }
+    return out;
+}
+
+/* The C locale used by the formatter; created once, never freed. */
+static locale_t CLocale()
+{
+    static locale_t loc = newlocale(LC_ALL_MASK, "C", (locale_t)0);
+    return loc;
+}
+
+std::string CFormatV(const char *fmt, va_list ap)
+{
+    locale_t loc = CLocale();
+    locale_t previous = loc ? uselocale(loc) : (locale_t)0;
+    char small[256];
+    va_list again;
+    va_copy(again, ap);
+    int len = vsnprintf(small, sizeof small, fmt, ap);
+    std::string out;
+    if (len >= 0 && (size_t)len < sizeof small) {
+        out.assign(small, (size_t)len);
+    } else if (len >= 0) {
+        out.resize((size_t)len + 1);
+        vsnprintf(out.data(), out.size(), fmt, again);
+        out.resize((size_t)len);
+    }
+    va_end(again);
+    if (loc)
+        uselocale(previous);
+    return out;
+}
+
+std::string CFormat(const char *fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    std::string out = CFormatV(fmt, ap);
+    va_end(ap);
+    return out;
+}
+
+static bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string TrimBlanks(std::string_view s)
+{
+    size_t b = 0;
+    size_t e = s.size();
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
+    return std::string(s.substr(b, e - b));
+}
+
+/* The text between the blanks, with one leading '+' dropped when a digit or
+** a '.' follows (from_chars takes '-' but not '+'). */
+static std::string_view NumberBody(std::string_view s)
+{
+    size_t b = 0;
+    size_t e = s.size();
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
+    s = s.substr(b, e - b);
+    if (s.size() >= 2 && s[0] == '+' && s[1] != '-' && s[1] != '+')
+        s.remove_prefix(1);
+    return s;
+}
+
+/* Whole-text parse of a finite floating-point number. */
+template <typename T>
+static bool ParseReal(std::string_view s, T *out)
+{
+    s = NumberBody(s);
+    if (s.empty())
+        return false;
+    T v{};
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v))
+        return false;
+    *out = v;
+    return true;
+}
+
+bool ParseDouble(std::string_view s, double *out)
+{
+    return ParseReal(s, out);
+}
+
+bool ParseFloat(std::string_view s, float *out)
+{
+    return ParseReal(s, out);
+}
+
+bool ParseInt(std::string_view s, long *out)
+{
+    s = NumberBody(s);
+    if (s.empty())
+        return false;
+    long v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v, 10);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size())
+        return false;
+    *out = v;
+    return true;
+}
+
+double CAtof(std::string_view s)
+{
+    std::string copy(s);
+    locale_t loc = CLocale();
+    if (!loc)
+        return 0.0;
+    return strtod_l(copy.c_str(), nullptr, loc);
+}
+
+long CAtoi(std::string_view s)
+{
+    std::string copy(s);
+    locale_t loc = CLocale();
+    if (!loc)
+        return 0;
+    return strtol_l(copy.c_str(), nullptr, 10, loc);
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = (unsigned char)a[i];
+        unsigned char y = (unsigned char)b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = (unsigned char)(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = (unsigned char)(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
