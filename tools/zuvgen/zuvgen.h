@@ -31,10 +31,19 @@ struct ZuvGenOptions {
     bool fullChannelSet = true;          /* false: a small set (SPEED, RPM, THROTTLE, LAT, LONG) */
     std::vector<ZuvGenInvalid> invalid;  /* samples written as all-0xFF */
     std::string comment = "Synthetic session";
+    int extraChannels = 0;               /* more analog channels "AUX01".. after the set, up to 64 descriptors */
+    double trackLatDeg = 47.0;           /* centre of the track: latitude, negative = south */
+    double trackLonDeg = 3.2;            /* longitude, negative = west */
 };
 
-/* The whole file as bytes. */
+/* The whole file as bytes; empty when the options cannot be written
+** (see ZuvGenBuildChecked for the reason). */
 std::vector<uint8_t> ZuvGenBuild(const ZuvGenOptions &opt);
+/* Same, with a status: false and a reason for a version other than 1 to 3,
+** a duration outside 10 s to 6 h, an invalid marker on an unknown channel or
+** past its samples, or sample blocks beyond the 24-bit offsets of versions
+** 1 and 2. *out is left untouched on failure. */
+bool ZuvGenBuildChecked(const ZuvGenOptions &opt, std::vector<uint8_t> *out, std::string *error = nullptr);
 /* Writes the file at a host path (folders created). */
 bool ZuvGenWrite(const ZuvGenOptions &opt, const std::string &hostPath, std::string *error = nullptr);
 /* "<driver>_<yyyy>-<mm>-<dd>_<hh>-<mm>.ZUV" */
