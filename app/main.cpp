@@ -1,17 +1,13 @@
 /*
-** Program entry: the Qt application object first, then the program's window.
+** Program entry: the Qt application object first, then the program itself
+** (start-up, event loop and shutdown, shell/Initialisation).
 */
 #include <QApplication>
-#include <QMainWindow>
 
-extern const char gVersionText[];
+#include "shell/Initialisation.h"
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QString("Lunvo v") + gVersionText);
-    window.resize(1280, 900);
-    window.showMaximized();
-    return app.exec();
+    return LunvoMain() == 0 ? 0 : 1;
 }

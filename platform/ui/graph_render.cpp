@@ -1,0 +1,571 @@
+/*
+** Rendering of the graph widget: the view transform, the cached layers
+** (background, grid, traces, text plots, frame, labels) and the cursors
+** painted over them.
+**
+** Traces are drawn in device pixels. A plot whose x rises (time or
+** distance) is cut into pixel columns: each column's first sample is found
+** by binary search and, when there are more samples than about two per
+** column, only the column's min and max are drawn, in the order they occur
+** (GraphRangeExtremes over the plot's min/max table), so a one-sample spike
+** keeps its shape at any zoom and a 720,000-point trace becomes about
+** 2 x width points. Other plots (XY, maps) are drawn point by point with
+** repeated pixels dropped; markers and bars are deduplicated per pixel.
+*/
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/graph_ticks.h"
+#include "platform/ui/graphwidget.h"
+
+/* Pixel coordinates far outside the image are clamped: the raster engine
+** works in fixed point and overflows past about 2^25. */
+static const double kFar = 1e6;
+
+static double ClampPx(double v)
+{
+    if (std::isnan(v)) return -kFar;
+    return std::clamp(v, -kFar, kFar);
+}
+
+double GraphView::XToPx(double x) const
+{
+    if (x1 == x0) return left + width * 0.5;
+    return ClampPx(left + (x - x0) / (x1 - x0) * width);
+}
+
+double GraphView::YToPx(double y) const
+{
+    if (y1 == y0) return top + height * 0.5;
+    return ClampPx(top + (y1 - y) / (y1 - y0) * height);
+}
+
+double GraphView::PxToX(double px) const
+{
+    if (x1 == x0) return x0;
+    return x0 + (px - left) / width * (x1 - x0);
+}
+
+double GraphView::PxToY(double py) const
+{
+    if (y1 == y0) return y0;
+    return y1 - (py - top) / height * (y1 - y0);
+}
+
+static QColor Rgb(int c)
+{
+    return QColor((c >> 16) & 255, (c >> 8) & 255, c & 255);
+}
+
+static int LabelColour(int bg, int given)
+{
+    if (given >= 0 && given != GRAPH_TRANSPARENT)
+        return given;
+    int r = (bg >> 16) & 255, g = (bg >> 8) & 255, b = bg & 255;
+    return (r * 299 + g * 587 + b * 114) / 1000 < 128 ? 0xD8D8D8 : 0x404040;
+}
+
+/* Logical margins around the plot area: fixed widths (not measured from
+** the labels), so stacked graphs of a page keep the same x mapping. */
+GraphView GraphWidget::MakeView(double dpr, QSize logical) const
+{
+    int ml, mt, mr, mb;
+    if (margin_ >= 0) {
+        ml = mt = mr = mb = margin_;
+    } else {
+        ml = axes_[1].labels ? 56 : 8;
+        if (!axes_[1].name.empty()) ml += 16;
+        mb = axes_[0].labels ? 20 : 8;
+        if (!axes_[0].name.empty()) mb += 16;
+        mt = 8;
+        mr = 14;
+    }
+    GraphView v;
+    v.dpr = dpr;
+    int w = (int)std::lround(logical.width() * dpr), h = (int)std::lround(logical.height() * dpr);
+    v.left = (int)std::lround(ml * dpr);
+    v.top = (int)std::lround(mt * dpr);
+    v.width = std::max(1, w - v.left - (int)std::lround(mr * dpr));
+    v.height = std::max(1, h - v.top - (int)std::lround(mb * dpr));
+    v.x0 = axes_[0].min;
+    v.x1 = axes_[0].max;
+    v.y0 = axes_[1].min;
+    v.y1 = axes_[1].max;
+    return v;
+}
+
+/* ---- traces ---- */
+
+static Qt::PenStyle PenStyleOf(int lineStyle)
+{
+    switch (lineStyle) {
+    case LINE_DASH: return Qt::DashLine;
+    case LINE_DOT: return Qt::DotLine;
+    case LINE_DASH_DOT: return Qt::DashDotLine;
+    case LINE_DASH_DOT_DOT: return Qt::DashDotDotLine;
+    default: return Qt::SolidLine;
+    }
+}
+
+/* Index range [i0, i1) of the samples with x inside the axis range. */
+static void VisibleRange(const GraphPlotData &d, const GraphView &v, size_t *i0, size_t *i1)
+{
+    double lo = std::min(v.x0, v.x1), hi = std::max(v.x0, v.x1);
+    *i0 = GraphLowerBound(d, lo);
+    auto it = std::upper_bound(d.x.begin() + (ptrdiff_t)*i0, d.x.end(), hi,
+                               [](double a, float b) { return a < (double)b; });
+    *i1 = (size_t)(it - d.x.begin());
+}
+
+static void FlushLine(QPainter &p, std::vector<QPointF> &pts)
+{
+    if (pts.size() == 1)
+        pts.push_back(pts[0]);          /* a lone point still shows */
+    if (!pts.empty())
+        p.drawPolyline(pts.data(), (int)pts.size());
+    pts.clear();
+}
+
+/* Points of [a, b) as they are, a non-finite point breaking the line and
+** points on the pixel of the previous one dropped. */
+static void LineRaw(QPainter &p, const GraphView &v, const GraphPlotData &d, size_t a, size_t b,
+                    std::vector<QPointF> &pts)
+{
+    pts.clear();
+    QPoint last(INT32_MIN, INT32_MIN);
+    for (size_t i = a; i < b; i++) {
+        if (!std::isfinite(d.x[i]) || !std::isfinite(d.y[i])) {
+            FlushLine(p, pts);
+            last = QPoint(INT32_MIN, INT32_MIN);
+            continue;
+        }
+        QPointF q(v.XToPx(d.x[i]), v.YToPx(d.y[i]));
+        QPoint r((int)std::floor(q.x()), (int)std::floor(q.y()));
+        if (r == last)
+            continue;
+        last = r;
+        pts.push_back(q);
+    }
+    FlushLine(p, pts);
+}
+
+/* Column boundaries: bound[c] is the first sample of pixel column c, and
+** bound[width] = i1, one binary search per column over what is left. */
+static void ColumnBounds(const GraphPlotData &d, const GraphView &v, size_t i0, size_t i1,
+                         std::vector<size_t> &bound)
+{
+    bound.resize((size_t)v.width + 1);
+    size_t from = i0;
+    for (int c = 0; c < v.width; c++) {
+        double xs = v.PxToX(v.left + c);
+        auto it = std::lower_bound(d.x.begin() + (ptrdiff_t)from, d.x.begin() + (ptrdiff_t)i1, xs,
+                                   [](float a, double b) { return (double)a < b; });
+        from = (size_t)(it - d.x.begin());
+        bound[(size_t)c] = from;
+    }
+    bound[(size_t)v.width] = i1;
+}
+
+/* Min/max envelope: per column its two extremes in sample order, joined
+** to the samples just outside the view so the line runs to the edges. */
+static void LineEnvelope(QPainter &p, const GraphView &v, const GraphPlotData &d, size_t i0, size_t i1,
+                         std::vector<size_t> &bound, std::vector<QPointF> &pts)
+{
+    ColumnBounds(d, v, i0, i1, bound);
+    pts.clear();
+    if (i0 > 0 && std::isfinite(d.y[i0 - 1]))
+        pts.emplace_back(v.XToPx(d.x[i0 - 1]), v.YToPx(d.y[i0 - 1]));
+    for (int c = 0; c < v.width; c++) {
+        float first, second;
+        if (!GraphRangeExtremes(d, bound[(size_t)c], bound[(size_t)c + 1], &first, &second))
+            continue;
+        double px = v.left + c + 0.5, a = v.YToPx(first), b = v.YToPx(second);
+        pts.emplace_back(px, a);
+        if (std::floor(a) != std::floor(b))
+            pts.emplace_back(px, b);
+    }
+    if (i1 < d.x.size() && std::isfinite(d.y[i1]))
+        pts.emplace_back(v.XToPx(d.x[i1]), v.YToPx(d.y[i1]));
+    FlushLine(p, pts);
+}
+
+static void DrawLine(QPainter &p, const GraphView &v, const GraphPlot &pl, std::vector<size_t> &bound,
+                     std::vector<QPointF> &pts)
+{
+    const GraphPlotData &d = pl.data;
+    double w = pl.plotStyle == PLOT_FAT_LINE ? 3 * v.dpr : std::max(1.0, std::floor(v.dpr));
+    QPen pen(Rgb(pl.colour), w, PenStyleOf(pl.lineStyle), Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    /* Thin traces are aliased: crisp one-pixel lines, and measured here
+    ** about 3x cheaper than antialiased ones on dense envelopes. */
+    p.setRenderHint(QPainter::Antialiasing, pl.plotStyle == PLOT_FAT_LINE);
+    p.setBrush(Qt::NoBrush);
+    if (!d.monotonic || v.x1 <= v.x0) {
+        LineRaw(p, v, d, 0, d.x.size(), pts);
+        return;
+    }
+    size_t i0, i1;
+    VisibleRange(d, v, &i0, &i1);
+    if (i1 - i0 > 2 * (size_t)v.width)
+        LineEnvelope(p, v, d, i0, i1, bound, pts);
+    else
+        LineRaw(p, v, d, i0 > 0 ? i0 - 1 : 0, std::min(d.x.size(), i1 + 1), pts);
+}
+
+/* Marker shapes around pixel centres; half-size s in device pixels. */
+static void DrawMarkers(QPainter &p, const std::vector<QPointF> &at, int style, int colour, double dpr)
+{
+    if (at.empty() || style == POINT_NONE)
+        return;
+    QColor col = Rgb(colour);
+    double s = std::round(3 * dpr), lw = std::max(1.0, std::floor(dpr));
+    p.setPen(QPen(col, lw, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    std::vector<QLineF> lines;
+    switch (style) {
+    case POINT_SIMPLE_DOT:
+        p.setPen(QPen(col, lw, Qt::SolidLine, Qt::SquareCap));
+        p.drawPoints(at.data(), (int)at.size());
+        return;
+    case POINT_SMALL_CROSS:
+    case POINT_CROSS:
+    case POINT_ASTERISK: {
+        double c = style == POINT_SMALL_CROSS ? std::round(2 * dpr) : s;
+        for (const QPointF &q : at) {
+            if (style != POINT_CROSS) {
+                lines.emplace_back(q.x() - c, q.y(), q.x() + c, q.y());
+                lines.emplace_back(q.x(), q.y() - c, q.x(), q.y() + c);
+            }
+            if (style != POINT_SMALL_CROSS) {
+                lines.emplace_back(q.x() - c, q.y() - c, q.x() + c, q.y() + c);
+                lines.emplace_back(q.x() - c, q.y() + c, q.x() + c, q.y() - c);
+            }
+        }
+        p.drawLines(lines.data(), (int)lines.size());
+        return;
+    }
+    default:
+        break;
+    }
+    bool solid = style == POINT_SOLID_SQUARE || style == POINT_SOLID_CIRCLE || style == POINT_SOLID_DIAMOND;
+    if (solid)
+        p.setBrush(col);
+    for (const QPointF &q : at) {
+        QRectF r(q.x() - s, q.y() - s, 2 * s, 2 * s);
+        if (style == POINT_EMPTY_CIRCLE || style == POINT_SOLID_CIRCLE) {
+            p.drawEllipse(r);
+        } else if (style == POINT_EMPTY_DIAMOND || style == POINT_SOLID_DIAMOND) {
+            QPointF poly[4] = {{q.x(), q.y() - s}, {q.x() + s, q.y()}, {q.x(), q.y() + s}, {q.x() - s, q.y()}};
+            p.drawPolygon(poly, 4);
+        } else {
+            p.drawRect(r);
+        }
+    }
+}
+
+/* Visible points, one per device pixel (the first one met). */
+static void UniquePoints(const GraphView &v, const GraphPlotData &d, std::vector<uint8_t> &mask,
+                         std::vector<QPointF> &out)
+{
+    size_t i0 = 0, i1 = d.x.size();
+    if (d.monotonic && v.x1 > v.x0)
+        VisibleRange(d, v, &i0, &i1);
+    mask.assign((size_t)v.width * (size_t)v.height, 0);
+    out.clear();
+    for (size_t i = i0; i < i1; i++) {
+        if (!std::isfinite(d.x[i]) || !std::isfinite(d.y[i]))
+            continue;
+        double px = v.XToPx(d.x[i]), py = v.YToPx(d.y[i]);
+        long c = (long)std::floor(px) - v.left, r = (long)std::floor(py) - v.top;
+        c = std::min<long>(c, v.width - 1);              /* x == x1 lands in the last column */
+        r = std::min<long>(r, v.height - 1);
+        if (px < v.left || py < v.top || c < 0 || r < 0)
+            continue;
+        uint8_t &m = mask[(size_t)r * (size_t)v.width + (size_t)c];
+        if (m)
+            continue;
+        m = 1;
+        out.emplace_back(v.left + c + 0.5, v.top + r + 0.5);
+    }
+}
+
+/* Vertical bars from y = 0 (held inside the plot) to each value, merged
+** per pixel column. */
+static void DrawBars(QPainter &p, const GraphView &v, const GraphPlot &pl, std::vector<size_t> &bound)
+{
+    const GraphPlotData &d = pl.data;
+    double base = std::clamp(v.YToPx(0.0), (double)v.top, (double)(v.top + v.height));
+    std::vector<double> lo((size_t)v.width, 1e300), hi((size_t)v.width, -1e300);
+    auto add = [&](int c, double py) {
+        if (c < 0 || c >= v.width) return;
+        lo[(size_t)c] = std::min(lo[(size_t)c], py);
+        hi[(size_t)c] = std::max(hi[(size_t)c], py);
+    };
+    size_t i0 = 0, i1 = d.x.size();
+    bool mono = d.monotonic && v.x1 > v.x0;
+    if (mono)
+        VisibleRange(d, v, &i0, &i1);
+    if (mono && i1 - i0 > 2 * (size_t)v.width) {
+        ColumnBounds(d, v, i0, i1, bound);
+        for (int c = 0; c < v.width; c++) {
+            float a, b;
+            if (GraphRangeExtremes(d, bound[(size_t)c], bound[(size_t)c + 1], &a, &b)) {
+                add(c, v.YToPx(a));
+                add(c, v.YToPx(b));
+            }
+        }
+    } else {
+        for (size_t i = i0; i < i1; i++) {
+            if (!std::isfinite(d.x[i]) || !std::isfinite(d.y[i]))
+                continue;
+            double px = v.XToPx(d.x[i]);
+            int c = std::min((int)std::floor(px) - v.left, v.width - 1);
+            if (px >= v.left)
+                add(c, v.YToPx(d.y[i]));
+        }
+    }
+    std::vector<QLineF> lines;
+    for (int c = 0; c < v.width; c++) {
+        if (lo[(size_t)c] > hi[(size_t)c])
+            continue;
+        double x = v.left + c + 0.5;
+        lines.emplace_back(x, std::min(base, lo[(size_t)c]), x, std::max(base, hi[(size_t)c]));
+    }
+    p.setPen(QPen(Rgb(pl.colour), 1.0, PenStyleOf(pl.lineStyle), Qt::FlatCap));
+    p.drawLines(lines.data(), (int)lines.size());
+}
+
+static void DrawText(QPainter &p, const GraphView &v, const GraphPlot &pl)
+{
+    QFont f = p.font();
+    if (!pl.font.empty())
+        f.setFamily(QString::fromStdString(pl.font));
+    f.setPixelSize(std::max(1, (int)std::lround(pl.pointSize * 96.0 / 72.0 * v.dpr)));
+    p.setFont(f);
+    QString s = QString::fromStdString(pl.text);
+    QFontMetricsF fm(f);
+    double pad = std::round(2 * v.dpr);
+    double x = v.XToPx(pl.tx), y = v.YToPx(pl.ty);
+    QRectF box(x, y - fm.height() / 2 - pad, fm.horizontalAdvance(s) + 2 * pad, fm.height() + 2 * pad);
+    if (pl.bgColour != GRAPH_TRANSPARENT)
+        p.fillRect(box, Rgb(pl.bgColour));
+    if (pl.colour != GRAPH_TRANSPARENT) {
+        p.setPen(Rgb(pl.colour));
+        p.drawText(box, Qt::AlignCenter, s);
+    }
+}
+
+/* ---- grid and labels ---- */
+
+static bool AxisTicks(const GraphAxisState &ax, int lengthPx, double spacingPx, GraphTicks *t)
+{
+    if (ax.divisions >= 1)
+        return GraphDivisionTicks(ax.min, ax.max, ax.divisions, t);
+    int n = std::max(2, (int)(lengthPx / spacingPx));
+    return GraphNiceTicks(ax.min, ax.max, n, t);
+}
+
+/* Pixel column (or row) of a value, inside the plot area. */
+static int ColumnOf(const GraphView &v, double x)
+{
+    return std::clamp((int)std::floor(v.XToPx(x)), v.left, v.left + v.width - 1);
+}
+
+static int RowOf(const GraphView &v, double y)
+{
+    return std::clamp((int)std::floor(v.YToPx(y)), v.top, v.top + v.height - 1);
+}
+
+void GraphWidget::RenderCache(double dpr, QSize logical)
+{
+    GraphView v = MakeView(dpr, logical);
+    QSize dev((int)std::lround(logical.width() * dpr), (int)std::lround(logical.height() * dpr));
+    if (cache_.size() != dev || cache_.format() != QImage::Format_RGB32)
+        cache_ = QImage(dev.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    cache_.fill(Rgb(bgColour_ == GRAPH_TRANSPARENT ? 0xF0F0F0 : bgColour_));
+    QPainter p(&cache_);
+    QRect plot(v.left, v.top, v.width, v.height);
+    if (plotBgColour_ != GRAPH_TRANSPARENT)
+        p.fillRect(plot, Rgb(plotBgColour_));
+
+    GraphTicks tx, ty;
+    bool hasX = AxisTicks(axes_[0], v.width, 90 * dpr, &tx);
+    bool hasY = AxisTicks(axes_[1], v.height, 34 * dpr, &ty);
+
+    /* Grid: aliased one-device-pixel lines on whole pixels. */
+    if (gridColour_ != GRAPH_TRANSPARENT) {
+        p.setPen(QPen(Rgb(gridColour_), 0));
+        std::vector<QLine> grid;
+        if (hasX && axes_[0].grid)
+            for (double t : tx.values) {
+                int c = ColumnOf(v, t);
+                grid.emplace_back(c, v.top, c, v.top + v.height - 1);
+            }
+        if (hasY && axes_[1].grid)
+            for (double t : ty.values) {
+                int r = RowOf(v, t);
+                grid.emplace_back(v.left, r, v.left + v.width - 1, r);
+            }
+        p.drawLines(grid.data(), (int)grid.size());
+    }
+
+    /* Traces and texts, clipped to the plot area, in plotting order. */
+    p.save();
+    p.setClipRect(plot);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    std::vector<size_t> bound;
+    std::vector<QPointF> pts;
+    std::vector<uint8_t> mask;
+    for (const GraphPlot &pl : plots_) {
+        if (pl.isText) {
+            DrawText(p, v, pl);
+            continue;
+        }
+        if (pl.colour == GRAPH_TRANSPARENT)
+            continue;
+        switch (pl.plotStyle) {
+        case PLOT_SCATTER:
+            UniquePoints(v, pl.data, mask, pts);
+            DrawMarkers(p, pts, pl.pointStyle, pl.colour, dpr);
+            break;
+        case PLOT_CONNECTED_POINTS:
+            DrawLine(p, v, pl, bound, pts);
+            UniquePoints(v, pl.data, mask, pts);
+            DrawMarkers(p, pts, pl.pointStyle, pl.colour, dpr);
+            break;
+        case PLOT_VERTICAL_BAR:
+            p.setRenderHint(QPainter::Antialiasing, false);
+            DrawBars(p, v, pl, bound);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            break;
+        default:
+            DrawLine(p, v, pl, bound, pts);
+            break;
+        }
+    }
+    p.restore();
+
+    int labelRgb = LabelColour(bgColour_ == GRAPH_TRANSPARENT ? 0xF0F0F0 : bgColour_, labelColour_);
+    if (margin_ != 0) {
+        /* Frame just outside the plot area, halfway between grid and labels. */
+        QColor frame = Rgb(labelRgb);
+        frame.setAlpha(110);
+        p.setPen(QPen(frame, 0));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(v.left - 1, v.top - 1, v.width + 1, v.height + 1));
+    }
+
+    QFont f = font();
+    f.setPixelSize(std::max(1, (int)std::lround(11 * dpr)));
+    p.setFont(f);
+    p.setPen(Rgb(labelRgb));
+    QFontMetrics fm(f);
+    int gap = (int)std::lround(4 * dpr);
+    if (hasX && axes_[0].labels) {
+        int dec = axes_[0].precision >= 0 ? axes_[0].precision : tx.decimals;
+        int lastRight = INT32_MIN;
+        for (double t : tx.values) {
+            QString s = QString::fromStdString(GraphTickLabel(t, dec));
+            int w = fm.horizontalAdvance(s), c = ColumnOf(v, t);
+            int x = std::clamp(c - w / 2, 0, std::max(0, dev.width() - w));
+            if (x < lastRight + gap)
+                continue;                   /* would touch the previous label */
+            p.drawText(x, v.top + v.height + gap + fm.ascent(), s);
+            lastRight = x + w;
+        }
+    }
+    if (hasY && axes_[1].labels) {
+        int dec = axes_[1].precision >= 0 ? axes_[1].precision : ty.decimals;
+        for (double t : ty.values) {
+            QString s = QString::fromStdString(GraphTickLabel(t, dec));
+            int r = RowOf(v, t);
+            int y = std::clamp(r - fm.height() / 2, 0, std::max(0, dev.height() - fm.height()));
+            QRect box(0, y, v.left - gap - 1, fm.height());
+            p.drawText(box, Qt::AlignRight | Qt::AlignVCenter, s);
+        }
+    }
+    if (!axes_[0].name.empty()) {
+        QRect box(v.left, dev.height() - fm.height() - 1, v.width, fm.height());
+        p.drawText(box, Qt::AlignHCenter | Qt::AlignBottom, QString::fromStdString(axes_[0].name));
+    }
+    if (!axes_[1].name.empty()) {
+        p.save();
+        p.translate(1, v.top + v.height / 2);
+        p.rotate(-90);
+        p.drawText(QRect(-v.height / 2, 0, v.height, fm.height()), Qt::AlignCenter,
+                   QString::fromStdString(axes_[1].name));
+        p.restore();
+    }
+    p.end();
+    cacheValid_ = true;
+    cacheDpr_ = dpr;
+    traceRenders_++;
+}
+
+void GraphWidget::EnsureCache(double dpr, QSize logical)
+{
+    QSize dev((int)std::lround(logical.width() * dpr), (int)std::lround(logical.height() * dpr));
+    if (!cacheValid_ || cacheDpr_ != dpr || cache_.size() != dev.expandedTo(QSize(1, 1)))
+        RenderCache(dpr, logical);
+}
+
+/* ---- cursors ---- */
+
+void GraphWidget::PaintCursors(QPainter &p, const GraphView &v) const
+{
+    p.save();
+    p.setClipRect(QRect(v.left, v.top, v.width, v.height));
+    p.setRenderHint(QPainter::Antialiasing, false);
+    double lw = std::max(1.0, std::floor(v.dpr));
+    for (const GraphCursor &c : cursors_) {
+        if (c.colour == GRAPH_TRANSPARENT)
+            continue;
+        double px = v.XToPx(c.x), py = v.YToPx(c.y);
+        bool xIn = px >= v.left && px <= v.left + v.width;
+        bool yIn = py >= v.top && py <= v.top + v.height;
+        int col = std::min((int)std::floor(px), v.left + v.width - 1);
+        int row = std::min((int)std::floor(py), v.top + v.height - 1);
+        p.setPen(QPen(Rgb(c.colour), lw, PenStyleOf(c.lineStyle), Qt::FlatCap));
+        if (c.style != CURSOR_POINT && xIn)
+            p.drawLine(QLineF(col + 0.5, v.top, col + 0.5, v.top + v.height));
+        if (c.style == CURSOR_FULL_CROSS && yIn)
+            p.drawLine(QLineF(v.left, row + 0.5, v.left + v.width, row + 0.5));
+        if (xIn && yIn && c.pointStyle != POINT_NONE) {
+            std::vector<QPointF> at{QPointF(col + 0.5, row + 0.5)};
+            p.setRenderHint(QPainter::Antialiasing, true);
+            DrawMarkers(p, at, c.pointStyle, c.colour, v.dpr);
+            p.setRenderHint(QPainter::Antialiasing, false);
+        }
+    }
+    p.restore();
+}
+
+void GraphWidget::paintEvent(QPaintEvent *e)
+{
+    double dpr = devicePixelRatioF();
+    EnsureCache(dpr, size());
+    QPainter p(this);
+    p.scale(1.0 / dpr, 1.0 / dpr);       /* device pixels from here on */
+    QRectF r = e->rect();                /* only what needs it: a cursor move is two strips */
+    QRect dev = QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr).toAlignedRect();
+    dev = dev.intersected(cache_.rect());
+    p.drawImage(dev.topLeft(), cache_, dev);
+    PaintCursors(p, MakeView(dpr, size()));
+}
+
+QImage GraphWidget::RenderImage(double dpr)
+{
+    if (!(dpr > 0) || dpr > 8)
+        dpr = 1.0;
+    EnsureCache(dpr, size());
+    QImage img = cache_.copy();
+    {
+        QPainter p(&img);
+        PaintCursors(p, MakeView(dpr, size()));
+    }
+    img.setDevicePixelRatio(dpr);
+    return img;
+}

@@ -1,0 +1,275 @@
+/*
+** The event loop and what runs around it: running until quit, processing
+** pending or drawing events, the wait loops of the popups that a start-up
+** step waits behind, functions scheduled onto the user-interface thread
+** (coalesced per target and key), the mouse cursor, modal drags, printing
+** a panel, and the program-wide look (Fusion, a neutral light palette, a
+** 9-point sans font). Owns the loop stack, the schedule table and the
+** cursor state.
+*/
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QStyleFactory>
+#include <QTimer>
+
+#include "platform/ui/uicore.h"
+#include "platform/ui/uitest.h"
+
+bool TakeScriptedDrag(int *panel, int *x, int *y);
+
+static std::vector<QEventLoop *> gLoops;     /* running RunUserInterface loops, innermost last */
+static bool gQuitPending = false;             /* QuitUserInterface before the loop ran */
+static int gQuitCode = 0;
+static int gCursor = VAL_DEFAULT_CURSOR;
+static std::map<std::pair<const void *, int>, std::function<void()>> gScheduled;   /* pending requests */
+
+void UiEnsureStyle()
+{
+    static bool done = false;
+    if (done || !qApp) return;
+    done = true;
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QPalette pal;
+    pal.setColor(QPalette::Window, QColor(0xED, 0xED, 0xED));
+    pal.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x20));
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::AlternateBase, QColor(0xF5, 0xF5, 0xF5));
+    pal.setColor(QPalette::Text, QColor(0x20, 0x20, 0x20));
+    pal.setColor(QPalette::Button, QColor(0xE4, 0xE4, 0xE4));
+    pal.setColor(QPalette::ButtonText, QColor(0x20, 0x20, 0x20));
+    pal.setColor(QPalette::Highlight, QColor(0x30, 0x70, 0xC0));
+    pal.setColor(QPalette::HighlightedText, Qt::white);
+    pal.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE0));
+    pal.setColor(QPalette::ToolTipText, Qt::black);
+    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(0x90, 0x90, 0x90));
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x90, 0x90, 0x90));
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x90, 0x90, 0x90));
+    QApplication::setPalette(pal);
+    QFont f("DejaVu Sans", 9);
+    QApplication::setFont(f);
+    QApplication::setQuitOnLastWindowClosed(false);   /* closing a window never ends the program */
+}
+
+int RunUserInterface()
+{
+    if (gQuitPending) {
+        gQuitPending = false;
+        return gQuitCode;
+    }
+    QEventLoop loop;
+    gLoops.push_back(&loop);
+    int r = loop.exec();
+    gLoops.pop_back();
+    return r;
+}
+
+void QuitUserInterface(int code)
+{
+    if (gLoops.empty()) {
+        gQuitPending = true;
+        gQuitCode = code;
+        return;
+    }
+    gLoops.back()->exit(code);
+}
+
+void ProcessSystemEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void ProcessDrawEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+}
+
+void WaitWhileValue(const volatile int *state, int waitingValue)
+{
+    QElapsedTimer idle;
+    idle.start();
+    while (*state == waitingValue) {
+        if (!UiScripting()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            continue;
+        }
+        /* Scripted run: nobody will click, so a wait that nothing ends is a
+        ** test fault; say so rather than hang. */
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (idle.elapsed() > 10000) {
+            UiScriptFailure("a wait for a popup's answer never ended: queue an action with OnPopupInstalled");
+            return;
+        }
+    }
+}
+
+void ScheduleUiFunction(const void *target, int key, std::function<void()> fn)
+{
+    auto k = std::make_pair(target, key);
+    bool queued = gScheduled.count(k) != 0;
+    gScheduled[k] = std::move(fn);
+    if (queued) return;   /* the pending run will take the latest function */
+    QTimer::singleShot(0, [k]() {
+        auto it = gScheduled.find(k);
+        if (it == gScheduled.end()) return;
+        std::function<void()> f = std::move(it->second);
+        gScheduled.erase(it);
+        if (f) f();
+    });
+}
+
+static Qt::CursorShape ShapeOf(int cursor)
+{
+    switch (cursor) {
+    case VAL_HOUR_GLASS_CURSOR: return Qt::WaitCursor;
+    case VAL_CROSS_HAIR_CURSOR: return Qt::CrossCursor;
+    case VAL_POINTING_FINGER_CURSOR: return Qt::PointingHandCursor;
+    case VAL_SIZE_CURSOR: return Qt::SizeAllCursor;
+    case VAL_DRAG_CURSOR: return Qt::DragMoveCursor;
+    }
+    return Qt::ArrowCursor;
+}
+
+void SetMouseCursor(int cursor)
+{
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    gCursor = cursor;
+    if (cursor != VAL_DEFAULT_CURSOR) QApplication::setOverrideCursor(QCursor(ShapeOf(cursor)));
+}
+
+int GetMouseCursor() { return gCursor; }
+
+/* ---- modal drags ---------------------------------------------------------------- */
+
+namespace {
+/* Swallows every input event while a drag runs; ends the loop at the release. */
+class DragFilter : public QObject {
+public:
+    QEventLoop *loop = nullptr;
+    DragMoveCallback onMove = nullptr;
+    void *data = nullptr;
+    QPointer<QWidget> relative;
+    bool cancelled = false;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseMove:
+            if (onMove && relative) {
+                QPoint p = relative->mapFromGlobal(QCursor::pos());
+                onMove(p.x(), p.y(), data);
+            }
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) loop->quit();
+            return true;
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
+                cancelled = true;
+                loop->quit();
+            }
+            return true;
+        case QEvent::MouseButtonPress: case QEvent::MouseButtonDblClick: case QEvent::KeyRelease:
+        case QEvent::Wheel: case QEvent::Shortcut: case QEvent::ShortcutOverride:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+}
+
+int RunModalDrag(int relativeToPanel, UiDragResult *result, DragMoveCallback onMove, void *data)
+{
+    UiPanel *rel = FindPanel(relativeToPanel);
+    if (!rel) return UiFail(UIE_BAD_PANEL, "RunModalDrag: no panel " + std::to_string(relativeToPanel));
+    int previous = gCursor;
+    SetMouseCursor(VAL_DRAG_CURSOR);
+    QPoint global;
+    bool cancelled = false;
+    if (UiScripting()) {
+        int panel = 0, x = 0, y = 0;
+        bool ok = TakeScriptedDrag(&panel, &x, &y);
+        UiPanel *from = FindPanel(panel);
+        if (!ok || !from) {
+            SetMouseCursor(previous);
+            return 0;
+        }
+        global = from->content->mapToGlobal(QPoint(x, y));
+        if (onMove) {
+            QPoint p = rel->content->mapFromGlobal(global);
+            onMove(p.x(), p.y(), data);
+        }
+    } else {
+        if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
+            QEventLoop loop;
+            DragFilter filter;
+            filter.loop = &loop;
+            filter.onMove = onMove;
+            filter.data = data;
+            filter.relative = rel->content;
+            qApp->installEventFilter(&filter);
+            rel->content->grabMouse();
+            loop.exec();
+            if (rel->content) rel->content->releaseMouse();
+            qApp->removeEventFilter(&filter);
+            cancelled = filter.cancelled;
+        }
+        global = QCursor::pos();
+    }
+    SetMouseCursor(previous);
+    rel = FindPanel(relativeToPanel);
+    if (!rel || cancelled) return 0;
+    QPoint p = rel->content->mapFromGlobal(global);
+    result->x = p.x();
+    result->y = p.y();
+    result->panelUnder = 0;
+    /* the window under the point, then the deepest visible child panel there */
+    QWidget *top = QApplication::topLevelAt(global);
+    UiPanel *under = top ? PanelOfWidget(top) : nullptr;
+    for (bool descended = under != nullptr; descended;) {
+        descended = false;
+        for (auto &kv : gPanels) {
+            UiPanel *cand = kv.second.get();
+            if (cand->parent != under->handle || cand->floating || !cand->window->isVisible()) continue;
+            if (cand->content->rect().contains(cand->content->mapFromGlobal(global))) {
+                under = cand;
+                descended = true;
+                break;
+            }
+        }
+    }
+    result->panelUnder = under ? under->handle : 0;
+    return 1;
+}
+
+/* ---- printing ---------------------------------------------------------------------- */
+
+int PrintPanel(int panel, const std::string &pdfPath)
+{
+    UiPanel *p = FindPanel(panel);
+    if (!p) return UiFail(UIE_BAD_PANEL, "PrintPanel: no panel " + std::to_string(panel));
+    QPixmap shot = p->window->grab();
+    auto paint = [&](QPaintDevice *dev, QRect page) {
+        QPainter pt(dev);
+        QSize s = shot.size().scaled(page.size(), Qt::KeepAspectRatio);
+        pt.drawPixmap(QRect(page.topLeft(), s), shot);
+        return pt.isActive();
+    };
+    if (!pdfPath.empty()) {
+        QPdfWriter pdf(QString::fromStdString(pdfPath));
+        pdf.setTitle(p->window->windowTitle());
+        pdf.setResolution(150);
+        if (!paint(&pdf, QRect(QPoint(0, 0), QSize(pdf.width(), pdf.height()))))
+            return UiFail(UIE_FILE, "PrintPanel: cannot write \"" + pdfPath + "\"");
+        return 0;
+    }
+    QPrinter printer;
+    if (!paint(&printer, printer.pageLayout().paintRectPixels(printer.resolution()).translated(0, 0)))
+        return UiFail(UIE_FILE, "PrintPanel: the printer cannot be used");
+    return 0;
+}

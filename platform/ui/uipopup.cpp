@@ -1,0 +1,290 @@
+/*
+** Popups: the stack of installed (non-blocking, modal) panels, the blocking
+** message, confirm, prompt, file and directory popups, and the scripted
+** answers that stand in for a person in tests. Owns the popup stack, the
+** answer queue, the record of shown popups and the install actions.
+*/
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <deque>
+
+#include "platform/files.h"
+#include "platform/ui/uicore.h"
+#include "platform/ui/uitest.h"
+
+namespace {
+struct ScriptedAnswer {
+    UiPopupKind kind;
+    int answer = 0;
+    std::string text;
+    int panel = 0, x = 0, y = 0;       /* drags */
+};
+struct InstallAction {
+    std::string constant;
+    std::function<void(int)> action;
+};
+}
+
+static std::vector<int> gPopupStack;                 /* installed popups, topmost last */
+static UiFailureHandler gFailure = nullptr;          /* set: popups are scripted */
+static std::deque<ScriptedAnswer> gAnswers;
+static std::vector<UiShownPopup> gShown;
+static std::vector<InstallAction> gInstallActions;
+
+static const char *KindName(UiPopupKind k)
+{
+    switch (k) {
+    case POPUP_MESSAGE: return "message";
+    case POPUP_CONFIRM: return "confirm";
+    case POPUP_PROMPT: return "prompt";
+    case POPUP_FILE: return "file selection";
+    case POPUP_DIR: return "directory selection";
+    case POPUP_CTRL_MENU: return "context menu";
+    case POPUP_DRAG: return "drag";
+    }
+    return "?";
+}
+
+void UiScriptPopups(UiFailureHandler onFailure) { gFailure = onFailure; }
+bool UiScripting() { return gFailure != nullptr; }
+void UiScriptFailure(const std::string &message)
+{
+    if (gFailure) gFailure(message);
+}
+
+void QueuePopupAnswer(UiPopupKind kind, int answer, const std::string &text)
+{
+    gAnswers.push_back({kind, answer, text});
+}
+
+void QueueDragRelease(int panel, int x, int y)
+{
+    ScriptedAnswer a{POPUP_DRAG, 1, ""};
+    a.panel = panel;
+    a.x = x;
+    a.y = y;
+    gAnswers.push_back(a);
+}
+
+int PendingPopupAnswers() { return (int)gAnswers.size(); }
+const std::vector<UiShownPopup> &ShownPopups() { return gShown; }
+
+bool TakeScriptedAnswer(UiPopupKind kind, const std::string &title, const std::string &text, int *answer,
+                        std::string *answerText)
+{
+    gShown.push_back({kind, title, text});
+    std::string what = std::string(KindName(kind)) + " popup \"" + title + "\" (" + text + ")";
+    if (gAnswers.empty()) {
+        UiScriptFailure("unexpected " + what + ": no answer was queued");
+        return false;
+    }
+    if (gAnswers.front().kind != kind) {
+        UiScriptFailure(what + " shown, but the next queued answer is for a " + KindName(gAnswers.front().kind) + " popup");
+        return false;
+    }
+    *answer = gAnswers.front().answer;
+    *answerText = gAnswers.front().text;
+    gAnswers.pop_front();
+    return true;
+}
+
+/* The next scripted drag release (uiloop.cpp). */
+bool TakeScriptedDrag(int *panel, int *x, int *y)
+{
+    int answer;
+    std::string text;
+    if (gAnswers.empty() || gAnswers.front().kind != POPUP_DRAG) return TakeScriptedAnswer(POPUP_DRAG, "drag", "", &answer, &text);
+    *panel = gAnswers.front().panel;
+    *x = gAnswers.front().x;
+    *y = gAnswers.front().y;
+    gShown.push_back({POPUP_DRAG, "drag", ""});
+    gAnswers.pop_front();
+    return true;
+}
+
+void OnPopupInstalled(const std::string &panelConstant, std::function<void(int panel)> action)
+{
+    gInstallActions.push_back({panelConstant, std::move(action)});
+}
+
+void RunPopupInstallActions(UiPanel *p)
+{
+    for (size_t i = 0; i < gInstallActions.size(); i++)
+        if (gInstallActions[i].constant == p->constant) {
+            std::function<void(int)> action = std::move(gInstallActions[i].action);
+            gInstallActions.erase(gInstallActions.begin() + i);
+            int h = p->handle;
+            QTimer::singleShot(0, [h, action]() {
+                if (FindPanel(h)) action(h);
+            });
+            return;
+        }
+}
+
+/* ---- installed popups ------------------------------------------------------- */
+
+int InstallPopup(int panel)
+{
+    UiPanel *p = FindPanel(panel);
+    if (!p) return UiFail(UIE_BAD_PANEL, "InstallPopup: no panel " + std::to_string(panel));
+    if (p->parent) return UiFail(UIE_NOT_POPUP, "InstallPopup: panel " + p->constant + " is a child panel");
+    if (!p->isPopup) gPopupStack.push_back(panel);
+    p->isPopup = true;
+    p->window->setWindowModality(Qt::ApplicationModal);
+    DisplayPanel(panel);
+    RunPopupInstallActions(p);
+    return 0;
+}
+
+static void Uninstall(int panel)
+{
+    UiPanel *p = FindPanel(panel);
+    if (!p) return;
+    p->isPopup = false;
+    p->window->hide();
+    p->window->setWindowModality(Qt::NonModal);
+}
+
+int RemovePopup(int all)
+{
+    if (gPopupStack.empty()) return UiFail(UIE_NOT_POPUP, "RemovePopup: no popup is installed");
+    do {
+        int top = gPopupStack.back();
+        gPopupStack.pop_back();
+        Uninstall(top);
+    } while (all && !gPopupStack.empty());
+    return 0;
+}
+
+void UiPopupPanelGone(int panel)
+{
+    auto it = std::find(gPopupStack.begin(), gPopupStack.end(), panel);
+    if (it == gPopupStack.end()) return;
+    gPopupStack.erase(it);
+    if (UiPanel *p = FindPanel(panel)) {
+        p->isPopup = false;
+        p->window->setWindowModality(Qt::NonModal);
+    }
+}
+
+/* ---- blocking popups ---------------------------------------------------------- */
+
+static QWidget *DialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+int MessagePopup(const std::string &title, const std::string &message)
+{
+    if (UiScripting()) {
+        int a;
+        std::string t;
+        TakeScriptedAnswer(POPUP_MESSAGE, title, message, &a, &t);
+        return 1;
+    }
+    QMessageBox::information(DialogParent(), QString::fromStdString(title), QString::fromStdString(message));
+    return 1;
+}
+
+int ConfirmPopup(const std::string &title, const std::string &message)
+{
+    if (UiScripting()) {
+        int a = 0;
+        std::string t;
+        if (!TakeScriptedAnswer(POPUP_CONFIRM, title, message, &a, &t)) return 0;
+        return a ? 1 : 0;
+    }
+    return QMessageBox::question(DialogParent(), QString::fromStdString(title), QString::fromStdString(message),
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes ? 1 : 0;
+}
+
+int PromptPopup(const std::string &title, const std::string &message, int maxLength, std::string *text)
+{
+    QString answer;
+    if (UiScripting()) {
+        int a = 0;
+        std::string t;
+        if (!TakeScriptedAnswer(POPUP_PROMPT, title, message, &a, &t) || !a) return 0;
+        answer = QString::fromStdString(t);
+    } else {
+        QInputDialog dlg(DialogParent());
+        dlg.setWindowTitle(QString::fromStdString(title));
+        dlg.setLabelText(QString::fromStdString(message));
+        dlg.setTextValue(QString::fromStdString(*text));
+        if (maxLength > 0)
+            if (QLineEdit *le = dlg.findChild<QLineEdit *>()) le->setMaxLength(maxLength);
+        if (dlg.exec() != QDialog::Accepted) return 0;
+        answer = dlg.textValue();
+    }
+    if (maxLength > 0) answer = answer.left(maxLength);
+    *text = answer.toStdString();
+    return 1;
+}
+
+int FileSelectPopup(const std::string &startDir, const std::string &mask, const std::string &title, bool allowDirChange,
+                    std::string *path)
+{
+    QString start = QString::fromStdString(HostPath(startDir));
+    QString chosen;
+    if (UiScripting()) {
+        int a = 0;
+        std::string t;
+        if (!TakeScriptedAnswer(POPUP_FILE, title, start.toStdString() + " " + mask, &a, &t) || !a) return 0;
+        chosen = QString::fromStdString(HostPath(t));
+    } else {
+        QFileDialog dlg(DialogParent(), QString::fromStdString(title), start);
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        if (!mask.empty()) dlg.setNameFilter(QString::fromStdString(mask) + ";;*");
+        if (!allowDirChange)
+            QObject::connect(&dlg, &QFileDialog::directoryEntered, [&dlg, start](const QString &d) {
+                if (QDir(d) != QDir(start)) dlg.setDirectory(start);
+            });
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return 0;
+        chosen = dlg.selectedFiles().first();
+    }
+    QFileInfo fi(chosen);
+    if (!fi.isFile()) {
+        UiScriptFailure("file popup \"" + title + "\" answered with \"" + chosen.toStdString() + "\", which is not an existing file");
+        return 0;
+    }
+    *path = fi.absoluteFilePath().toStdString();
+    return 1;
+}
+
+int DirSelectPopup(const std::string &startDir, const std::string &title, bool allowCancel, bool allowCreate,
+                   std::string *path)
+{
+    QString start = QString::fromStdString(HostPath(startDir));
+    QString chosen;
+    if (UiScripting()) {
+        int a = 0;
+        std::string t;
+        if (!TakeScriptedAnswer(POPUP_DIR, title, start.toStdString(), &a, &t)) return 0;
+        if (!a) {
+            if (!allowCancel) UiScriptFailure("directory popup \"" + title + "\" cannot be cancelled");
+            return 0;
+        }
+        chosen = QString::fromStdString(HostPath(t));
+    } else {
+        for (;;) {
+            QFileDialog::Options opt = QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog;
+            if (!allowCreate) opt |= QFileDialog::ReadOnly;
+            chosen = QFileDialog::getExistingDirectory(DialogParent(), QString::fromStdString(title), start, opt);
+            if (!chosen.isEmpty() || allowCancel) break;
+        }
+        if (chosen.isEmpty()) return 0;
+    }
+    if (!QFileInfo(chosen).isDir()) {
+        UiScriptFailure("directory popup \"" + title + "\" answered with \"" + chosen.toStdString() + "\", which is not a folder");
+        return 0;
+    }
+    *path = QFileInfo(chosen).absoluteFilePath().toStdString();
+    return 1;
+}

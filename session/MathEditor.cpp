@@ -1,0 +1,323 @@
+/*
+** Math channels. No module state: LoadMathChannelsFor() sets gCurrentPilot
+** to each pilot it computes for and leaves it on the last one.
+**
+** A definition is compiled once per pilot. Postfix stack depths do not
+** depend on the data, so the compiler checks underflow, overflow (32 values)
+** and that one value is left, and a bad definition yields no channel. The
+** evaluation then runs operation by operation over blocks of samples (a
+** stack of sample blocks instead of a stack of values), so each operator is
+** a tight loop over the block.
+*/
+#include "session/MathEditor.h"
+
+#include "platform/files.h"
+#include "platform/inifile.h"
+#include "platform/text.h"
+#include "session/Filtrage.h"
+#include "session/helpers.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+const char *const kMathIniFile = "C:\\ZUV DATA\\INIFILES\\MATH.INI";
+
+enum { MATH_BLOCK = 256 };
+
+std::vector<std::string> SplitMathTokens(const std::string &operations)
+{
+    std::vector<std::string> tokens(1);
+    for (size_t i = 0; i < operations.size(); i++) {
+        const unsigned char ch = (unsigned char)operations[i];
+        if (ch == '|' || ch == 0xA4) {
+            tokens.emplace_back();
+        } else if (ch == 0xC2 && i + 1 < operations.size() && (unsigned char)operations[i + 1] == 0xA4) {
+            tokens.emplace_back();   /* the same separator in a file saved as UTF-8 */
+            i++;
+        } else {
+            tokens.back() += (char)ch;
+        }
+    }
+    return tokens;
+}
+
+/* Stack effect of an opcode: values popped, then one pushed. */
+static int Arity(int opcode)
+{
+    if (opcode == MATH_OP_REF || opcode == MATH_OP_CONST)
+        return 0;
+    if (opcode == MATH_ADD || opcode == MATH_SUB || opcode == MATH_MUL || opcode == MATH_DIV)
+        return 2;
+    return 1;
+}
+
+static int OpcodeOfToken(const std::string &t)
+{
+    static const char *const kOps[] = {"SIN", "COS", "TAN", "INV", "SQRT", "SQ", "+",
+                                       "-", "x", "/", "ACOS", "ASIN", "ATAN"};
+    for (int i = 0; i < (int)(sizeof kOps / sizeof kOps[0]); i++)
+        if (t == kOps[i])
+            return i;
+    return t.size() > 0 && t[0] == '<' ? MATH_OP_REF : MATH_OP_CONST;
+}
+
+/* The pilot's recorded channel with that label, or null. */
+static const ChannelRecord *FindRecordedByLabel(const PilotSession *pilot, const std::string &label)
+{
+    if (label.empty())
+        return nullptr;
+    for (const ChannelRecord &c : pilot->channels)
+        if (label == c.label)
+            return &c;
+    return nullptr;
+}
+
+/* Compiles tokens into operations and resampled sources; false when the
+** definition is outside the limits or references a missing label. */
+static bool CompileMath(const std::vector<std::string> &tokens, int count, const PilotSession *pilot,
+                        std::vector<MathOperation> *ops, std::vector<std::vector<float>> *sources)
+{
+    if (count < 1 || count > (int)tokens.size() || tokens.size() > MATH_MAX_TOKENS)
+        return false;
+    int depth = 0;
+    for (int i = 0; i < count; i++) {
+        const std::string &t = tokens[i];
+        if (t.size() > MATH_MAX_TOKEN_LEN)
+            return false;
+        MathOperation op;
+        op.opcode = OpcodeOfToken(t);
+        if (op.opcode == MATH_OP_CONST) {
+            op.value = (float)CAtof(t);
+        } else if (op.opcode == MATH_OP_REF) {
+            std::string ref = t.size() >= 2 ? t.substr(1, t.size() - 2) : std::string();
+            std::string label = ref;
+            const size_t bracket = ref.find('[');
+            if (bracket != std::string::npos) {
+                label = ref.substr(0, bracket);
+                const size_t end = ref.size() - 1;   /* the reference's last character */
+                long k = end > bracket ? CAtoi(ref.substr(bracket + 1, end - bracket - 1)) : 0;
+                op.offset = (int32_t)std::clamp<long>(k, INT_MIN / 2, INT_MAX / 2);
+            }
+            const ChannelRecord *c = FindRecordedByLabel(pilot, label);
+            std::vector<float> resampled;
+            if (!c || !ResampleChannel(c, 200.0f, pilot, &resampled))
+                return false;
+            op.value = (float)sources->size();
+            sources->push_back(std::move(resampled));
+        }
+        depth -= Arity(op.opcode);
+        if (depth < 0)
+            return false;   /* pops an empty stack */
+        if (++depth > MATH_STACK)
+            return false;
+        ops->push_back(op);
+    }
+    return depth >= 1;
+}
+
+/* b[i] = f(b[i], a[i]); two distinct stack rows. */
+template <typename F>
+static inline void Binary(float *__restrict b, const float *__restrict a, int len, F f)
+{
+    if (len == MATH_BLOCK) {   /* fixed trip count: vectorised */
+        for (int i = 0; i < MATH_BLOCK; i++)
+            b[i] = f(b[i], a[i]);
+        return;
+    }
+    for (int i = 0; i < len; i++)
+        b[i] = f(b[i], a[i]);
+}
+
+/* One block [i0, i0 + len) of the result into out. */
+static void EvalMathBlock(const MathOperation *ops, int count, const float *const *sources,
+                          int64_t i0, int len, int64_t lastIndex, float *out)
+{
+    static thread_local float stack[MATH_STACK][MATH_BLOCK];
+    int depth = 0, nextSource = 0;
+    const float inf = std::numeric_limits<float>::infinity();
+    for (int o = 0; o < count; o++) {
+        const MathOperation &op = ops[o];
+        float *a = depth > 0 ? stack[depth - 1] : nullptr;
+        float *b = depth > 1 ? stack[depth - 2] : nullptr;
+        switch (op.opcode) {
+        case MATH_OP_CONST:
+            std::fill(stack[depth], stack[depth] + len, op.value);
+            depth++;
+            break;
+        case MATH_OP_REF: {
+            const float *s = sources[nextSource++];
+            float *d = stack[depth++];
+            const int64_t first = i0 + op.offset, lastNeeded = i0 + len - 1 + op.offset;
+            if (first >= 0 && lastNeeded <= lastIndex) {
+                std::copy(s + first, s + first + len, d);   /* the whole block in range */
+                break;
+            }
+            for (int i = 0; i < len; i++) {
+                int64_t idx = i0 + i + op.offset;
+                if (idx < 0 || idx > lastIndex)
+                    idx = i0 + i;
+                d[i] = s[idx];
+            }
+            break;
+        }
+        case MATH_ADD: Binary(b, a, len, [](float x, float y) { return x + y; }); depth--; break;
+        case MATH_SUB: Binary(b, a, len, [](float x, float y) { return x - y; }); depth--; break;
+        case MATH_MUL: Binary(b, a, len, [](float x, float y) { return x * y; }); depth--; break;
+        case MATH_DIV:
+            Binary(b, a, len, [inf](float x, float y) { return y == 0.0f ? inf : x / y; });
+            depth--;
+            break;
+        case MATH_INV: for (int i = 0; i < len; i++) a[i] = a[i] == 0.0f ? inf : 1.0f / a[i]; break;
+        case MATH_SQ: for (int i = 0; i < len; i++) a[i] = a[i] * a[i]; break;
+        case MATH_SQRT: for (int i = 0; i < len; i++) a[i] = (float)std::sqrt((double)a[i]); break;
+        case MATH_SIN: for (int i = 0; i < len; i++) a[i] = (float)std::sin((double)a[i]); break;
+        case MATH_COS: for (int i = 0; i < len; i++) a[i] = (float)std::cos((double)a[i]); break;
+        case MATH_TAN: for (int i = 0; i < len; i++) a[i] = (float)std::tan((double)a[i]); break;
+        case MATH_ACOS: for (int i = 0; i < len; i++) a[i] = (float)std::acos((double)a[i]); break;
+        case MATH_ASIN: for (int i = 0; i < len; i++) a[i] = (float)std::asin((double)a[i]); break;
+        case MATH_ATAN: for (int i = 0; i < len; i++) a[i] = (float)std::atan((double)a[i]); break;
+        default: break;
+        }
+    }
+    std::copy(stack[0], stack[0] + len, out);   /* the bottom of the stack */
+}
+
+float EvalMathSample(const MathOperation *operations, int count, int sampleIndex,
+                     const std::vector<const float *> &sources, int lastIndex)
+{
+    float v = 0.0f;
+    EvalMathBlock(operations, count, sources.data(), sampleIndex, 1, lastIndex, &v);
+    return v;
+}
+
+bool ResampleChannel(const ChannelRecord *channel, float rate, const PilotSession *pilot,
+                     std::vector<float> *out)
+{
+    if (channel->rate > rate || !(channel->rate > 0.0f))
+        return false;
+    const size_t n = (size_t)std::max(pilot->sampleCount[RateIndexFromFrequency(rate)], 0);
+    const int f = (int)(rate / channel->rate);
+    const std::vector<float> &s = channel->samples;
+    std::vector<float> r(n);
+    size_t w = 0;
+    for (size_t j = 0; j + 1 < s.size() && w < n; j++) {
+        const float step = (s[j + 1] - s[j]) / (float)f;
+        if (w + (size_t)f <= n) {
+            float *__restrict d = r.data() + w;
+            for (int m = 0; m < f; m++)
+                d[m] = s[j] + (float)m * step;
+            w += (size_t)f;
+            continue;
+        }
+        for (int m = 0; m < f && w < n; m++)
+            r[w++] = s[j] + (float)m * step;
+    }
+    const float last = w > 0 ? r[w - 1] : (s.empty() ? 0.0f : s[0]);
+    std::fill(r.begin() + (long)w, r.end(), last);
+    *out = std::move(r);
+    return true;
+}
+
+bool ComputeMathChannel(const std::vector<std::string> &tokens, int count, std::vector<float> *out)
+{
+    const PilotSession *pilot = gCurrentPilot;
+    if (!pilot)
+        return false;
+    std::vector<MathOperation> ops;
+    std::vector<std::vector<float>> sources;
+    if (!CompileMath(tokens, count, pilot, &ops, &sources))
+        return false;
+    std::vector<const float *> src;
+    for (const std::vector<float> &s : sources)
+        src.push_back(s.data());
+    const int64_t n = pilot->sampleCount[BASE_RATE_INDEX];
+    std::vector<float> result((size_t)n);
+    for (int64_t i0 = 0; i0 < n; i0 += MATH_BLOCK) {
+        const int len = (int)std::min<int64_t>(MATH_BLOCK, n - i0);
+        EvalMathBlock(ops.data(), (int)ops.size(), src.data(), i0, len, n - 1, result.data() + i0);
+    }
+    *out = std::move(result);
+    return true;
+}
+
+/* One section of MATH.INI. */
+struct MathDefinition {
+    std::string name;
+    std::vector<std::string> tokens;
+    int nb = 0;
+    int filter = 0;
+    bool usable = false;   /* name and keys within the limits */
+};
+
+static MathDefinition ReadDefinition(const IniText &ini, int n)
+{
+    MathDefinition d;
+    d.name = Ini_NthSectionName(ini, n);
+    std::string operations;
+    const bool haveOps = Ini_GetString(ini, d.name, "Operations", &operations);
+    const bool haveNb = Ini_GetInt(ini, d.name, "Nb", &d.nb);
+    if (!Ini_GetInt(ini, d.name, "filter", &d.filter) || d.filter < 0 || d.filter > 3)
+        d.filter = 0;
+    d.usable = haveOps && haveNb && !d.name.empty() && d.name.size() <= MATH_NAME_LEN &&
+               operations.size() < 350;
+    if (d.usable)
+        d.tokens = SplitMathTokens(operations);
+    return d;
+}
+
+static void AddMathChannel(PilotSession *pilot, const MathDefinition &d, int position,
+                           std::vector<float> &&samples)
+{
+    if (pilot->nbDerived >= MAX_DERIVED)
+        return;   /* the derived list is full */
+    pilot->extraDerived.push_back(std::make_unique<ChannelRecord>());
+    ChannelRecord *c = pilot->extraDerived.back().get();
+    snprintf(c->ident, sizeof c->ident, "%s", d.name.c_str());
+    snprintf(c->label, sizeof c->label, "%s", d.name.c_str());
+    c->type = TYPE_MATH + position;
+    c->channelClass = CLASS_DERIVED;
+    c->rate = 200.0f;
+    c->rateIndex = BASE_RATE_INDEX;
+    c->nbSamples = (int32_t)samples.size();
+    c->samples = std::move(samples);
+    c->filter = (int8_t)d.filter;
+    c->fileIndex = pilot->fileIndex;
+    c->present = 1;
+    c->listIndex = pilot->nbDerived;
+    pilot->derivedList.push_back(c);
+    pilot->nbDerived++;
+    if (c->filter > 0)
+        FilterChannel(c, c->filter);
+}
+
+void LoadMathChannelsFor(PilotSession *const *pilots, int nbPilots)
+{
+    if (GetFileSize(kMathIniFile) < 0)
+        return;
+    IniText ini;
+    if (!Ini_ReadFromFile(&ini, HostPath(kMathIniFile)))
+        return;
+    const int sections = Ini_NumberOfSections(ini);
+    for (int n = 1; n <= sections; n++) {
+        const MathDefinition d = ReadDefinition(ini, n);
+        for (int p = 0; p < nbPilots; p++) {
+            gCurrentPilot = pilots[p];
+            std::vector<float> samples;
+            if (d.usable && pilots[p]->nbDerived < MAX_DERIVED &&
+                ComputeMathChannel(d.tokens, d.nb, &samples))
+                AddMathChannel(pilots[p], d, n - 1, std::move(samples));
+        }
+    }
+    if (nbPilots > 0)
+        gCurrentPilot = pilots[nbPilots - 1];
+}
+
+void LoadMathChannels()
+{
+    if (gNbPilots >= 1)
+        LoadMathChannelsFor(gPilots, std::min(gNbPilots, 2));
+}

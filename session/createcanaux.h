@@ -1,0 +1,46 @@
+#pragma once
+/*
+** Channel decoding of a loaded pilot (raw sample blocks to physical values,
+** calibration, GPS positions, diagnostic bits from "diag.xml") and the
+** channels the logger does not record: PERF_ANA, ACC_LONG, SPEED, DISTANCE,
+** TOP_LAP, the suspension travel speeds, R_ROLL, and the per-lap distance
+** and time arrays from the wheel-pulse counters.
+*/
+#include "session/OpenZuvFile.h"
+
+#include <cstdint>
+#include <vector>
+
+struct BinFile;
+
+/* 1 when a pilot of the current load has no wheel-pulse counter (type 180):
+** its distances are all 0. Reset by OpenPilotFiles, set while decoding. */
+extern int gNoDistanceChannel;
+
+/* The whole decoding of a pilot whose header was read (file still open):
+** lap counts, every channel, the derived channels. 0, or LOAD_ERR_COUNTERS
+** when a sample block cannot be read whole. */
+int DecodeChannels(PilotSession *pilot, BinFile *file, int index);
+
+double CalibrateRaw(const ChannelRecord *channel, int32_t raw);
+int32_t InvalidRawValue(int size);             /* 255, 65535, -1 (0xFFFFFFFF), else 0 */
+float DecodeGpsDegrees(const uint8_t bytes[4]);
+void FilterGpsOutliers(ChannelRecord *channel);
+/* Bit count, labels, state and event arrays of a bit-field channel whose
+** nbSamples is set. "diag.xml" is looked for in the working folder, then in
+** the program folder. Returns 0. */
+int ReadDiagLabels(ChannelRecord *channel);
+void DecodeBitStates(std::vector<std::vector<uint8_t>> &states, uint32_t raw, int sampleIndex,
+                     std::vector<BitEventList> &events, int nbBits);
+uint32_t BitMask(int b);                       /* 1 << b for 0..15, else 1 */
+
+/* Derived channels (in the order the decoding builds them). */
+int CreateBuiltinDerivedChannels(PilotSession *pilot);   /* 5 */
+void BuildRearRoll(PilotSession *pilot);
+/* Fills pilot->wheelPulseIncrements (sampleCount[3] values); returns its
+** data, or null when the pilot has no counter (the array is then zero). */
+float *WheelPulseIncrements(PilotSession *pilot);
+void CounterIncrements(ChannelRecord *channel);
+void BuildSpeedChannel(PilotSession *pilot, int speedIndex);
+int BuildLapDistance(PilotSession *pilot, LapRecord *lap);   /* 0, or -1 without a 10 Hz sample */
+void MarkLapStarts(PilotSession *pilot);

@@ -1,0 +1,99 @@
+/*
+** Message tables. Owns gMessageTableEn, gMessageTableFr and gMessages;
+** gMessages is set by SelectMessageTable() at start-up and only read
+** afterwards. The texts are kept in UTF-8, the program's working encoding.
+*/
+#include "session/error.h"
+
+const char *const gMessageTableEn[30] = {
+    "Error",
+    "Please choose a Track and a Session",
+    "Not available on this channel",
+    "Please choose a Pilot (click on the corresponding column)",
+    "Error in file parsing : Incoherent counters",
+    "Error in file parsing : Incoherent data table",
+    "Error in file parsing : No Channel found",
+    "Error in file parsing : Unable to open the file",
+    "Error in file parsing : General Error",
+    "Please select a map first",
+    "No interface found",
+    "Please give a name to the interface",
+    "Please give a name to the screen",
+    "No file selected",
+    "File Path too long (%d/350)",
+    "No maps available",
+    "Info",
+    "No GPS data available",
+    "File %s created",
+    "Choose a 'Pilot A' first",
+    "Open file",
+    "Select for compare",
+    "Select for Pilot A",
+    "Select for Pilot B",
+    "Delete",
+    "Channel setup",
+    "Zero to cursor",
+    "Add to Data Window",
+    "Remove from Data Window",
+    nullptr,
+};
+
+const char *const gMessageTableFr[30] = {
+    "Erreur",
+    "Veuillez choisir un Circuit et une Session",
+    "Non disponible sur ce canal",
+    "Veuillez choisir un Pilote (cliquer sur la colonne correspondante)",
+    "Erreur dans le traitement du fichier : Compteurs incohérents",
+    "Erreur dans le traitement du fichier : Table des canaux incohérente",
+    "Erreur dans le traitement du fichier : Aucun canal trouvé",
+    "Erreur dans le traitement du fichier : Impossible d'ouvrir le fichier",
+    "Erreur dans le traitement du fichier : Erreur générale",
+    "Veuillez d'abord choisir un tracé",
+    "Aucune interface disponible",
+    "Veuillez donner un nom à l'interface",
+    "Veuillez donner un nom à l'écran",
+    "Aucun fichier sélectionné",
+    "Chemin de fichier trop long (%d/350)",
+    "Pas de tracés disponibles",
+    "Info",
+    "Pas de données GPS dans le fichier",
+    "Fichier %s créé",
+    "Choisissez d'abord un 'Pilote A'",
+    "Ouvrir le fichier",
+    "Sélectionner pour comparaison",
+    "Sélectionner pour Pilote A",
+    "Sélectionner pour Pilote B",
+    "Supprimer",
+    "Configuration du canal",
+    "Zéro au curseur",
+    "Ajouter à la fenêtre de données",
+    "Retirer de la fenêtre de données",
+    nullptr,
+};
+
+const char *const *gMessages = nullptr;
+
+void SelectMessageTable(int language)
+{
+    if (language == 0)
+        gMessages = gMessageTableEn;
+    else if (language == 1)
+        gMessages = gMessageTableFr;
+}
+
+int LoadErrorMessageIndex(int code)
+{
+    switch (code) {
+    case -70: return 7;
+    case -20: return 4;
+    case -50: return 6;
+    case -60: return 5;
+    default: return 8;
+    }
+}
+
+const char *LoadErrorText(int code)
+{
+    const char *const *table = gMessages ? gMessages : gMessageTableEn;
+    return table[LoadErrorMessageIndex(code)];
+}

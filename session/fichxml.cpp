@@ -1,0 +1,148 @@
+/*
+** XML attribute helpers over the platform's XML documents, and the four
+** readers of the channel-display file. Nothing here keeps state: each reader
+** loads the file, reads one element and drops the document.
+*/
+#include "session/fichxml.h"
+
+#include "platform/binfile.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+#include <cstring>
+
+const char *const kChannelDisplayFile = "c:\\zuv data\\inifiles\\configcanal.xml";
+
+bool XmlGetAttrString(XmlElement element, const char *attributeName, char *text, size_t capacity)
+{
+    std::string value;
+    if (!XmlGetAttr(element, attributeName, &value))
+        return false;
+    if (capacity == 0)
+        return true;
+    size_t n = value.size() < capacity - 1 ? value.size() : capacity - 1;
+    memcpy(text, value.data(), n);
+    text[n] = '\0';
+    return true;
+}
+
+bool XmlGetAttrString(XmlElement element, const char *attributeName, std::string *text)
+{
+    return XmlGetAttr(element, attributeName, text);
+}
+
+bool XmlGetAttrFloat(XmlElement element, const char *attributeName, float *value)
+{
+    std::string s;
+    if (!XmlGetAttr(element, attributeName, &s))
+        return false;
+    *value = (float)CAtof(s);
+    return true;
+}
+
+bool XmlGetAttrInt(XmlElement element, const char *attributeName, int32_t *value)
+{
+    std::string s;
+    if (!XmlGetAttr(element, attributeName, &s))
+        return false;
+    *value = (int32_t)CAtoi(s);
+    return true;
+}
+
+int XmlSetAttrString(XmlElement element, const char *attributeName, const char *text)
+{
+    if (!element)
+        return -1;
+    XmlSetAttr(element, attributeName, text);
+    return 0;
+}
+
+int XmlSetAttrInt(XmlElement element, const char *attributeName, int32_t value)
+{
+    return XmlSetAttrString(element, attributeName, CFormat("%d", value).c_str());
+}
+
+int32_t XmlRemoveChildren(XmlElement element)
+{
+    int32_t n = XmlChildCount(element);
+    if (n > 0)
+        XmlRemoveAllChildren(element);
+    return n;
+}
+
+bool EnsureChannelDisplayFile()
+{
+    if (FileExists(kChannelDisplayFile))
+        return true;
+    static const char kEmpty[] = "<CONFIG>\n</CONFIG>";
+    return WriteNewFile(HostPath(kChannelDisplayFile), kEmpty, sizeof kEmpty - 1);
+}
+
+/* The element of a label in a loaded channel-display document, or null. */
+static XmlElement FindLabelElement(const XmlDocument &doc, const char *label)
+{
+    if (!label || !label[0])
+        return XmlElement{};
+    XmlElement root = XmlRoot(doc);
+    if (!root)
+        return XmlElement{};
+    return XmlFirstChild(root, label);
+}
+
+static bool LoadChannelDisplayDoc(XmlDocument *doc)
+{
+    if (!EnsureChannelDisplayFile())
+        return false;
+    return XmlLoadFile(doc, HostPath(kChannelDisplayFile));
+}
+
+int LitNbDecim(const char *label)
+{
+    if (!label || !label[0])
+        return 1;
+    XmlDocument doc;
+    if (!LoadChannelDisplayDoc(&doc))
+        return 1;
+    int32_t n = 1;
+    if (!XmlGetAttrInt(FindLabelElement(doc, label), "nbdecim", &n) || n < 0 || n > 4)
+        return 1;
+    return n;
+}
+
+int LitMinMaxCanal(const char *label, float *min, float *max)
+{
+    XmlDocument doc;
+    if (!LoadChannelDisplayDoc(&doc))
+        return 1;   /* no document: the caller's range stays */
+    XmlElement e = FindLabelElement(doc, label);
+    if (!e) {
+        *min = 0.0f;
+        *max = 0.0f;
+        return 1;
+    }
+    XmlGetAttrFloat(e, "MIN", min);
+    XmlGetAttrFloat(e, "MAX", max);
+    return 1;
+}
+
+/* FILTRE and SIGNED: the attribute's value truncated to a byte, else 0. */
+static int ReadByteAttr(const char *label, const char *attribute, int8_t *out)
+{
+    XmlDocument doc;
+    int32_t v = 0;
+    if (LoadChannelDisplayDoc(&doc) && XmlGetAttrInt(FindLabelElement(doc, label), attribute, &v))
+        *out = (int8_t)(uint8_t)v;
+    else
+        *out = 0;
+    return 1;
+}
+
+int LitFiltreCanal(const char *label, int8_t *filter)
+{
+    return ReadByteAttr(label, "FILTRE", filter);
+}
+
+int LitSignedCanal(const char *label, int8_t *isSigned)
+{
+    return ReadByteAttr(label, "SIGNED", isSigned);
+}

@@ -1,0 +1,315 @@
+/*
+** Start-up and shutdown (see Initialisation.h): the language, the choice
+** and build of the interface, the loading of every panel in the chosen
+** language, the channel-table window, the toolbar, the event loop, and the
+** saves at the end.
+**
+** Owns the program-wide values set once at start (gProgramDir, the screen
+** size, gLanguage, gPilotColours, gScreenState), every panel handle and the
+** shown flags of the floating map and playback windows. User-interface
+** thread only.
+*/
+#include "shell/Initialisation.h"
+
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/uitoolbar.h"
+#include "session/error.h"
+#include "shell/creecontrols.h"
+#include "shell/ecranprincipal.h"
+#include "shell/maininterface.h"
+#include "shell/options.h"
+#include "shell/pagelayout.h"
+
+std::string gProgramDir;
+int gScreenWidth = 0;
+int gScreenHeight = 0;
+int gLanguage = 0;
+int32_t gPilotColours[4] = {0xFF0000, 0x0000FF, 0x008000, 0xFF00FF};
+int gScreenState = 0;
+
+int gMainPanel = 0;
+int gAboutPanel = 0, gExportPanel = 0, gImpPanel = 0, gImpProgPanel = 0, gKeycutsPanel = 0,
+    gSimPanel = 0, gStatusPanel = 0, gZoomPanel = 0;
+int gSetupPanel = 0;
+int gGraphPropsPanel = 0, gInfoPanel = 0, gMapPropPanel = 0, gNetOptPanel = 0, gOptionSavePanel = 0,
+    gUserIntPanel = 0;
+int gBeaconPanel = 0, gLapDisplayPanel = 0, gMergePanel = 0, gSplitPanel = 0;
+int gMapEditorPanel = 0, gFloatMapPanel = 0, gMapSelectPanel = 0;
+int gBeaconPosPanel = 0, gPrintPanel = 0;
+int gChannelsPanel = 0, gDataCfgPanel = 0, gDataWindowPanel = 0, gGraphPropPanel = 0,
+    gSaveScreenPanel = 0, gSimulationPanel = 0;
+int gDataPanel = 0, gMathPanel = 0, gDiagPanel = 0, gSuspPanel = 0;
+int gTestTreePanel = 0;
+int gDiagnosticPanel = 0, gDiagWPanel = 0, gTimeWPanel = 0;
+int gSelectPanel = 0, gSplitManPanel = 0, gSplitReporPanel = 0;
+int gChanTablePanel = 0, gContextPanel = 0, gContext2Panel = 0, gLinearPanel = 0, gMinMaxPanel = 0,
+    gTracePropPanel = 0;
+int gReportsPanel = 0;
+int gImagePanel = 0;
+
+int gChannelTablesTab = 0;
+int gLapToolbar = 0;
+int gMapShown = 0;
+int gSimShown = 0;
+
+enum { MAINPANEL_ID = 8, LANG_PANEL_ID = 2, CHANNELS_EASYTAB = 2 };
+enum { MENU_DATA_MANAGER = 3 };
+
+/* The start-up panels (all but MAINPANEL): file, id, child of MAINPANEL. */
+struct StartupPanel {
+    const char *file;
+    int id;
+    int child;
+    int *handle;
+};
+static const StartupPanel kStartupPanels[] = {
+    {"ecranprincipal.uir", 1, 1, &gAboutPanel}, {"ecranprincipal.uir", 3, 0, &gExportPanel},
+    {"ecranprincipal.uir", 5, 0, &gImpPanel}, {"ecranprincipal.uir", 6, 0, &gImpProgPanel},
+    {"ecranprincipal.uir", 7, 0, &gKeycutsPanel}, {"ecranprincipal.uir", 9, 0, &gSimPanel},
+    {"ecranprincipal.uir", 10, 0, &gStatusPanel}, {"ecranprincipal.uir", 11, 0, &gZoomPanel},
+    {"gestinterface.uir", 1, 0, &gSetupPanel},
+    {"options.uir", 1, 0, &gGraphPropsPanel}, {"options.uir", 2, 0, &gInfoPanel},
+    {"options.uir", 4, 0, &gMapPropPanel}, {"options.uir", 5, 0, &gNetOptPanel},
+    {"options.uir", 6, 0, &gOptionSavePanel}, {"options.uir", 7, 0, &gUserIntPanel},
+    {"laptools.uir", 1, 0, &gBeaconPanel}, {"laptools.uir", 2, 0, &gLapDisplayPanel},
+    {"laptools.uir", 3, 0, &gMergePanel}, {"laptools.uir", 4, 0, &gSplitPanel},
+    {"MapEditor.uir", 2, 0, &gMapEditorPanel},
+    {"mapeditor.uir", 1, 0, &gFloatMapPanel}, {"mapeditor.uir", 3, 0, &gMapSelectPanel},
+    {"MapSetup.uir", 1, 0, &gBeaconPosPanel}, {"mapsetup.uir", 2, 0, &gPrintPanel},
+    {"xy1024.uir", 2, 1, &gChannelsPanel}, {"xy1024.uir", 4, 0, &gDataCfgPanel},
+    {"xy1024.uir", 5, 0, &gDataWindowPanel}, {"xy1024.uir", 7, 0, &gGraphPropPanel},
+    {"xy1024.uir", 9, 0, &gSaveScreenPanel}, {"xy1024.uir", 10, 0, &gSimulationPanel},
+    {"testmanager.uir", 2, 0, &gTestTreePanel},
+    {"diagnostic.uir", 1, 0, &gDiagnosticPanel}, {"diagnostic.uir", 2, 0, &gDiagWPanel},
+    {"diagnostic.uir", 3, 1, &gTimeWPanel},
+    {"SplitReport.uir", 1, 0, &gSelectPanel}, {"SplitReport.uir", 2, 1, &gSplitManPanel},
+    {"SplitReport.uir", 3, 1, &gSplitReporPanel},
+    {"contextmenus.uir", 1, 0, &gChanTablePanel}, {"contextmenus.uir", 2, 0, &gContextPanel},
+    {"contextmenus.uir", 3, 0, &gContext2Panel}, {"contextmenus.uir", 4, 0, &gLinearPanel},
+    {"contextmenus.uir", 5, 0, &gMinMaxPanel}, {"contextmenus.uir", 6, 0, &gTracePropPanel},
+    {"reports.uir", 1, 1, &gReportsPanel},
+};
+
+/* ---- panels ------------------------------------------------------------- */
+
+int LoadPanelLocalised(int *handle, const std::string &uirFile, int panelId, int parent)
+{
+    *handle = 0;
+    if (gLanguage == 1 && uirFile.size() > 3) {
+        std::string lwl = gProgramDir + "fr_" + uirFile.substr(0, uirFile.size() - 3) + "lwl";
+        int status = LoadLocalizedPanel(parent, uirFile, panelId, lwl, handle);
+        if (*handle > 0)
+            return status;
+    }
+    int h = LoadPanel(parent, uirFile, panelId);
+    if (h <= 0) {
+        *handle = 0;
+        return -1;
+    }
+    *handle = h;
+    return 0;
+}
+
+/* Discards the panels of an earlier pass of the interface loop. */
+static void DiscardStartupPanels()
+{
+    for (const StartupPanel &p : kStartupPanels)
+        if (*p.handle > 0 && !p.child) {
+            DiscardPanel(*p.handle);
+            *p.handle = 0;
+        }
+    for (const StartupPanel &p : kStartupPanels)
+        *p.handle = 0;   /* children went with MAINPANEL */
+    FreeInterface(&gInterface);
+    gMainTabStrip = 0;
+    gImagePanel = 0;
+    if (gMainPanel > 0)
+        DiscardPanel(gMainPanel);
+    gMainPanel = 0;
+}
+
+int LoadAllPanels()
+{
+    BuildInterfacePages();
+    for (const StartupPanel &p : kStartupPanels)
+        LoadPanelLocalised(p.handle, p.file, p.id, p.child ? gMainPanel : 0);
+    return 0;
+}
+
+int CenterPicture(int panel, int control)
+{
+    UiRect r;
+    if (GetCtrlBoundingRect(panel, control, &r) != 0)
+        return 0;
+    int top = 0, left = 0;
+    CenterPictureGeometry(gScreenWidth, gScreenHeight, r.height, r.width, &top, &left);
+    SetCtrlAttribute(panel, control, ATTR_TOP, top);
+    SetCtrlAttribute(panel, control, ATTR_LEFT, left);
+    return 0;
+}
+
+/* ---- language ------------------------------------------------------------ */
+
+int OKChoiceLanguage(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event != EVENT_COMMIT)
+        return 0;
+    int language = 0;
+    int list = GetCtrlByConstant(panel, "LISTBOX");
+    if (list > 0)
+        GetCtrlVal(panel, list, &language);
+    RemovePopup(0);
+    gLanguage = language == 1 ? 1 : 0;
+    return 0;
+}
+
+void ReadLanguageOption()
+{
+    SetDefaultOptions();
+    int language = 0;
+    int found = ReadStoredLanguage(&language);
+    if (found == 1) {
+        gLanguage = language;
+    } else if (found == 0) {
+        int panel = LoadPanel(0, "presetmanager.uir", LANG_PANEL_ID);
+        gLanguage = -1;
+        if (panel > 0 && InstallPopup(panel) == 0)
+            WaitWhileValue(&gLanguage, -1);
+        if (gLanguage == -1)
+            gLanguage = 0;   /* no popup could be shown: English */
+        if (panel > 0)
+            DiscardPanel(panel);
+    } else {
+        gLanguage = 0;
+    }
+    SelectMessageTable(gLanguage);
+}
+
+/* ---- the rest of start-up ---------------------------------------------- */
+
+static void BuildChannelTablesWindow()
+{
+    if (gChannelsPanel <= 0)
+        return;
+    int tab = TabConvertFromCanvas(gChannelsPanel, CHANNELS_EASYTAB);
+    if (tab < 0)
+        return;
+    gChannelTablesTab = tab;
+    std::vector<int> handles;
+    if (TabLoadPanels(gChannelsPanel, tab, 1, "xy1024.uir", {3, 8, 6, 11}, &handles) >= 0 &&
+        handles.size() == 4) {
+        gDataPanel = handles[0];
+        gMathPanel = handles[1];
+        gDiagPanel = handles[2];
+        gSuspPanel = handles[3];
+    }
+}
+
+void InitPilotColours()
+{
+    gPilotColours[0] = 0xFF0000;
+    gPilotColours[1] = 0x0000FF;
+    gPilotColours[2] = 0x008000;
+    gPilotColours[3] = 0xFF00FF;
+}
+
+void PlaceZoomBar()
+{
+    int plus = GetCtrlByConstant(gMainPanel, "ZOOM_PLUS");
+    int canvas = GetCtrlByConstant(gMainPanel, "CANVAS");
+    int line = GetCtrlByConstant(gMainPanel, "DECORATION");
+    int x = 0;
+    if (plus > 0 && canvas > 0 && GetCtrlAttribute(gMainPanel, plus, ATTR_LEFT, &x) == 0) {
+        SetCtrlAttribute(gMainPanel, canvas, ATTR_LEFT, x + 25);
+        SetCtrlAttribute(gMainPanel, canvas, ATTR_WIDTH, gScreenWidth - x - 35);
+    }
+    if (line > 0)
+        SetCtrlAttribute(gMainPanel, line, ATTR_WIDTH, gScreenWidth - 4);
+    ApplyDisplayOptions(0);
+}
+
+int CreateMainToolbar(int panel)
+{
+    int bar = ToolbarNew(panel, GetPanelMenuBar(panel), 0, 0);
+    if (bar < 0)
+        return 0;
+    ToolbarInsertButton(bar, 0, "Data Manager", "icones/open.png", MENU_DATA_MANAGER, nullptr, nullptr);
+    ToolbarInsertSeparator(bar, 0);
+    ToolbarInsertButton(bar, 0, "Show Map", "icones/map.png", 0, ShowMap, nullptr);
+    ToolbarInsertButton(bar, 0, "Show Data Window", "icones/laps.png", 0, ShowData, nullptr);
+    ToolbarSetImageSize(bar, 16);
+    ToolbarDisplay(bar);
+    for (int item = 2; item <= 4; item++)
+        ToolbarDimItem(bar, item, 1);
+    return bar;
+}
+
+/* Steps 4 and 5 of start-up: the interface, the main panel and every
+** panel, again as long as the user wants another interface. 0, or -1 when
+** the user gives up. */
+static int ChooseAndBuildInterface()
+{
+    for (int repeat = 0;; repeat = 1) {
+        ChooseInterface(repeat);
+        LoadPanelLocalised(&gMainPanel, "ecranprincipal.uir", MAINPANEL_ID, 0);
+        ReadInterfaceFile(gInterfacePath);
+        LoadAllPanels();
+        if (gInterface.nbOnglets >= 1)
+            return 0;
+        int again = ConfirmPopup("Error", "No Interface found, look for a new one ?");
+        DiscardStartupPanels();
+        if (again != 1)
+            return -1;
+    }
+}
+
+void ShutdownLunvo()
+{
+    WriteOptionsFile();
+    const int panels[] = {gSimulationPanel, gChannelsPanel, gFloatMapPanel, gMainPanel};
+    for (int p : panels)
+        if (p > 0)
+            DiscardPanel(p);
+    gSimulationPanel = gChannelsPanel = gFloatMapPanel = gMainPanel = 0;
+    FreeInterface(&gInterface);
+}
+
+int StartLunvo()
+{
+    RegisterShellCallbacks();
+    GetScreenSize(&gScreenHeight, &gScreenWidth);
+    gStatChannelCount = 0;
+    if (gProgramDir.empty())
+        gProgramDir = ProgramDir();
+    gScreenState = 0;
+    ReadLanguageOption();
+    if (ChooseAndBuildInterface() != 0)
+        return -1;
+    gCurrentPage = gInterface.onglets[0].get();
+    ReadOptionsFile();
+    BuildChannelTablesWindow();
+    InitPilotColours();
+    PlaceZoomBar();
+    SetPanelAttribute(gMainPanel, ATTR_TITLE, std::string("Lunvo v") + gVersionText);
+    DisplayPanel(gMainPanel);
+    gLapToolbar = CreateMainToolbar(gMainPanel);
+    /* Screen-sized first, so that the pages laid out for the screen fit
+    ** even where no window manager honours the maximise. */
+    SetPanelPos(gMainPanel, 0, 0);
+    SetPanelSize(gMainPanel, gScreenHeight, gScreenWidth);
+    SetPanelAttribute(gMainPanel, ATTR_WINDOW_ZOOM, VAL_MAXIMIZE);
+    return 0;
+}
+
+int LunvoMain()
+{
+    if (StartLunvo() != 0)
+        return -1;
+    RunUserInterface();
+    ShutdownLunvo();
+    return 0;
+}

@@ -1,0 +1,344 @@
+/*
+** Tab pages and graph layout (see creecontrols.h): builds, from the records
+** of gInterface, one page panel per tab with its graph controls, Y slides,
+** trace labels and X slide, places them with the formulas of pagelayout,
+** and puts the pages into the tab strip of the main panel.
+**
+** Owns no record: it fills the control handles of the PageGraphes and
+** Graphe records of maininterface and sets gCurrentPage, gBuildingPages and
+** gMainTabStrip. The traces drawn on the graphs belong to the graph engine.
+** User-interface thread only.
+*/
+#include "shell/creecontrols.h"
+
+#include "platform/ui/graph.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/uitoolbar.h"
+#include "shell/Initialisation.h"
+#include "shell/maininterface.h"
+#include "shell/options.h"
+#include "shell/pagelayout.h"
+
+enum { MAIN_ABSCISSE = 2, MAIN_TIME_DISTANCE = 3, MAIN_UNIT = 11 };
+enum { TAB_STRIP_TOP = 81, TAB_STRIP_LEFT = 5, SLIDE_WIDTH = 8 };
+
+/* ---- factories -------------------------------------------------------- */
+
+int NewGraphCtrl(int panel, int type)
+{
+    int ctrl = NewCtrl(panel, CTRL_GRAPH, "", 100, 100, "GRAPH");
+    if (ctrl < 0)
+        return ctrl;
+    SetCtrlAttribute(panel, ctrl, ATTR_HEIGHT, 175);
+    SetCtrlAttribute(panel, ctrl, ATTR_WIDTH, 225);
+    SetGraphAttribute(panel, ctrl, GRAPH_ATTR_GRID_COLOUR, 0xB3B3B3);
+    SetGraphAttribute(panel, ctrl, GRAPH_ATTR_PLOT_BGCOLOUR, 0x000000);
+    SetGraphAxisName(panel, ctrl, GRAPH_X_AXIS, "");
+    SetGraphAxisName(panel, ctrl, GRAPH_Y_AXIS, "");
+    SetAxisScalingMode(panel, ctrl, GRAPH_X_AXIS, GRAPH_AUTOSCALE, 0.0, 0.0);
+    SetAxisScalingMode(panel, ctrl, GRAPH_Y_AXIS, GRAPH_AUTOSCALE, 0.0, 0.0);
+    if (type == GRAPHE_XY) {
+        SetGraphAttribute(panel, ctrl, GRAPH_ATTR_NUM_CURSORS, 2);
+        for (int c = 1; c <= 2; c++) {
+            SetCursorAttribute(panel, ctrl, c, CURSOR_ATTR_COLOUR, GRAPH_TRANSPARENT);
+            SetCursorAttribute(panel, ctrl, c, CURSOR_ATTR_ENABLED, 1);
+        }
+    } else {
+        SetGraphAttribute(panel, ctrl, GRAPH_ATTR_NUM_CURSORS, 6);
+        for (int c = 1; c <= 6; c++) {
+            SetCursorAttribute(panel, ctrl, c, CURSOR_ATTR_COLOUR, c == 5 ? 0x808080 : GRAPH_TRANSPARENT);
+            SetCursorAttribute(panel, ctrl, c, CURSOR_ATTR_ENABLED, c == 5 ? 1 : 0);
+        }
+    }
+    return ctrl;
+}
+
+static int NewStatField(int panel, double value)
+{
+    int ctrl = NewCtrl(panel, CTRL_NUMERIC, "", 0, 0, "");
+    if (ctrl < 0)
+        return ctrl;
+    SetCtrlAttribute(panel, ctrl, ATTR_WIDTH, 55);
+    SetCtrlAttribute(panel, ctrl, ATTR_TEXT_FONT, "Tahoma");
+    SetCtrlAttribute(panel, ctrl, ATTR_TEXT_BGCOLOR, VAL_WHITE);
+    SetCtrlAttribute(panel, ctrl, ATTR_PRECISION, 1);
+    SetCtrlAttribute(panel, ctrl, ATTR_INCR_VALUE, 1.0);
+    SetCtrlAttribute(panel, ctrl, ATTR_CHECK_RANGE, 0);
+    SetCtrlVal(panel, ctrl, value);
+    return ctrl;
+}
+
+void NewStatMinMaxCtrls(int panel, int *minCtrl, int *maxCtrl)
+{
+    *maxCtrl = NewStatField(panel, 1000.0);
+    *minCtrl = NewStatField(panel, 0.0);
+}
+
+int NewTextCtrl(int panel, int top, int left, int height, int width, const std::string &constantName,
+                int visible, int withLabelMenu, int pointSize)
+{
+    (void)withLabelMenu;   /* the trace-label menu is installed by the graph engine */
+    int ctrl = NewCtrl(panel, CTRL_TEXT_MSG, "", top, left, constantName);
+    if (ctrl < 0)
+        return ctrl;
+    SetCtrlVal(panel, ctrl, "");
+    SetCtrlAttribute(panel, ctrl, ATTR_HEIGHT, height);
+    SetCtrlAttribute(panel, ctrl, ATTR_WIDTH, width);
+    SetCtrlAttribute(panel, ctrl, ATTR_TEXT_FONT, "Tahoma");
+    SetCtrlAttribute(panel, ctrl, ATTR_TEXT_POINT_SIZE, pointSize > 0 ? pointSize : 11);
+    SetCtrlAttribute(panel, ctrl, ATTR_TEXT_BGCOLOR, gOptions.labelBackground);
+    SetCtrlAttribute(panel, ctrl, ATTR_VISIBLE, visible);
+    return ctrl;
+}
+
+static int NewSlide(int panel, UiCtrlKind kind, int top, int left, const std::string &constantName)
+{
+    int ctrl = NewCtrl(panel, kind, "", top, left, constantName);
+    if (ctrl < 0)
+        return ctrl;
+    SetCtrlAttribute(panel, ctrl, ATTR_MIN_VALUE, -10.0);
+    SetCtrlAttribute(panel, ctrl, ATTR_MAX_VALUE, 10.0);
+    SetCtrlAttribute(panel, ctrl, ATTR_INCR_VALUE, 1.0);
+    SetCtrlVal(panel, ctrl, 0.0);
+    return ctrl;
+}
+
+int NewVerticalSlide(int panel, int top, int left, int height, int width,
+                     const std::string &constantName, int visible)
+{
+    (void)height, (void)width, (void)visible;   /* sized when placed, hidden until used */
+    int ctrl = NewSlide(panel, CTRL_NUMERIC_VSLIDE, top, left, constantName);
+    if (ctrl < 0)
+        return ctrl;
+    SetCtrlAttribute(panel, ctrl, ATTR_HEIGHT, 100);
+    SetCtrlAttribute(panel, ctrl, ATTR_WIDTH, SLIDE_WIDTH);
+    SetCtrlAttribute(panel, ctrl, ATTR_VISIBLE, 0);
+    return ctrl;
+}
+
+int NewHorizontalSlide(int panel, int top, int left, int height, int width,
+                       const std::string &constantName, int visible)
+{
+    (void)height;
+    int ctrl = NewSlide(panel, CTRL_NUMERIC_HSLIDE, top, left, constantName);
+    if (ctrl < 0)
+        return ctrl;
+    SetCtrlAttribute(panel, ctrl, ATTR_WIDTH, width);
+    SetCtrlAttribute(panel, ctrl, ATTR_VISIBLE, visible);
+    return ctrl;
+}
+
+/* ---- placing ----------------------------------------------------------- */
+
+static void PlaceCtrl(int panel, int ctrl, const CtrlRect &r)
+{
+    if (ctrl <= 0 || !r.placed)
+        return;
+    SetCtrlAttribute(panel, ctrl, ATTR_TOP, r.top);
+    SetCtrlAttribute(panel, ctrl, ATTR_LEFT, r.left);
+    if (r.height > 0)
+        SetCtrlAttribute(panel, ctrl, ATTR_HEIGHT, r.height);
+    if (r.width > 0)
+        SetCtrlAttribute(panel, ctrl, ATTR_WIDTH, r.width);
+}
+
+int SetGraphGeometry(Graphe *graph, int left, int top, int height, int width, int visible)
+{
+    const int panel = graph->panel;
+    SetCtrlAttribute(panel, graph->ctrl, ATTR_VISIBLE, visible);
+    if (graph->ySlide > 0)
+        SetCtrlAttribute(panel, graph->ySlide, ATTR_VISIBLE, visible);
+    for (int k = 0; k < graph->nbcourbes && k < 4; k++) {
+        SetCtrlAttribute(panel, graph->ctrlNum[k], ATTR_VISIBLE, visible);
+        SetCtrlAttribute(panel, graph->ctrlString[k], ATTR_VISIBLE, visible);
+        SetCtrlAttribute(panel, graph->ctrlUnit[k], ATTR_VISIBLE, visible);
+    }
+    GraphPartsGeometry g;
+    ComputeGraphParts(graph->type, left, top, height, width, &g);
+    PlaceCtrl(panel, graph->ctrl, g.graph);
+    PlaceCtrl(panel, graph->ySlide, g.ySlide);
+    PlaceCtrl(panel, graph->xSlide, g.xSlide);
+    for (int k = 0; k < 4; k++) {
+        PlaceCtrl(panel, graph->ctrlString[k], g.nameLabel[k]);
+        PlaceCtrl(panel, graph->ctrlNum[k], g.valueLabel[k]);
+        PlaceCtrl(panel, graph->ctrlUnit[k], g.unitLabel[k]);
+    }
+    PlaceCtrl(panel, graph->ctrlMaxi, g.maxField);
+    PlaceCtrl(panel, graph->ctrlMini, g.minField);
+    return 1;
+}
+
+static void ApplyPageLayout(PageGraphes *page)
+{
+    PageLayout layout;
+    if (!ComputePageLayout(page, gScreenWidth, gScreenHeight, &layout))
+        return;
+    if (layout.sized)
+        SetPanelSize(page->panel, layout.pageHeight, layout.pageWidth);
+    for (size_t i = 0; i < layout.graphs.size(); i++) {
+        const GraphPlacement &p = layout.graphs[i];
+        if (p.placed && page->graphes[i].ctrl > 0)
+            SetGraphGeometry(&page->graphes[i], p.left, p.top, p.height, p.width, p.visible);
+    }
+    if (layout.slideMoved && page->slideX > 0) {
+        SetCtrlAttribute(page->panel, page->slideX, ATTR_TOP, layout.slideTop);
+        SetCtrlAttribute(page->panel, page->slideX, ATTR_LEFT, layout.slideLeft);
+        SetCtrlAttribute(page->panel, page->slideX, ATTR_WIDTH, layout.slideWidth);
+        SetCtrlAttribute(page->panel, page->slideX, ATTR_VISIBLE, layout.slideVisible);
+    }
+}
+
+void LayoutStackedGraphs(PageGraphes *page) { ApplyPageLayout(page); }
+void LayoutGridGraphs(PageGraphes *page) { ApplyPageLayout(page); }
+void LayoutBottomGraph(PageGraphes *page) { ApplyPageLayout(page); }
+
+/* ---- building ---------------------------------------------------------- */
+
+static void BuildTimeOrXYGraph(int panel, Graphe *g)
+{
+    g->ctrl = NewGraphCtrl(panel, g->type);
+    g->nbcourbes = 0;
+    g->courbeSelect = -1;
+    g->ySlide = NewVerticalSlide(panel, 0, 0, 0, 0, "YSLIDE_1", 0);
+    InstallCtrlCallback(panel, g->ySlide, ChangeScale, g);
+    for (int k = 0; k < 4; k++) {
+        const std::string n = std::to_string(k);
+        g->ctrlString[k] = NewTextCtrl(panel, 0, 0, 15, 83, "STRING_1_" + n, 0, 1, 0);
+        g->ctrlNum[k] = NewTextCtrl(panel, 0, 0, 15, 50, "NUM_1_" + n, 0, 0, 0);
+        g->ctrlUnit[k] = NewTextCtrl(panel, 0, 0, 15, 33, "UNIT_1_" + n, 0, 0, 0);
+    }
+    if (g->type == GRAPHE_XY) {
+        g->autoScale = 1;
+        g->xSlide = NewHorizontalSlide(panel, 0, 0, 1, 100, "NUMERICSLIDE_X", 1);
+        g->nearestCursor = -1;
+    }
+}
+
+static void BuildGraph(int panel, PageGraphes *page, Graphe *g)
+{
+    if (g->type == GRAPHE_TIME || g->type == GRAPHE_XY) {
+        BuildTimeOrXYGraph(panel, g);
+    } else if (g->type == GRAPHE_STAT) {
+        g->ctrl = NewCtrl(panel, CTRL_CANVAS, "", 10, 10, "");
+        NewStatMinMaxCtrls(panel, &g->ctrlMini, &g->ctrlMaxi);
+        g->canal[0] = g->canal[1] = nullptr;
+    }
+    g->panel = panel;
+    g->page = page;
+}
+
+static void RecordPlacedGeometry(PageGraphes *page)
+{
+    const size_t n = page->graphes.size();
+    page->tops.assign(n, 0);
+    page->lefts.assign(n, 0);
+    page->heights.assign(n, 0);
+    page->widths.assign(n, 0);
+    for (size_t i = 0; i < n; i++) {
+        Graphe &g = page->graphes[i];
+        UiRect r;
+        if (g.ctrl > 0 && GetCtrlBoundingRect(g.panel, g.ctrl, &r) == 0) {
+            g.top = page->tops[i] = r.top;
+            g.left = page->lefts[i] = r.left;
+            g.height = page->heights[i] = r.height;
+            g.width = page->widths[i] = r.width;
+        }
+    }
+}
+
+static void BuildPage(PageGraphes *page)
+{
+    int panel = NewPanel(gMainPanel, page->name, 0, 0, 15, 15);
+    if (panel < 0)
+        return;
+    page->panel = panel;
+    InstallPanelCallback(panel, ChangeTab, page);
+    page->slideX = NewHorizontalSlide(panel, 0, 50, 1, gScreenWidth - 335, "NUMERICSLIDE_X", 1);
+    page->mapView = nullptr;   /* the map views attach themselves when they are made */
+    for (Graphe &g : page->graphes)
+        BuildGraph(panel, page, &g);
+    if (page->layout < 3)
+        LayoutStackedGraphs(page);
+    else if (page->layout <= 4)
+        LayoutGridGraphs(page);
+    else if (page->layout == 5)
+        LayoutBottomGraph(page);
+    page->ctrlAbscisse = MAIN_ABSCISSE;
+    page->ctrlTempsDistance = MAIN_TIME_DISTANCE;
+    page->ctrlUnit = MAIN_UNIT;
+    RecordPlacedGeometry(page);
+    ApplyGraphOptionsToScreen(page);
+}
+
+int BuildInterfacePages()
+{
+    gBuildingPages = 1;
+    for (auto &page : gInterface.onglets)
+        BuildPage(page.get());
+    if (gMainTabStrip > 0)
+        DiscardCtrl(gMainPanel, gMainTabStrip);
+    gMainTabStrip = 0;
+    gCurrentPage = gInterface.nbOnglets > 0 ? gInterface.onglets[0].get() : nullptr;
+    if (gMainPanel <= 0 || gInterface.nbOnglets == 0)
+        return 0;
+    int strip = TabCreate(gMainPanel, TAB_STRIP_TOP, TAB_STRIP_LEFT);
+    if (strip < 0)
+        return 0;
+    gMainTabStrip = strip;
+    int background = VAL_PANEL_GRAY;
+    GetPanelAttribute(gMainPanel, ATTR_BACKCOLOR, &background);
+    std::vector<int> pages;
+    for (auto &page : gInterface.onglets)
+        if (page->panel > 0)
+            pages.push_back(page->panel);
+    TabAddPanels(gMainPanel, strip, 1, pages);
+    for (int p : pages) {
+        SetPanelAttribute(p, ATTR_BACKCOLOR, background);
+        TabSetTabAttribute(gMainPanel, strip, p, ATTR_TEXT_BGCOLOR, background);
+    }
+    UiFont font;
+    font.family = "Tahoma";
+    font.pointSize = 11;
+    TabSetFont(gMainPanel, strip, font);
+    return 0;
+}
+
+/* ---- tab change and Y scale -------------------------------------------- */
+
+void CarryPageView(const PageGraphes *from, PageGraphes *to)
+{
+    to->niveauZoom = from->niveauZoom;
+    to->zoomMin[1] = from->zoomMin[1];
+    to->zoomMax[1] = from->zoomMax[1];
+    to->curseur = from->curseur;
+}
+
+int ChangeTab(int panel, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)callbackData, (void)eventData1, (void)eventData2;
+    if (gBuildingPages || event != EVENT_ACTIVE_TAB_CHANGE)
+        return 0;
+    PageGraphes *page = nullptr;
+    for (auto &p : gInterface.onglets)
+        if (p->panel == panel)
+            page = p.get();
+    if (!page || page == gCurrentPage)
+        return 0;
+    PageGraphes *old = gCurrentPage;
+    gCurrentPage = page;
+    if (gScreenState == 1 && old)
+        CarryPageView(old, page);
+    if (page->nbGraphes > 0 && page->graphes[0].ctrl > 0)
+        SetActiveCtrl(panel, page->graphes[0].ctrl);
+    return 0;
+}
+
+int ChangeScale(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)control, (void)eventData1, (void)eventData2;
+    if (event != EVENT_LEFT_CLICK || !callbackData)
+        return 0;
+    Graphe *graph = static_cast<Graphe *>(callbackData);
+    graph->origscale = graph->origscale ? 0 : 1;
+    return 0;
+}

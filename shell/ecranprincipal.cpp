@@ -1,0 +1,82 @@
+/*
+** The main window's own callbacks (see ecranprincipal.h) and the
+** registration of the shell's callbacks by resource name. Owns no state;
+** ShowMap keeps gMapShown and the stored map position in step.
+*/
+#include "shell/ecranprincipal.h"
+
+#include "platform/ui/ui.h"
+#include "shell/Initialisation.h"
+#include "shell/creecontrols.h"
+#include "shell/maininterface.h"
+#include "shell/options.h"
+
+int MainPanelClose(int panel, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event == EVENT_CLOSE)
+        QuitUserInterface(0);
+    return 0;
+}
+
+void quit(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    (void)menuBar, (void)menuItem, (void)callbackData, (void)panel;
+    QuitUserInterface(0);
+}
+
+int ShowMap(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event != EVENT_COMMIT || gFloatMapPanel <= 0)
+        return 0;
+    if (gMapShown == 1) {
+        GetPanelAttribute(gFloatMapPanel, ATTR_LEFT, &gOptions.mapLeft);
+        GetPanelAttribute(gFloatMapPanel, ATTR_TOP, &gOptions.mapTop);
+        HidePanel(gFloatMapPanel);
+        gMapShown = 0;
+    } else {
+        DisplayPanel(gFloatMapPanel);
+        gMapShown = 1;
+    }
+    return 0;
+}
+
+int ShowData(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event != EVENT_COMMIT || gDataWindowPanel <= 0)
+        return 0;
+    int visible = 0;
+    GetPanelAttribute(gDataWindowPanel, ATTR_VISIBLE, &visible);
+    if (visible)
+        HidePanel(gDataWindowPanel);
+    else
+        DisplayPanel(gDataWindowPanel);
+    return 0;
+}
+
+void RegisterShellCallbacks()
+{
+    RegisterCallback("close", MainPanelClose);
+    RegisterCallback("quit", quit);
+    RegisterCallback("OKChoiceLanguage", OKChoiceLanguage);
+    RegisterCallback("OKChoiceInterface", OKChoiceInterface);
+    RegisterCallback("CancelChoiceInterface", CancelChoiceInterface);
+    RegisterCallback("ChangeTab", ChangeTab);
+    RegisterCallback("ChangeScale", ChangeScale);
+    RegisterCallback("ShowMap", ShowMap);
+    RegisterCallback("ShowData", ShowData);
+    RegisterCallback("options", options);
+    RegisterCallback("OptionsGraphe", OptionsGraphe);
+    RegisterCallback("OptionsMap", OptionsMap);
+    RegisterCallback("ShowNetOptions", ShowNetOptions);
+    RegisterCallback("OKUserint", OKUserint);
+    RegisterCallback("quituserint", quituserint);
+    RegisterCallback("OKGraphProp", OKGraphProp);
+    RegisterCallback("quitgraphprop", quitgraphprop);
+    RegisterCallback("OKMapProp", OKMapProp);
+    RegisterCallback("quitmapprop", quitmapprop);
+    RegisterCallback("OKNetOptions", OKNetOptions);
+    RegisterCallback("BrowseNetwork", BrowseNetwork);
+}

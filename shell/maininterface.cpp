@@ -1,0 +1,317 @@
+/*
+** Interface layouts (see maininterface.h): the interface records, the
+** reading and writing of interface files, and the templates of the program
+** folder with their working copies under the data root.
+**
+** Owns gInterface, gInterfaceEdit, gInterfacePath, gCurrentPage,
+** gBuildingPages and gMainTabStrip (user-interface thread only). The page
+** panels and controls named in the records are made by creecontrols; this
+** module only discards them when an interface is freed.
+*/
+#include "shell/maininterface.h"
+
+#include <cassert>
+#include <cstdio>
+
+#include "platform/files.h"
+#include "platform/text.h"
+#include "platform/xmldoc.h"
+#include "platform/ui/ui.h"
+#include "shell/Initialisation.h"
+#include "shell/options.h"
+#include "shell/pagelayout.h"
+
+MainInterface gInterface;
+MainInterface gInterfaceEdit;
+std::string gInterfacePath;
+PageGraphes *gCurrentPage = nullptr;
+int gBuildingPages = 0;
+int gMainTabStrip = 0;
+
+static const char kDataRoot[] = "C:\\ZUV DATA\\";
+
+/* Cuts a text to at most max bytes without splitting a UTF-8 character. */
+static std::string CutText(const std::string &s, size_t max)
+{
+    if (s.size() <= max)
+        return s;
+    size_t n = max;
+    while (n > 0 && ((unsigned char)s[n] & 0xC0) == 0x80)
+        n--;
+    return s.substr(0, n);
+}
+
+static void GetIntAttr(XmlElement e, const char *name, int *value)
+{
+    std::string text;
+    if (XmlGetAttr(e, name, &text))
+        *value = (int)CAtoi(text);
+}
+
+static void GetTextAttr(XmlElement e, const char *name, size_t max, std::string *value)
+{
+    std::string text;
+    if (XmlGetAttr(e, name, &text))
+        *value = CutText(text, max);
+}
+
+bool CheckInterface(const MainInterface *iface)
+{
+    if (iface->nbOnglets != (int)iface->onglets.size())
+        return false;
+    for (const auto &page : iface->onglets) {
+        if (!page || page->nbGraphes != (int)page->graphes.size())
+            return false;
+        for (const Graphe &g : page->graphes)
+            if (g.page != page.get() || g.nbcourbes < 0 || g.nbcourbes > 4)
+                return false;
+    }
+    return true;
+}
+
+static std::unique_ptr<PageGraphes> ReadTab(XmlElement tab)
+{
+    auto page = std::make_unique<PageGraphes>();
+    GetTextAttr(tab, "name", TAB_NAME_MAX, &page->name);
+    GetIntAttr(tab, "mode", &page->mode);
+    GetIntAttr(tab, "layout", &page->layout);
+    page->nbGraphes = XmlChildCount(tab);
+    page->graphes.resize(page->nbGraphes);
+    int k = 0;
+    for (XmlElement e = XmlFirstChild(tab); e; e = XmlNextSibling(e), k++) {
+        Graphe &g = page->graphes[k];
+        g.page = page.get();
+        GetIntAttr(e, "type", &g.type);
+        if (page->mode > 0) {
+            GetIntAttr(e, "top", &g.top);
+            GetIntAttr(e, "left", &g.left);
+            GetIntAttr(e, "width", &g.width);
+            GetIntAttr(e, "height", &g.height);
+        }
+    }
+    return page;
+}
+
+int ReadInterfaceRecords(const std::string &path, MainInterface *out)
+{
+    XmlDocument doc;
+    if (!XmlLoadFile(&doc, path))
+        return -1;
+    XmlElement root = XmlRoot(doc);
+    if (!root || XmlTag(root) != "MAIN" || XmlChildCount(root) == 0)
+        return -1;
+    MainInterface result;
+    GetTextAttr(root, "name", INTERFACE_NAME_MAX, &result.name);
+    GetTextAttr(root, "imgfond", INTERFACE_IMAGE_MAX, &result.imgfond);
+    for (XmlElement tab = XmlFirstChild(root); tab; tab = XmlNextSibling(tab))
+        result.onglets.push_back(ReadTab(tab));
+    result.nbOnglets = (int)result.onglets.size();
+    assert(CheckInterface(&result));
+    FreeInterface(out);
+    *out = std::move(result);
+    return 0;
+}
+
+/* The background picture panel IMAGE, loaded with each interface file. */
+enum { IMAGE_PANEL_ID = 4, IMAGE_PICTURE = 2, IMAGE_TOP = 48 };
+
+static void ShowInterfacePicture(const std::string &imageFile)
+{
+    if (gImagePanel > 0)
+        DiscardPanel(gImagePanel);
+    gImagePanel = 0;
+    if (gMainPanel <= 0 || LoadPanelLocalised(&gImagePanel, "ecranprincipal.uir", IMAGE_PANEL_ID, gMainPanel) < 0 ||
+        gImagePanel <= 0)
+        return;
+    SetPanelSize(gImagePanel, gScreenHeight, gScreenWidth);
+    if (!imageFile.empty() && GetFileSize(imageFile) >= 0 &&
+        DisplayImageFile(gImagePanel, IMAGE_PICTURE, imageFile) == 0) {
+        SetCtrlAttribute(gImagePanel, IMAGE_PICTURE, ATTR_VISIBLE, 1);
+        CenterPicture(gImagePanel, IMAGE_PICTURE);
+    } else {
+        SetCtrlAttribute(gImagePanel, IMAGE_PICTURE, ATTR_VISIBLE, 0);
+    }
+    SetPanelPos(gImagePanel, IMAGE_TOP, 0);
+    DisplayPanel(gImagePanel);
+}
+
+int ReadInterfaceFile(const std::string &path)
+{
+    FreeInterface(&gInterface);
+    int status = ReadInterfaceRecords(path, &gInterface);
+    if (gInterface.nbOnglets == 0) {
+        gCurrentPage = nullptr;   /* nothing left to show */
+        gScreenState = 0;
+    }
+    ShowInterfacePicture(gInterface.imgfond);
+    return status;
+}
+
+static void WriteGraph(XmlElement parent, const Graphe &g)
+{
+    XmlElement e = XmlAddChild(parent, "GRAPHE");
+    XmlSetAttr(e, "type", CFormat("%d", g.type));
+    if (g.type == GRAPHE_TIME || g.type == GRAPHE_XY)
+        XmlSetAttr(e, "nbcourbes", CFormat("%d", g.nbcourbes));
+    if (g.nbBits > 0 && !g.canalDiag.empty()) {
+        XmlSetAttr(e, "canal", g.canalDiag);
+        XmlSetAttr(e, "diag", "1");
+    }
+}
+
+int WriteInterfaceFile(const MainInterface &iface, const std::string &path)
+{
+    /* Started anew from its literal root, then loaded, filled and saved. */
+    {
+        FILE *f = std::fopen(HostPath(path).c_str(), "wb");
+        if (!f)
+            return -1;
+        const char start[] = "<MAIN></MAIN>\n";
+        bool ok = std::fwrite(start, 1, sizeof start - 1, f) == sizeof start - 1;
+        ok = std::fclose(f) == 0 && ok;
+        if (!ok)
+            return -1;
+    }
+    XmlDocument doc;
+    if (!XmlLoadFile(&doc, path))
+        return -1;
+    XmlElement root = XmlRoot(doc);
+    if (!root)
+        return -1;
+    XmlSetAttr(root, "name", XmlSafeText(iface.name));
+    XmlSetAttr(root, "imgfond", XmlSafeText(iface.imgfond));
+    for (const auto &page : iface.onglets) {
+        XmlElement tab = XmlAddChild(root, "ONGLET");
+        XmlSetAttr(tab, "name", XmlSafeText(page->name));
+        XmlSetAttr(tab, "mode", CFormat("%d", page->mode));
+        XmlSetAttr(tab, "layout", CFormat("%d", page->layout));
+        for (const Graphe &g : page->graphes)
+            WriteGraph(tab, g);
+    }
+    return XmlSaveFile(doc, path) ? 0 : -1;
+}
+
+int FreeInterface(MainInterface *iface)
+{
+    for (auto &page : iface->onglets) {
+        if (!page)
+            continue;
+        if (gCurrentPage == page.get())
+            gCurrentPage = nullptr;
+        if (page->panel > 0)
+            DiscardPanel(page->panel);
+        page->panel = 0;
+    }
+    iface->onglets.clear();
+    iface->nbOnglets = 0;
+    return 0;
+}
+
+void ClearInterfaceCurves(MainInterface *iface)
+{
+    for (auto &page : iface->onglets)
+        for (Graphe &g : page->graphes) {
+            for (auto &c : g.courbes)
+                c.reset();
+            g.nbcourbes = 0;
+        }
+}
+
+std::vector<InterfaceTemplate> FindInterfaceTemplates(const std::string &folder)
+{
+    std::vector<InterfaceTemplate> list;
+    for (const std::string &file : ListDir(folder, "*.DEF")) {
+        XmlDocument doc;
+        if (!XmlLoadFile(&doc, MakePathname(folder, file)))
+            continue;
+        InterfaceTemplate t;
+        t.fileName = file;
+        XmlGetAttr(XmlRoot(doc), "name", &t.label);
+        list.push_back(t);
+    }
+    return list;
+}
+
+std::string WorkingInterfacePath(const std::string &templateFileName)
+{
+    return std::string(kDataRoot) + "INIFILES\\" + templateFileName + ".USE";
+}
+
+int UseInterfaceTemplate(const std::string &folder, const std::string &fileName)
+{
+    if (fileName.empty() || fileName.find_first_of("/\\") != std::string::npos || fileName == "." ||
+        fileName == "..")
+        return -1;
+    std::string working = WorkingInterfacePath(fileName);
+    MakeDirs(std::string(kDataRoot) + "INIFILES");
+    if (!CopyFile(MakePathname(folder, fileName), working))
+        return -1;
+    gInterfacePath = working;
+    return 0;
+}
+
+std::string StoredInterfacePath()
+{
+    XmlDocument doc;
+    std::string path;
+    if (XmlLoadFile(&doc, kOptionsFilePath))
+        XmlGetAttr(XmlFirstChild(XmlRoot(doc), "INTERFACE"), "path", &path);
+    return path;
+}
+
+/* ---- the template popup ------------------------------------------------ */
+
+enum { INTER_PANEL_ID = 1, INTER_CANCEL = 2, INTER_LISTBOX = 6 };
+
+void ListInterfaceTemplates(int panel)
+{
+    for (const InterfaceTemplate &t : FindInterfaceTemplates(gProgramDir))
+        InsertListItem(panel, INTER_LISTBOX, -1, t.label, t.fileName);
+}
+
+void ChooseInterface(int forceChoice)
+{
+    gInterfacePath.clear();
+    if (!FileExists(kOptionsFilePath))
+        WriteDefaultOptionsFile();
+    gInterfacePath = StoredInterfacePath();
+    if (!gInterfacePath.empty() && FileExists(gInterfacePath) && forceChoice != 1)
+        return;
+    int panel = LoadPanel(0, "presetmanager.uir", INTER_PANEL_ID);
+    if (panel < 0) {
+        gScreenState = -2;   /* no popup to wait for */
+        return;
+    }
+    ListInterfaceTemplates(panel);
+    gScreenState = -1;
+    if (InstallPopup(panel) == 0)
+        WaitWhileValue(&gScreenState, -1);
+    else
+        gScreenState = -2;
+    DiscardPanel(panel);
+}
+
+int OKChoiceInterface(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event != EVENT_COMMIT)
+        return 0;
+    int index = -1;
+    std::string name;
+    if (GetCtrlIndex(panel, INTER_LISTBOX, &index) == 0 && index >= 0 &&
+        GetValueFromIndex(panel, INTER_LISTBOX, index, &name) == 0)
+        UseInterfaceTemplate(gProgramDir, name);
+    RemovePopup(0);
+    gScreenState = 0;
+    return 0;
+}
+
+int CancelChoiceInterface(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event != EVENT_COMMIT)
+        return 0;
+    gScreenState = -2;
+    RemovePopup(0);
+    return 0;
+}

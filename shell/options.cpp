@@ -1,0 +1,450 @@
+/*
+** Options (see options.h): the option record gOptions, its defaults, the
+** default text of the options file, and the reader and writer of that file.
+**
+** The file is XML rooted in CONFIGURATION; every value is an attribute of a
+** child element (integers written "%d"). The reader leaves every missing
+** element or attribute at its earlier value; the writer updates the
+** elements it knows in place, appends the missing ones and keeps every
+** other element untouched (SCREEN, REPORTS, anything foreign).
+**
+** Owns gOptions and the statistics count and text (gStatChannelCount,
+** gStatChannelText) until the statistics module takes them over. The window
+** positions go to and come from the floating map, playback and clock
+** windows once those panels exist. User-interface thread only.
+*/
+#include "shell/options.h"
+
+#include <cstdio>
+#include <cstdint>
+
+#include "platform/files.h"
+#include "platform/text.h"
+#include "platform/ui/graph.h"
+#include "platform/ui/ui.h"
+#include "platform/xmldoc.h"
+#include "session/OpenZuvFile.h"
+#include "session/fichxml.h"
+#include "shell/Initialisation.h"
+#include "shell/maininterface.h"
+
+AppOptions gOptions;
+int gStatChannelCount = 0;
+std::string gStatChannelText;
+
+const char kOptionsFilePath[] = "C:\\ZUV DATA\\INIFILES\\LUNVO.XML";
+
+static const char kDefaultOptionsText[] =
+    "<CONFIGURATION>\n"
+    "<GRAPHS>\n"
+    "<GRID value=\"1\"/>\n"
+    "<TRACE value=\"0\"/>\n"
+    "<COLORS background=\"0\" grid=\"2105376\" cursor=\"3394815\"/>\n"
+    "</GRAPHS>\n"
+    "<LABELS background=\"16777216\"/>\n"
+    "<UNIT value=\"0\"/>\n"
+    "<FILES>\n"
+    "<NETPATH value=\"\"/>\n"
+    "<LAST pathA=\"\" pathB=\"\"/>\n"
+    "</FILES>\n"
+    "<SCREEN value=\"0\"/>\n"
+    "<MAP>\n"
+    "<MODE value=\"0\"/>\n"
+    "<COLORS background=\"16777216\" trace=\"0\"/>\n"
+    "<POSITION zoom=\"0\" top=\"88\" left=\"789\" height=\"135\" width=\"149\"/>\n"
+    "</MAP>\n"
+    "<SIM>\n"
+    "<POSITION zoom=\"0\" top=\"50\" left=\"50\"/>\n"
+    "</SIM>\n"
+    "</CONFIGURATION>\n";
+
+void SetDefaultOptions()
+{
+    gOptions.labelBackground = OPTION_TRANSPARENT;
+    gOptions.graphBackground = 0xFFFFFF;
+    gOptions.gridColour = 0xC0C0C0;
+    gOptions.googleOn = 0;
+    gOptions.googlePort = 13790;
+    gOptions.mapDocked = 1;
+    gOptions.alwaysDefaultScreen = gInterface.name == "Falvane T4B8" ? 1 : 0;
+    gOptions.openFileMode = 0;
+}
+
+/* Writes bytes over a file, creating its folder when missing. */
+static int WriteTextFile(const char *path, const char *text, size_t length)
+{
+    MakeDirs(SplitPath(path).drive + SplitPath(path).dir);
+    FILE *f = std::fopen(HostPath(path).c_str(), "wb");
+    if (!f)
+        return -1;
+    bool ok = std::fwrite(text, 1, length, f) == length;
+    ok = std::fclose(f) == 0 && ok;
+    return ok ? 0 : -1;
+}
+
+int WriteDefaultOptionsFile()
+{
+    return WriteTextFile(kOptionsFilePath, kDefaultOptionsText, sizeof kDefaultOptionsText - 1);
+}
+
+/* ---- reading ---------------------------------------------------------- */
+
+static void GetInt(XmlElement e, const char *name, int *value)
+{
+    int32_t v = 0;
+    if (e && XmlGetAttrInt(e, name, &v))
+        *value = v;
+}
+
+/* A text longer than its buffer in the file is refused: the value stays. */
+static void GetText(XmlElement e, const char *name, size_t max, std::string *value)
+{
+    std::string text;
+    if (e && XmlGetAttrString(e, name, &text) && text.size() <= max)
+        *value = text;
+}
+
+static XmlElement Child(XmlElement e, const char *tag)
+{
+    return e ? XmlFirstChild(e, tag) : XmlElement();
+}
+
+/* Languages other than 0 (English) and 1 (French) start in English. */
+static int SaneLanguage(int language)
+{
+    return language == 1 ? 1 : 0;
+}
+
+static void ReadGraphOptions(XmlElement root)
+{
+    XmlElement graphs = Child(root, "GRAPHS");
+    GetInt(Child(graphs, "GRID"), "value", &gOptions.grid);
+    GetInt(Child(graphs, "TRACE"), "value", &gOptions.trace);
+    XmlElement colours = Child(graphs, "COLORS");
+    GetInt(colours, "background", &gOptions.graphBackground);
+    GetInt(colours, "grid", &gOptions.gridColour);
+    GetInt(colours, "cursor", &gOptions.cursorColour);
+    GetInt(Child(root, "LABELS"), "background", &gOptions.labelBackground);
+    GetInt(Child(root, "UNIT"), "value", &gOptions.unit);
+    GetText(Child(Child(root, "FILES"), "NETPATH"), "value", OPTION_PATH_MAX, &gOptions.netPath);
+    GetInt(Child(root, "STATS"), "nbcan", &gStatChannelCount);
+    GetText(Child(root, "STATS"), "canaux", OPTION_STATS_MAX, &gStatChannelText);
+    GetText(Child(root, "REPORTS"), "canaux", OPTION_REPORTS_MAX, &gOptions.reportCanaux);
+    XmlElement langue = Child(root, "LANGUE");
+    if (langue) {
+        GetInt(langue, "value", &gLanguage);
+        gLanguage = SaneLanguage(gLanguage);
+    }
+    GetInt(Child(root, "STARTLAP"), "value", &gOptions.startLap);
+    GetInt(Child(root, "OPENFILEMODE"), "value", &gOptions.openFileMode);
+    GetInt(Child(root, "USEDEFAUT"), "val", &gOptions.alwaysDefaultScreen);
+}
+
+static void ReadWindowOptions(XmlElement root)
+{
+    XmlElement map = Child(root, "MAP");
+    if (map) {
+        GetInt(Child(map, "MODE"), "value", &gOptions.mapMode);
+        XmlElement colours = Child(map, "COLORS");
+        GetInt(colours, "background", &gOptions.mapBackground);
+        GetInt(colours, "trace", &gOptions.mapTraceColour);
+        XmlElement pos = Child(map, "POSITION");
+        GetInt(pos, "zoom", &gOptions.mapZoom);
+        GetInt(pos, "top", &gOptions.mapTop);
+        GetInt(pos, "left", &gOptions.mapLeft);
+        GetInt(pos, "width", &gOptions.mapWidth);
+        GetInt(pos, "height", &gOptions.mapHeight);
+        GetInt(pos, "docked", &gOptions.mapDocked);
+        if (gFloatMapPanel > 0) {
+            SetPanelPos(gFloatMapPanel, gOptions.mapTop, gOptions.mapLeft);
+            SetPanelSize(gFloatMapPanel, gOptions.mapHeight, gOptions.mapWidth);
+        }
+        XmlElement google = Child(map, "GOOGLE");
+        GetInt(google, "on", &gOptions.googleOn);
+        GetInt(google, "port", &gOptions.googlePort);
+    }
+    XmlElement sim = Child(root, "SIM");
+    if (sim) {
+        XmlElement pos = Child(sim, "POSITION");
+        GetInt(pos, "zoom", &gOptions.simZoom);
+        GetInt(pos, "top", &gOptions.simTop);
+        GetInt(pos, "left", &gOptions.simLeft);
+        if (gSimulationPanel > 0)
+            SetPanelPos(gSimulationPanel, gOptions.simTop, gOptions.simLeft);
+    }
+    XmlElement time = Child(root, "TIME");
+    if (time) {
+        GetInt(time, "decalage", &gOptions.timeDecalage);
+        GetInt(time, "top", &gOptions.timeTop);
+        GetInt(time, "left", &gOptions.timeLeft);
+        if (gOptions.timeTop == 0)
+            gOptions.timeTop = 20;
+        if (gOptions.timeLeft == 0)
+            gOptions.timeLeft = 20;
+        if (gTimeWPanel > 0)
+            SetPanelPos(gTimeWPanel, gOptions.timeTop, gOptions.timeLeft);
+    }
+}
+
+int ReadOptionsFile()
+{
+    gNbPilots = -1;
+    SetDefaultOptions();
+    XmlDocument doc;
+    int status = -1;
+    if (XmlLoadFile(&doc, kOptionsFilePath) && XmlRoot(doc)) {
+        XmlElement root = XmlRoot(doc);
+        ReadGraphOptions(root);
+        ReadWindowOptions(root);
+        status = 0;
+    }
+    ApplyLabelBackgroundAll();
+    return status;
+}
+
+int ReadStoredLanguage(int *language)
+{
+    if (!FileExists(kOptionsFilePath))
+        WriteDefaultOptionsFile();
+    XmlDocument doc;
+    if (!XmlLoadFile(&doc, kOptionsFilePath) || !XmlRoot(doc))
+        return -1;
+    XmlElement langue = XmlFirstChild(XmlRoot(doc), "LANGUE");
+    if (!langue)
+        return 0;
+    int value = 0;
+    GetInt(langue, "value", &value);
+    *language = SaneLanguage(value);
+    return 1;
+}
+
+/* ---- writing ---------------------------------------------------------- */
+
+/* Appends the UTF-8 form of one code point. */
+static void AppendCodePoint(std::string *out, uint32_t c)
+{
+    if (c < 0x80) {
+        out->push_back((char)c);
+    } else if (c < 0x800) {
+        out->push_back((char)(0xC0 | (c >> 6)));
+        out->push_back((char)(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out->push_back((char)(0xE0 | (c >> 12)));
+        out->push_back((char)(0x80 | ((c >> 6) & 0x3F)));
+        out->push_back((char)(0x80 | (c & 0x3F)));
+    } else {
+        out->push_back((char)(0xF0 | (c >> 18)));
+        out->push_back((char)(0x80 | ((c >> 12) & 0x3F)));
+        out->push_back((char)(0x80 | ((c >> 6) & 0x3F)));
+        out->push_back((char)(0x80 | (c & 0x3F)));
+    }
+}
+
+/* Decodes one UTF-8 character at s[i]; its length, or 0 when the bytes are
+** not a valid (shortest, non-surrogate) encoding. */
+static size_t DecodeUtf8(const std::string &s, size_t i, uint32_t *c)
+{
+    const unsigned char b = (unsigned char)s[i];
+    size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || i + n > s.size())
+        return 0;
+    uint32_t v = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+    for (size_t k = 1; k < n; k++) {
+        const unsigned char t = (unsigned char)s[i + k];
+        if ((t & 0xC0) != 0x80)
+            return 0;
+        v = (v << 6) | (t & 0x3F);
+    }
+    static const uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (v < kMin[n] || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF))
+        return 0;
+    *c = v;
+    return n;
+}
+
+std::string XmlSafeText(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        uint32_t c = 0;
+        size_t n = DecodeUtf8(text, i, &c);
+        if (n == 0) {   /* not UTF-8: a CP1252 byte */
+            std::string one = Cp1252ToUtf8(std::string_view(&text[i], 1));
+            DecodeUtf8(one, 0, &c);
+            n = 1;
+        }
+        i += n;
+        const bool allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c != 0xFFFE && c != 0xFFFF);
+        if (allowed)
+            AppendCodePoint(&out, c);
+    }
+    return out;
+}
+
+/* The child of that tag, appended when missing. */
+static XmlElement Need(XmlElement parent, const char *tag)
+{
+    XmlElement e = XmlFirstChild(parent, tag);
+    return e ? e : XmlAddChild(parent, tag);
+}
+
+static void SetInt(XmlElement e, const char *name, int value)
+{
+    XmlSetAttrInt(e, name, value);
+}
+
+static void SetText(XmlElement e, const char *name, const std::string &value)
+{
+    XmlSetAttrString(e, name, XmlSafeText(value).c_str());
+}
+
+/* Window positions as they are now, just before they are written. */
+static void TakeWindowPositions()
+{
+    int v = 0;
+    if (gFloatMapPanel > 0) {
+        if (gMapShown == 1) {
+            if (GetPanelAttribute(gFloatMapPanel, ATTR_LEFT, &v) == 0)
+                gOptions.mapLeft = v;
+            if (GetPanelAttribute(gFloatMapPanel, ATTR_TOP, &v) == 0)
+                gOptions.mapTop = v;
+        }
+        if (GetPanelAttribute(gFloatMapPanel, ATTR_WIDTH, &v) == 0)
+            gOptions.mapWidth = v;
+        if (GetPanelAttribute(gFloatMapPanel, ATTR_HEIGHT, &v) == 0)
+            gOptions.mapHeight = v;
+    }
+    if (gSimulationPanel > 0 && gSimShown == 1) {
+        if (GetPanelAttribute(gSimulationPanel, ATTR_LEFT, &v) == 0)
+            gOptions.simLeft = v;
+        if (GetPanelAttribute(gSimulationPanel, ATTR_TOP, &v) == 0)
+            gOptions.simTop = v;
+    }
+    if (gTimeWPanel > 0) {
+        if (GetPanelAttribute(gTimeWPanel, ATTR_LEFT, &v) == 0)
+            gOptions.timeLeft = v;
+        if (GetPanelAttribute(gTimeWPanel, ATTR_TOP, &v) == 0)
+            gOptions.timeTop = v;
+    }
+}
+
+static void WriteValues(XmlElement root)
+{
+    XmlElement graphs = Need(root, "GRAPHS");
+    SetInt(Need(graphs, "GRID"), "value", gOptions.grid);
+    SetInt(Need(graphs, "TRACE"), "value", gOptions.trace);
+    XmlElement colours = Need(graphs, "COLORS");
+    SetInt(colours, "background", gOptions.graphBackground);
+    SetInt(colours, "grid", gOptions.gridColour);
+    SetInt(colours, "cursor", gOptions.cursorColour);
+    SetInt(Need(root, "LABELS"), "background", gOptions.labelBackground);
+    SetInt(Need(root, "UNIT"), "value", gOptions.unit);
+    XmlElement files = Need(root, "FILES");
+    SetText(Need(files, "NETPATH"), "value", gOptions.netPath);
+    XmlElement last = Need(files, "LAST");
+    SetText(last, "pathA", gPilotFilePath[0]);
+    SetText(last, "pathB", gPilotFilePath[1]);
+    SetInt(Need(root, "LANGUE"), "value", SaneLanguage(gLanguage));
+    SetText(Need(root, "INTERFACE"), "path", gInterfacePath);
+    SetInt(Need(root, "STARTLAP"), "value", gOptions.startLap);
+    SetInt(Need(root, "OPENFILEMODE"), "value", gOptions.openFileMode);
+    XmlElement map = Need(root, "MAP");
+    SetInt(Need(map, "MODE"), "value", gOptions.mapMode);
+    XmlElement pos = Need(map, "POSITION");
+    SetInt(pos, "zoom", gOptions.mapZoom);
+    SetInt(pos, "top", gOptions.mapTop);
+    SetInt(pos, "left", gOptions.mapLeft);
+    SetInt(pos, "width", gOptions.mapWidth);
+    SetInt(pos, "height", gOptions.mapHeight);
+    SetInt(pos, "docked", gOptions.mapDocked);
+    XmlElement mapColours = Need(map, "COLORS");
+    SetInt(mapColours, "trace", gOptions.mapTraceColour);
+    SetInt(mapColours, "background", gOptions.mapBackground);
+    XmlElement google = Need(map, "GOOGLE");
+    SetInt(google, "on", gOptions.googleOn);
+    SetInt(google, "port", gOptions.googlePort);
+    XmlElement simPos = Need(Need(root, "SIM"), "POSITION");
+    SetInt(simPos, "zoom", gOptions.simZoom);
+    SetInt(simPos, "top", gOptions.simTop);
+    SetInt(simPos, "left", gOptions.simLeft);
+    XmlElement time = Need(root, "TIME");
+    SetInt(time, "decalage", gOptions.timeDecalage);
+    SetInt(time, "top", gOptions.timeTop);
+    SetInt(time, "left", gOptions.timeLeft);
+    XmlElement stats = Need(root, "STATS");
+    SetInt(stats, "nbcan", gStatChannelCount);
+    SetText(stats, "canaux", gStatChannelText);
+    SetInt(Need(root, "USEDEFAUT"), "val", gOptions.alwaysDefaultScreen);
+}
+
+int WriteOptionsFile()
+{
+    static const char kRootText[] = "<CONFIGURATION>\n</CONFIGURATION>";
+    if (!FileExists(kOptionsFilePath) &&
+        WriteTextFile(kOptionsFilePath, kRootText, sizeof kRootText - 1) != 0)
+        return -1;
+    XmlDocument doc;
+    if (!XmlLoadFile(&doc, kOptionsFilePath) || !XmlRoot(doc)) {
+        /* A damaged file would otherwise never take the options again:
+        ** keep it aside and start a fresh one. */
+        RenameFile(kOptionsFilePath, std::string(kOptionsFilePath) + ".bad");
+        if (!XmlLoadString(&doc, kRootText))
+            return -1;
+    }
+    TakeWindowPositions();
+    WriteValues(XmlRoot(doc));
+    return XmlSaveFile(doc, kOptionsFilePath) ? 0 : -1;
+}
+
+/* ---- label backgrounds ------------------------------------------------ */
+
+void ApplyLabelBackground(const PageGraphes *page)
+{
+    for (const Graphe &g : page->graphes) {
+        if (g.type >= 2 || g.panel <= 0)
+            continue;
+        for (int k = 0; k < 4; k++) {
+            const int ctrls[3] = {g.ctrlNum[k], g.ctrlString[k], g.ctrlUnit[k]};
+            for (int c : ctrls)
+                if (c > 0)
+                    SetCtrlAttribute(g.panel, c, ATTR_TEXT_BGCOLOR, gOptions.labelBackground);
+        }
+    }
+}
+
+void ApplyLabelBackgroundAll()
+{
+    for (const auto &page : gInterface.onglets)
+        ApplyLabelBackground(page.get());
+}
+
+/* ---- graph options on the screen ------------------------------------- */
+
+void ApplyGraphColours(const Graphe *graph)
+{
+    if (graph->type >= 2 || graph->ctrl <= 0)
+        return;
+    SetGraphAttribute(graph->panel, graph->ctrl, GRAPH_ATTR_PLOT_BGCOLOUR, gOptions.graphBackground);
+    SetGraphAttribute(graph->panel, graph->ctrl, GRAPH_ATTR_GRID_COLOUR, gOptions.gridColour);
+    if (graph->nearestCursor != -1)
+        SetCursorAttribute(graph->panel, graph->ctrl, 5, CURSOR_ATTR_COLOUR, gOptions.cursorColour);
+    SetGraphAttribute(graph->panel, graph->ctrl, GRAPH_ATTR_X_GRID_VISIBLE, gOptions.grid);
+    SetGraphAttribute(graph->panel, graph->ctrl, GRAPH_ATTR_Y_GRID_VISIBLE, gOptions.grid);
+}
+
+int ApplyGraphOptionsToScreen(PageGraphes *page)
+{
+    /* The trace aspect (lines or points) is applied by the graph engine
+    ** when it draws the traces. */
+    for (const Graphe &g : page->graphes)
+        ApplyGraphColours(&g);
+    return 0;
+}
+
+void ApplyDisplayOptions(int unitChanged)
+{
+    (void)unitChanged;   /* reopening the sessions belongs to the open sequence */
+    for (auto &page : gInterface.onglets)
+        ApplyGraphOptionsToScreen(page.get());
+}

@@ -1,0 +1,124 @@
+#pragma once
+/*
+** Options: the display, unit, map, window and behaviour settings of the
+** program and the options file "C:\ZUV DATA\INIFILES\LUNVO.XML" that keeps
+** them (with a few values owned elsewhere: the language, the working
+** interface path, the statistics channels and the last opened files).
+**
+** Owns AppOptions gOptions. Every subsystem reads it; this module and the
+** option popups change it (user-interface thread only).
+*/
+#include <cstdint>
+#include <string>
+
+struct PageGraphes;
+
+/* Transparent colour: one above white. */
+enum { OPTION_TRANSPARENT = 0x1000000 };
+
+/* Text sizes of the options file's values (bytes, without terminator): a
+** longer value in the file is refused and the earlier value kept. */
+enum { OPTION_PATH_MAX = 349, OPTION_REPORTS_MAX = 127, OPTION_STATS_MAX = 511 };
+
+/* The options, all 0 / empty until SetDefaultOptions and the readers run.
+** Colours are 0xRRGGBB; OPTION_TRANSPARENT means transparent. */
+struct AppOptions {
+    int labelBackground = 0;      /* background of the trace name/value/unit labels */
+    int graphBackground = 0;      /* plot background of time/distance and XY graphs */
+    int gridColour = 0;           /* grid colour of those graphs */
+    int cursorColour = 0;         /* main cursor colour (cursor 5), beacon map cursor */
+    int grid = 0;                 /* 1: x and y grids shown */
+    int trace = 0;                /* 0 lines, 1 points */
+    int simZoom = 0;              /* kept in the file only */
+    int simTop = 0, simLeft = 0;  /* position of the playback window */
+    int mapZoom = 0;              /* kept in the file only */
+    int mapTop = 0, mapLeft = 0;  /* position of the floating map window */
+    int mapHeight = 0, mapWidth = 0;  /* size of the floating map window */
+    int mapTraceColour = 0;       /* track trace colour of the map views */
+    int mapBackground = 0;        /* plot background of the map views */
+    int googleOn = 0;             /* 1: Google Earth link and its web server enabled */
+    int googlePort = 0;           /* TCP port of the local web server */
+    int mapDocked = 0;            /* kept in the file only */
+    int alwaysDefaultScreen = 0;  /* 1: each display starts from the interface file's screen */
+    int openFileMode = 0;         /* data manager: 0 one session, 1 two to compare */
+    int timeDecalage = 0;         /* hours added to the logger clock in the clock window */
+    int timeTop = 0, timeLeft = 0;  /* position of the clock window */
+    int unit = 0;                 /* 0 metric, 1 imperial */
+    std::string netPath;          /* network data folder; kept, read by nothing */
+    int mapMode = 0;              /* 0 track map, 1 rally (GPS traces) */
+    int startLap = 0;             /* after an open: 1 the whole session, else the best lap */
+    std::string reportCanaux;     /* channel type codes of the lap reports; never written */
+};
+
+extern AppOptions gOptions;       /* read everywhere; changed by the option popups */
+
+/* Pilot colours (owned by start-up, Initialisation.h): red (A), blue (B),
+** then green and magenta. */
+extern int32_t gPilotColours[4];
+
+/* The options file. */
+extern const char kOptionsFilePath[];
+
+/* The statistics channels as the options file keeps them (count and the
+** type codes joined by ':'); the statistics module builds its channel
+** pairs from them. */
+extern int gStatChannelCount;
+extern std::string gStatChannelText;
+
+/* The defaults of the options; alwaysDefaultScreen follows the name of
+** gInterface at the time of the call. */
+void SetDefaultOptions();
+
+/* Writes the 22-line default text over the options file (creating the
+** INIFILES folder when missing). 0 on success, -1 when it cannot be written. */
+int WriteDefaultOptionsFile();
+
+/* Reads the whole options file into gOptions and the other kept values
+** (gNbPilots is set to -1 first: no session open yet), places the map,
+** playback and clock windows and applies the label background. Missing
+** elements and attributes keep their defaults; an unreadable file keeps
+** them all. 0 when the file was read, -1 when it could not be loaded. */
+int ReadOptionsFile();
+
+/* The language stored in the options file (writing the default text first
+** when the file is missing): 1 with *language set (0 English, 1 French;
+** any other stored value reads as English), 0 when the file has no LANGUE,
+** -1 when the file cannot be loaded (*language untouched in both). */
+int ReadStoredLanguage(int *language);
+
+/* Writes every kept value back into the options file; elements it does not
+** know (and SCREEN, REPORTS) are kept. The file is always well-formed XML,
+** whatever the texts hold; a file that cannot be loaded is renamed
+** "LUNVO.XML.bad" and replaced. 0 on success, -1 when it cannot be written. */
+int WriteOptionsFile();
+
+/* Graph options on the screen: colours, grid (and, through the graph
+** engine, the trace aspect) of every graph of a page; colours and grid of
+** one time/distance or XY graph (statistics graphs are left alone); every
+** page of gInterface. ApplyGraphOptionsToScreen returns 0. */
+int ApplyGraphOptionsToScreen(PageGraphes *page);
+void ApplyGraphColours(const struct Graphe *graph);
+void ApplyDisplayOptions(int unitChanged);
+
+/* Label background of the trace labels of one page, of every page. */
+void ApplyLabelBackground(const PageGraphes *page);
+void ApplyLabelBackgroundAll();
+
+/* A text made safe for an XML attribute: valid UTF-8 (bytes that are not
+** are read as CP1252) without the control characters XML cannot hold. */
+std::string XmlSafeText(const std::string &text);
+
+/* The option popups (USERINT, GRAPHPROPS, MAPPROP, NETOPT): menu callbacks
+** that fill and install them, and their buttons (commit only). */
+void options(int menuBar, int menuItem, void *callbackData, int panel);
+void OptionsGraphe(int menuBar, int menuItem, void *callbackData, int panel);
+void OptionsMap(int menuBar, int menuItem, void *callbackData, int panel);
+void ShowNetOptions(int menuBar, int menuItem, void *callbackData, int panel);
+int OKUserint(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int quituserint(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int OKGraphProp(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int quitgraphprop(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int OKMapProp(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int quitmapprop(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int OKNetOptions(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int BrowseNetwork(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);

@@ -1,0 +1,673 @@
+/*
+** The user-interface layer driven as a person would: the demo resource
+** (every control kind, a menu bar, tab pages, a popup) is loaded in English
+** and French, user actions are injected, popups are answered from the
+** script, and what the callbacks received and the controls show is checked.
+*/
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/ui/uitest.h"
+#include "platform/ui/uitoolbar.h"
+#include "tests/fixtures/tempdir.h"
+#include "uir/demo.h"
+
+namespace {
+
+struct Ev {
+    int panel, control, event, d1, d2;
+    void *data;
+};
+std::vector<Ev> gEvents;                 /* control and panel callbacks, in order */
+std::vector<std::string> gFailures;      /* scripted-popup failures */
+struct MenuEv { int bar, item, panel; };
+std::vector<MenuEv> gMenus;
+int gRewriteTo = 0;                      /* DemoCtrlCb rewrites every key to this when set */
+int gChosen = -1;
+
+int DemoCtrlCb(int panel, int control, int event, void *data, int d1, int d2)
+{
+    gEvents.push_back({panel, control, event, d1, d2, data});
+    if (event == EVENT_KEYPRESS && gRewriteTo) SetKeyPressEventKey(gRewriteTo);
+    return 0;
+}
+int DemoPanelCb(int panel, int event, void *data, int d1, int d2)
+{
+    gEvents.push_back({panel, 0, event, d1, d2, data});
+    return 0;
+}
+int DemoPageCb(int panel, int event, void *data, int d1, int d2) { return DemoPanelCb(panel, event, data, d1, d2); }
+void DemoMenuCb(int bar, int item, void *, int panel) { gMenus.push_back({bar, item, panel}); }
+int DemoChooseOk(int panel, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT) {
+        GetCtrlVal(panel, CHOOSE_LISTBOX, &gChosen);
+        RemovePopup(0);
+    }
+    return 0;
+}
+void RecordFailure(const std::string &m) { gFailures.push_back(m); }
+
+std::vector<int> EventsOf(int control)
+{
+    std::vector<int> out;
+    for (const Ev &e : gEvents)
+        if (e.control == control) out.push_back(e.event);
+    return out;
+}
+
+class Ui : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterCallback("DemoCtrlCb", DemoCtrlCb);
+        RegisterCallback("DemoPanelCb", DemoPanelCb);
+        RegisterCallback("DemoPageCb", DemoPageCb);
+        RegisterCallback("DemoMenuCb", DemoMenuCb);
+        RegisterCallback("DemoChooseOk", DemoChooseOk);
+        UiScriptPopups(RecordFailure);
+        demo = LoadPanel(0, "demo.uir", DEMO);
+        ASSERT_GT(demo, 0) << UiLastError();
+        gEvents.clear();
+        gMenus.clear();
+        gFailures.clear();
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(gFailures.empty()) << gFailures.front();
+        EXPECT_EQ(PendingPopupAnswers(), 0);
+    }
+    int demo = 0;
+};
+
+TEST_F(Ui, LoadsResourceValuesAndKeepsTwoLoadsApart)
+{
+    double gain = 0;
+    int count = 0, lang = -1;
+    std::string name, lap, constant;
+    EXPECT_EQ(GetCtrlVal(demo, DEMO_NUMERIC, &gain), 0);
+    EXPECT_DOUBLE_EQ(gain, 12.5);
+    GetCtrlVal(demo, DEMO_COUNT, &count);
+    GetCtrlVal(demo, DEMO_NAME, &name);
+    GetCtrlVal(demo, DEMO_LANGUAGE, &lang);
+    GetCtrlVal(demo, DEMO_LAPS, &lap);
+    GetCtrlAttribute(demo, DEMO_TABLE, ATTR_CONSTANT_NAME, &constant);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(name, "Pilot A");
+    EXPECT_EQ(lang, 0);
+    EXPECT_EQ(lap, "L1");
+    EXPECT_EQ(constant, "TABLE");
+
+    int second = LoadPanel(0, "demo.uir", DEMO);
+    ASSERT_GT(second, 0);
+    EXPECT_NE(second, demo);
+    SetCtrlVal(second, DEMO_NUMERIC, 50.0);
+    GetCtrlVal(demo, DEMO_NUMERIC, &gain);
+    EXPECT_DOUBLE_EQ(gain, 12.5);
+    EXPECT_EQ(DiscardPanel(second), 0);
+    EXPECT_EQ(SetCtrlVal(second, DEMO_NUMERIC, 1.0), UIE_BAD_PANEL);
+
+    int child = LoadPanel(demo, "demo.uir", PAGE1);
+    int parent = -1;
+    GetPanelAttribute(child, ATTR_PANEL_PARENT, &parent);
+    EXPECT_EQ(parent, demo);
+    EXPECT_TRUE(gEvents.empty()) << "values set from code raise no events";
+}
+
+TEST_F(Ui, BadResourcesFailLoudly)
+{
+    TempDir dir;
+    struct Case { const char *text; int code; const char *words; } cases[] = {
+        {"<uir><panel id='1' constant='P'><control constant='B' kind='command' callback='NoSuchFn'/></panel></uir>",
+         UIE_UNKNOWN_CALLBACK, "NoSuchFn"},
+        {"<uir><panel id='1' constant='P' callback='Missing'/></uir>", UIE_UNKNOWN_CALLBACK, "Missing"},
+        {"<uir><panel id='1' constant='P'><control constant='N' kind='numeric' min='x'/></panel></uir>",
+         UIE_RESOURCE_FORMAT, "min"},
+        {"<uir><panel id='1' constant='P'><control constant='N' kind='gauge'/></panel></uir>",
+         UIE_RESOURCE_FORMAT, "gauge"},
+        {"<uir><panel id='1' constant='P'", UIE_RESOURCE_FORMAT, "XML"},
+        {"<uir><panel id='2' constant='P'/></uir>", UIE_PANEL_NOT_FOUND, "no panel 1"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        std::string path = dir.Sub("bad" + std::to_string(n++) + ".uir");
+        WriteWholeFile(path, c.text);
+        EXPECT_EQ(LoadPanel(0, path, 1), c.code) << c.text;
+        EXPECT_NE(UiLastError().find(c.words), std::string::npos) << UiLastError();
+    }
+    EXPECT_EQ(LoadPanel(0, "nosuchfile.uir", 1), UIE_RESOURCE_NOT_FOUND);
+}
+
+TEST_F(Ui, FrenchTextsReplaceEnglishAndKeepValues)
+{
+    int fr = 0;
+    ASSERT_EQ(LoadLocalizedPanel(0, "demo.uir", DEMO, ProgramDir() + "fr_demo.lwl", &fr), 0) << UiLastError();
+    std::string title, ok, item1, column, menu, msg;
+    GetPanelAttribute(fr, ATTR_TITLE, &title);
+    GetCtrlAttribute(fr, DEMO_OK, ATTR_LABEL_TEXT, &ok);
+    GetLabelFromIndex(fr, DEMO_LANGUAGE, 1, &item1);
+    GetTableColumnAttribute(fr, DEMO_TABLE, 1, ATTR_LABEL_TEXT, &column);
+    GetMenuBarAttribute(GetPanelMenuBar(fr), DEMOMENU_FILE_EXPORT_CSV, ATTR_ITEM_NAME, &menu);
+    GetCtrlVal(fr, DEMO_MESSAGE, &msg);
+    EXPECT_EQ(title, "Démonstration de l'interface");
+    EXPECT_EQ(ok, "Valider");
+    EXPECT_EQ(item1, "Français");
+    EXPECT_EQ(column, "Voie");
+    EXPECT_EQ(menu, "Fichier CSV");
+    EXPECT_EQ(msg, "Informations de session");
+    int value = -1;
+    GetValueFromIndex(fr, DEMO_LANGUAGE, 1, &value);
+    EXPECT_EQ(value, 1);
+
+    int handle = 0;
+    EXPECT_EQ(LoadLocalizedPanel(0, "demo.uir", DEMO, ProgramDir() + "fr_missing.lwl", &handle), UIE_LANGUAGE_FILE);
+    EXPECT_EQ(handle, 0) << "the caller tests the handle and loads the English panel";
+    TempDir dir;
+    WriteWholeFile(dir.Sub("fr_bad.lwl"), "DEMO only two fields\n");
+    EXPECT_EQ(LoadLocalizedPanel(0, "demo.uir", DEMO, dir.Sub("fr_bad.lwl"), &handle), UIE_LANGUAGE_FILE);
+    EXPECT_EQ(handle, 0);
+}
+
+TEST_F(Ui, UserActionsRaiseTheirEventsAndCodeNone)
+{
+    SetCtrlVal(demo, DEMO_NUMERIC, 20.0);
+    SetCtrlVal(demo, DEMO_NAME, "x");
+    SetCtrlVal(demo, DEMO_GRID, 1);
+    SetCtrlIndex(demo, DEMO_LANGUAGE, 1);
+    ASSERT_TRUE(gEvents.empty());
+
+    EXPECT_EQ(SimulateUserValue(demo, DEMO_NUMERIC, 250.0), 0);
+    double gain = 0;
+    GetCtrlVal(demo, DEMO_NUMERIC, &gain);
+    EXPECT_DOUBLE_EQ(gain, 100.0) << "held within the range";
+    EXPECT_EQ(EventsOf(DEMO_NUMERIC), (std::vector<int>{EVENT_VAL_CHANGED, EVENT_COMMIT}));
+
+    SimulateUserValue(demo, DEMO_NAME, std::string("Pilot B"));
+    EXPECT_EQ(EventsOf(DEMO_NAME), (std::vector<int>{EVENT_VAL_CHANGED, EVENT_COMMIT}));
+    SimulateClick(demo, DEMO_OK);
+    EXPECT_EQ(EventsOf(DEMO_OK), (std::vector<int>{EVENT_LEFT_CLICK, EVENT_COMMIT}));
+    SimulateClick(demo, DEMO_HOLD);
+    int hold = 0;
+    GetCtrlVal(demo, DEMO_HOLD, &hold);
+    EXPECT_EQ(hold, 1);
+
+    struct { int ctrl; double userValue; double expect; } numeric[] = {
+        {DEMO_LANGUAGE, 0, 0}, {DEMO_STYLE, 1, 1}, {DEMO_YSLIDE, -4, -4}, {DEMO_XSLIDE, 75, 75}, {DEMO_DIAL, 7, 7},
+        {DEMO_DISTANCE, 1, 1}};
+    for (auto &c : numeric) {
+        gEvents.clear();
+        EXPECT_EQ(SimulateUserValue(demo, c.ctrl, c.userValue), 0) << c.ctrl;
+        double v = -99;
+        GetCtrlVal(demo, c.ctrl, &v);
+        EXPECT_DOUBLE_EQ(v, c.expect) << c.ctrl;
+        EXPECT_EQ(EventsOf(c.ctrl).back(), EVENT_COMMIT) << c.ctrl;
+    }
+    SimulateUserValue(demo, DEMO_LAPS, 2.0);
+    std::string lap;
+    GetCtrlVal(demo, DEMO_LAPS, &lap);
+    EXPECT_EQ(lap, "L3");
+
+    gEvents.clear();
+    SimulateListCheck(demo, DEMO_CHANNELS, 1, 1);
+    ASSERT_EQ(gEvents.size(), 1u);
+    EXPECT_EQ(gEvents[0].event, EVENT_COMMIT);
+    EXPECT_EQ(gEvents[0].d1, 1);
+    int checked = 0;
+    IsListItemChecked(demo, DEMO_CHANNELS, 1, &checked);
+    EXPECT_EQ(checked, 1);
+
+    gEvents.clear();
+    EXPECT_LT(SimulateTimerTick(demo, DEMO_TIMER), 0) << "a disabled timer does not tick";
+    SetCtrlAttribute(demo, DEMO_TIMER, ATTR_ENABLED, 1);
+    SimulateTimerTick(demo, DEMO_TIMER);
+    EXPECT_EQ(EventsOf(DEMO_TIMER), (std::vector<int>{EVENT_TIMER_TICK}));
+
+    gEvents.clear();
+    SetCtrlAttribute(demo, DEMO_OK, ATTR_DIMMED, 1);
+    EXPECT_LT(SimulateClick(demo, DEMO_OK), 0);
+    EXPECT_TRUE(gEvents.empty()) << "a dimmed control raises nothing";
+}
+
+TEST_F(Ui, ClicksReportPanelPositionsAndSwappedCallbacks)
+{
+    int top = 0, left = 0;
+    GetCtrlAttribute(demo, DEMO_CANVAS, ATTR_TOP, &top);
+    GetCtrlAttribute(demo, DEMO_CANVAS, ATTR_LEFT, &left);
+    SimulateClick(demo, DEMO_CANVAS, 10, 20, UI_LEFT, true);
+    ASSERT_EQ(EventsOf(DEMO_CANVAS), (std::vector<int>{EVENT_LEFT_CLICK, EVENT_LEFT_DOUBLE_CLICK}));
+    EXPECT_EQ(gEvents[1].d1, top + 20) << "eventData1 = y";
+    EXPECT_EQ(gEvents[1].d2, left + 10) << "eventData2 = x";
+
+    gEvents.clear();
+    int tag = 7;
+    InstallCtrlCallback(demo, DEMO_CANVAS, DemoCtrlCb, &tag);
+    SimulateClick(demo, DEMO_CANVAS, 5, 5, UI_RIGHT);
+    ASSERT_EQ(gEvents.size(), 1u);
+    EXPECT_EQ(gEvents[0].event, EVENT_RIGHT_CLICK);
+    EXPECT_EQ(gEvents[0].data, &tag);
+
+    gEvents.clear();
+    SimulatePanelClick(demo, 600, 5, UI_RIGHT);
+    ASSERT_EQ(gEvents.size(), 1u);
+    EXPECT_EQ(gEvents[0].control, 0);
+    EXPECT_EQ(gEvents[0].event, EVENT_RIGHT_CLICK);
+    EXPECT_EQ(gEvents[0].d1, 5);
+    EXPECT_EQ(gEvents[0].d2, 600);
+}
+
+TEST_F(Ui, KeysReachControlThenPanelThenMenuShortcuts)
+{
+    SimulateKey(demo, DEMO_CANVAS, VAL_LEFT_ARROW_VKEY | VAL_SHIFT_MODIFIER);
+    ASSERT_GE(gEvents.size(), 2u);
+    EXPECT_EQ(gEvents[gEvents.size() - 2].control, DEMO_CANVAS);
+    EXPECT_EQ(gEvents.back().control, 0);
+    EXPECT_EQ(gEvents.back().event, EVENT_KEYPRESS);
+    EXPECT_EQ(gEvents.back().d1, VAL_LEFT_ARROW_VKEY | VAL_SHIFT_MODIFIER);
+
+    gEvents.clear();
+    gRewriteTo = VAL_F7_VKEY;
+    SimulateKey(demo, DEMO_CANVAS, VAL_F6_VKEY);
+    gRewriteTo = 0;
+    ASSERT_FALSE(gEvents.empty());
+    EXPECT_EQ(gEvents.back().d1, VAL_F7_VKEY) << "the panel gets the key the control rewrote";
+
+    int bar = GetPanelMenuBar(demo);
+    SimulateKey(demo, DEMO_CANVAS, VAL_MENUKEY_MODIFIER | 'A');
+    SimulateKey(demo, 0, VAL_F1_VKEY + 0x100);                      /* F2: its menu is dimmed */
+    SimulateKey(demo, 0, VAL_MENUKEY_MODIFIER | 'E');               /* its item is dimmed */
+    ASSERT_EQ(gMenus.size(), 1u);
+    EXPECT_EQ(gMenus[0].item, DEMOMENU_VIEW_ALL);
+    EXPECT_EQ(gMenus[0].bar, bar);
+    EXPECT_EQ(gMenus[0].panel, demo);
+    SetMenuBarAttribute(bar, DEMOMENU_HELP, ATTR_DIMMED, 0);
+    SimulateKey(demo, 0, VAL_F1_VKEY + 0x100);
+    ASSERT_EQ(gMenus.size(), 2u);
+    EXPECT_EQ(gMenus[1].item, DEMOMENU_HELP_CONTENTS);
+}
+
+TEST_F(Ui, MenusNumberInCreationOrderAndKeepStates)
+{
+    int bar = GetPanelMenuBar(demo);
+    int checked = 0, dimmed = 0;
+    std::string text;
+    GetMenuBarAttribute(bar, DEMOMENU_VIEW_GRID, ATTR_CHECKED, &checked);
+    GetMenuBarAttribute(bar, DEMOMENU_FILE_EXPORT, ATTR_DIMMED, &dimmed);
+    GetMenuBarAttribute(bar, DEMOMENU_FILE_QUIT, ATTR_ITEM_NAME, &text);
+    EXPECT_EQ(checked, 1);
+    EXPECT_EQ(dimmed, 1);
+    EXPECT_EQ(text, "Quit");
+    EXPECT_EQ(DEMOMENU_FILE_QUIT, 8) << "separator and submenu count";
+
+    SimulateMenuItem(bar, DEMOMENU_FILE_EXPORT_CSV);
+    EXPECT_TRUE(gMenus.empty()) << "an item under a dimmed item does not run";
+    SetMenuBarAttribute(bar, DEMOMENU_FILE_EXPORT, ATTR_DIMMED, 0);
+    SimulateMenuItem(bar, DEMOMENU_FILE_EXPORT_CSV);
+    ASSERT_EQ(gMenus.size(), 1u);
+
+    int menu = NewMenu(bar, "Tools");
+    EXPECT_EQ(menu, DEMOMENU_HELP_CONTENTS + 1);
+    int item = NewMenuItem(bar, menu, "Run", 0, DemoMenuCb, nullptr);
+    EXPECT_EQ(item, menu + 1);
+    EXPECT_EQ(SetMenuBarAttribute(bar, 999, ATTR_DIMMED, 1), UIE_BAD_MENU);
+}
+
+TEST_F(Ui, ContextMenuRunsAppendedItemsAfterTheRightClick)
+{
+    static int chosen = 0;
+    auto fn = [](int, int control, int item, void *) { chosen = control * 100 + item; };
+    HideBuiltInCtrlMenuItem(demo, DEMO_TABLE, 0);
+    int copy = NewCtrlMenuItem(demo, DEMO_TABLE, "Add to Data Window", fn, nullptr);
+    NewCtrlMenuItem(demo, DEMO_TABLE, "Remove", fn, nullptr);
+    std::vector<std::string> labels;
+    GetCtrlMenuItems(demo, DEMO_TABLE, &labels);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Add to Data Window", "Remove"}));
+
+    QueuePopupAnswer(POPUP_CTRL_MENU, copy);
+    int x, y;
+    TableCellPanelPoint(demo, DEMO_TABLE, {1, 2}, &x, &y);
+    SimulatePanelClick(demo, x, y, UI_RIGHT);
+    EXPECT_EQ(chosen, DEMO_TABLE * 100 + copy);
+    ASSERT_FALSE(gEvents.empty());
+    EXPECT_EQ(gEvents[0].event, EVENT_RIGHT_CLICK) << "the callback runs before the menu";
+    UiCell cell;
+    GetTableCellFromPoint(demo, DEMO_TABLE, gEvents[0].d2, gEvents[0].d1, &cell);
+    EXPECT_EQ(cell.column, 1);
+    EXPECT_EQ(cell.row, 2);
+
+    GetCtrlMenuItems(demo, DEMO_TREE, &labels);
+    EXPECT_EQ(labels.size(), 6u) << "a tree has six built-in items until hidden";
+}
+
+TEST_F(Ui, TableCellsRangesAndHitTest)
+{
+    int rows = 0, cols = 0;
+    GetNumTableRows(demo, DEMO_TABLE, &rows);
+    GetNumTableColumns(demo, DEMO_TABLE, &cols);
+    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(cols, 5);
+    InsertTableRows(demo, DEMO_TABLE, -1, 2);
+    const double v[] = {1, 2, 3, 4, 5, 6};   /* two columns of three rows */
+    EXPECT_EQ(SetTableCellRangeVals(demo, DEMO_TABLE, {2, 2}, 2, 3, v), 0);
+    double got = 0;
+    GetTableCellVal(demo, DEMO_TABLE, {2, 4}, &got);
+    EXPECT_DOUBLE_EQ(got, 3);
+    GetTableCellVal(demo, DEMO_TABLE, {3, 2}, &got);
+    EXPECT_DOUBLE_EQ(got, 4);
+    EXPECT_EQ(SetTableCellRangeVals(demo, DEMO_TABLE, {2, 5}, 2, 3, v), UIE_BAD_INDEX) << "past the last row";
+
+    SetTableCellVal(demo, DEMO_TABLE, {1, 1}, "RPM");
+    SetTableCellAttribute(demo, DEMO_TABLE, {1, 1}, ATTR_TEXT_BGCOLOR, VAL_YELLOW);
+    int bg = 0;
+    GetTableCellAttribute(demo, DEMO_TABLE, {1, 1}, ATTR_TEXT_BGCOLOR, &bg);
+    EXPECT_EQ(bg, VAL_YELLOW);
+    SetTableColumnAttribute(demo, DEMO_TABLE, 2, ATTR_TEXT_BOLD, 1);
+    int bold = 0;
+    GetTableCellAttribute(demo, DEMO_TABLE, {2, 6}, ATTR_TEXT_BOLD, &bold);
+    EXPECT_EQ(bold, 1);
+
+    EXPECT_EQ(SimulateTableCellEdit(demo, DEMO_TABLE, {2, 1}, "7.25"), 0);
+    ASSERT_FALSE(gEvents.empty());
+    EXPECT_EQ(gEvents.back().event, EVENT_COMMIT);
+    EXPECT_EQ(gEvents.back().d1, 1);
+    EXPECT_EQ(gEvents.back().d2, 2);
+    std::string shown;
+    GetTableCellVal(demo, DEMO_TABLE, {2, 1}, &shown);
+    EXPECT_EQ(shown, "7.25");
+    SetTableCellAttribute(demo, DEMO_TABLE, {2, 1}, ATTR_CELL_DIMMED, 1);
+    EXPECT_LT(SimulateTableCellEdit(demo, DEMO_TABLE, {2, 1}, "9"), 0);
+
+    gEvents.clear();
+    SimulateTableButton(demo, DEMO_TABLE, {5, 3});
+    ASSERT_FALSE(gEvents.empty());
+    EXPECT_EQ(gEvents.back().event, EVENT_COMMIT);
+    EXPECT_EQ(gEvents.back().d1, 3);
+
+    int x, y, top, left;
+    TableCellPanelPoint(demo, DEMO_TABLE, {3, 2}, &x, &y);
+    GetCtrlAttribute(demo, DEMO_TABLE, ATTR_TOP, &top);
+    GetCtrlAttribute(demo, DEMO_TABLE, ATTR_LEFT, &left);
+    struct { int x, y, col, row; } hits[] = {
+        {x, y, 3, 2}, {x, top + 5, 0, 0} /* column header */, {left + 5, y, 0, 0} /* row header */,
+        {left - 20, y, 0, 0} /* outside */};
+    for (auto &h : hits) {
+        UiCell cell{-1, -1};
+        GetTableCellFromPoint(demo, DEMO_TABLE, h.x, h.y, &cell);
+        EXPECT_EQ(cell.column, h.col);
+        EXPECT_EQ(cell.row, h.row);
+    }
+    DeleteTableRows(demo, DEMO_TABLE, 1, -1);
+    GetNumTableRows(demo, DEMO_TABLE, &rows);
+    EXPECT_EQ(rows, 0);
+}
+
+TEST_F(Ui, TreeHandlesStayStableAndEventsCarryThem)
+{
+    int track = InsertTreeItem(demo, DEMO_TREE, 0, "Magny", "t");
+    int s1 = InsertTreeItem(demo, DEMO_TREE, track, "Session 1", "s1");
+    int s2 = InsertTreeItem(demo, DEMO_TREE, track, "Session 2", "s2");
+    int file = InsertTreeItem(demo, DEMO_TREE, s2, "run.zuv", "C:\\ZUV DATA\\run.zuv");
+    DeleteTreeItem(demo, DEMO_TREE, s1);
+    std::string path, value;
+    int level = -1;
+    EXPECT_EQ(GetTreeItemPath(demo, DEMO_TREE, file, &path), 0);
+    EXPECT_EQ(path, "Magny\\Session 2\\run.zuv");
+    GetTreeItemAttribute(demo, DEMO_TREE, file, ATTR_TREE_ITEM_VALUE, &value);
+    EXPECT_EQ(value, "C:\\ZUV DATA\\run.zuv");
+    GetTreeItemLevel(demo, DEMO_TREE, file, &level);
+    EXPECT_EQ(level, 2);
+    EXPECT_EQ(GetTreeItemPath(demo, DEMO_TREE, s1, &path), UIE_BAD_INDEX);
+    SetTreeCellText(demo, DEMO_TREE, file, 3, "12 laps");
+    GetTreeCellText(demo, DEMO_TREE, file, 3, &value);
+    EXPECT_EQ(value, "12 laps");
+
+    SimulateTreeExpand(demo, DEMO_TREE, track, true);
+    SimulateTreeLabelEdit(demo, DEMO_TREE, s2, "Race");
+    ASSERT_EQ(gEvents.size(), 2u);
+    EXPECT_EQ(gEvents[0].event, EVENT_EXPAND);
+    EXPECT_EQ(gEvents[0].d2, track);
+    EXPECT_EQ(gEvents[1].event, EVENT_LABEL_CHANGED);
+    EXPECT_EQ(gEvents[1].d2, s2);
+    SetTreeItemAttribute(demo, DEMO_TREE, s2, ATTR_TREE_EXPANDED, 1);
+    EXPECT_EQ(gEvents.size(), 2u) << "expanding from code raises nothing";
+
+    gEvents.clear();
+    SimulateTreeClick(demo, DEMO_TREE, s2, UI_LEFT);
+    ASSERT_FALSE(gEvents.empty());
+    int item = 0, area = 0;
+    GetTreeItemFromPoint(demo, DEMO_TREE, gEvents[0].d2, gEvents[0].d1, &item, &area);
+    EXPECT_EQ(item, s2);
+    EXPECT_EQ(area, VAL_TREE_LABEL_AREA);
+    GetTreeItemFromPoint(demo, DEMO_TREE, 0, 0, &item, &area);
+    EXPECT_EQ(item, 0);
+}
+
+TEST_F(Ui, CanvasDrawsAndPictureHidesOnMissingFile)
+{
+    SetCtrlAttribute(demo, DEMO_CANVAS, ATTR_PEN_FILL_COLOR, VAL_BLUE);
+    SetCtrlAttribute(demo, DEMO_CANVAS, ATTR_PEN_COLOR, VAL_RED);
+    SetCtrlAttribute(demo, DEMO_CANVAS, ATTR_PEN_WIDTH, 3);
+    CanvasClear(demo, DEMO_CANVAS);
+    CanvasDrawRect(demo, DEMO_CANVAS, UiRect{10, 10, 20, 40}, VAL_DRAW_FRAME_AND_INTERIOR);
+    int inside = 0, frame = 0, outside = 0;
+    CanvasGetPixel(demo, DEMO_CANVAS, 30, 20, &inside);
+    CanvasGetPixel(demo, DEMO_CANVAS, 11, 20, &frame);
+    CanvasGetPixel(demo, DEMO_CANVAS, 5, 5, &outside);
+    EXPECT_EQ(inside, VAL_BLUE);
+    EXPECT_EQ(frame, VAL_RED);
+    EXPECT_EQ(outside, VAL_WHITE);
+    CanvasDrawLine(demo, DEMO_CANVAS, 0, 50, 179, 50);
+    CanvasGetPixel(demo, DEMO_CANVAS, 100, 50, &frame);
+    EXPECT_EQ(frame, VAL_RED);
+
+    TempDir dir;
+    EXPECT_EQ(DisplayImageFile(demo, DEMO_PICTURE, dir.Sub("none.png")), UIE_FILE);
+    int visible = 1;
+    GetCtrlAttribute(demo, DEMO_PICTURE, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 0);
+    EXPECT_EQ(DisplayImageFile(demo, DEMO_PICTURE, std::string(LUNVO_SOURCE_DIR) + "/ui/icones/map.png"), 0);
+    GetCtrlAttribute(demo, DEMO_PICTURE, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 1);
+}
+
+TEST_F(Ui, BlockingPopupsTakeScriptedAnswers)
+{
+    size_t first = ShownPopups().size();
+    QueuePopupAnswer(POPUP_CONFIRM, 0);
+    QueuePopupAnswer(POPUP_PROMPT, 1, "A very long track name");
+    QueuePopupAnswer(POPUP_PROMPT, 0);
+    EXPECT_EQ(ConfirmPopup("Error", "No Interface found, look for a new one ?"), 0);
+    std::string name = "default";
+    EXPECT_EQ(PromptPopup("New track", "Name", 8, &name), 1);
+    EXPECT_EQ(name, "A very l") << "held to the maximum length";
+    EXPECT_EQ(PromptPopup("New track", "Name", 8, &name), 0);
+    EXPECT_EQ(name, "A very l") << "cancel changes nothing";
+    EXPECT_EQ(ShownPopups()[first].title, "Error");
+
+    TempDir dir;
+    dir.UseAsDriveC();
+    MakeDirs("C:\\ZUV DATA\\TRACKS");
+    WriteWholeFile(dir.Sub("ZUV DATA/TRACKS/a.zuv"), "x");
+    QueuePopupAnswer(POPUP_FILE, 1, "c:\\zuv data\\tracks\\a.zuv");
+    QueuePopupAnswer(POPUP_DIR, 1, "C:\\ZUV DATA\\TRACKS");
+    std::string path;
+    EXPECT_EQ(FileSelectPopup("C:\\ZUV DATA\\TRACKS", "*.zuv", "Open", true, &path), 1);
+    EXPECT_EQ(path, dir.Sub("ZUV DATA/TRACKS/a.zuv"));
+    EXPECT_EQ(DirSelectPopup("C:\\ZUV DATA", "Export Directory", true, true, &path), 1);
+    EXPECT_EQ(path, dir.Sub("ZUV DATA/TRACKS"));
+
+    /* faults of the script are reported, never silent */
+    QueuePopupAnswer(POPUP_FILE, 1, "C:\\ZUV DATA\\nothere.zuv");
+    path = "kept";
+    EXPECT_EQ(FileSelectPopup("C:\\ZUV DATA", "*.zuv", "Open", true, &path), 0);
+    EXPECT_EQ(path, "kept");
+    EXPECT_EQ(MessagePopup("Info", "unexpected"), 1);
+    ASSERT_EQ(gFailures.size(), 2u);
+    EXPECT_NE(gFailures[1].find("unexpected message popup \"Info\""), std::string::npos) << gFailures[1];
+    gFailures.clear();
+}
+
+TEST_F(Ui, InstalledPopupsStackAndTheWaitLoopEnds)
+{
+    int a = LoadPanel(0, "demo.uir", CHOOSE), b = LoadPanel(0, "demo.uir", CHOOSE);
+    EXPECT_EQ(InstallPopup(a), 0);
+    EXPECT_EQ(InstallPopup(b), 0);
+    EXPECT_EQ(RemovePopup(0), 0);
+    int va = 0, vb = 1;
+    GetPanelAttribute(a, ATTR_VISIBLE, &va);
+    GetPanelAttribute(b, ATTR_VISIBLE, &vb);
+    EXPECT_EQ(va, 1);
+    EXPECT_EQ(vb, 0) << "the topmost goes first";
+    EXPECT_EQ(RemovePopup(0), 0);
+    EXPECT_EQ(RemovePopup(0), UIE_NOT_POPUP);
+    EXPECT_EQ(InstallPopup(LoadPanel(demo, "demo.uir", PAGE1)), UIE_NOT_POPUP);
+
+    /* the first-start pattern: install, then wait until the OK callback answers */
+    OnPopupInstalled("CHOOSE", [](int panel) {
+        SimulateUserValue(panel, CHOOSE_LISTBOX, 1.0);
+        SimulateClick(panel, CHOOSE_OK);
+    });
+    int lang = LoadPanel(0, "demo.uir", CHOOSE);
+    gChosen = -1;
+    InstallPopup(lang);
+    WaitWhileValue(&gChosen, -1);
+    EXPECT_EQ(gChosen, 1);
+    GetPanelAttribute(lang, ATTR_VISIBLE, &va);
+    EXPECT_EQ(va, 0);
+}
+
+TEST_F(Ui, TabStripRaisesTabChangeOnTheNewPage)
+{
+    int tab = TabConvertFromCanvas(demo, DEMO_TABS);
+    ASSERT_EQ(tab, DEMO_TABS);
+    std::vector<int> pages;
+    ASSERT_EQ(TabLoadPanels(demo, tab, 1, "demo.uir", {PAGE1, PAGE2}, &pages), 0);
+    ASSERT_EQ(pages.size(), 2u);
+    int active = 0;
+    TabGetActivePanel(demo, tab, &active);
+    EXPECT_EQ(active, pages[0]);
+    SimulateTabClick(demo, tab, pages[1]);
+    ASSERT_EQ(gEvents.size(), 1u);
+    EXPECT_EQ(gEvents[0].panel, pages[1]);
+    EXPECT_EQ(gEvents[0].event, EVENT_ACTIVE_TAB_CHANGE);
+    TabSetActivePanel(demo, tab, pages[0]);
+    EXPECT_EQ(gEvents.size(), 1u) << "a change from code raises nothing";
+    DisplayPanel(demo);
+    DisplayPanel(pages[1]);
+    int shown = 1;
+    GetPanelAttribute(pages[1], ATTR_VISIBLE, &shown);
+    EXPECT_EQ(shown, 0) << "only the active page shows";
+
+    TabSetTabAttribute(demo, tab, pages[1], ATTR_VISIBLE, 0);
+    EXPECT_LT(SimulateTabClick(demo, tab, pages[1]), 0);
+    TabSetTabAttribute(demo, tab, pages[0], ATTR_TEXT_BGCOLOR, 0xD0E0F0);
+    int colour = 0;
+    TabGetTabAttribute(demo, tab, pages[0], ATTR_TEXT_BGCOLOR, &colour);
+    EXPECT_EQ(colour, 0xD0E0F0);
+
+    int created = TabCreate(demo, 300, 870);
+    int page = NewPanel(demo, "Extra", 0, 0, 50, 100);
+    EXPECT_EQ(TabAddPanels(demo, created, 1, {page}), 0);
+    EXPECT_EQ(TabAddPanels(demo, created, 1, {LoadPanel(0, "demo.uir", PAGE2)}), UIE_BAD_PANEL);
+}
+
+TEST_F(Ui, ToolbarItemsNumberFromOneAndRunMenuItems)
+{
+    int tb = ToolbarNew(demo, GetPanelMenuBar(demo), 0, 0);
+    std::string icons = std::string(LUNVO_SOURCE_DIR) + "/ui/icones/";
+    EXPECT_EQ(ToolbarInsertButton(tb, 0, "Data Manager", icons + "open.png", DEMOMENU_FILE_OPEN, nullptr, nullptr), 1);
+    EXPECT_EQ(ToolbarInsertSeparator(tb, 0), 2);
+    EXPECT_EQ(ToolbarInsertButton(tb, 0, "Show Map", icons + "map.png", 0, DemoCtrlCb, nullptr), 3);
+    EXPECT_EQ(ToolbarInsertRing(tb, 0, "Lap A", 140, DemoCtrlCb, nullptr), 4);
+    EXPECT_EQ(ToolbarInsertText(tb, 0, "Pilot A", "Pilot A", 60), 5);
+    ToolbarDisplay(tb);
+    EXPECT_EQ(ToolbarGetIndexByDescription(tb, "Show Map"), 3);
+    EXPECT_EQ(ToolbarGetIndexByDescription(tb, "nothing"), UIE_BAD_INDEX);
+
+    SimulateToolbarButton(tb, 1);
+    ASSERT_EQ(gMenus.size(), 1u);
+    EXPECT_EQ(gMenus[0].item, DEMOMENU_FILE_OPEN);
+    ToolbarDimItem(tb, 3, 1);
+    EXPECT_LT(SimulateToolbarButton(tb, 3), 0);
+    ToolbarDimItem(tb, 3, 0);
+    gEvents.clear();
+    SimulateToolbarButton(tb, 3);
+    ASSERT_FALSE(gEvents.empty());
+    EXPECT_EQ(gEvents.back().event, EVENT_COMMIT);
+
+    int panel = ToolbarGetPanel(tb), ring = ToolbarGetCtrl(tb, 4);
+    InsertListItem(panel, ring, -1, "All Session", -1);
+    InsertListItem(panel, ring, -1, "Lap 1", 0);
+    SetCtrlVal(panel, ring, 0);
+    gEvents.clear();
+    SimulateUserValue(panel, ring, 0.0);
+    int v = 99;
+    GetCtrlVal(panel, ring, &v);
+    EXPECT_EQ(v, -1);
+    EXPECT_EQ(EventsOf(ring).back(), EVENT_COMMIT);
+    EXPECT_EQ(ToolbarDiscard(tb), 0);
+    EXPECT_LT(ToolbarNumItems(tb), 0);
+}
+
+TEST_F(Ui, PanelGeometryCloseBoxAndEventLoop)
+{
+    SetPanelAttribute(demo, ATTR_TOP, 40);
+    SetPanelAttribute(demo, ATTR_LEFT, 60);
+    SetPanelSize(demo, 500, 700);
+    int top, left, height, width;
+    GetPanelAttribute(demo, ATTR_TOP, &top);
+    GetPanelAttribute(demo, ATTR_LEFT, &left);
+    GetPanelAttribute(demo, ATTR_HEIGHT, &height);
+    GetPanelAttribute(demo, ATTR_WIDTH, &width);
+    EXPECT_EQ(top, 40);
+    EXPECT_EQ(left, 60);
+    EXPECT_EQ(height, 500);
+    EXPECT_EQ(width, 700);
+
+    DisplayPanel(demo);
+    SimulateClose(demo);
+    ASSERT_EQ(gEvents.size(), 1u);
+    EXPECT_EQ(gEvents[0].event, EVENT_CLOSE);
+    int visible = 0;
+    GetPanelAttribute(demo, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 1) << "the callback decides; the window does not close itself";
+
+    static int runs = 0;
+    int key = 0;
+    for (int i = 0; i < 3; i++) ScheduleUiFunction(&key, 5, [] { runs++; });
+    ScheduleUiFunction(&key, 6, [] { runs += 10; QuitUserInterface(4); });
+    EXPECT_EQ(RunUserInterface(), 4);
+    EXPECT_EQ(runs, 11) << "requests for one target and key coalesce";
+
+    int ctrl = NewCtrl(demo, CTRL_NUMERIC_VSLIDE, "", 10, 10, "YSLIDE_1");
+    std::string constant;
+    GetCtrlAttribute(demo, ctrl, ATTR_CONSTANT_NAME, &constant);
+    EXPECT_EQ(constant, "YSLIDE_1");
+    EXPECT_EQ(GetCtrlByConstant(demo, "YSLIDE_1"), ctrl);
+    int graph = NewCtrl(demo, CTRL_GRAPH, "", 10, 100, "GRAPH");
+    EXPECT_EQ(DiscardCtrl(demo, graph), 0);
+
+    TempDir dir;
+    ASSERT_EQ(PrintPanel(demo, dir.Sub("panel.pdf")), 0);
+    EXPECT_EQ(ReadWholeFile(dir.Sub("panel.pdf")).substr(0, 4), "%PDF");
+}
+
+TEST_F(Ui, ModalDragReportsTheReleaseRelativeToAPanel)
+{
+    int page = LoadPanel(demo, "demo.uir", PAGE1);
+    SetPanelPos(page, 100, 200);
+    DisplayPanel(demo);
+    DisplayPanel(page);
+    QueueDragRelease(demo, 250, 130);
+    UiDragResult r;
+    EXPECT_EQ(RunModalDrag(page, &r), 1);
+    EXPECT_EQ(r.x, 50);
+    EXPECT_EQ(r.y, 30);
+    EXPECT_EQ(r.panelUnder, page);
+    EXPECT_EQ(GetMouseCursor(), VAL_DEFAULT_CURSOR) << "the drag cursor goes away";
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// Options file: default text, reading, writing that keeps what it does not own.
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "platform/xmldoc.h"
+#include "session/OpenZuvFile.h"
+#include "shell/Initialisation.h"
+#include "shell/maininterface.h"
+#include "shell/options.h"
+#include "tests/fixtures/tempdir.h"
+
+namespace {
+
+struct OptionsTest : ::testing::Test {
+    TempDir dir;
+    void SetUp() override
+    {
+        dir.UseAsDriveC();
+        gOptions = AppOptions();
+        gLanguage = 0;
+        gInterfacePath.clear();
+        gInterface.name.clear();
+    }
+    std::string OptionsHostPath() const { return HostPath(kOptionsFilePath); }
+    void WriteOptions(const std::string &text)
+    {
+        MakeDirs("C:\\ZUV DATA\\INIFILES");
+        ASSERT_TRUE(WriteWholeFile(OptionsHostPath(), text));
+    }
+};
+
+const char kExpectedDefault[] =
+    "<CONFIGURATION>\n<GRAPHS>\n<GRID value=\"1\"/>\n<TRACE value=\"0\"/>\n"
+    "<COLORS background=\"0\" grid=\"2105376\" cursor=\"3394815\"/>\n</GRAPHS>\n"
+    "<LABELS background=\"16777216\"/>\n<UNIT value=\"0\"/>\n<FILES>\n<NETPATH value=\"\"/>\n"
+    "<LAST pathA=\"\" pathB=\"\"/>\n</FILES>\n<SCREEN value=\"0\"/>\n<MAP>\n<MODE value=\"0\"/>\n"
+    "<COLORS background=\"16777216\" trace=\"0\"/>\n"
+    "<POSITION zoom=\"0\" top=\"88\" left=\"789\" height=\"135\" width=\"149\"/>\n</MAP>\n<SIM>\n"
+    "<POSITION zoom=\"0\" top=\"50\" left=\"50\"/>\n</SIM>\n</CONFIGURATION>\n";
+
+TEST_F(OptionsTest, FirstStartWritesDefaultTextByteForByteAndReadsItsValues)
+{
+    int language = 7;
+    EXPECT_EQ(ReadStoredLanguage(&language), 0);   // no LANGUE: the popup will ask
+    EXPECT_EQ(language, 7);
+    EXPECT_EQ(ReadWholeFile(OptionsHostPath()), kExpectedDefault);
+
+    EXPECT_EQ(ReadOptionsFile(), 0);
+    EXPECT_EQ(gNbPilots, -1);
+    EXPECT_EQ(gOptions.graphBackground, 0);
+    EXPECT_EQ(gOptions.gridColour, 0x202020);
+    EXPECT_EQ(gOptions.cursorColour, 0x33CCFF);
+    EXPECT_EQ(gOptions.labelBackground, 0x1000000);
+    EXPECT_EQ(gOptions.grid, 1);
+    EXPECT_EQ(gOptions.mapLeft, 789);
+    EXPECT_EQ(gOptions.mapTop, 88);
+    EXPECT_EQ(gOptions.mapWidth, 149);
+    EXPECT_EQ(gOptions.mapHeight, 135);
+    EXPECT_EQ(gOptions.mapDocked, 1);
+    EXPECT_EQ(gOptions.googlePort, 13790);
+    EXPECT_EQ(gOptions.simLeft, 50);
+    EXPECT_EQ(gOptions.timeTop, 0);   // no TIME element: the clock window stays put
+}
+
+TEST_F(OptionsTest, StoredLanguageOtherThanZeroOrOneIsEnglish)
+{
+    const struct { const char *value; int expected; } cases[] = {
+        {"0", 0}, {"1", 1}, {"2", 0}, {"-1", 0}, {"fr", 0}, {"1x", 1},
+    };
+    for (const auto &c : cases) {
+        WriteOptions(std::string("<CONFIGURATION><LANGUE value=\"") + c.value + "\"/></CONFIGURATION>");
+        int language = 9;
+        EXPECT_EQ(ReadStoredLanguage(&language), 1) << c.value;
+        EXPECT_EQ(language, c.expected) << c.value;
+        gLanguage = -5;
+        ReadOptionsFile();
+        EXPECT_EQ(gLanguage, c.expected) << c.value;
+    }
+}
+
+TEST_F(OptionsTest, UnloadableFileGivesNoLanguageAndKeepsDefaults)
+{
+    WriteOptions("<CONFIGURATION><GRAPHS>");
+    int language = 4;
+    EXPECT_EQ(ReadStoredLanguage(&language), -1);
+    EXPECT_EQ(language, 4);
+    EXPECT_EQ(ReadOptionsFile(), -1);
+    EXPECT_EQ(gOptions.graphBackground, 0xFFFFFF);
+    EXPECT_EQ(gOptions.gridColour, 0xC0C0C0);
+}
+
+TEST_F(OptionsTest, ClockWindowAtZeroMovesToTwentyAndFalvaneDefaultsToItsScreen)
+{
+    WriteOptions("<CONFIGURATION><TIME decalage=\"2\" top=\"0\" left=\"300\"/></CONFIGURATION>");
+    gInterface.name = "Falvane T4B8";
+    ReadOptionsFile();
+    EXPECT_EQ(gOptions.timeDecalage, 2);
+    EXPECT_EQ(gOptions.timeTop, 20);
+    EXPECT_EQ(gOptions.timeLeft, 300);
+    EXPECT_EQ(gOptions.alwaysDefaultScreen, 1);
+
+    WriteOptions("<CONFIGURATION><USEDEFAUT val=\"0\"/></CONFIGURATION>");
+    ReadOptionsFile();
+    EXPECT_EQ(gOptions.alwaysDefaultScreen, 0);
+}
+
+TEST_F(OptionsTest, WriteKeepsForeignElementsScreenAndReportsAndRoundTrips)
+{
+    WriteOptions("<CONFIGURATION><SCREEN value=\"7\"/><REPORTS canaux=\"1:2\"/>"
+                 "<PLUGIN a=\"b\"><X/></PLUGIN><UNIT value=\"0\" extra=\"keep\"/></CONFIGURATION>");
+    ReadOptionsFile();
+    EXPECT_EQ(gOptions.reportCanaux, "1:2");
+    gOptions.unit = 1;
+    gOptions.mapMode = 1;
+    gOptions.googleOn = 1;
+    gLanguage = 1;
+    gInterfacePath = "C:\\ZUV DATA\\INIFILES\\A.DEF.USE";
+    snprintf(gPilotFilePath[0], sizeof gPilotFilePath[0], "%s", "C:\\ZUV DATA\\TRACKS\\T\\S\\a.ZUV");
+    gPilotFilePath[1][0] = 0;
+    ASSERT_EQ(WriteOptionsFile(), 0);
+
+    XmlDocument doc;
+    ASSERT_TRUE(XmlLoadFile(&doc, kOptionsFilePath));
+    XmlElement root = XmlRoot(doc);
+    std::string v;
+    EXPECT_TRUE(XmlGetAttr(XmlFirstChild(root, "SCREEN"), "value", &v) && v == "7");
+    EXPECT_TRUE(XmlGetAttr(XmlFirstChild(root, "REPORTS"), "canaux", &v) && v == "1:2");
+    EXPECT_TRUE(XmlFirstChild(XmlFirstChild(root, "PLUGIN"), "X"));
+    EXPECT_TRUE(XmlGetAttr(XmlFirstChild(root, "UNIT"), "extra", &v) && v == "keep");
+    EXPECT_TRUE(XmlGetAttr(XmlFirstChild(root, "INTERFACE"), "path", &v) && v == gInterfacePath);
+    EXPECT_TRUE(XmlGetAttr(XmlFirstChild(XmlFirstChild(root, "FILES"), "LAST"), "pathA", &v) &&
+                v == gPilotFilePath[0]);
+    EXPECT_EQ(StoredInterfacePath(), gInterfacePath);
+
+    gOptions = AppOptions();
+    gLanguage = 0;
+    ReadOptionsFile();
+    EXPECT_EQ(gOptions.unit, 1);
+    EXPECT_EQ(gOptions.mapMode, 1);
+    EXPECT_EQ(gOptions.googleOn, 1);
+    EXPECT_EQ(gLanguage, 1);
+}
+
+TEST_F(OptionsTest, WrittenFileIsWellFormedWhateverTheTextsHold)
+{
+    // Markup characters, control characters and a CP1252 byte (0xE9, é).
+    gOptions.netPath = std::string("\\\\srv\\a&b <c> \"d\" 'e'\x01\x1b\t f\xE9");
+    gInterfacePath = std::string("C:\\x\x02y.USE");
+    gStatChannelText = "12:40]]>";
+    ASSERT_EQ(WriteOptionsFile(), 0);   // creates the file from its root text
+
+    XmlDocument doc;
+    ASSERT_TRUE(XmlLoadFile(&doc, kOptionsFilePath));
+    gOptions = AppOptions();
+    ReadOptionsFile();
+    EXPECT_EQ(gOptions.netPath, "\\\\srv\\a&b <c> \"d\" 'e'\t f\xC3\xA9");
+    EXPECT_EQ(gStatChannelText, "12:40]]>");
+    EXPECT_EQ(StoredInterfacePath(), "C:\\xy.USE");
+}
+
+TEST_F(OptionsTest, DamagedFileIsSetAsideAndRewritten)
+{
+    WriteOptions("<CONFIGURATION><UNIT value=");
+    gOptions.unit = 1;
+    ASSERT_EQ(WriteOptionsFile(), 0);
+    EXPECT_TRUE(FileExists(std::string(kOptionsFilePath) + ".bad"));
+    gOptions = AppOptions();
+    EXPECT_EQ(ReadOptionsFile(), 0);
+    EXPECT_EQ(gOptions.unit, 1);
+}
+
+TEST_F(OptionsTest, OverlongTextInFileKeepsEarlierValue)
+{
+    WriteOptions("<CONFIGURATION><FILES><NETPATH value=\"" + std::string(400, 'x') +
+                 "\"/></FILES></CONFIGURATION>");
+    gOptions.netPath = "keep";
+    ReadOptionsFile();
+    EXPECT_EQ(gOptions.netPath, "keep");
+}
+
+}  // namespace
