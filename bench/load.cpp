@@ -20,6 +20,17 @@
 static std::string gDrive;
 static std::string gHostFiles[2];
 
+/* Removes the benchmark's data root at exit. */
+static struct DriveCleanup {
+    ~DriveCleanup()
+    {
+        if (!gDrive.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(gDrive, ec);
+        }
+    }
+} gDriveCleanup;
+
 static void WriteText(const std::string &path, const std::string &text)
 {
     WriteNewFile(path, text.data(), text.size());
