@@ -17,6 +17,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/uitoolbar.h"
 #include "session/error.h"
+#include "shell/callbacks_pending.h"
 #include "shell/creecontrols.h"
 #include "shell/ecranprincipal.h"
 #include "shell/maininterface.h"
@@ -280,6 +281,7 @@ void ShutdownLunvo()
 
 int StartLunvo()
 {
+    RegisterPendingCallbacks();   /* placeholders first: the real callbacks replace them */
     RegisterShellCallbacks();
     GetScreenSize(&gScreenHeight, &gScreenWidth);
     gStatChannelCount = 0;

@@ -18,6 +18,7 @@
 #include "shell/maininterface.h"
 #include "shell/options.h"
 #include "shell/pagelayout.h"
+#include "views/curseurs.h"
 
 enum { MAIN_ABSCISSE = 2, MAIN_TIME_DISTANCE = 3, MAIN_UNIT = 11 };
 enum { TAB_STRIP_TOP = 81, TAB_STRIP_LEFT = 5, SLIDE_WIDTH = 8 };
@@ -207,6 +208,8 @@ static void BuildTimeOrXYGraph(int panel, Graphe *g)
         g->ctrlNum[k] = NewTextCtrl(panel, 0, 0, 15, 50, "NUM_1_" + n, 0, 0, 0);
         g->ctrlUnit[k] = NewTextCtrl(panel, 0, 0, 15, 33, "UNIT_1_" + n, 0, 0, 0);
     }
+    if (g->type == GRAPHE_TIME)
+        InstallCtrlCallback(panel, g->ctrl, gestionde3graphes, nullptr);
     if (g->type == GRAPHE_XY) {
         g->autoScale = 1;
         g->xSlide = NewHorizontalSlide(panel, 0, 0, 1, 100, "NUMERICSLIDE_X", 1);

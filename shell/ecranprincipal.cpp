@@ -10,6 +10,9 @@
 #include "shell/creecontrols.h"
 #include "shell/maininterface.h"
 #include "shell/options.h"
+#include "views/curseurs.h"
+#include "views/tablescanaux.h"
+#include "session/selectiondestests.h"
 
 int MainPanelClose(int panel, int event, void *callbackData, int eventData1, int eventData2)
 {
@@ -79,4 +82,7 @@ void RegisterShellCallbacks()
     RegisterCallback("quitmapprop", quitmapprop);
     RegisterCallback("OKNetOptions", OKNetOptions);
     RegisterCallback("BrowseNetwork", BrowseNetwork);
+    RegisterGraphCallbacks();
+    RegisterTableCallbacks();
+    RegisterDataManagerCallbacks();
 }

@@ -61,6 +61,7 @@ static QTableWidgetItem *ColumnHeader(QTableWidget *t, int col)
 
 static QString FormatNumber(double v, int precision)
 {
+    if (std::isnan(v)) return QString();   /* a numeric cell with no value shows blank */
     return QString::fromStdString(CFormat("%.*f", precision, v));
 }
 

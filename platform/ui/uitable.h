@@ -70,6 +70,10 @@ int ClearTreeItems(int panel, int control);
 int GetNumTreeItems(int panel, int control, int *count);
 int SetTreeCellText(int panel, int control, int item, int column, const std::string &text);
 int GetTreeCellText(int panel, int control, int item, int column, std::string *text);
+/* Column titles shown above the tree (the header is hidden until this is
+** called) and their widths in pixels (0 or missing: unchanged). */
+int SetTreeColumnLabels(int panel, int control, const std::vector<std::string> &labels,
+                        const std::vector<int> &widths = {});
 /* LABEL_TEXT, TREE_ITEM_VALUE, COLLAPSED_IMAGE, EXPANDED_IMAGE (strings);
 ** TREE_EXPANDED, TEXT_COLOR, TEXT_BOLD (ints) */
 int SetTreeItemAttribute(int panel, int control, int item, int attribute, int value);

@@ -56,7 +56,8 @@ int SimulateTableCellEdit(int panel, int control, UiCell cell, const std::string
 int SimulateTableButton(int panel, int control, UiCell cell);
 int SimulateTreeExpand(int panel, int control, int item, bool expand);
 int SimulateTreeLabelEdit(int panel, int control, int item, const std::string &label);
-int SimulateTreeClick(int panel, int control, int item, UiMouseButton button = UI_LEFT);
+int SimulateTreeClick(int panel, int control, int item, UiMouseButton button = UI_LEFT,
+                      bool doubleClick = false);
 int SimulateTimerTick(int panel, int control);
 int SimulateMenuItem(int menuBar, int item);
 int SimulateToolbarButton(int toolbar, int item);

@@ -164,6 +164,25 @@ int SetTreeCellText(int panel, int control, int item, int column, const std::str
     return 0;
 }
 
+int SetTreeColumnLabels(int panel, int control, const std::vector<std::string> &labels, const std::vector<int> &widths)
+{
+    int st;
+    UiControl *c;
+    QTreeWidget *t = Tree(panel, control, &c, &st);
+    if (!t) return st;
+    if (labels.empty() || labels.size() > TREE_MAX_COLUMNS) return UiFail(UIE_BAD_VALUE, "a tree has 1 to 5 columns");
+    QStringList names;
+    for (const std::string &l : labels) names << QString::fromStdString(l);
+    gSuppress++;
+    if (t->columnCount() < names.size()) t->setColumnCount(names.size());
+    t->setHeaderLabels(names);
+    t->setHeaderHidden(false);
+    for (size_t k = 0; k < widths.size() && k < labels.size(); k++)
+        if (widths[k] > 0) t->setColumnWidth((int)k, widths[k]);
+    gSuppress--;
+    return 0;
+}
+
 int GetTreeCellText(int panel, int control, int item, int column, std::string *text)
 {
     int st;
@@ -388,7 +407,7 @@ int SimulateTreeLabelEdit(int panel, int control, int item, const std::string &l
     return 0;
 }
 
-int SimulateTreeClick(int panel, int control, int item, UiMouseButton button)
+int SimulateTreeClick(int panel, int control, int item, UiMouseButton button, bool doubleClick)
 {
     int st;
     UiControl *c;
@@ -399,5 +418,5 @@ int SimulateTreeClick(int panel, int control, int item, UiMouseButton button)
     t->scrollToItem(it);
     QRect r = t->visualItemRect(it);
     QPoint in = t->viewport()->mapTo(c->body, QPoint(r.left() + std::min(10, r.width() / 2), r.center().y()));
-    return SimulateClick(panel, control, in.x(), in.y(), button, false);
+    return SimulateClick(panel, control, in.x(), in.y(), button, doubleClick);
 }

@@ -1,0 +1,225 @@
+/*
+** Opening a one-hour two-driver session from the data manager and drawing
+** the four-tab standard interface (first tab visible):
+**   BM_LoadOnly           the session load alone (OpenPilotFiles), the baseline
+**   BM_OkToFirstPaint     from the data manager's OK to the first complete
+**                         paint of the main window: load, refresh of the whole
+**                         screen, traces of the first tab (SPEED, RPM and
+**                         THROTTLE of both drivers, placed by the start preset
+**                         as the interface file names them) and the paint
+** Counters of BM_OkToFirstPaint: load_ms (the load inside the open, from the
+** loader's own stage clocks), refresh_paint_ms (the rest) and draw_share =
+** refresh_paint / load; the line printed at the end compares the two means.
+*/
+#include <QApplication>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "platform/binfile.h"
+#include "platform/files.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/uitable.h"
+#include "platform/ui/uitest.h"
+#include "session/OpenZuvFile.h"
+#include "session/helpers.h"
+#include "session/selectiondestests.h"
+#include "shell/Initialisation.h"
+#include "shell/InitialisationDesTables.h"
+#include "shell/maininterface.h"
+#include "tools/zuvgen/zuvgen.h"
+#include "uir/testmanager.h"
+#include "views/gestiongraphes.h"
+#include "views/modeles.h"
+
+namespace {
+
+std::string gDrive;
+std::string gPaths[2];
+double gLoadSeconds = 0, gOpenSeconds = 0;
+
+struct DriveCleanup {
+    ~DriveCleanup()
+    {
+        if (!gDrive.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(gDrive, ec);
+        }
+    }
+} gDriveCleanup;
+
+void Fail(const std::string &message)
+{
+    fprintf(stderr, "bench_open: %s\n", message.c_str());
+    abort();
+}
+
+/* The start preset of the standard interface's first tab. */
+void FirstTabPreset()
+{
+    static const char *const kChannels[] = {"SPEED", "RPM", "THROTTLE"};
+    PageGraphes *page = gInterface.onglets[0].get();
+    for (int g = 0; g < 3 && g < page->nbGraphes; g++) {
+        Graphe *graph = &page->graphes[g];
+        for (int p = 0; p < gNbPilots; p++) {
+            ChannelRecord *c = FindChannelByName(gPilots[p], kChannels[g]);
+            const CurveStyle &s = gCurveStyles[p];
+            if (c)
+                AjouteCourbe(graph, c, gPilots[p]->currentLap, s.couleur, s.typepoints, s.typereliage,
+                             s.typecourbe, page->tempsDistance, nullptr, 0);
+        }
+        TraceCourbesGraphe(graph);
+    }
+    gScreenState = 1;
+}
+
+void Prepare()
+{
+    char tmpl[] = "/tmp/lunvo_bench_open_XXXXXX";
+    gDrive = mkdtemp(tmpl);
+    setenv("LUNVO_DRIVE_C", gDrive.c_str(), 1);
+    const std::filesystem::path source = std::filesystem::path(__FILE__).parent_path().parent_path();
+    std::filesystem::create_directories(gDrive + "/program");
+    std::filesystem::copy_file(source / "ui" / "STANDARD.DEF", gDrive + "/program/STANDARD.DEF");
+    std::filesystem::copy_file(source / "ui" / "diag.xml", gDrive + "/diag.xml");
+    if (chdir(gDrive.c_str()) != 0)
+        Fail("no working folder");
+    for (int i = 0; i < 2; i++) {
+        ZuvGenOptions o;
+        o.driver = i == 0 ? "alice" : "bob";
+        o.driverIndex = i;
+        o.durationSec = 3600.0;
+        o.seed = 7 + (unsigned)i;
+        gPaths[i] = "C:\\ZUV DATA\\TRACKS\\T\\S\\" + ZuvGenFileName(o);
+        std::string error;
+        if (!ZuvGenWrite(o, HostPath(gPaths[i]), &error))
+            Fail(error);
+    }
+    UiScriptPopups(Fail);
+    OnPopupInstalled("LANG", [](int panel) {
+        SimulateUserValue(panel, 2, 0.0);
+        SimulateClick(panel, 3);
+    });
+    OnPopupInstalled("INTER", [](int panel) { SimulateClick(panel, 3); });
+    gProgramDir = gDrive + "/program/";
+    if (StartLunvo() != 0 || gTestTreePanel <= 0)
+        Fail("the program did not start");
+    gOpenHooks.loadStartPreset = FirstTabPreset;
+}
+
+int Child(int parent, const std::string &label)
+{
+    std::vector<int> children;
+    GetTreeChildren(gTestTreePanel, TEST_TREE_TREE, parent, &children);
+    for (int c : children) {
+        std::string l;
+        GetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, c, ATTR_LABEL_TEXT, &l);
+        if (l == label)
+            return c;
+    }
+    Fail("no tree item " + label);
+    return 0;
+}
+
+/* The data manager with alice as pilot A and bob as pilot B. */
+void ChooseBothDrivers()
+{
+    SimulateMenuItem(GetPanelMenuBar(gMainPanel), 3);
+    std::vector<int> root;
+    GetTreeChildren(gTestTreePanel, TEST_TREE_TREE, 0, &root);
+    int session = Child(Child(root.at(0), "T"), "S");
+    SimulateTreeExpand(gTestTreePanel, TEST_TREE_TREE, session, true);
+    const char *names[2] = {"alice", "bob"};
+    const int menu[2] = {TREE_MENU_PILOT_A, TREE_MENU_PILOT_B};
+    for (int i = 0; i < 2; i++) {
+        QueuePopupAnswer(POPUP_CTRL_MENU, menu[i]);
+        SimulateTreeClick(gTestTreePanel, TEST_TREE_TREE, Child(session, names[i]), UI_RIGHT);
+    }
+}
+
+void PaintEverything()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            w->repaint();
+}
+
+void BM_LoadOnly(benchmark::State &state)
+{
+    for (auto _ : state) {
+        gNbPilots = 2;
+        for (int i = 0; i < 2; i++)
+            snprintf(gPilotFilePath[i], PATH_SIZE, "%s", gPaths[i].c_str());
+        if (OpenPilotFiles() != 0)
+            Fail("load failed");
+    }
+}
+
+void BM_OkToFirstPaint(benchmark::State &state)
+{
+    int traces = 0;
+    double total = 0, load = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ChooseBothDrivers();
+        PaintEverything();
+        state.ResumeTiming();
+        const double t0 = LoadClock();
+        SimulateClick(gTestTreePanel, TEST_TREE_TESTS_SELECTION);
+        PaintEverything();
+        total += LoadClock() - t0;
+        state.PauseTiming();
+        const LoadTimings &l = gLoadTimings;
+        load += l.read + l.decode + l.filter + l.derived + l.math;
+        if (gNbPilots != 2 || gScreenState != 1)
+            Fail("open failed");
+        traces = 0;
+        for (const Graphe &g : gInterface.onglets[0]->graphes)
+            traces += g.nbcourbes;
+        state.ResumeTiming();
+    }
+    state.counters["first_tab_traces"] = traces;
+    /* The load inside this open, and what the refresh and paint add to it. */
+    state.counters["load_ms"] = 1000 * load / (double)state.iterations();
+    state.counters["refresh_paint_ms"] = 1000 * (total - load) / (double)state.iterations();
+    state.counters["draw_share"] = load > 0 ? (total - load) / load : 0;
+}
+
+/* Records each benchmark's mean real time for the ratio printed at the end. */
+struct Reporter : benchmark::ConsoleReporter {
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs) {
+            double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            if (r.benchmark_name().find("BM_LoadOnly") == 0)
+                gLoadSeconds = s;
+            else if (r.benchmark_name().find("BM_OkToFirstPaint") == 0)
+                gOpenSeconds = s;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+BENCHMARK(BM_LoadOnly)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OkToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Prepare();
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (gLoadSeconds > 0 && gOpenSeconds > 0)
+        printf("draw_share = (OK to first paint - load) / load = %.2f (target <= 0.50)\n",
+               (gOpenSeconds - gLoadSeconds) / gLoadSeconds);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,81 @@
+#pragma once
+/*
+** The data manager: the popup TEST_TREE that lists the data root
+** "C:\ZUV DATA\TRACKS\" by track and session, with a summary of every
+** session data file read from its header (length, date, comment, laps with
+** their times and names); the choice of one file as pilot A, two files (or
+** one file twice) as pilot A and B; the rename of a lap, written at once
+** into the file; and "dl.ini", which names a session to show first.
+**
+** Tree levels: 0 "TRACKS", 1 track, 2 session (a placeholder child until
+** it is expanded), 3 data file (value: its path; columns Length, Laps,
+** Date, Comments), 4 lap (value: its time text; column Length).
+**
+** Owns the selection state below and the names of the track and session
+** being opened. User-interface thread only.
+*/
+#include <string>
+
+#include "session/OpenZuvFile.h"
+
+/* Track and session folder names of the sessions being opened (pilot A's
+** file): set from "dl.ini" when the popup opens and from the tree when files
+** are opened; read by the track-map look-up. */
+extern char gTrackName[PATH_SIZE];
+extern char gSessionName[PATH_SIZE];
+/* -1, or the index in the loaded laps (PilotSession.laps) of the lap to show
+** first after the next open; the open sequence clears it once used. */
+extern int gForcedLapIndex;
+
+/* Selection: -1 nothing chosen, 1 pilot A, 2 pilot A and B. */
+extern int gSelectedFileCount;
+extern int gSelectedFileItems[2];   /* tree items of the files of pilot A and B; 0 none */
+extern int gClickedFileItem;        /* data-file item of the last click; 0 none */
+
+/* File > Data Manager: rebuilds the tree and shows the popup. */
+void datamanager(int menuBar, int menuItem, void *callbackData, int panel);
+
+/* Rebuilds the tree from the disk, clears the selection, applies "dl.ini".
+** Returns 0. */
+int BuildDataTree();
+
+/* Lists the data files of a session folder under its tree item (earlier
+** children removed); returns the first data-file item, 0 when none. */
+int ListSessionFiles(const std::string &folder, int item);
+
+/* Reads a data file's header, adds its laps under `item` and fills the
+** item's Laps and Comments columns. Returns the file's 10 Hz sample total,
+** -1 when the file cannot be read (nothing added). */
+int ReadDataFileSummary(const std::string &path, int item);
+
+/* Writes one lap's name (and kind: 0 -> 2, 1 -> 3) into a data file of
+** version 2 or later carrying the tag ZUV_DIAG_TAG. lapIndex counts the
+** file's lap entries from 0. 0 on success; -1 when refused (index 100 or
+** more, old version, other tag, unreadable file) or when a write fails; the
+** file then keeps its bytes. A loaded pilot opened from that file takes the
+** new name at once. */
+int WriteLapName(const std::string &path, const std::string &name, int lapIndex);
+
+/* Opens the chosen files through the open-and-refresh sequence. 0 when the
+** sequence ran (its own result tells the outcome), -1 when nothing was
+** opened (message shown). */
+int LoadSelectedSessions();
+
+/* The chosen files in the popup's table: red row for pilot A, blue for B. */
+void FillSelectionTable();
+
+/* Callbacks of the popup and of the tree's menu. */
+int TreeCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int testsselection(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int canceltests(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+void TreeMenuOpenFile(int panel, int control, int menuItem, void *callbackData);
+void TreeMenuSelectCompare(int panel, int control, int menuItem, void *callbackData);
+void TreeMenuSelectPilotA(int panel, int control, int menuItem, void *callbackData);
+void TreeMenuSelectPilotB(int panel, int control, int menuItem, void *callbackData);
+
+/* Registers the callbacks above under their resource names. */
+void RegisterDataManagerCallbacks();
+
+/* Menu ids of the tree menu's four items (Open file, Select for compare,
+** Select for Pilot A, Select for Pilot B), in that order, once installed. */
+enum { TREE_MENU_OPEN = 1, TREE_MENU_COMPARE, TREE_MENU_PILOT_A, TREE_MENU_PILOT_B };

@@ -1,0 +1,450 @@
+/*
+** The open-and-refresh sequence (see InitialisationDesTables.h) and its
+** helpers: channel-table columns and rows, best laps, lap texts, the track's
+** map file, the abscissa unit texts, the map drawing by mode, the menus
+** enabled after an open, and the return to "nothing displayed" after a
+** failed open.
+**
+** Owns gCurrentMapPath and gOpenHooks. The sequence writes the pilots'
+** bestLap / currentLap / currentLapIndex, the lap texts and PERF_ANA's
+** unit, gScreenState, gLapToolbar and gBuildingPages, and clears
+** gForcedLapIndex once it has applied it. User-interface thread only.
+*/
+#include "shell/InitialisationDesTables.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/inifile.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/uitable.h"
+#include "platform/ui/uitoolbar.h"
+#include "session/error.h"
+#include "session/helpers.h"
+#include "session/selectiondestests.h"
+#include "shell/Initialisation.h"
+#include "shell/maininterface.h"
+#include "shell/options.h"
+#include "views/curseurs.h"
+#include "views/gestiongraphes.h"
+#include "views/pangraphes.h"
+
+char gCurrentMapPath[PATH_SIZE] = {};
+OpenSequenceHooks gOpenHooks;
+
+const int kSessionMenuItems[] = {7, 18, 19, 26, 44, 47, 48, 49, 50, 51, 52};
+const int kNbSessionMenuItems = (int)(sizeof kSessionMenuItems / sizeof kSessionMenuItems[0]);
+
+static const char kTrackIniPath[] = "C:\\ZUV DATA\\INIFILES\\TRACK.INI";
+static const char kMapFolder[] = "C:\\ZUV DATA\\MAP\\";
+
+enum {
+    TABLE_CTRL = 2,               /* the table of each channel-table page */
+    BEST_LAP_MIN_COUNT = 150,     /* a best lap lasts more than 15 s at 10 Hz */
+    BEST_LAP_START = 99000,       /* and less than 2 h 45 min */
+    TOOLBAR_SHOW_MAP = 3, TOOLBAR_SHOW_DATA = 4,
+    MAP_TRACK = 0, MAP_RALLY = 1,
+    MAP_NAME_MAX = 100,
+};
+
+/* Shift controls of pilot B on MAINPANEL. */
+static const char *const kPilotBShiftCtrls[] = {"PAN_MOINS", "PAN_PLUS", "RESTORE_PAN", "TEXTMSG_12"};
+
+static const char *Msg(int index)
+{
+    return gMessages ? gMessages[index] : gMessageTableEn[index];
+}
+
+/* ---- channel tables --------------------------------------------------------- */
+
+static int TablePanel(int kind)
+{
+    const int panels[4] = {gDataPanel, gMathPanel, gDiagPanel, gSuspPanel};
+    return kind >= 0 && kind < 4 ? panels[kind] : 0;
+}
+
+/* Sets a table to `wanted` columns, new ones labelled by pilot. */
+static void SetTableColumnCount(int panel, int wanted)
+{
+    int have = 0;
+    if (panel <= 0 || GetNumTableColumns(panel, TABLE_CTRL, &have) < 0)
+        return;
+    if (have > wanted) {
+        DeleteTableColumns(panel, TABLE_CTRL, wanted + 1, have - wanted);
+        return;
+    }
+    int width = 90;
+    if (have >= 2)
+        GetTableColumnAttribute(panel, TABLE_CTRL, 2, ATTR_COLUMN_WIDTH, &width);
+    for (int c = have + 1; c <= wanted; c++) {
+        InsertTableColumns(panel, TABLE_CTRL, -1, 1);
+        SetTableColumnAttribute(panel, TABLE_CTRL, c, ATTR_LABEL_TEXT, std::string(1, (char)('A' + c - 2)));
+        SetTableColumnAttribute(panel, TABLE_CTRL, c, ATTR_COLUMN_WIDTH, width);
+    }
+}
+
+void SetChannelTableColumns()
+{
+    const int columns = gNbPilots + 1;
+    for (int kind = 0; kind < 3; kind++)
+        SetTableColumnCount(TablePanel(kind), columns);
+    /* The suspension table's fourth column is A - B: only with two pilots. */
+    SetTableColumnCount(gSuspPanel, gNbPilots == 2 ? 4 : columns);
+}
+
+void ClearChannelTables()
+{
+    for (int kind = 0; kind < 4; kind++) {
+        int panel = TablePanel(kind);
+        if (panel <= 0)
+            continue;
+        InsertTableRows(panel, TABLE_CTRL, -1, 1);
+        DeleteTableRows(panel, TABLE_CTRL, 1, -1);
+    }
+}
+
+std::vector<std::string> CopyNameList(const std::vector<ChannelRecord *> &list, int count)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < count && i < (int)list.size(); i++)
+        names.push_back(list[i] ? list[i]->label : "");
+    return names;
+}
+
+static void FillTable(int kind, const std::vector<ChannelRecord *> &list)
+{
+    int panel = TablePanel(kind);
+    if (panel <= 0 || list.empty())
+        return;
+    std::vector<std::string> names = CopyNameList(list, (int)list.size());
+    int first = 0;
+    GetNumTableRows(panel, TABLE_CTRL, &first);
+    InsertTableRows(panel, TABLE_CTRL, -1, (int)names.size());
+    for (size_t i = 0; i < names.size(); i++)
+        SetTableCellVal(panel, TABLE_CTRL, UiCell{1, first + 1 + (int)i}, names[i]);
+}
+
+void FillDataTable() { FillTable(0, gPilots[0]->analogList); }
+void FillMathTable() { FillTable(1, gPilots[0]->derivedList); }
+void FillDiagTable() { FillTable(2, gPilots[0]->bitFieldList); }
+void FillSuspTable() { FillTable(3, gPilots[0]->suspList); }
+
+/* ---- laps --------------------------------------------------------------------- */
+
+int SelectBestLaps()
+{
+    for (int p = 0; p < gNbPilots && p < 2; p++) {
+        PilotSession *pilot = gPilots[p];
+        if (pilot->laps.empty())
+            continue;
+        int best = BEST_LAP_START, bestIndex = -1;
+        pilot->bestLap = &pilot->laps[0];
+        for (int i = 0; i < pilot->nbLaps; i++) {
+            const LapRecord &lap = pilot->laps[i];
+            if (lap.count[REF_RATE_INDEX] < best && lap.count[REF_RATE_INDEX] > BEST_LAP_MIN_COUNT &&
+                lap.enabled == 1) {
+                best = lap.count[REF_RATE_INDEX];
+                bestIndex = i;
+                pilot->bestLap = &pilot->laps[i];
+            }
+        }
+        if (bestIndex >= 0 && gOptions.startLap != 1) {
+            pilot->currentLap = pilot->bestLap;
+            pilot->currentLapIndex = bestIndex;
+        } else {
+            pilot->currentLap = pilot->sessionLap.get();
+            pilot->currentLapIndex = -1;
+        }
+        /* A forced lap applies to each pilot that has it; the others keep
+        ** the lap chosen above. */
+        if (gForcedLapIndex >= 0 && gForcedLapIndex < pilot->nbLaps) {
+            pilot->currentLap = &pilot->laps[gForcedLapIndex];
+            pilot->currentLapIndex = gForcedLapIndex;
+        }
+    }
+    return 0;
+}
+
+void FormatAllLapTimes()
+{
+    for (int p = 0; p < gNbPilots && p < 2; p++) {
+        PilotSession *pilot = gPilots[p];
+        for (int i = 0; i < pilot->nbLaps && i < (int)pilot->laps.size(); i++) {
+            FormatLapTime(pilot->laps[i].timeMs);
+            snprintf(pilot->laps[i].timeText, sizeof pilot->laps[i].timeText, "%.15s", gTimeText);
+        }
+    }
+}
+
+/* ---- map ------------------------------------------------------------------------ */
+
+int DrawMapView(MapView *view)
+{
+    if (!view)
+        return 0;
+    if (gOptions.mapMode == MAP_TRACK) {
+        if (gOpenHooks.loadMapFile)
+            gOpenHooks.loadMapFile(view, gCurrentMapPath);
+        if (gOpenHooks.drawSplitsOnMap)
+            gOpenHooks.drawSplitsOnMap(view);
+    } else if (gOptions.mapMode == MAP_RALLY) {
+        if (gOpenHooks.drawGpsTraceMap)
+            gOpenHooks.drawGpsTraceMap(view);
+    }
+    return 0;
+}
+
+void FindTrackMapFile()
+{
+    IniText ini;
+    std::string map;
+    if (gTrackName[0] && Ini_ReadFromFile(&ini, kTrackIniPath))
+        Ini_GetString(ini, gTrackName, "MAP", &map);
+    if (map.size() > MAP_NAME_MAX)
+        map.resize(MAP_NAME_MAX);
+    if (map.empty()) {
+        gCurrentMapPath[0] = 0;
+        return;
+    }
+    snprintf(gCurrentMapPath, sizeof gCurrentMapPath, "%s%s", kMapFolder, map.c_str());
+    DrawMapView(gOpenHooks.mainMapView);
+    DrawMapView(gOpenHooks.splitManMapView);
+}
+
+/* ---- units, menus, windows --------------------------------------------------- */
+
+void UpdateAbscissaUnit()
+{
+    int distance = 0;
+    if (gCurrentPage) {
+        distance = gCurrentPage->tempsDistance;
+        if (gCurrentPage->ctrlTempsDistance > 0)
+            GetCtrlVal(gMainPanel, gCurrentPage->ctrlTempsDistance, &distance);
+    }
+    const bool imperial = gOptions.unit == 1;
+    const char *unit = distance ? (imperial ? "ft" : "m") : "s";
+    const char *gapUnit = distance ? "S" : (imperial ? "FT" : "M");
+    if (gCurrentPage && gCurrentPage->ctrlUnit > 0)
+        SetCtrlVal(gMainPanel, gCurrentPage->ctrlUnit, unit);
+    for (int p = 0; p < gNbPilots && p < 2; p++) {
+        std::vector<ChannelRecord *> &derived = gPilots[p]->derivedList;
+        if (!derived.empty() && derived[0] && derived[0]->type == TYPE_PERF_ANA)
+            snprintf(derived[0]->unit, sizeof derived[0]->unit, "%s", gapUnit);
+    }
+}
+
+static void DimSessionMenus(int dimmed)
+{
+    int bar = gMainPanel > 0 ? GetPanelMenuBar(gMainPanel) : 0;
+    if (bar > 0) {
+        /* Items the menu bar does not have (yet) are refused and skipped. */
+        for (int k = 0; k < kNbSessionMenuItems; k++)
+            SetMenuBarAttribute(bar, kSessionMenuItems[k], ATTR_DIMMED, dimmed);
+        int pilotB = dimmed || gNbPilots != 2;
+        SetMenuBarAttribute(bar, MENU_PILOT_B_CHANNELS, ATTR_DIMMED, pilotB);
+        SetMenuBarAttribute(bar, MENU_PILOT_B_SESSION, ATTR_DIMMED, pilotB);
+    }
+    if (gLapToolbar > 0) {
+        ToolbarDimItem(gLapToolbar, TOOLBAR_SHOW_MAP, dimmed);
+        ToolbarDimItem(gLapToolbar, TOOLBAR_SHOW_DATA, dimmed);
+    }
+}
+
+int EnableMenusAfterOpen()
+{
+    DimSessionMenus(0);
+    return 0;
+}
+
+static void SetTabShown(int page, int shown)
+{
+    if (gChannelsPanel > 0 && gChannelTablesTab > 0 && page > 0)
+        TabSetTabAttribute(gChannelsPanel, gChannelTablesTab, page, ATTR_VISIBLE, shown);
+}
+
+void ShowChannelTables()
+{
+    if (gChannelsPanel <= 0)
+        return;
+    /* 185 pixels from the right edge, or more when the window is wider:
+    ** it stays wholly on the screen. */
+    int width = 0;
+    GetPanelAttribute(gChannelsPanel, ATTR_WIDTH, &width);
+    SetPanelPos(gChannelsPanel, 81, gScreenWidth - std::max(185, width + 4));
+    DisplayPanel(gChannelsPanel);
+    /* A tab hidden for an earlier session comes back when this one has
+    ** such channels. */
+    SetTabShown(gDiagPanel, gPilots[0]->nbBitField > 0);
+    SetTabShown(gSuspPanel, gPilots[0]->nbSusp > 0);
+}
+
+static void DimPilotBShift(int dimmed)
+{
+    if (gMainPanel <= 0)
+        return;
+    for (const char *name : kPilotBShiftCtrls) {
+        int ctrl = GetCtrlByConstant(gMainPanel, name);
+        if (ctrl > 0)
+            SetCtrlAttribute(gMainPanel, ctrl, ATTR_DIMMED, dimmed);
+    }
+}
+
+/* ---- graphs ----------------------------------------------------------------------- */
+
+static void ClearScreenTraces()
+{
+    for (auto &page : gInterface.onglets)
+        for (Graphe &g : page->graphes)
+            EffaceGraphe(&g);
+    ClearInterfaceCurves(&gInterface);
+}
+
+/* The graphs' channel pointers point into the pilot records that the load
+** replaces: they are let go before it (the statistics set them again). */
+static void ForgetSessionPointers()
+{
+    for (auto &page : gInterface.onglets)
+        for (Graphe &g : page->graphes)
+            g.canal[0] = g.canal[1] = nullptr;
+}
+
+static void ResetPages()
+{
+    for (auto &page : gInterface.onglets) {
+        PageGraphes &p = *page;
+        p.xBase[0].clear();
+        p.xBase[1].clear();
+        memset(p.indexCurseur, 0, sizeof p.indexCurseur);
+        p.curseur = 0.0f;
+        p.pan = 0.0f;
+        p.niveauZoom = 0;
+        memset(p.zoomMin, 0, sizeof p.zoomMin);
+        memset(p.zoomMax, 0, sizeof p.zoomMax);
+    }
+}
+
+void ShowNothingDisplayed()
+{
+    ClearScreenTraces();
+    ForgetSessionPointers();
+    ResetPages();
+    ClearChannelTables();
+    if (gChannelsPanel > 0)
+        HidePanel(gChannelsPanel);
+    if (gMainPanel > 0) {
+        if (gLapToolbar > 0)
+            ToolbarDiscard(gLapToolbar);
+        gLapToolbar = CreateMainToolbar(gMainPanel);   /* without lap rings */
+    }
+    if (gOpenHooks.resetDataWindow)
+        gOpenHooks.resetDataWindow();
+    gScreenState = 0;
+    DimSessionMenus(1);
+    DimPilotBShift(1);
+    gCurrentMapPath[0] = 0;
+    DrawMapView(gOpenHooks.mainMapView);
+    DrawMapView(gOpenHooks.splitManMapView);
+    gForcedLapIndex = -1;
+}
+
+/* ---- the sequence ------------------------------------------------------------------ */
+
+int RefreshAfterOpen()
+{
+    if (gOpenHooks.initStatChannels)
+        gOpenHooks.initStatChannels();
+    UpdateAbscissaUnit();
+    ClearChannelTables();
+    const PilotSession *a = gPilots[0];
+    if (a->nbAnalog > 0)
+        FillDataTable();
+    if (a->nbDerived > 0)
+        FillMathTable();
+    if (a->nbBitField > 0)
+        FillDiagTable();
+    if (a->nbSusp > 0)
+        FillSuspTable();
+    SelectBestLaps();
+    FormatAllLapTimes();
+    if (gOptions.mapMode == MAP_TRACK)
+        FindTrackMapFile();
+    if (gOpenHooks.initZoomBar)
+        gOpenHooks.initZoomBar();
+    return 0;
+}
+
+/* Step 10: full view of the current page and the main cursor in its middle. */
+static void PlaceStartCursor()
+{
+    if (!gCurrentPage)
+        return;
+    ZoomPage(gCurrentPage, 0);
+    const float x = gCurrentPage->zoomMax[0] / 2;
+    for (Graphe &g : gCurrentPage->graphes)
+        PlaceCurseursGraphe(&g, x, 5, 0.0f);
+}
+
+int LoadPilotsAndDisplay()
+{
+    SetMouseCursor(VAL_HOUR_GLASS_CURSOR);
+    if (gScreenState == 1) {
+        if (gOpenHooks.autoSavePreset)
+            gOpenHooks.autoSavePreset();
+        ClearScreenTraces();
+    }
+    ForgetSessionPointers();
+    SetChannelTableColumns();
+    if (gNbPilots == 1) {
+        DimPilotBShift(1);
+        FreePilotSession(gPilots[1]);
+    } else {
+        DimPilotBShift(0);
+    }
+
+    int r = OpenPilotFiles();
+    if (r != 0) {
+        ShowNothingDisplayed();
+        SetMouseCursor(VAL_DEFAULT_CURSOR);
+        MessagePopup(Msg(0), LoadErrorText(r));
+        return -1;
+    }
+
+    if (gMainPanel > 0) {
+        if (gLapToolbar > 0)
+            ToolbarDiscard(gLapToolbar);
+        gLapToolbar = CreateMainToolbar(gMainPanel);
+    }
+    if (gOpenHooks.fillPresetRing)
+        gOpenHooks.fillPresetRing();
+    if (gOpenHooks.resetDataWindow)
+        gOpenHooks.resetDataWindow();
+
+    RefreshAfterOpen();
+    for (auto &page : gInterface.onglets) {
+        InitAbscissePage(page.get());
+        ApplyZoomWindow(page.get());
+    }
+    if (gOpenHooks.loadStartPreset)
+        gOpenHooks.loadStartPreset();
+    if (gScreenState == 1)
+        PlaceStartCursor();
+    DrawMapView(gOpenHooks.mainMapView);
+
+    EnableMenusAfterOpen();
+    if (gOpenHooks.buildLapToolbar)
+        gOpenHooks.buildLapToolbar();
+    if (gOpenHooks.buildPilotToolbar)
+        gOpenHooks.buildPilotToolbar();
+    if (gNbPilots == 2 && gOpenHooks.computeLapDelta)
+        gOpenHooks.computeLapDelta(gPilots[0]->currentLap, gPilots[1]->currentLap, gPilots[1]);
+
+    gScreenState = 1;
+    gForcedLapIndex = -1;   /* used once: later refreshes choose the best lap again */
+    if (gImagePanel > 0)
+        HidePanel(gImagePanel);
+    ShowChannelTables();
+    gBuildingPages = 0;
+    SetMouseCursor(VAL_DEFAULT_CURSOR);
+    return 0;
+}

@@ -1,0 +1,99 @@
+#pragma once
+/*
+** The open-and-refresh sequence: every command that opens sessions or needs
+** the whole screen rebuilt ends in LoadPilotsAndDisplay, which saves the
+** shown screen, loads the chosen files and rebuilds what depends on them
+** (toolbar, channel tables, best laps and lap texts, the track's map file,
+** every page's abscissa and zoom window, the start preset, the map view,
+** menus, lap rings, the lap gap and the channel-table window). Also the
+** helpers of that refresh.
+**
+** Screen state (gScreenState, owned by Initialisation):
+**
+**     0 nothing displayed --LoadPilotsAndDisplay ok--> 1 sessions displayed
+**     1 --LoadPilotsAndDisplay fails--> 0 (ShowNothingDisplayed)
+**
+** Owns gCurrentMapPath and gOpenHooks. User-interface thread only.
+*/
+#include <string>
+#include <vector>
+
+#include "session/OpenZuvFile.h"
+
+struct MapView;
+struct PageGraphes;
+
+/* Full path of the current track's map file; empty when the track has none. */
+extern char gCurrentMapPath[PATH_SIZE];
+
+/*
+** Calls into parts of the program that come later (screen presets, the
+** zoom bar, lap rings, statistics, track maps) or that register themselves
+** (data window, lap gap: the channel tables set them). Each is null until the
+** module that owns the function sets it at start-up; a null hook is skipped. The two map
+** views are the records the map subsystem draws into (null until it exists).
+*/
+struct OpenSequenceHooks {
+    void (*autoSavePreset)() = nullptr;                        /* the shown screen as preset "Auto" */
+    void (*loadStartPreset)() = nullptr;                       /* start preset; gScreenState = 1 when loaded */
+    void (*fillPresetRing)() = nullptr;
+    void (*resetDataWindow)() = nullptr;                       /* data window emptied */
+    void (*initStatChannels)() = nullptr;
+    void (*initZoomBar)() = nullptr;
+    void (*buildLapToolbar)() = nullptr;                       /* lap rings of the toolbar */
+    void (*buildPilotToolbar)() = nullptr;                     /* pilot labels of the toolbar */
+    void (*computeLapDelta)(LapRecord *lapA, LapRecord *lapB, PilotSession *pilotB) = nullptr;   /* lap gap */
+    int (*loadMapFile)(MapView *view, const char *path) = nullptr;   /* "" empties the view */
+    void (*drawSplitsOnMap)(MapView *view) = nullptr;
+    void (*drawGpsTraceMap)(MapView *view) = nullptr;
+    MapView *mainMapView = nullptr;                            /* map view of the main panel */
+    MapView *splitManMapView = nullptr;                        /* map view of the split manager */
+};
+extern OpenSequenceHooks gOpenHooks;
+
+/* The sequence. Inputs: gNbPilots (1 or 2), gPilotFilePath, gTrackName,
+** gForcedLapIndex. 0 on success; -1 after a failed load, with the error
+** message shown and the screen back to "nothing displayed". */
+int LoadPilotsAndDisplay();
+
+/* Tables, best laps, lap texts, map file and zoom bar after a load. */
+int RefreshAfterOpen();
+
+/* The four channel tables get gNbPilots + 1 columns (the suspension table
+** keeps its A-B column with two pilots). */
+void SetChannelTableColumns();
+void ClearChannelTables();
+/* One row per channel of pilot A's analog, derived, bit-field and
+** suspension list, the channel's label in column 1. */
+void FillDataTable();
+void FillMathTable();
+void FillDiagTable();
+void FillSuspTable();
+/* The labels of the first `count` channels of a list. */
+std::vector<std::string> CopyNameList(const std::vector<ChannelRecord *> &list, int count);
+
+/* Best lap and shown lap of every loaded pilot (gForcedLapIndex applies to
+** each pilot that has that lap). Returns 0. */
+int SelectBestLaps();
+/* LapRecord.timeText of every lap of every loaded pilot. */
+void FormatAllLapTimes();
+/* gCurrentMapPath from TRACK.INI for gTrackName, then the map views redrawn. */
+void FindTrackMapFile();
+/* Unit texts of the abscissa and of each pilot's PERF_ANA channel. */
+void UpdateAbscissaUnit();
+/* Draws a map view by the map mode (track map and splits, or GPS traces).
+** Returns 0; a null view draws nothing. */
+int DrawMapView(MapView *view);
+/* Menus and toolbar buttons that need open sessions. Returns 0. */
+int EnableMenusAfterOpen();
+/* Places and shows the channel-table window. */
+void ShowChannelTables();
+
+/* The screen with no session: traces and tables emptied, menus dimmed, lap
+** rings gone, pages reset, gScreenState 0. Used after a failed load. */
+void ShowNothingDisplayed();
+
+/* Menu ids of the main menu bar switched by EnableMenusAfterOpen. */
+extern const int kSessionMenuItems[];
+extern const int kNbSessionMenuItems;
+enum { MENU_PILOT_B_CHANNELS = 56, MENU_PILOT_B_SESSION = 60 };

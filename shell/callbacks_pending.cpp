@@ -1,0 +1,62 @@
+/*
+** Placeholders for the callbacks of commands not built yet (see
+** callbacks_pending.h). The three lists hold the names the panel resources
+** give to control, panel and menu callbacks and that no module registers
+** yet; a name is taken out of its list when its command is built. Owns no
+** state.
+*/
+#include "shell/callbacks_pending.h"
+
+#include "platform/ui/ui.h"
+
+static int PendingControl(int, int, int, void *, int, int) { return 0; }
+static int PendingPanel(int, int, void *, int, int) { return 0; }
+static void PendingMenu(int, int, void *, int) {}
+
+/* Control callbacks (panel, control, event, ...). */
+static const char *const kPendingControl[] = {
+    "AppendSplit", "ApplDist", "ApplTime", "ApplyBeacon", "ApplyMapSetup", "ApplyMerge",
+    "ApplySplit", "BrowseImport", "CancelChanTable", "CancelInterfaceSetup", "CancelMapSetup",
+    "CancelPopup", "CancelSaveScreen", "ChangeAbsDelta", "ChangeColor", "ChangeLap",
+    "ChangeLayout", "ChangePilotLapDisplay", "ChangePreset", "ChangeTabSetup", "ChangeTypeGraphe",
+    "CheckExisting", "CheckNew", "CheckTheBox", "ClickSession", "CloseSplitMan", "ConfirmSplitSet",
+    "ContextZoom", "Delete", "DeleteSplit", "DeleteTab", "ExportData",
+    "GestionTableChannels", "Import", "LapDisplayClick", "ListSession", "LoadPictureInterface",
+    "MAJGraphPoints", "MAJTablePoints", "MapChoice", "MapPosition", "MapSelection", "MaxGraph",
+    "Menu_ChannelSetup", "Menu_Gotomax", "Menu_Gotomin", "Menu_MinMax", "Menu_Trace",
+    "Menu_Zero2Cursor", "MinGraph", "MinMaxPasZoom", "MoveDown", "MoveLeft", "MoveRight", "MoveUp",
+    "NbCurseurs", "NewSessionImport", "NewSplitSet", "NewTab", "NewTrackImport", "OKChanTable",
+    "OKChangeAetB", "OKInterfaceSetup", "OKLangue", "OKLapDisplay", "OkInfo", "OpenSplitSet",
+    "PauseSim", "PlaySim", "PrintSessionInfo", "QuitMapEditor", "ReportCursor", "Rotation",
+    "SaveNewMap", "SaveScreenIn", "SaveSplitSet", "SelectSplitSetListe", "ShiftIntervalle",
+    "ShowMinMax", "ShowScale", "TableSplitClick", "TimerSimCallback",
+    "ZoomBarre", "applydatacfg", "closedatacfg", "gestiongraphesplit",
+    "panmoins", "panplus", "restorepan", "restorezoom", "tempsdistance", "zoommoins", "zoomplus",
+};
+
+/* Panel callbacks (panel, event, ...). "CloseSplitMan" is both: the Close
+** button and the close box of the split manager. */
+static const char *const kPendingPanel[] = {
+    "CancelMinMax", "CloseKeycuts", "CloseSplitMan", "ContextMenuClose", "FloatMinimize",
+    "GestionZoomPanel", "QuitSim", "closeabout",
+};
+
+/* Menu callbacks (menu bar, item, data, panel). */
+static const char *const kPendingMenu[] = {
+    "AllSession", "DisplayLap", "EditCurrentLayout", "ExportDataExcel", "ExportFileKVRN",
+    "ExportMap2GoogleEarth", "ExportPilotA", "ExportPilotRef", "LanceImport", "Langue",
+    "LoadDefaultConfig", "MergeLapPilotA", "MergeLapPilotB", "OpenLastFiles", "RestoreLapsPilotA",
+    "RestoreLapsPilotB", "SaveScreenPreset", "SelectSplitSet", "SessionInfo", "ShiftLapPilotB",
+    "ShowChannelsTable1", "ShowChannelsTable2", "ShowHelp", "ShowSplitMan", "SplitLapPilotA",
+    "SplitLapPilotB", "aboutlunvo", "contents", "keycuts", "mapfromgpsdata", "mapfrompilotAdata",
+};
+
+void RegisterPendingCallbacks()
+{
+    for (const char *name : kPendingControl)
+        RegisterCallback(name, PendingControl);
+    for (const char *name : kPendingPanel)
+        RegisterCallback(name, PendingPanel);
+    for (const char *name : kPendingMenu)
+        RegisterCallback(name, PendingMenu);
+}

@@ -1,0 +1,441 @@
+// Opening sessions through the data manager, headless: the program is
+// started as a user would start it, files are chosen in the real tree and
+// opened by its menu, OK button and double clicks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/binfile.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/uitest.h"
+#include "platform/ui/uitoolbar.h"
+#include "session/OpenZuvFile.h"
+#include "session/selectiondestests.h"
+#include "shell/Initialisation.h"
+#include "shell/ecranprincipal.h"
+#include "shell/InitialisationDesTables.h"
+#include "shell/maininterface.h"
+#include "shell/options.h"
+#include "tests/fixtures/tempdir.h"
+#include "tools/zuvgen/zuvgen.h"
+#include "uir/testmanager.h"
+
+namespace {
+
+void FailTest(const std::string &message) { ADD_FAILURE() << message; }
+
+const int kTree = TEST_TREE_TREE;
+const int kTable = TEST_TREE_TABLE;
+
+int gAutoSaves = 0;
+void CountAutoSave() { gAutoSaves++; }
+
+struct OpenTest : ::testing::Test {
+    TempDir drive;
+    TempDir program;
+
+    void SetUp() override
+    {
+        drive.UseAsDriveC();
+        UiScriptPopups(FailTest);
+        gProgramDir = program.path + "/";
+        gLanguage = 0;
+        gScreenState = 0;
+        gAutoSaves = 0;
+        std::string def = ReadWholeFile(std::string(LUNVO_SOURCE_DIR) + "/ui/STANDARD.DEF");
+        ASSERT_TRUE(WriteWholeFile(program.Sub("STANDARD.DEF"), def));
+        OnPopupInstalled("LANG", [](int panel) {
+            SimulateUserValue(panel, 2, 0.0);
+            SimulateClick(panel, 3);
+        });
+        OnPopupInstalled("INTER", [](int panel) { SimulateClick(panel, 3); });
+        ASSERT_EQ(StartLunvo(), 0);
+        ASSERT_GT(gTestTreePanel, 0);
+        gOpenHooks.autoSavePreset = CountAutoSave;
+    }
+
+    /* A session file under TRACKS\track\session; returns its system path. */
+    std::string AddSession(const std::string &track, const std::string &session, ZuvGenOptions opt)
+    {
+        std::string path = "C:\\ZUV DATA\\TRACKS\\" + track + "\\" + session + "\\" + ZuvGenFileName(opt);
+        std::string error;
+        EXPECT_TRUE(ZuvGenWrite(opt, HostPath(path), &error)) << error;
+        return path;
+    }
+
+    static void Patch(const std::string &path, int64_t offset, const std::vector<uint8_t> &bytes)
+    {
+        BinFile f;
+        ASSERT_TRUE(BinOpen(&f, HostPath(path), BIN_UPDATE));
+        ASSERT_TRUE(BinWrite(&f, offset, bytes.data(), bytes.size()));
+    }
+
+    void OpenDataManager()
+    {
+        ASSERT_EQ(SimulateMenuItem(GetPanelMenuBar(gMainPanel), 3), 0) << UiLastError();   // File > Data Manager
+    }
+
+    static std::vector<int> Children(int item)
+    {
+        std::vector<int> c;
+        GetTreeChildren(gTestTreePanel, kTree, item, &c);
+        return c;
+    }
+    static std::string Label(int item)
+    {
+        std::string s;
+        GetTreeItemAttribute(gTestTreePanel, kTree, item, ATTR_LABEL_TEXT, &s);
+        return s;
+    }
+    static std::string Cell(int item, int column)
+    {
+        std::string s;
+        GetTreeCellText(gTestTreePanel, kTree, item, column, &s);
+        return s;
+    }
+    static int Child(int parent, const std::string &label)
+    {
+        for (int c : Children(parent))
+            if (Label(c) == label)
+                return c;
+        ADD_FAILURE() << "no item " << label;
+        return 0;
+    }
+    /* The session item, expanded: its files are listed. */
+    static int Session(const std::string &track, const std::string &session)
+    {
+        int root = Children(0).at(0);
+        int s = Child(Child(root, track), session);
+        EXPECT_EQ(SimulateTreeExpand(gTestTreePanel, kTree, s, true), 0);
+        return s;
+    }
+    static void ChooseByMenu(int fileItem, int menuItem, bool answersMessage = false)
+    {
+        QueuePopupAnswer(POPUP_CTRL_MENU, menuItem);
+        if (answersMessage)
+            QueuePopupAnswer(POPUP_MESSAGE, 1);
+        ASSERT_EQ(SimulateTreeClick(gTestTreePanel, kTree, fileItem, UI_RIGHT), 0);
+    }
+    static void PressOk() { ASSERT_EQ(SimulateClick(gTestTreePanel, TEST_TREE_TESTS_SELECTION), 0); }
+    static std::string LastMessage()
+    {
+        const auto &shown = ShownPopups();
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+            if (it->kind == POPUP_MESSAGE)
+                return it->title + "|" + it->text;
+        return "";
+    }
+    static int MenuDimmed(int item)
+    {
+        int dimmed = -1;
+        GetMenuBarAttribute(GetPanelMenuBar(gMainPanel), item, ATTR_DIMMED, &dimmed);
+        return dimmed;
+    }
+    static int TableRows(int panel)
+    {
+        int rows = -1;
+        GetNumTableRows(panel, 2, &rows);
+        return rows;
+    }
+};
+
+/* Rewrites the working lap table: one entry per 10 Hz start (the last one
+** is the session's end), the duration stored at each entry, 0xD0 on the
+** disabled ones. */
+void WriteLapTable(const std::string &path, const std::vector<uint32_t> &starts,
+                   const std::vector<uint32_t> &durations, const std::vector<int> &disabled)
+{
+    static const double rates[8] = {1, 2, 5, 10, 20, 50, 100, 200};
+    BinFile f;
+    ASSERT_TRUE(BinOpen(&f, HostPath(path), BIN_UPDATE));
+    for (size_t i = 0; i < starts.size(); i++) {
+        uint8_t e[32] = {};
+        e[0] = std::find(disabled.begin(), disabled.end(), (int)i) != disabled.end() ? 0xD0 : 0;
+        PutU24(e + 1, durations[i]);
+        for (int k = 0; k < 8; k++)
+            PutU24(e + 8 + 3 * k, (uint32_t)(starts[i] * rates[k] / 10));
+        ASSERT_TRUE(BinWrite(&f, 0x3320 + 32 * (int64_t)i, e, 32));
+    }
+    uint8_t n = (uint8_t)starts.size();
+    ASSERT_TRUE(BinWrite(&f, 0x254, &n, 1));
+}
+
+ZuvGenOptions Driver(const char *name, int index, double seconds)
+{
+    ZuvGenOptions o;
+    o.driver = name;
+    o.driverIndex = index;
+    o.durationSec = seconds;
+    o.minute = 30 + index;
+    return o;
+}
+
+TEST_F(OpenTest, TreeListsOnlySessionFilesWithHeaderSummaries)
+{
+    std::string path = AddSession("Magny", "Race 1", Driver("driver1", 0, 400));
+    ASSERT_TRUE(WriteWholeFile(HostPath("C:\\ZUV DATA\\TRACKS\\Magny\\Race 1\\notes.txt"), "x"));
+    OpenDataManager();
+    int session = Session("Magny", "Race 1");
+    std::vector<int> files = Children(session);
+    ASSERT_EQ(files.size(), 1u);
+    int file = files[0];
+    EXPECT_EQ(Label(file), "driver1");
+    EXPECT_EQ(Cell(file, 4), "Synthetic session");
+    std::vector<int> laps = Children(file);
+    EXPECT_EQ(Cell(file, 2), CFormat("%02d", (int)laps.size()));
+    // Kinds 2, 3, 2, 0: stored names, and the user-named laps advance the
+    // sector count, so the last lap keeps its number.
+    std::vector<std::string> labels;
+    for (int lap : laps)
+        labels.push_back(Label(lap));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Out lap", "Best lap", "In lap", "S03"}));
+
+    // The summary's lap times agree with the texts the open writes.
+    ChooseByMenu(file, TREE_MENU_OPEN);
+    ASSERT_EQ(gNbPilots, 1);
+    ASSERT_EQ(gPilots[0]->nbLaps, (int)laps.size());
+    for (int i = 0; i < gPilots[0]->nbLaps; i++) {
+        std::string t = Cell(laps[i], 1);   // "mm:ss.mmm"
+        ASSERT_EQ(t.size(), 9u) << t;
+        EXPECT_EQ(std::string(gPilots[0]->laps[i].timeText), t.substr(0, 2) + "'" + t.substr(3, 2) + "''" + t.substr(6))
+            << "lap " << i;
+    }
+}
+
+TEST_F(OpenTest, SessionLengthAndLapCountFromTheHeader)
+{
+    std::string path = AddSession("T", "S", Driver("driver1", 0, 200));
+    struct Case { uint32_t total; const char *length; };
+    const Case cases[] = {{595, "59s"}, {600, "01min 00s"}, {36000, "01h 00min"}, {37230, "01h 02min"}};
+    for (const Case &c : cases) {
+        uint8_t b[4];
+        PutU32(b, c.total);
+        Patch(path, 0x240, {b[0], b[1], b[2], b[3]});
+        Patch(path, 0x254, {12});
+        OpenDataManager();
+        int file = Children(Session("T", "S")).at(0);
+        EXPECT_EQ(Cell(file, 1), c.length) << c.total;
+        EXPECT_EQ(Cell(file, 2), "11");
+        EXPECT_EQ(Children(file).size(), 11u);
+        RemovePopup(0);
+    }
+}
+
+TEST_F(OpenTest, TwoPilotsChosenInTheTableOpenWithBestLaps)
+{
+    std::string a = AddSession("Magny", "Race 1", Driver("alice", 0, 600));
+    AddSession("Magny", "Race 1", Driver("bob", 1, 500));
+    WriteLapTable(a, {0, 1000, 1150, 1330, 1510, 1670, 2000},
+                  {0, 100000, 15000, 3723456, 18000, 16000, 433000}, {4});
+    OpenDataManager();
+    int session = Session("Magny", "Race 1");
+    int alice = Child(session, "alice"), bob = Child(session, "bob");
+
+    ChooseByMenu(bob, TREE_MENU_PILOT_B, true);   // no pilot A yet
+    EXPECT_EQ(LastMessage(), "Error|Choose a 'Pilot A' first");
+
+    ChooseByMenu(alice, TREE_MENU_PILOT_A);
+    ChooseByMenu(bob, TREE_MENU_PILOT_B);
+    int rows = 0, colour = 0;
+    GetNumTableRows(gTestTreePanel, kTable, &rows);
+    ASSERT_EQ(rows, 2);
+    std::string name;
+    GetTableCellVal(gTestTreePanel, kTable, UiCell{3, 2}, &name);
+    EXPECT_EQ(name, "bob");
+    GetTableCellAttribute(gTestTreePanel, kTable, UiCell{1, 1}, ATTR_TEXT_COLOR, &colour);
+    EXPECT_EQ(colour, 0xFF0000);
+    GetTableCellAttribute(gTestTreePanel, kTable, UiCell{1, 2}, ATTR_TEXT_COLOR, &colour);
+    EXPECT_EQ(colour, 0x0000FF);
+    EXPECT_EQ(MenuDimmed(7), 1);
+
+    PressOk();
+    ASSERT_EQ(gNbPilots, 2);
+    EXPECT_EQ(gScreenState, 1);
+    EXPECT_STREQ(gTrackName, "Magny");
+    EXPECT_STREQ(gSessionName, "Race 1");
+    // Alice's laps (10 Hz): 1000, 150 (too short), 180, 180, 160 disabled,
+    // then the rest: the first 180 is best; its 1 h 2 min 3.456 s reads
+    // without the hours.
+    ASSERT_EQ(gPilots[0]->nbLaps, 6);
+    EXPECT_EQ(gPilots[0]->bestLap, &gPilots[0]->laps[2]);
+    EXPECT_EQ(gPilots[0]->currentLapIndex, 2);
+    EXPECT_STREQ(gPilots[0]->laps[2].timeText, "02'03''456");
+    EXPECT_STREQ(gPilots[0]->laps[1].timeText, "00'15''000");
+    EXPECT_EQ(gPilots[1]->currentLap, gPilots[1]->bestLap);
+    EXPECT_EQ(gPilots[1]->currentLapIndex, (int)(gPilots[1]->bestLap - gPilots[1]->laps.data()));
+    int columns = 0;
+    GetNumTableColumns(gDataPanel, 2, &columns);
+    EXPECT_EQ(columns, 3);
+    EXPECT_EQ(TableRows(gDataPanel), gPilots[0]->nbAnalog);
+    EXPECT_EQ(MenuDimmed(7), 0);
+    int visible = 1;
+    GetPanelAttribute(gTestTreePanel, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 0);
+}
+
+TEST_F(OpenTest, EachLoadErrorIsReportedAndEmptiesTheScreen)
+{
+    std::string good = AddSession("T", "S", Driver("good", 0, 300));
+    struct Case { const char *driver; int64_t offset; std::vector<uint8_t> bytes; const char *text; };
+    const Case cases[] = {
+        {"counters", 0x240, {0xFF, 0xFF, 0xFF, 0x0F}, "Error in file parsing : Incoherent counters"},
+        {"table", 0x300 + 0x11, {3}, "Error in file parsing : Incoherent data table"},
+        {"nochan", 0x300 + 1, {0}, "Error in file parsing : No Channel found"},
+        {"gone", -1, {}, "Error in file parsing : Unable to open the file"},
+    };
+    for (const Case &c : cases) {
+        std::string bad = AddSession("T", "S", Driver(c.driver, 0, 300));
+        if (c.offset >= 0)
+            Patch(bad, c.offset, c.bytes);
+        OpenDataManager();
+        int session = Session("T", "S");
+        ChooseByMenu(Child(session, "good"), TREE_MENU_OPEN);
+        ASSERT_EQ(gScreenState, 1) << c.driver;
+        const int savesBefore = gAutoSaves;
+
+        OpenDataManager();
+        session = Session("T", "S");
+        if (c.offset < 0) {
+            ASSERT_TRUE(DeleteFile(bad));
+        }
+        ChooseByMenu(Child(session, c.driver), TREE_MENU_OPEN, true);
+        EXPECT_EQ(LastMessage(), std::string("Error|") + c.text);
+        // Back to "nothing displayed".
+        EXPECT_EQ(gScreenState, 0);
+        EXPECT_EQ(gNbPilots, -1);
+        EXPECT_EQ(MenuDimmed(7), 1);
+        EXPECT_EQ(TableRows(gDataPanel), 0);
+        EXPECT_EQ(ToolbarNumItems(gLapToolbar), 4);
+        EXPECT_EQ(gPilots[0]->currentLap, nullptr);
+        EXPECT_TRUE(gInterface.onglets[0]->xBase[0].empty());
+        EXPECT_EQ(gAutoSaves, savesBefore + 1);   // the good screen, saved before the load
+
+        // The next open saves no automatic preset over the last good one.
+        OpenDataManager();
+        ChooseByMenu(Child(Session("T", "S"), "good"), TREE_MENU_OPEN);
+        EXPECT_EQ(gScreenState, 1);
+        EXPECT_EQ(gAutoSaves, savesBefore + 1) << c.driver;
+        if (c.offset >= 0) {
+            ASSERT_TRUE(DeleteFile(bad));
+        }
+    }
+}
+
+TEST_F(OpenTest, DoubleClickedLapIsTheLoadedLapAndIsUsedOnce)
+{
+    std::string path = AddSession("T", "S", Driver("driver1", 0, 600));
+    // Entry 2 gets the start of entry 3: an empty lap the load drops.
+    std::vector<uint8_t> head;
+    {
+        BinFile f;
+        ASSERT_TRUE(BinOpen(&f, HostPath(path), BIN_READ));
+        BinReadVec(&f, 0x3320, 32 * 6, &head);
+    }
+    Patch(path, 0x3320 + 32 * 2 + 8, std::vector<uint8_t>(head.begin() + 32 * 3 + 8, head.begin() + 32 * 4));
+    gOptions.openFileMode = 0;
+    OpenDataManager();
+    int file = Children(Session("T", "S")).at(0);
+    std::vector<int> laps = Children(file);
+    ASSERT_GE(laps.size(), 5u);
+    std::string wanted = Cell(laps[3], 1);   // the lap after the empty one
+    ASSERT_EQ(SimulateTreeClick(gTestTreePanel, kTree, laps[3], UI_LEFT, true), 0);
+    ASSERT_EQ(gNbPilots, 1);
+    EXPECT_EQ(gPilots[0]->nbLaps, (int)laps.size() - 1);
+    EXPECT_EQ(gPilots[0]->currentLapIndex, 2);
+    std::string shown = gPilots[0]->currentLap->timeText;
+    EXPECT_EQ(shown, wanted.substr(0, 2) + "'" + wanted.substr(3, 2) + "''" + wanted.substr(6));
+    EXPECT_EQ(gForcedLapIndex, -1);
+    // A later refresh chooses the best lap again.
+    SelectBestLaps();
+    EXPECT_EQ(gPilots[0]->currentLap, gPilots[0]->bestLap);
+}
+
+TEST_F(OpenTest, ForcedLapAppliesOnlyToPilotsThatHaveIt)
+{
+    AddSession("T", "S", Driver("long", 0, 900));
+    AddSession("T", "S", Driver("short", 1, 200));
+    OpenDataManager();
+    int session = Session("T", "S");
+    ChooseByMenu(Child(session, "long"), TREE_MENU_PILOT_A);
+    ChooseByMenu(Child(session, "short"), TREE_MENU_PILOT_B);
+    gForcedLapIndex = 5;
+    PressOk();
+    ASSERT_EQ(gNbPilots, 2);
+    ASSERT_GT(gPilots[0]->nbLaps, 5);
+    ASSERT_LE(gPilots[1]->nbLaps, 5);
+    EXPECT_EQ(gPilots[0]->currentLapIndex, 5);
+    EXPECT_NE(gPilots[1]->currentLap, nullptr);
+    EXPECT_NE(gPilots[1]->currentLapIndex, 5);
+}
+
+TEST_F(OpenTest, StaleOrNonFileItemsNeverOpen)
+{
+    AddSession("T", "S", Driver("driver1", 0, 300));
+    OpenDataManager();
+    int session = Session("T", "S");
+    ChooseByMenu(Child(session, "driver1"), TREE_MENU_PILOT_A);
+    OpenDataManager();   // the tree is listed again: the chosen item is gone
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    PressOk();
+    EXPECT_EQ(LastMessage(), "Error|No file selected");
+    EXPECT_EQ(gNbPilots, -1);
+
+    // A click on a folder, then "Open file": nothing is chosen.
+    session = Session("T", "S");
+    ChooseByMenu(Child(session, "driver1"), TREE_MENU_PILOT_A);
+    ChooseByMenu(session, TREE_MENU_OPEN);
+    EXPECT_EQ(gNbPilots, -1);
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    PressOk();
+    EXPECT_EQ(LastMessage(), "Error|No file selected");
+    EXPECT_EQ(gNbPilots, -1);
+}
+
+TEST_F(OpenTest, RenamedLapIsWrittenAndShownByBothPilotsOfTheFile)
+{
+    std::string path = AddSession("T", "S", Driver("driver1", 0, 400));
+    std::string old = AddSession("T", "S", [] { ZuvGenOptions o = Driver("old", 1, 300); o.version = 1; return o; }());
+    gOptions.openFileMode = 1;   // a double click opens the file as both pilots
+    OpenDataManager();
+    int session = Session("T", "S");
+    int file = Child(session, "driver1");
+    ASSERT_EQ(SimulateTreeClick(gTestTreePanel, kTree, file, UI_LEFT, true), 0);
+    ASSERT_EQ(gNbPilots, 2);
+
+    OpenDataManager();
+    session = Session("T", "S");
+    std::vector<int> laps = Children(Child(session, "driver1"));
+    std::string before = ReadWholeFile(HostPath(path));
+    ASSERT_EQ(SimulateTreeLabelEdit(gTestTreePanel, kTree, laps[2], "Qualif \xc3\xa9t\xc3\xa9"), 0);
+    std::string after = ReadWholeFile(HostPath(path));
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ((uint8_t)after[0x4312], (uint8_t)before[0x4312] == 0 ? 2 : (uint8_t)before[0x4312] == 1 ? 3 : (uint8_t)before[0x4312]);
+    EXPECT_EQ(after.substr(0x4480, 12), std::string("Qualif \xe9t\xe9\0\0", 12));
+    for (int p = 0; p < 2; p++)
+        EXPECT_STREQ(gPilots[p]->laps[2].name, "Qualif \xc3\xa9t\xc3\xa9") << p;
+
+    // Refused on a file without lap names: the label falls back, the file stays.
+    std::vector<int> oldLaps = Children(Child(session, "old"));
+    std::string oldBytes = ReadWholeFile(HostPath(old));
+    ASSERT_EQ(SimulateTreeLabelEdit(gTestTreePanel, kTree, oldLaps[2], "Mine"), 0);
+    EXPECT_EQ(Label(oldLaps[2]), "Lap 03");
+    EXPECT_EQ(ReadWholeFile(HostPath(old)), oldBytes);
+}
+
+TEST_F(OpenTest, DownloadIniListsItsSession)
+{
+    AddSession("Magny", "Race 1", Driver("driver1", 0, 300));
+    AddSession("Magny", "Race 2", Driver("driver1", 0, 300));
+    ASSERT_TRUE(WriteWholeFile(HostPath("C:\\ZUV DATA\\INIFILES\\dl.ini"), "[PATH]\nTRACK=Magny\nSESSION=Race 2\n"));
+    OpenDataManager();
+    int root = Children(0).at(0);
+    int track = Child(root, "Magny");
+    EXPECT_EQ(Label(Children(Child(track, "Race 2")).at(0)), "driver1");
+    EXPECT_EQ(Label(Children(Child(track, "Race 1")).at(0)), "test");   // still the placeholder
+    EXPECT_STREQ(gTrackName, "Magny");
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+// Every panel resource of the program loads, in English and in French, with
+// the ids the program's code relies on and French texts that all apply.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/ui/ui.h"
+#include "platform/ui/uirformat.h"
+#include "shell/Initialisation.h"
+#include "shell/callbacks_pending.h"
+#include "tests/fixtures/tempdir.h"
+#include "uir/MapEditor.h"
+#include "uir/MapSetup.h"
+#include "uir/SplitReport.h"
+#include "uir/contextmenus.h"
+#include "uir/diagnostic.h"
+#include "uir/ecranprincipal.h"
+#include "uir/gestinterface.h"
+#include "uir/laptools.h"
+#include "uir/mapeditor.h"
+#include "uir/mapsetup.h"
+#include "uir/options.h"
+#include "uir/xy1024.h"
+
+namespace {
+
+// Every panel file of the program; all but presetmanager.uir have French texts.
+const char *const kResources[] = {
+    "ecranprincipal.uir", "gestinterface.uir", "options.uir", "laptools.uir", "MapEditor.uir",
+    "mapeditor.uir", "MapSetup.uir", "mapsetup.uir", "xy1024.uir", "testmanager.uir",
+    "diagnostic.uir", "SplitReport.uir", "contextmenus.uir", "reports.uir", "presetmanager.uir"};
+
+std::string UiFile(const std::string &name) { return std::string(LUNVO_SOURCE_DIR) + "/ui/" + name; }
+std::string FrenchFile(const std::string &uir) { return UiFile("fr_" + uir.substr(0, uir.size() - 3) + "lwl"); }
+
+UirFile Parsed(const std::string &name)
+{
+    UirFile file;
+    std::string error;
+    EXPECT_TRUE(ParseUirText(ReadWholeFile(UiFile(name)), &file, &error)) << name << ": " << error;
+    return file;
+}
+
+struct PanelsTest : ::testing::Test {
+    void SetUp() override
+    {
+        // As start-up does: placeholders first, the built commands over them.
+        RegisterPendingCallbacks();
+        RegisterShellCallbacks();
+    }
+};
+
+void ExpectConstants(int panel, const UirPanel &rp, const std::string &where)
+{
+    for (const UirControl &c : rp.controls)
+        EXPECT_EQ(GetCtrlByConstant(panel, c.constant), c.id) << where << " control " << c.constant;
+}
+
+TEST_F(PanelsTest, EveryPanelLoadsInEnglishAndFrench)
+{
+    int panels = 0;
+    for (const char *name : kResources) {
+        UirFile file = Parsed(name);
+        bool french = std::string(name) != "presetmanager.uir";
+        EXPECT_EQ(!ReadWholeFile(FrenchFile(name)).empty(), french) << name;
+        for (const UirPanel &rp : file.panels) {
+            std::string where = std::string(name) + " " + rp.constant;
+            int h = LoadPanel(0, name, rp.id);
+            ASSERT_GT(h, 0) << where << ": " << UiLastError();
+            ExpectConstants(h, rp, where);
+            DiscardPanel(h);
+            panels++;
+            if (!french)
+                continue;
+            int fr = 0;
+            ASSERT_EQ(LoadLocalizedPanel(0, name, rp.id, FrenchFile(name), &fr), 0) << where << ": " << UiLastError();
+            ExpectConstants(fr, rp, where + " (French)");
+            DiscardPanel(fr);
+        }
+    }
+    // MAINPANEL, the 44 other panels of start-up, the four channel-table
+    // pages, IMAGE, LANGUE, LANG and INTER.
+    EXPECT_EQ(panels, 53);
+}
+
+// A French line naming a panel, control, item or column that does not exist
+// would be skipped silently at load: every line must hit something.
+TEST_F(PanelsTest, EveryFrenchLineNamesSomethingThatExists)
+{
+    for (const char *name : kResources) {
+        std::string text = ReadWholeFile(FrenchFile(name));
+        if (text.empty())
+            continue;
+        std::vector<LwlEntry> entries;
+        std::string error;
+        ASSERT_TRUE(ParseLwlText(text, &entries, &error)) << name << ": " << error;
+        UirFile file = Parsed(name);
+        std::set<std::string> menuItems;
+        std::function<void(const std::vector<UirMenuNode> &)> collect = [&](const std::vector<UirMenuNode> &nodes) {
+            for (const UirMenuNode &n : nodes) {
+                if (!n.localName.empty())
+                    menuItems.insert(n.localName);
+                collect(n.children);
+            }
+        };
+        for (const UirMenuBar &mb : file.menuBars)
+            collect(mb.menus);
+        for (const LwlEntry &e : entries) {
+            std::string where = std::string(name) + ": " + e.panel + " " + e.control + " " + e.attribute;
+            if (e.attribute == "MENU") {
+                EXPECT_TRUE(menuItems.count(e.control)) << where;
+                continue;
+            }
+            const UirPanel *panel = nullptr;
+            for (const UirPanel &p : file.panels)
+                if (p.constant == e.panel)
+                    panel = &p;
+            ASSERT_TRUE(panel) << where;
+            if (e.control.empty()) {
+                EXPECT_EQ(e.attribute, "TITLE") << where;
+                continue;
+            }
+            const UirControl *c = nullptr;
+            for (const UirControl &rc : panel->controls)
+                if (rc.constant == e.control)
+                    c = &rc;
+            ASSERT_TRUE(c) << where;
+            if (e.attribute.rfind("ITEM", 0) == 0)
+                EXPECT_LT(std::stoul(e.attribute.substr(4)), c->items.size()) << where;
+            else if (e.attribute.rfind("COLUMN", 0) == 0)
+                EXPECT_LE(std::stoul(e.attribute.substr(6)), c->columns.size()) << where;
+            else
+                EXPECT_TRUE(e.attribute == "LABEL" || e.attribute == "TEXT") << where;
+        }
+    }
+}
+
+// The ids that the program's code and the menu table use by number.
+TEST_F(PanelsTest, IdsTheProgramUsesByNumber)
+{
+    const std::pair<int, int> ids[] = {
+        {MAINPANEL, 8}, {ABOUTPANEL, 1}, {EXPORT, 3}, {IMAGE, 4}, {IMPPANEL, 5}, {IMPPROG, 6}, {KEYCUTS, 7},
+        {SIMPANEL, 9}, {STATUS, 10}, {ZOOMPANEL, 11}, {SETUP, 1}, {GRAPHPROPS, 1}, {INFO, 2}, {LANGUE, 3},
+        {MAPPROP, 4}, {NETOPT, 5}, {OPTIONSAVE, 6}, {USERINT, 7}, {BEACON, 1}, {LAPDISPLAY, 2}, {MERGE, 3},
+        {SPLIT, 4}, {MAP_EDITOR, 2}, {FLOAT_MAP, 1}, {MAPSELECT, 3}, {BEACONPOS, 1}, {PRINTPANEL, 2},
+        {CHANNELS, 2}, {DATA, 3}, {DATACFG, 4}, {DATAWINDOW, 5}, {DIAG, 6}, {GRAPHPROP, 7}, {MATH, 8},
+        {SAVESCREEN, 9}, {SIMULATION, 10}, {SUSP, 11}, {DIAGNOSTIC, 1}, {DIAGW, 2}, {TIMEW, 3},
+        {SELECT, 1}, {SPLITMAN, 2}, {SPLITREPOR, 3}, {CHANTABLE, 1}, {CONTEXT, 2}, {CONTEXT_2, 3},
+        {LINEAR, 4}, {MINMAX, 5}, {TRACEPROP, 6},
+        {MAINPANEL_ABSCISSE, 2}, {MAINPANEL_TIME_DISTANCE, 3}, {MAINPANEL_UNIT, 11}, {IMAGE_PICTURE, 2},
+        {KEYCUTS_TEXT, 2}, {ZOOMPANEL_NUMERIC, 2}, {LANGUE_RING, 4}, {CHANNELS_EASYTAB, 2},
+        {SETUP_LISTBOX, 2}, {SETUP_RING4, 9}, {SETUP_RING3, 10}, {SETUP_RING2, 11}, {SETUP_RING1, 12},
+        {SETUP_LAYOUTS, 13}, {SETUP_PICNAME, 14}, {SETUP_IFNAME, 15}, {SETUP_STARTUPPICTURE, 21},
+        {INFO_PILOT, 2}, {INFO_SESSION, 3}, {INFO_TRACK, 4}, {INFO_TIME, 5}, {INFO_DATE, 6}, {INFO_TABLE_LAP, 7},
+        {INFO_NAME, 8}, {INFO_DESCRIPTION, 9}, {INFO_BESTLAP, 10}, {INFO_NBLAPS, 11}, {INFO_PERIMETER, 19},
+        {INFO_SESSIONTIME, 20}, {INFO_NBDENTS, 21}, {INFO_NUMPILOT, 22}, {INFO_NBSUSPS, 23},
+        {INFO_MEMSTATUS, 24}, {INFO_NBDIAGS, 25}, {INFO_NBCHANNELS, 26}, {INFO_IMPERIAL, 28},
+        {LAPDISPLAY_PILOT_RING, 3}, {MAP_EDITOR_NUMERIC, 2}, {MAP_EDITOR_GRAPH, 5}, {MAP_EDITOR_NUMERICDIAL, 9},
+        {FLOAT_MAP_GRAPH, 2}, {MAPSELECT_TABLE, 2}, {MAPSELECT_MAP, 5}, {BEACONPOS_MAP, 4}, {PRINTPANEL_MAP, 2},
+        {SELECT_MAP, 6}, {SPLITMAN_ABSCISSE, 2}, {SPLITMAN_MAP, 3}, {SPLITMAN_GRAPH, 4}, {SPLITMAN_TABLE, 6},
+        {CONTEXT_2_DURATION, 7}, {LINEAR_TABLE, 3},
+    };
+    for (size_t k = 0; k < std::size(ids); k++)
+        EXPECT_EQ(ids[k].first, ids[k].second) << "entry " << k;
+}
+
+TEST_F(PanelsTest, MainMenuItemsHaveTheirNumbersAndDimming)
+{
+    struct Item { int id; bool dimmed; };
+    const Item items[] = {
+        {MENUBAR_FILE, 0}, {MENUBAR_FILE_DATAMANAGER, 0}, {MENUBAR_FILE_OPENLAST, 0}, {MENUBAR_FILE_NETOPTIONS, 0},
+        {MENUBAR_FILE_EXPORT, 1}, {MENUBAR_FILE_EXPORT_SUBMENU, 0}, {MENUBAR_FILE_EXPORT_EXCEL, 0},
+        {MENUBAR_FILE_EXPORT_KVRN, 0}, {MENUBAR_FILE_IMPORT, 0}, {MENUBAR_FILE_LOADCONFIG, 0}, {MENUBAR_FILE_QUIT, 0},
+        {MENUBAR_MAP, 1}, {MENUBAR_MAP_CREATEMAP, 0}, {MENUBAR_MAP_SELECTMAP, 0}, {MENUBAR_MAP_EXPORTGE, 0},
+        {MENUBAR_MAP_EDITSPLITSET, 1}, {MENUBAR_MAP_SELECTSPLITSET, 1}, {MENUBAR_LAP, 1},
+        {MENUBAR_LAP_SPLIT_PILOTA, 0}, {MENUBAR_LAP_MERGE_PILOTB, 0}, {MENUBAR_LAP_SHIFT_PILOTB, 0},
+        {MENUBAR_LAP_DISPLAY, 0}, {MENUBAR_LAP_RESTORE_PILOTB, 0}, {MENUBAR_LAP_ALLSESSION, 0},
+        {MENUBAR_INTERFACE, 1}, {MENUBAR_INTERFACE_SAVESCREEN, 0}, {MENUBAR_INTERFACE_EDIT, 0},
+        {MENUBAR_OPTIONS, 1}, {MENUBAR_OPTIONS_USERINTERFACE, 0}, {MENUBAR_OPTIONS_MAP, 0}, {MENUBAR_SESSION, 1},
+        {MENUBAR_SESSION_CHANNELS_PILOTA, 0}, {MENUBAR_SESSION_SESSION_PILOTB, 0}, {MENUBAR_HELP, 0},
+        {MENUBAR_HELP_CONTENTS, 1}, {MENUBAR_HELP_CONTEXTUAL, 1}, {MENUBAR_HELP_KEYCUTS, 0}, {MENUBAR_HELP_ABOUT, 0},
+    };
+    const int numbers[] = {2, 3, 4, 5, 7, 8, 9, 12, 13, 15, 17, 18, 19, 20, 22, 24, 25, 26, 29, 34, 37, 38, 42, 43,
+                           44, 45, 46, 47, 48, 51, 52, 55, 60, 61, 62, 63, 64, 66};
+    static_assert(std::size(items) == std::size(numbers));
+    int main = LoadPanel(0, "ecranprincipal.uir", MAINPANEL);
+    ASSERT_GT(main, 0) << UiLastError();
+    int bar = GetPanelMenuBar(main);
+    for (size_t k = 0; k < std::size(items); k++) {
+        EXPECT_EQ(items[k].id, numbers[k]);
+        int dimmed = -1;
+        EXPECT_EQ(GetMenuBarAttribute(bar, items[k].id, ATTR_DIMMED, &dimmed), 0) << "item " << items[k].id;
+        EXPECT_EQ(dimmed, items[k].dimmed ? 1 : 0) << "item " << items[k].id;
+    }
+    DiscardPanel(main);
+}
+
+// "MapEditor.uir" and "mapeditor.uir" (and the two map set-up files) are
+// different resources with different French files; each name reaches its own.
+TEST_F(PanelsTest, FileNamesThatDifferByCaseStayApart)
+{
+    struct Case { const char *file; int panel; const char *frenchTitle; const char *other; };
+    const Case cases[] = {
+        {"MapEditor.uir", MAP_EDITOR, "Éditeur de tracé", "mapeditor.uir"},
+        {"mapeditor.uir", FLOAT_MAP, "Tracé", "MapEditor.uir"},
+        {"MapSetup.uir", BEACONPOS, "Position de la balise", "mapsetup.uir"},
+        {"mapsetup.uir", PRINTPANEL, "Tracé", "MapSetup.uir"},
+    };
+    for (const Case &c : cases) {
+        int h = 0;
+        ASSERT_EQ(LoadLocalizedPanel(0, c.file, c.panel, FrenchFile(c.file), &h), 0) << c.file << ": " << UiLastError();
+        std::string title;
+        GetPanelAttribute(h, ATTR_TITLE, &title);
+        EXPECT_EQ(title, c.frenchTitle) << c.file;
+        DiscardPanel(h);
+        EXPECT_EQ(LoadPanel(0, c.other, c.panel), UIE_PANEL_NOT_FOUND) << c.other;
+    }
+}
+
+TEST_F(PanelsTest, KeyboardShortcutsInFrench)
+{
+    int h = 0;
+    ASSERT_EQ(LoadLocalizedPanel(0, "ecranprincipal.uir", KEYCUTS, FrenchFile("ecranprincipal.uir"), &h), 0);
+    std::string title, text;
+    GetPanelAttribute(h, ATTR_TITLE, &title);
+    GetCtrlVal(h, KEYCUTS_TEXT, &text);
+    EXPECT_EQ(title, "Raccourcis Clavier");
+    EXPECT_EQ(text, "Flèches droite et gauche : déplacement du curseur sur les graphes.\n\n"
+                    "Shift + droite et gauche : déplacement d'une page entière.\n\n"
+                    "Flèches haut et bas : décalage d'une courbe par rapport à l'autre.\n\n"
+                    "Pg-Up/Pg-Down : changement de tour pour le dernier pilote sélectionné.\n\n"
+                    "Ctrl-A : Affichage en All Session pour les deux pilotes.");
+    DiscardPanel(h);
+}
+
+}  // namespace

@@ -1,0 +1,423 @@
+// Cursor readouts, the lap gap, the channel tables under the mouse and the
+// Data Window, on the started program with generated sessions.
+#include <cmath>
+#include <unistd.h>
+#include <string>
+
+#include "shell/InitialisationDesTables.h"
+#include "shell/options.h"
+#include "tests/ui/views/viewsfixture.h"
+#include "views/diags.h"
+#include "views/readouts.h"
+#include "views/tablescanaux.h"
+
+namespace {
+
+struct ReadoutsTest : ViewsTest {
+    /* Loads the sessions and fills the channel tables as the open does. */
+    std::string oldCwd;
+    void Open(int nbPilots, int lap = 1)
+    {
+        // diag.xml in the working folder, as beside the program
+        char buf[4096];
+        oldCwd = getcwd(buf, sizeof buf) ? buf : ".";
+        ASSERT_TRUE(WriteWholeFile(drive.Sub("diag.xml"), ReadWholeFile(LUNVO_SOURCE_DIR "/ui/diag.xml")));
+        ASSERT_EQ(chdir(drive.path.c_str()), 0);
+        Load(nbPilots, 300.0, lap);
+        SetChannelTableColumns();
+        FillDataTable();
+        FillMathTable();
+        FillDiagTable();
+        FillSuspTable();
+        ShowChannelTables();
+        if (gImagePanel > 0)
+            HidePanel(gImagePanel);
+    }
+    void TearDown() override
+    {
+        ViewsTest::TearDown();
+        if (!oldCwd.empty())
+            (void)!chdir(oldCwd.c_str());
+    }
+    static int Table(int panel) { return GetCtrlByConstant(panel, "TABLE"); }
+    static std::string Cell(int panel, int column, int row)
+    {
+        std::string s = "?";
+        GetTableCellVal(panel, Table(panel), {column, row}, &s);
+        return s;
+    }
+    static double Num(int panel, int column, int row)
+    {
+        double v = NAN;
+        GetTableCellVal(panel, Table(panel), {column, row}, &v);
+        return v;
+    }
+    void MoveTo(float x)
+    {
+        MajIndexCurseurs(x, page);
+        UpdateCursorReadouts(x, page);
+    }
+    /* Channel-table cell event at the centre of (column, row). */
+    static void ClickCell(int panel, int column, int row, int event)
+    {
+        int x = 0, y = 0;
+        ASSERT_EQ(TableCellPanelPoint(panel, Table(panel), {column, row}, &x, &y), 0);
+        fonctionsdelatable(panel, Table(panel), event, nullptr, y, x);
+    }
+    /* Left drag of a table cell released at the centre of graph i. */
+    void DragCellToGraph(int panel, int column, int row, int i)
+    {
+        const Graphe &g = G(i);
+        QueueDragRelease(page->panel, g.left + g.width / 2, g.top + g.height / 2);
+        ClickCell(panel, column, row, EVENT_LEFT_CLICK);
+    }
+    static int RowOf(const std::vector<ChannelRecord *> &list, const char *ident)
+    {
+        for (size_t i = 0; i < list.size(); i++)
+            if (strcmp(list[i]->ident, ident) == 0)
+                return (int)i + 1;
+        ADD_FAILURE() << "no channel " << ident;
+        return 1;
+    }
+};
+
+TEST_F(ReadoutsTest, TablesShowBothPilotsAtTheCursorInTimeAndDistanceMode)
+{
+    Open(2);
+    const int row = RowOf(gPilots[0]->analogList, "RPM");
+    for (int mode = 0; mode < 2; mode++) {
+        if (mode == 1) {
+            for (auto &pg : gInterface.onglets) {
+                pg->tempsDistance = 1;
+                ASSERT_EQ(InitAbscissePage(pg.get()), 1);
+            }
+        }
+        for (float x : {0.0f, 12.345f, 40.0f}) {
+            MoveTo(x);
+            for (int k = 0; k < 2; k++) {
+                ChannelRecord *c = gPilots[k]->analogList[(size_t)row - 1];
+                const int index = page->indexCurseur[k][c->rateIndex];
+                if (mode == 0) {   // time: the sample at x * rate
+                    const int i200 = (int)std::lround(x * 200.0f);
+                    ASSERT_EQ(index, std::min((int)(i200 / (200.0f / c->rate)), gPilots[k]->currentLap->count[c->rateIndex] - 1));
+                }
+                const float expected = c->samples[(size_t)(gPilots[k]->currentLap->start[c->rateIndex] + index)];
+                EXPECT_NEAR(Num(gDataPanel, 2 + k, row), expected, 0.01) << "mode " << mode << " x " << x;
+            }
+            double slide = -1, field = -1;
+            GetCtrlVal(page->panel, page->slideX, &slide);
+            GetCtrlVal(gMainPanel, page->ctrlAbscisse, &field);
+            EXPECT_FLOAT_EQ((float)slide, x);
+            EXPECT_FLOAT_EQ((float)field, x);
+        }
+    }
+    // Past the end of the lap: every pilot's last sample of the lap.
+    MoveTo(1.0e7f);
+    for (int k = 0; k < 2; k++) {
+        ChannelRecord *c = gPilots[k]->analogList[(size_t)row - 1];
+        const LapRecord *lap = gPilots[k]->currentLap;
+        const float last = c->samples[(size_t)(lap->start[c->rateIndex] + lap->count[c->rateIndex] - 1)];
+        EXPECT_NEAR(Num(gDataPanel, 2 + k, row), last, 0.01);
+    }
+}
+
+TEST_F(ReadoutsTest, SuspensionTableShowsAMinusB)
+{
+    Open(2);
+    ASSERT_GT(gPilots[0]->nbSusp, 0);
+    MoveTo(20.0f);
+    for (int row = 1; row <= gPilots[0]->nbSusp; row++) {
+        const double a = Num(gSuspPanel, 2, row), b = Num(gSuspPanel, 3, row);
+        EXPECT_NE(a, b) << "the two drivers differ";
+        EXPECT_NEAR(Num(gSuspPanel, 4, row), a - b, 0.02);
+    }
+}
+
+TEST_F(ReadoutsTest, NoSampleAtTheCursorOrNoChannelShowsBlank)
+{
+    Open(2);
+    PilotSession *b = gPilots[1];
+    // B's math list in another order, one entry gone: rows match by identifier.
+    std::vector<ChannelRecord *> &list = b->derivedList;
+    ASSERT_GE(list.size(), 4u);
+    std::swap(list[1], list[2]);
+    const std::string gone = list.back()->ident;
+    list.pop_back();
+    b->nbDerived = (int)list.size();
+    // A's first analog channel without samples.
+    gPilots[0]->analogList[0]->samples.clear();
+    MoveTo(15.0f);
+    const int rowACC = RowOf(gPilots[0]->derivedList, gPilots[0]->derivedList[1]->ident);
+    ChannelRecord *bSame = FindChannelByName(b, gPilots[0]->derivedList[1]->ident);
+    ASSERT_NE(bSame, nullptr);
+    EXPECT_NEAR(Num(gMathPanel, 3, rowACC), CursorValue(bSame, 1, page), 1e-3);
+    EXPECT_EQ(Cell(gMathPanel, 3, RowOf(gPilots[0]->derivedList, gone.c_str())), "");
+    EXPECT_EQ(Cell(gDataPanel, 2, 1), "");
+    EXPECT_NE(Cell(gDataPanel, 3, 1), "");
+    // No sample in any rate group for B: B's columns and A - B blank.
+    for (int g = 0; g < NB_RATES; g++)
+        page->indexCurseur[1][g] = -1;
+    UpdateCursorTables(page);
+    EXPECT_EQ(Cell(gDataPanel, 3, 2), "");
+    EXPECT_NE(Cell(gDataPanel, 2, 2), "");
+    EXPECT_EQ(Cell(gSuspPanel, 4, 1), "");
+}
+
+TEST_F(ReadoutsTest, LapGapIsZeroOnIdenticalLaps)
+{
+    Open(2);
+    // Pilot B shows the very same lap as pilot A.
+    LapRecord &lapB = gPilots[1]->laps[1];
+    const LapRecord &lapA = gPilots[0]->laps[1];
+    lapB.distance = lapA.distance;
+    lapB.time = lapA.time;
+    lapB.count[BASE_RATE_INDEX] = lapA.count[BASE_RATE_INDEX];
+    ASSERT_LE(lapB.start[BASE_RATE_INDEX] + lapB.count[BASE_RATE_INDEX], gPilots[1]->sampleCount[BASE_RATE_INDEX]);
+    ChannelRecord *perf = gPilots[1]->derivedList[0];
+    // B's gap drawn on a graph of another tab than the current one.
+    Graphe &other = gInterface.onglets[1]->graphes[2];
+    ASSERT_EQ(other.type, GRAPHE_TIME);
+    std::fill(perf->samples.begin(), perf->samples.end(), 99.0f);
+    ASSERT_EQ(PlaceChannelTrace(&other, 1, "PERF_ANA"), 1);
+    ASSERT_EQ(other.courbes[0]->y[100], 99.0f);
+    for (int mode = 0; mode < 2; mode++) {
+        page->tempsDistance = mode;
+        std::fill(perf->samples.begin(), perf->samples.end(), 99.0f);
+        ComputeLapDelta(gPilots[0]->currentLap, &lapB, gPilots[1]);
+        if (mode == 0) {
+            EXPECT_EQ(other.courbes[0]->y[100], 0.0f) << "the other tab's trace is rebuilt";
+        }
+        // Where the car stands still the distance gives no time: only the
+        // samples where the distance grows are compared in distance mode.
+        int compared = 0;
+        for (int i = 0; i < lapB.count[BASE_RATE_INDEX]; i++) {
+            if (mode == 1 && i > 0 && lapA.distance[(size_t)i] <= lapA.distance[(size_t)i - 1])
+                continue;
+            compared++;
+            ASSERT_NEAR(perf->samples[(size_t)(lapB.start[BASE_RATE_INDEX] + i)], 0.0f, 1e-4f)
+                << "mode " << mode << " i " << i;
+        }
+        EXPECT_GT(compared, lapB.count[BASE_RATE_INDEX] * 9 / 10);
+    }
+}
+
+TEST_F(ReadoutsTest, LapGapOfAUniformlyOnePercentSlowerLapGrowsLinearly)
+{
+    Open(2);
+    const LapRecord &lapA = gPilots[0]->laps[1];
+    LapRecord &lapB = gPilots[1]->laps[1];
+    const int a = lapA.count[BASE_RATE_INDEX];
+    const int b = (int)std::lround(a * 1.01);
+    // B covers at time t what A covered at t / 1.01.
+    lapB.count[BASE_RATE_INDEX] = b;
+    lapB.time.resize((size_t)b);
+    lapB.distance.resize((size_t)b);
+    for (int i = 0; i < b; i++) {
+        lapB.time[(size_t)i] = 0.005f * i;
+        double s = std::min(i / 1.01, (double)(a - 1));
+        int j = (int)s;
+        int j1 = std::min(j + 1, a - 1);
+        lapB.distance[(size_t)i] = (float)(lapA.distance[(size_t)j] + (s - j) * (lapA.distance[(size_t)j1] - lapA.distance[(size_t)j]));
+    }
+    ASSERT_LE(lapB.start[BASE_RATE_INDEX] + b, gPilots[1]->sampleCount[BASE_RATE_INDEX]);
+    ChannelRecord *perf = gPilots[1]->derivedList[0];
+    const float *p = perf->samples.data() + lapB.start[BASE_RATE_INDEX];
+
+    page->tempsDistance = 1;   // seconds behind at equal distance: 1/101 of B's time
+    ComputeLapDelta(gPilots[0]->currentLap, &lapB, gPilots[1]);
+    for (int i = 1; i < b - 200; i += 97) {   // A's distance is held over its last samples
+        if (lapB.distance[(size_t)i] > lapB.distance[(size_t)i - 1]) {
+            ASSERT_NEAR(p[i], lapB.time[(size_t)i] * (0.01f / 1.01f), 1e-3f) << i;
+        }
+    }
+    EXPECT_GT(p[b - 1], 0.9f * lapB.time[(size_t)b - 1] * (0.01f / 1.01f));
+
+    page->tempsDistance = 0;   // metres ahead at equal time; held past A's lap end
+    ComputeLapDelta(gPilots[0]->currentLap, &lapB, gPilots[1]);
+    for (int i = 0; i < a; i += 97)
+        ASSERT_NEAR(p[i], lapB.distance[(size_t)i] - lapA.distance[(size_t)i], 1e-3f) << i;
+    for (int i = a; i < b; i++)
+        ASSERT_EQ(p[i], p[a - 1]) << i;
+    EXPECT_LT(p[a - 1], 0.0f);
+}
+
+TEST_F(ReadoutsTest, DragFromEachColumnOntoAGraph)
+{
+    Open(2);
+    const int row = RowOf(gPilots[0]->analogList, "RPM");
+    Graphe &g = G(3);   // the empty fourth graph
+    // Name column: one trace per pilot, each in its pilot's colour.
+    DragCellToGraph(gDataPanel, 1, row, 3);
+    ASSERT_EQ(g.nbcourbes, 2);
+    for (int k = 0; k < 2; k++) {
+        EXPECT_EQ(g.courbes[k]->canal, gPilots[k]->analogList[(size_t)row - 1]);
+        EXPECT_EQ(g.courbes[k]->couleur, gCurveStyles[k].couleur);
+    }
+    GraphScaling mode;
+    double lo = 0, hi = 0;
+    ASSERT_EQ(GetAxisScalingMode(g.panel, g.ctrl, GRAPH_X_AXIS, &mode, &lo, &hi), 0);
+    EXPECT_NEAR(lo, page->zoomMin[0], 1e-3);
+    EXPECT_NEAR(hi, page->zoomMax[0], 1e-3);
+    // Pilot B's column adds one more trace of B's channel, styled by its slot.
+    DragCellToGraph(gDataPanel, 3, row, 3);
+    ASSERT_EQ(g.nbcourbes, 3);
+    EXPECT_EQ(g.courbes[2]->canal, gPilots[1]->analogList[(size_t)row - 1]);
+    EXPECT_EQ(g.courbes[2]->couleur, gCurveStyles[2].couleur);
+    EXPECT_EQ(gCurrentPilot, gPilots[1]);
+    EXPECT_EQ(gPilotColumnChosen, 1);
+    // Pilot A's column onto another graph.
+    const int before = G(2).nbcourbes;
+    DragCellToGraph(gSuspPanel, 2, 1, 2);
+    EXPECT_EQ(G(2).nbcourbes, before + 1);
+    EXPECT_EQ(G(2).courbes[before]->canal, gPilots[0]->suspList[0]);
+}
+
+TEST_F(ReadoutsTest, DropsOutsideGraphsOrOnHeadersDoNothing)
+{
+    Open(2);
+    const int row = RowOf(gPilots[0]->analogList, "RPM");
+    Graphe &g = G(3);
+    // Released over the channel tables window, and outside every graph.
+    EXPECT_EQ(DeposeCanalGraphe(page, 1, row, gDataPanel, Table(gDataPanel), -50, -50), -1);
+    QueueDragRelease(gDataPanel, 20, 20);
+    ClickCell(gDataPanel, 1, row, EVENT_LEFT_CLICK);
+    EXPECT_EQ(g.nbcourbes, 0);
+    // Rows and columns that hold no channel or no session.
+    EXPECT_EQ(DeposeCanalGraphe(page, 1, gPilots[0]->nbAnalog + 1, gDataPanel, Table(gDataPanel),
+                                g.left + g.width / 2, g.top + g.height / 2), -1);
+    EXPECT_EQ(DeposeCanalGraphe(page, 4, row, gDataPanel, Table(gDataPanel), g.left + g.width / 2,
+                                g.top + g.height / 2), -1);
+    EXPECT_EQ(g.nbcourbes, 0);
+    // Right clicks on the header, a row label and the A - B column leave the choice as it was.
+    ClickCell(gDataPanel, 3, row, EVENT_RIGHT_CLICK);
+    ASSERT_EQ(gCurrentChannel, gPilots[1]->analogList[(size_t)row - 1]);
+    ASSERT_EQ(gClickedRow, row);
+    UiRect r;
+    ASSERT_EQ(GetCtrlBoundingRect(gDataPanel, Table(gDataPanel), &r), 0);
+    int x = 0, y = 0;
+    ASSERT_EQ(TableCellPanelPoint(gDataPanel, Table(gDataPanel), {2, 1}, &x, &y), 0);
+    fonctionsdelatable(gDataPanel, Table(gDataPanel), EVENT_RIGHT_CLICK, nullptr, r.top + 2, x);   // header
+    fonctionsdelatable(gDataPanel, Table(gDataPanel), EVENT_RIGHT_CLICK, nullptr, y, r.left + 2);  // row label
+    fonctionsdelatable(gDataPanel, Table(gDataPanel), EVENT_RIGHT_CLICK, nullptr, r.top + r.height + 40, x);
+    ClickCell(gSuspPanel, 4, 1, EVENT_RIGHT_CLICK);
+    EXPECT_EQ(gCurrentChannel, gPilots[1]->analogList[(size_t)row - 1]);
+    EXPECT_EQ(gClickedRow, row);
+    EXPECT_EQ(gClickedTableKind, TABLE_KIND_DATA);
+    // Name column: pilot A current, no session column chosen.
+    ClickCell(gMathPanel, 1, 2, EVENT_RIGHT_CLICK);
+    EXPECT_EQ(gCurrentPilot, gPilots[0]);
+    EXPECT_EQ(gPilotColumnChosen, 0);
+    EXPECT_EQ(gClickedTableKind, TABLE_KIND_MATH);
+    EXPECT_EQ(gClickedChannelIndex, 1);
+}
+
+TEST_F(ReadoutsTest, DataWindowRowsFollowTheCursorAndRemoveTheFirstMatch)
+{
+    Open(2);
+    const int table = GetCtrlByConstant(gDataWindowPanel, "TABLE");
+    const int row = RowOf(gPilots[0]->analogList, "SPEEDFL");
+    ClickCell(gDataPanel, 2, row, EVENT_RIGHT_CLICK);
+    AjouteDataWindow();
+    AjouteDataWindow();
+    ClickCell(gSuspPanel, 3, 2, EVENT_RIGHT_CLICK);
+    AjouteDataWindow();
+    ASSERT_EQ(ListeDataWindow.nbRows, 3);
+    int rows = 0, columns = 0;
+    GetNumTableRows(gDataWindowPanel, table, &rows);
+    GetNumTableColumns(gDataWindowPanel, table, &columns);
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(columns, 3);
+    std::string label;
+    GetTableCellVal(gDataWindowPanel, table, {1, 3}, &label);
+    EXPECT_EQ(label, gPilots[0]->suspList[1]->label);
+    MoveTo(30.0f);
+    double v = 0;
+    GetTableCellVal(gDataWindowPanel, table, {3, 3}, &v);
+    EXPECT_NEAR(v, CursorValue(gPilots[1]->suspList[1], 1, page), 1e-3);
+    // "Remove" on the second row removes the first of the two equal rows.
+    int x = 0, y = 0;
+    TableCellPanelPoint(gDataWindowPanel, table, {1, 2}, &x, &y);
+    TableDataWindow(gDataWindowPanel, table, EVENT_RIGHT_CLICK, nullptr, y, x);
+    EXPECT_EQ(gClickedRow, 2);
+    SupprimeDataWindow();
+    ASSERT_EQ(ListeDataWindow.nbRows, 2);
+    EXPECT_EQ(ListeDataWindow.channels[2], gPilots[0]->suspList[1]);
+    // No row under the last event: nothing removed.
+    gClickedRow = 0;
+    SupprimeDataWindow();
+    EXPECT_EQ(ListeDataWindow.nbRows, 2);
+    ResetDataWindow();
+    GetNumTableRows(gDataWindowPanel, table, &rows);
+    EXPECT_EQ(ListeDataWindow.nbRows, 0);
+    EXPECT_EQ(rows, 0);
+}
+
+TEST_F(ReadoutsTest, DiagnosticWindowAndPlotFollowTheBitStates)
+{
+    Open(2);
+    ASSERT_GT(gPilots[0]->nbBitField, 0);
+    ChannelRecord *c = gPilots[0]->bitFieldList[0];
+    ClickCell(gDiagPanel, 2, 1, EVENT_RIGHT_CLICK);
+    AfficheDiagnostic();
+    ASSERT_EQ(gDiagTables.count, 1);
+    const int table = gDiagTables.controls[0];
+    ASSERT_GT(table, 0);
+    int rows = 0;
+    GetNumTableRows(gDiagWPanel, table, &rows);
+    EXPECT_EQ(rows, c->nbBits);
+    std::string label;
+    GetTableRowAttribute(gDiagWPanel, table, 1, ATTR_LABEL_TEXT, &label);
+    EXPECT_EQ(label, "ENGINE ON");
+    // The cells of every bit coloured from its state at pilot A's cursor.
+    for (float x : {5.0f, 50.0f}) {
+        MoveTo(x);
+        const int p = gPilots[0]->currentLap->start[c->rateIndex] + page->indexCurseur[0][c->rateIndex];
+        for (int b = 0; b < c->nbBits; b++) {
+            const int state = c->bitStates[(size_t)b][(size_t)p];
+            int col1 = 0, col2 = 0;
+            GetTableCellAttribute(gDiagWPanel, table, {1, b + 1}, ATTR_TEXT_BGCOLOR, &col1);
+            GetTableCellAttribute(gDiagWPanel, table, {2, b + 1}, ATTR_TEXT_BGCOLOR, &col2);
+            EXPECT_EQ(col1, (state & 1) ? 0xFF0000 : 0xFFFFFF) << "bit " << b << " state " << state;
+            EXPECT_EQ(col2, state >= 2 ? 0xA0A0A0 : 0xFFFFFF) << "bit " << b;
+        }
+    }
+    // Dropped from pilot B's column: B's channel drawn as a diagnostic graph.
+    DragCellToGraph(gDiagPanel, 3, 1, 3);
+    EXPECT_EQ(G(3).nbBits, c->nbBits);
+    EXPECT_EQ(G(3).canalDiag, c->ident);
+    EXPECT_EQ(gCurrentPilot, gPilots[1]);
+    // A reload empties the list.
+    ResetDataWindow();
+    EXPECT_EQ(gDiagTables.count, 0);
+}
+
+TEST(ClockText, WrapsTheHourAndRefusesOutOfRangeFields)
+{
+    struct Case { int h, m, s, shift; const char *text; } cases[] = {
+        {23, 5, 9, 2, "01:05:09"}, {0, 0, 0, -1, "23:00:00"}, {12, 60, 59, 0, "12:00:59"},
+        {10, 30, -1, 0, "10:30:00"}, {50, 1, 1, 0, "00:01:01"}, {-1, 1, 1, 0, "23:01:01"},
+    };
+    for (const Case &c : cases) {
+        char text[16];
+        FormatClockText(c.h, c.m, c.s, c.shift, text);
+        EXPECT_STREQ(text, c.text) << c.h << ":" << c.m << ":" << c.s << " " << c.shift;
+    }
+}
+
+TEST_F(ReadoutsTest, ClockShowsPilotATimeWithTheShift)
+{
+    Open(1);
+    ASSERT_EQ(gUtcChannels.present, 1);
+    gOptions.timeDecalage = 1;
+    MoveTo(10.0f);
+    char expected[16];
+    FormatClockText((int)CursorValue(gUtcChannels.hour, 0, page), (int)CursorValue(gUtcChannels.minute, 0, page),
+                    (int)CursorValue(gUtcChannels.second, 0, page), 1, expected);
+    std::string text;
+    GetCtrlVal(gTimeWPanel, ClockTextCtrl(), &text);
+    EXPECT_EQ(text, expected);
+    // One session: the suspension table gets its A column only.
+    EXPECT_NE(Cell(gSuspPanel, 2, 1), "");
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+/*
+** The cursor on the real graphs of the first tab: a click or a drag moves
+** it on every graph, each trace's marker and value follow, the main cursor
+** snaps to the nearest trace, arrow keys go to the main window as F6/F7,
+** the right button selects an interval, and the scheduled updates never
+** read traces that a lap change released.
+*/
+#include "viewsfixture.h"
+
+#include <cmath>
+
+#include "platform/text.h"
+
+namespace {
+
+/* Width of one plot pixel in data units: the tolerance of a mouse position. */
+double PixelWidth(const Graphe &g)
+{
+    double x0, y0, x1, y1;
+    GraphPlotPixelToData(g.panel, g.ctrl, 10, 10, &x0, &y0);
+    GraphPlotPixelToData(g.panel, g.ctrl, 11, 10, &x1, &y1);
+    return std::fabs(x1 - x0);
+}
+
+int gLastPanelKey = 0;
+int CatchKey(int, int event, void *, int eventData1, int)
+{
+    if (event == EVENT_KEYPRESS)
+        gLastPanelKey = eventData1;
+    return 0;
+}
+
+/* Every trace's marker and value are at the page's cursor index of its
+** session and rate group; returns the slot the main cursor should snap to. */
+int CheckTraceCursors(const Graphe &g, const PageGraphes *page, float x)
+{
+    int chosen = -1;
+    float best = 0;
+    for (int t = 0; t < g.nbcourbes; t++) {
+        const Courbe &c = *g.courbes[t];
+        const int i = std::clamp(page->indexCurseur[c.canal->fileIndex][c.canal->rateIndex], 0, c.n - 1);
+        double cx, cy;
+        GetGraphCursor(g.panel, g.ctrl, t + 1, &cx, &cy);
+        EXPECT_FLOAT_EQ((float)cx, c.x[i]) << "slot " << t;
+        EXPECT_FLOAT_EQ((float)cy, g.origscale ? c.y[i] : c.yNorm[i]) << "slot " << t;
+        std::string value;
+        GetCtrlVal(g.panel, g.ctrlNum[t], &value);
+        EXPECT_EQ(value, CFormat("%.*f", g.nbdecim[t], (double)c.y[i])) << "slot " << t;
+        const float d = std::fabs(c.x[i] - x);
+        if (chosen < 0 || d <= best)
+            chosen = t, best = d;
+    }
+    return chosen;
+}
+
+}  // namespace
+
+TEST_F(ViewsTest, ClickMovesTheCursorOnEveryGraphAndSnapsToTheNearestTrace)
+{
+    Load(2);
+    ASSERT_EQ(PlaceChannelTrace(&G(0), 0, "SPEED"), 1);
+    ASSERT_EQ(PlaceChannelTrace(&G(0), 1, "SPEED"), 1);
+    // Four channels of different rates from pilot A's column on graph 1.
+    std::vector<const char *> names;
+    std::vector<float> rates;
+    for (ChannelRecord *c : gPilots[0]->analogList)
+        if (std::find(rates.begin(), rates.end(), c->rate) == rates.end() && names.size() < 4) {
+            names.push_back(c->ident);
+            rates.push_back(c->rate);
+        }
+    ASSERT_GE(names.size(), 2u);
+    for (const char *n : names)
+        ASSERT_EQ(PlaceChannelTrace(&G(1), 0, n, 1), 1);
+    double before5x, before5y;
+    GetGraphCursor(G(3).panel, G(3).ctrl, 5, &before5x, &before5y);
+
+    Graphe &g = G(1);
+    const double target = 20.013;
+    QPointF at = GraphPoint(&g, target);
+    ASSERT_EQ(SimulateClick(g.panel, g.ctrl, (int)std::lround(at.x()), (int)std::lround(at.y())), 0);
+    RunPending();
+    const float x = page->curseur;
+    EXPECT_NEAR(x, target, PixelWidth(g));
+
+    for (int k : {0, 1}) {
+        const Graphe &gr = G(k);
+        const int chosen = CheckTraceCursors(gr, page, x);
+        ASSERT_GE(chosen, 0);
+        const Courbe &c = *gr.courbes[chosen];
+        const int i = std::clamp(page->indexCurseur[c.canal->fileIndex][c.canal->rateIndex], 0, c.n - 1);
+        EXPECT_FLOAT_EQ((float)CursorX(gr, 5), c.x[i]) << "graph " << k;
+        EXPECT_FLOAT_EQ((float)CursorY(gr, 5), gr.origscale ? c.y[i] : c.yNorm[i]) << "graph " << k;
+    }
+    // Same channel, same rate, no shift: A and B at the same x, the later (B) wins.
+    EXPECT_FLOAT_EQ((float)CursorY(G(0), 5), G(0).courbes[1]->y[(size_t)page->indexCurseur[1][G(0).courbes[1]->canal->rateIndex]]);
+    // An empty graph's main cursor is left alone.
+    EXPECT_EQ(CursorX(G(3), 5), before5x);
+
+    // Arrow keys on a graph reach the page as F6 / F7 and leave the cursor.
+    InstallPanelCallback(g.panel, CatchKey, nullptr);
+    ASSERT_EQ(SimulateKey(g.panel, g.ctrl, VAL_LEFT_ARROW_VKEY | VAL_SHIFT_MODIFIER), 0);
+    EXPECT_EQ(gLastPanelKey, VAL_F6_VKEY | VAL_SHIFT_MODIFIER);
+    ASSERT_EQ(SimulateKey(g.panel, g.ctrl, VAL_RIGHT_ARROW_VKEY), 0);
+    EXPECT_EQ(gLastPanelKey, VAL_F7_VKEY);
+    RunPending();
+    EXPECT_EQ(page->curseur, x);
+}
+
+TEST_F(ViewsTest, DraggingTheMainCursorScrollsAtTheEdge)
+{
+    Load(1);
+    Graphe &g = G(1);
+    ASSERT_EQ(PlaceChannelTrace(&g, 0, "RPM"), 1);
+    page->niveauZoom = 1;
+    page->zoomMin[1] = 10.0f;
+    page->zoomMax[1] = 30.0f;
+    ApplyZoomWindow(page);
+
+    // Drag the main cursor to 0.5 % of the window from its left edge.
+    DeplaceCurseurs(page, 20.0f, 5, 0.0f);
+    RunPending();
+    SimulateDrag(g.panel, g.ctrl, Qt::LeftButton, GraphPoint(&g, CursorX(g, 5)), GraphPoint(&g, 10.1));
+    RunPending();
+    EXPECT_NEAR(page->zoomMin[1], 9.8f, 1e-4);
+    EXPECT_NEAR(page->zoomMax[1], 29.8f, 1e-4);
+    EXPECT_NEAR(page->curseur, 10.1f, PixelWidth(g));
+    double xmin, xmax;
+    GraphScaling mode;
+    GetAxisScalingMode(g.panel, g.ctrl, GRAPH_X_AXIS, &mode, &xmin, &xmax);
+    EXPECT_NEAR(xmin, 9.8, 1e-4);
+}
+
+TEST_F(ViewsTest, RightDragSelectsAnInterval)
+{
+    Load(1);
+    Graphe &g = G(1);
+    ASSERT_EQ(PlaceChannelTrace(&g, 0, "RPM"), 1);
+    ASSERT_EQ(PlaceChannelTrace(&G(0), 0, "SPEED"), 1);
+    const double px = PixelWidth(g);
+
+    SimulateDrag(g.panel, g.ctrl, Qt::RightButton, GraphPoint(&g, 10.0), GraphPoint(&g, 25.0));
+    RunPending();
+    EXPECT_EQ(gIntervalSelecting, 0);
+    EXPECT_NEAR(gIntervalStart, 10.0, px);
+    EXPECT_NEAR(gIntervalEnd, 25.0, px);
+    EXPECT_EQ(gIntervalDirection, 1);
+    EXPECT_EQ(gContextGraph, &g);
+    EXPECT_EQ(gCurrentGraph, &g);
+    EXPECT_EQ(gIntervalPanel, g.panel);
+    for (int k : {0, 1}) {
+        EXPECT_EQ(CursorColour(G(k), 6), 0xFF0000);
+        EXPECT_NEAR(CursorX(G(k), 6), gIntervalEnd, 0.01) << k;   /* cursor 6 followed the mouse */
+    }
+    if (gZoomPanel > 0) {
+        double width = 0;
+        GetCtrlVal(gZoomPanel, 2, &width);
+        EXPECT_NEAR(width, gIntervalEnd - gIntervalStart, 1e-3);
+    }
+    const float start = gIntervalStart, end = gIntervalEnd;
+    if (gContext2Panel > 0) {   /* the interval popup, with the duration */
+        std::string text;
+        GetCtrlVal(gContext2Panel, 7, &text);
+        const Courbe &c = *g.courbes[0];
+        const int i1 = AbscisseVersIndex(start, 0, (int)c.canal->rate, c.n, nullptr);
+        const int i2 = AbscisseVersIndex(end, 0, (int)c.canal->rate, c.n, nullptr);
+        std::string expected;
+        FormatIntervalDuration((i2 - i1) / (double)c.canal->rate, &expected);
+        EXPECT_EQ(text, expected);
+        RemovePopup(0);
+    }
+
+    // Right to left: the same interval, direction -1.
+    SimulateDrag(g.panel, g.ctrl, Qt::RightButton, GraphPoint(&g, 25.0), GraphPoint(&g, 10.0));
+    RunPending();
+    EXPECT_EQ(gIntervalStart, start);
+    EXPECT_EQ(gIntervalEnd, end);
+    EXPECT_EQ(gIntervalDirection, -1);
+    if (gContext2Panel > 0)
+        RemovePopup(0);
+
+    // A right click without a drag selects nothing.
+    QPointF at = GraphPoint(&g, 40.0);
+    ASSERT_EQ(SimulateClick(g.panel, g.ctrl, (int)at.x(), (int)at.y(), UI_RIGHT), 0) << UiLastError();
+    RunPending();
+    EXPECT_EQ(gIntervalStart, start);
+    EXPECT_EQ(gIntervalEnd, end);
+    EXPECT_EQ(gIntervalSelecting, 0);
+
+    // A later cursor drag on the graph hides its interval cursor.
+    at = GraphPoint(&g, 30.0);
+    ASSERT_EQ(SimulateClick(g.panel, g.ctrl, (int)at.x(), (int)at.y()), 0) << UiLastError();
+    RunPending();
+    EXPECT_NEAR(page->curseur, 30.0, 2 * px);
+    EXPECT_EQ(CursorColour(g, 6), GRAPH_TRANSPARENT);
+    EXPECT_EQ(CursorColour(G(0), 6), 0xFF0000);
+}
+
+TEST(IntervalText, DurationFormats)
+{
+    struct Case {
+        double d;
+        const char *text;
+    } cases[] = {
+        {75.5, "1m 15.500s"}, {0.5, "500ms"}, {3725.0, "1h 2m 5s"}, {1.0, "1000ms"},
+        {60.0, "60.000s"},    {1.25, "1.250s"}, {0.001, "1ms"},
+    };
+    for (const Case &c : cases) {
+        std::string text;
+        EXPECT_EQ(FormatIntervalDuration(c.d, &text), 1) << c.d;
+        EXPECT_EQ(text, c.text) << c.d;
+    }
+    std::string kept = "kept";
+    EXPECT_EQ(FormatIntervalDuration(0.0, &kept), 0);
+    EXPECT_EQ(FormatIntervalDuration(0.0009, &kept), 0);
+    EXPECT_EQ(kept, "kept");
+}
+
+TEST_F(ViewsTest, ScheduledUpdatesNeverReadReleasedTraces)
+{
+    Load(1, 300.0, -1);   /* the whole session shown */
+    Graphe &g = G(1);
+    ASSERT_EQ(PlaceChannelTrace(&g, 0, "RPM"), 1);
+
+    // A move far into the session, then a lap change before its update runs:
+    // the update places the cursor on the new, shorter trace's last point.
+    DeplaceCurseurs(page, 250.0f, 5, 0.0f);
+    ShowLap(0, 1);
+    MajCourbesPilote(page, gPilots[0]->currentLap, 0);
+    ASSERT_EQ(g.nbcourbes, 1);
+    const float first = g.courbes[0]->x.front(), last = g.courbes[0]->x.back();
+    ASSERT_LT(last, 250.0f);
+    RunPending();
+    EXPECT_FLOAT_EQ((float)CursorX(g, 1), last);
+
+    // Indices outside a trace are clamped to it.
+    for (int k = 0; k < 8; k++)
+        page->indexCurseur[0][k] = -1;
+    PlaceCurseursGraphe(&g, 0.0f, 5, 0.0f);
+    EXPECT_FLOAT_EQ((float)CursorX(g, 1), first);
+
+    // Traces removed, then the whole interface, with updates waiting.
+    DeplaceCurseurs(page, 10.0f, 5, 0.0f);
+    EffaceGraphe(&g);
+    RunPending();
+    EXPECT_EQ(CursorColour(g, 1), GRAPH_TRANSPARENT);
+    EXPECT_FLOAT_EQ((float)CursorX(g, 1), first);
+    ASSERT_EQ(PlaceChannelTrace(&g, 0, "RPM"), 1);
+    DeplaceCurseurs(page, 10.0f, 5, 0.0f);
+    FreeInterface(&gInterface);
+    page = nullptr;
+    RunPending();
+    EXPECT_EQ(gInterface.nbOnglets, 0);
+}

@@ -1,0 +1,282 @@
+/*
+** The diagnostic views (see diags.h): the tables of the diagnostic window
+** DIAGW, their bit cells at the cursor, the clock window TIMEW and the
+** diagnostic plot of a bit-field channel on a graph.
+**
+** Owns gDiagTables. User-interface thread only.
+*/
+#include "views/diags.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/ui/graph.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/uitable.h"
+#include "platform/xmldoc.h"
+#include "session/OpenZuvFile.h"
+#include "shell/Initialisation.h"
+#include "shell/maininterface.h"
+#include "views/curseurs.h"
+#include "views/gestiongraphes.h"
+#include "views/readouts.h"
+
+DiagTableList gDiagTables;
+
+enum { DIAG_CURSOR_MAIN = 5 };
+
+/* Cell colours of a bit state (0 off, 1 on first time, 2 off was on, 3 on
+** again): column 1 red while on, column 2 grey once it has been on. */
+static bool StateColours(int state, int *col1, int *col2)
+{
+    if (state < 0 || state > 3)
+        return false;
+    *col1 = (state == 1 || state == 3) ? 0xFF0000 : 0xFFFFFF;
+    *col2 = state >= 2 ? 0xA0A0A0 : 0xFFFFFF;
+    return true;
+}
+
+/* ---- the diagnostic window ------------------------------------------------ */
+
+void DiscardDiagTables()
+{
+    for (int c : gDiagTables.controls)
+        if (c > 0 && gDiagWPanel > 0)
+            DiscardCtrl(gDiagWPanel, c);
+    gDiagTables.controls.clear();
+    gDiagTables.shown.clear();
+}
+
+void ResetDiagWindow()
+{
+    DiscardDiagTables();
+    gDiagTables.count = 0;
+    gDiagTables.nbPilots = 0;
+    gDiagTables.channels.clear();
+}
+
+void AddDiagChannel()
+{
+    if (gNbPilots < 1 || !gPilots[0])
+        return;
+    ChannelRecord *a = ChannelOfRow(gPilots[0], gClickedTableKind, gClickedChannelIndex);
+    if (!a || a->channelClass != CLASS_BITFIELD)
+        return;   /* a click outside the rows, or not a bit-field channel */
+    if (gDiagTables.count > 0 && gDiagTables.nbPilots != gNbPilots)
+        ResetDiagWindow();
+    gDiagTables.nbPilots = gNbPilots;
+    for (int k = 0; k < gNbPilots; k++)
+        gDiagTables.channels.push_back(ChannelOfRow(gPilots[k], gClickedTableKind, gClickedChannelIndex));
+    gDiagTables.count++;
+    BuildDiagTables();
+}
+
+/* The "label" of each bit of the channel in diag.xml; false when the file,
+** the logger or the channel is not listed. */
+static bool DiagRowLabels(const XmlDocument &doc, const ChannelRecord *c, std::vector<std::string> *labels)
+{
+    if (!gLoggerFormatTag[0])
+        return false;
+    XmlElement logger = XmlFirstChild(XmlRoot(doc), gLoggerFormatTag);
+    XmlElement chan = logger ? XmlFirstChild(logger, c->ident) : XmlElement{};
+    if (!chan)
+        return false;
+    labels->assign((size_t)c->nbBits, "");
+    for (int b = 0; b < c->nbBits; b++) {
+        XmlElement bit = XmlChildByIndex(chan, b);
+        if (bit)
+            XmlGetAttr(bit, "label", &(*labels)[(size_t)b]);
+    }
+    return true;
+}
+
+static int NewDiagTable(int t, const ChannelRecord *c, const XmlDocument *doc)
+{
+    int table = NewCtrl(gDiagWPanel, CTRL_TABLE, c->label, 25, 20 + 120 * t);
+    if (table <= 0)
+        return 0;
+    const int bits = std::clamp(c->nbBits, 0, (int)MAX_BITS);
+    InsertTableColumns(gDiagWPanel, table, -1, 2, VAL_CELL_STRING);
+    for (int col = 1; col <= 2; col++)
+        SetTableColumnAttribute(gDiagWPanel, table, col, ATTR_COLUMN_WIDTH, 20);
+    if (bits > 0)
+        InsertTableRows(gDiagWPanel, table, -1, bits);
+    SetCtrlAttribute(gDiagWPanel, table, ATTR_NUM_VISIBLE_ROWS, std::max(bits, 1));
+    SetCtrlAttribute(gDiagWPanel, table, ATTR_NUM_VISIBLE_COLUMNS, 2);
+    SetCtrlAttribute(gDiagWPanel, table, ATTR_TABLE_EDITABLE, 0);
+    std::vector<std::string> labels;
+    if (doc && DiagRowLabels(*doc, c, &labels))
+        for (int b = 0; b < bits; b++)
+            SetTableRowAttribute(gDiagWPanel, table, b + 1, ATTR_LABEL_TEXT, labels[(size_t)b]);
+    return table;
+}
+
+void BuildDiagTables()
+{
+    DiscardDiagTables();
+    if (gDiagWPanel <= 0)
+        return;
+    XmlDocument doc;
+    const std::string path = FileExists(WorkingDir() + "diag.xml") ? WorkingDir() + "diag.xml"
+                                                                   : ProgramDir() + "diag.xml";
+    const bool haveDoc = XmlLoadFile(&doc, path);
+    for (int t = 0; t < gDiagTables.count; t++) {
+        const ChannelRecord *c = gDiagTables.channels[(size_t)(gDiagTables.nbPilots * t)];
+        gDiagTables.controls.push_back(c ? NewDiagTable(t, c, haveDoc ? &doc : nullptr) : 0);
+        gDiagTables.shown.emplace_back((size_t)(c ? std::clamp(c->nbBits, 0, (int)MAX_BITS) : 0), -1);
+    }
+}
+
+void AfficheDiagnostic()
+{
+    if (gDiagTables.count > 0)
+        DiscardDiagTables();
+    AddDiagChannel();
+    if (gDiagWPanel > 0)
+        DisplayPanel(gDiagWPanel);
+}
+
+void UpdateDiagWindow(const PageGraphes *page)
+{
+    const PilotSession *a = gNbPilots >= 1 ? gPilots[0] : nullptr;
+    if (!page || !a || !a->currentLap || gDiagWPanel <= 0)
+        return;
+    for (int t = 0; t < gDiagTables.count && t < (int)gDiagTables.controls.size(); t++) {
+        const ChannelRecord *c = gDiagTables.channels[(size_t)(gDiagTables.nbPilots * t)];
+        const int table = gDiagTables.controls[(size_t)t];
+        if (!c || table <= 0 || c->rateIndex < 0 || c->rateIndex >= NB_RATES)
+            continue;
+        const int index = page->indexCurseur[0][c->rateIndex];
+        if (index < 0)
+            continue;   /* no sample at the cursor: the cells keep their colours */
+        const int64_t p = (int64_t)a->currentLap->start[c->rateIndex] + index;
+        std::vector<int> &shown = gDiagTables.shown[(size_t)t];
+        for (int b = 0; b < (int)shown.size() && b < (int)c->bitStates.size(); b++) {
+            const std::vector<uint8_t> &states = c->bitStates[(size_t)b];
+            if (states.empty())
+                continue;
+            const int state = states[(size_t)std::min<int64_t>(p, (int64_t)states.size() - 1)];
+            int col1, col2;
+            if (state == shown[(size_t)b] || !StateColours(state, &col1, &col2))
+                continue;
+            SetTableCellAttribute(gDiagWPanel, table, {1, b + 1}, ATTR_TEXT_BGCOLOR, col1);
+            SetTableCellAttribute(gDiagWPanel, table, {2, b + 1}, ATTR_TEXT_BGCOLOR, col2);
+            shown[(size_t)b] = state;
+        }
+    }
+}
+
+int ClockTextCtrl()
+{
+    static int ctrl = 0, panel = 0;
+    if (panel != gTimeWPanel) {
+        panel = gTimeWPanel;
+        ctrl = panel > 0 ? GetCtrlByConstant(panel, "TEXT") : -1;
+    }
+    return ctrl;
+}
+
+/* ---- the diagnostic plot ---------------------------------------------------- */
+
+static void DiagLabelsOfSlot(Graphe *graph, const PilotSession *s, const ChannelRecord *c)
+{
+    const int slot = std::clamp(s->fileIndex, 0, 3);
+    graph->nbdecim[slot] = 0;
+    const int ctrls[3] = {graph->ctrlNum[slot], graph->ctrlString[slot], graph->ctrlUnit[slot]};
+    for (int ctrl : ctrls)
+        if (ctrl > 0) {
+            SetCtrlAttribute(graph->panel, ctrl, ATTR_VISIBLE, 1);
+            SetCtrlAttribute(graph->panel, ctrl, ATTR_TEXT_COLOR, s->colour);
+        }
+    if (graph->ctrlString[slot] > 0)
+        SetCtrlVal(graph->panel, graph->ctrlString[slot], std::string(s->label) + ": " + c->ident);
+    if (graph->ctrlUnit[slot] > 0)
+        SetCtrlVal(graph->panel, graph->ctrlUnit[slot], std::string());
+}
+
+static void DiagBitLabel(Graphe *graph, const ChannelRecord *c, int b, double step)
+{
+    const int top = graph->top + graph->height - (int)std::lround((b + 1) * step) - 6;
+    int label = NewCtrl(graph->panel, CTRL_TEXT_MSG, c->bitLabels[b], top, graph->left - 40);
+    if (label > 0) {
+        SetCtrlAttribute(graph->panel, label, ATTR_TEXT_FONT, "Tahoma");
+        SetCtrlAttribute(graph->panel, label, ATTR_TEXT_POINT_SIZE, 8);
+        SetCtrlAttribute(graph->panel, label, ATTR_HEIGHT, 12);
+        SetCtrlAttribute(graph->panel, label, ATTR_WIDTH, 60);
+    }
+    graph->bitLabels[(size_t)b] = label;
+}
+
+/* The bit's events strictly inside (start, end), as seconds from start. */
+static int DiagBitPlot(Graphe *graph, const ChannelRecord *c, int b, int64_t start, int64_t end, int colour)
+{
+    if ((size_t)b >= c->bitEvents.size())
+        return 0;
+    const BitEventList &events = c->bitEvents[(size_t)b];
+    const float rate = c->rate > 0.0f ? c->rate : 1.0f;
+    std::vector<float> x, y;
+    for (int32_t e : events.sampleIndex) {
+        if (e >= end)
+            break;
+        if (e > start) {
+            x.push_back((float)(e - start) / rate);
+            y.push_back((float)b);
+        }
+    }
+    if (x.empty())
+        return 0;
+    int plot = PlotXY(graph->panel, graph->ctrl, x.data(), y.data(), (int)x.size(), PLOT_SCATTER,
+                      POINT_SMALL_CROSS, LINE_DASH, colour);
+    return plot > 0 ? plot : 0;
+}
+
+void TraceGrapheDiag(Graphe *graph)
+{
+    if (!graph || graph->ctrl <= 0)
+        return;
+    EffaceGraphe(graph);
+    const PilotSession *s = gCurrentPilot;
+    const ChannelRecord *c = gCurrentChannel;
+    if (!s || !c || !s->currentLap || c->channelClass != CLASS_BITFIELD || c->rateIndex < 0 ||
+        c->rateIndex >= NB_RATES)
+        return;
+    const int64_t start = s->currentLap->start[c->rateIndex];
+    const int64_t end = start + s->currentLap->count[c->rateIndex];
+    const int bits = std::clamp(c->nbBits, 0, (int)MAX_BITS);
+    graph->nbBits = bits;
+    graph->canalDiag = c->ident;
+    graph->bitPlots.assign((size_t)bits, 0);
+    graph->bitLabels.assign((size_t)bits, 0);
+    SetCursorAttribute(graph->panel, graph->ctrl, DIAG_CURSOR_MAIN, CURSOR_ATTR_STYLE, CURSOR_FULL_CROSS);
+    SetCursorAttribute(graph->panel, graph->ctrl, DIAG_CURSOR_MAIN, CURSOR_ATTR_POINT_STYLE, POINT_NONE);
+    SetCursorAttribute(graph->panel, graph->ctrl, DIAG_CURSOR_MAIN, CURSOR_ATTR_LINE_STYLE, LINE_DOT);
+    InstallCtrlCallback(graph->panel, graph->ctrl, gestiongraphediag, nullptr);
+    DiagLabelsOfSlot(graph, s, c);
+    const double step = (double)graph->height / (bits + 1);
+    for (int b = 0; b < bits; b++) {
+        DiagBitLabel(graph, c, b, step);
+        graph->bitPlots[(size_t)b] = DiagBitPlot(graph, c, b, start, end, s->colour);
+    }
+    SetAxisScalingMode(graph->panel, graph->ctrl, GRAPH_Y_AXIS, GRAPH_MANUAL, -1.0, (double)bits);
+    ProcessDrawEvents();
+}
+
+/* ---- panels ------------------------------------------------------------------- */
+
+int QuitDiags(int panel, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event == EVENT_CLOSE)
+        HidePanel(panel);
+    return 0;
+}
+
+int QuitTime(int panel, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event == EVENT_CLOSE)
+        HidePanel(panel);
+    return 0;
+}

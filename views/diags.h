@@ -1,0 +1,56 @@
+#pragma once
+/*
+** The diagnostic views: the diagnostic window DIAGW (one table of bit
+** cells per chosen bit-field channel, coloured from the bit states at the
+** cursor), the clock window TIMEW, and the diagnostic plot that draws a
+** bit-field channel's events on a graph (TraceGrapheDiag).
+**
+** Owns gDiagTables. User-interface thread only.
+*/
+#include <vector>
+
+struct ChannelRecord;
+struct Graphe;
+struct PageGraphes;
+
+/*
+** The diagnostic window's tables. Invariants:
+**  (1) channels holds nbPilots entries per table: entry nbPilots * t + k is
+**      session k's channel of table t (pilot A's is never null);
+**  (2) controls holds one DIAGW table control per table once built (0 when
+**      it could not be made); shown holds nbBits colour states per table.
+** The list grows by AfficheDiagnostic and is emptied by ResetDiagWindow
+** (which the Data Window's reset calls after every load, so no entry ever
+** outlives the sessions it points into).
+*/
+struct DiagTableList {
+    int count = 0;                          /* tables */
+    int nbPilots = 0;                       /* sessions loaded when the tables were added */
+    std::vector<ChannelRecord *> channels;  /* see (1) */
+    std::vector<int> controls;              /* table control of each table on DIAGW */
+    std::vector<std::vector<int>> shown;    /* last state shown per table and bit, -1 none */
+};
+extern DiagTableList gDiagTables;
+
+/* Menu item of the diagnostic table: adds the clicked channel
+** (gClickedTableKind, gClickedChannelIndex) and shows DIAGW. */
+void AfficheDiagnostic();
+void AddDiagChannel();
+void BuildDiagTables();
+void DiscardDiagTables();
+/* Empties the list and discards its tables. */
+void ResetDiagWindow();
+
+/* Step 6 of the readouts: colours the bit cells of every table from pilot
+** A's bit states at the page's cursor. */
+void UpdateDiagWindow(const PageGraphes *page);
+/* The clock text control of TIMEW; -1 when none. */
+int ClockTextCtrl();
+
+/* Draws bit-field channel gCurrentChannel of session gCurrentPilot on the
+** graph over that session's shown lap (seconds from the lap start). */
+void TraceGrapheDiag(Graphe *graph);
+
+/* Panel callbacks of DIAGW and TIMEW: the close box hides the panel. */
+int QuitDiags(int panel, int event, void *callbackData, int eventData1, int eventData2);
+int QuitTime(int panel, int event, void *callbackData, int eventData1, int eventData2);

@@ -1,0 +1,674 @@
+/*
+** The graphs of the pages and their traces (see gestiongraphes.h): adding,
+** removing, recolouring and emptying traces, rebuilding them after a lap
+** or abscissa change, each page's x base and whole window, and the drawing
+** and axis scaling of a graph.
+**
+** Owns no module state: it works on the Graphe and PageGraphes records of
+** gInterface (shell/maininterface.h), whose trace slots it fills, and on the
+** traces (views/modeles.h) it builds. User-interface thread only.
+*/
+#include "views/gestiongraphes.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstring>
+
+#include "platform/text.h"
+#include "platform/ui/graph.h"
+#include "platform/ui/ui.h"
+#include "session/createcanaux.h"
+#include "session/fichxml.h"
+#include "session/helpers.h"
+#include "shell/Initialisation.h"
+#include "shell/InitialisationDesTables.h"
+#include "shell/maininterface.h"
+#include "views/curseurs.h"
+#include "views/diags.h"
+#include "views/modeles.h"
+#include "views/pangraphes.h"
+
+/* ---- small helpers ------------------------------------------------------ */
+
+static PilotSession *LoadedPilot(int index)
+{
+    if (index < 0 || index >= 2 || index >= gNbPilots)
+        return nullptr;
+    return gPilots[index];
+}
+
+static void ShowTraceLabels(const Graphe *graph, int slot, int visible)
+{
+    const int ctrls[3] = {graph->ctrlNum[slot], graph->ctrlString[slot], graph->ctrlUnit[slot]};
+    for (int c : ctrls)
+        if (c > 0)
+            SetCtrlAttribute(graph->panel, c, ATTR_VISIBLE, visible);
+}
+
+/* Hides what a free slot would show: its cursor and its labels. */
+static void ClearSlotDisplay(Graphe *graph, int slot)
+{
+    if (graph->ctrl > 0 && graph->type != GRAPHE_STAT)
+        SetCursorAttribute(graph->panel, graph->ctrl, slot + 1, CURSOR_ATTR_COLOUR, GRAPH_TRANSPARENT);
+    if (!graph->noLabels)
+        ShowTraceLabels(graph, slot, 0);
+}
+
+/* Sets the fixed y range from a channel's display range, or widens it. */
+static void WidenFixedRange(Graphe *graph, float min, float max)
+{
+    if (!graph->fixedRange) {
+        graph->fixedMin = min;
+        graph->fixedMax = max;
+        graph->fixedRange = 1;
+        return;
+    }
+    if (max > graph->fixedMax)
+        graph->fixedMax = max;
+    if (min < graph->fixedMin)
+        graph->fixedMin = min;
+}
+
+bool CheckGraphe(const Graphe *graph)
+{
+    if (!graph || graph->nbcourbes < 0 || graph->nbcourbes > 4)
+        return false;
+    for (int k = 0; k < 4; k++) {
+        if ((k < graph->nbcourbes) != (graph->courbes[k] != nullptr))
+            return false;
+        if (k < graph->nbcourbes && !CheckCourbe(graph->courbes[k].get()))
+            return false;
+    }
+    return graph->courbeSelect >= -1 && graph->courbeSelect < std::max(graph->nbcourbes, 1);
+}
+
+/* ---- adding ----------------------------------------------------------------- */
+
+int AjouteCourbe(Graphe *graph, ChannelRecord *channel, LapRecord *lap, int couleur, int typepoints,
+                 int typereliage, int typecourbe, int mode, ChannelRecord *xChannel, int oneSession)
+{
+    if (!graph || graph->nbcourbes >= 4 || !channel || channel->channelClass == CLASS_NONE)
+        return -1;
+    if (graph->nbcourbes == 0) {
+        graph->origscale = 1;
+        graph->courbeSelect = -1;
+    }
+    for (int k = 0; k < graph->nbcourbes; k++) {
+        const ChannelRecord *held = graph->courbes[k]->canal;
+        if (held->fileIndex != channel->fileIndex && strcmp(held->ident, channel->ident) != 0) {
+            EffaceGraphe(graph);
+            graph->origscale = 1;
+            break;
+        }
+    }
+    if (graph->nbcourbes > 0 && strcmp(graph->courbes[0]->canal->ident, channel->ident) != 0) {
+        graph->origscale = 0;
+        graph->courbeSelect = 0;
+    }
+    if (oneSession == 1) {
+        graph->origscale = 0;
+        graph->courbeSelect = 0;
+    }
+    std::shared_ptr<Courbe> t = CreeCourbe(lap, xChannel, channel, couleur, typepoints, typereliage, typecourbe, mode);
+    if (t)
+        graph->courbes[graph->nbcourbes++] = std::move(t);
+    assert(CheckGraphe(graph));
+    return 1;
+}
+
+static void AddWithStyle(Graphe *graph, ChannelRecord *channel, LapRecord *lap, const CurveStyle &s, int mode,
+                         int oneSession)
+{
+    AjouteCourbe(graph, channel, lap, s.couleur, s.typepoints, s.typereliage, s.typecourbe, mode, nullptr,
+                 oneSession);
+}
+
+static void NoteDisplayRange(Graphe *graph, const ChannelRecord *channel)
+{
+    if (channel->min != 0.0f && channel->max != 0.0f)
+        WidenFixedRange(graph, channel->min, channel->max);
+}
+
+void AjouteCanalGraphe(Graphe *graph, int column, int row, int kind, int mode)
+{
+    if (!graph)
+        return;
+    const int index = row - 1;
+    if (graph->type == GRAPHE_STAT) {
+        graph->canal[0] = graph->canal[1] = nullptr;
+        for (int p = 0; p < 2; p++)
+            if (PilotSession *pilot = LoadedPilot(p))
+                graph->canal[p] = GetChannelByKind(pilot, kind, index);
+        return;
+    }
+    graph->fixedRange = 0;
+    if (column == 1) {
+        EffaceGraphe(graph);
+        graph->courbeSelect = -1;
+        for (int p = 0; p < 2; p++) {
+            PilotSession *pilot = LoadedPilot(p);
+            ChannelRecord *channel = pilot ? GetChannelByKind(pilot, kind, index) : nullptr;
+            if (!channel)
+                continue;
+            gCurrentChannel = channel;
+            NoteDisplayRange(graph, channel);
+            AddWithStyle(graph, channel, pilot->currentLap, gCurveStyles[pilot->fileIndex & 7], mode, 0);
+        }
+        return;
+    }
+    PilotSession *pilot = (column == 2 || column == 3) ? LoadedPilot(column - 2) : nullptr;
+    if (!pilot)
+        return;
+    ChannelRecord *channel = GetChannelByKind(pilot, kind, index);
+    gCurrentChannel = channel;
+    graph->courbeSelect = 0;
+    if (!channel)
+        return;
+    NoteDisplayRange(graph, channel);
+    if (graph->nbcourbes < 4)
+        AddWithStyle(graph, channel, pilot->currentLap, gCurveStyles[graph->nbcourbes], mode, 1);
+}
+
+/* ---- removing --------------------------------------------------------------- */
+
+void EffaceGraphe(Graphe *graph)
+{
+    if (!graph)
+        return;
+    for (int k = 0; k < 4; k++) {
+        if (!graph->courbes[k])
+            continue;
+        graph->courbes[k].reset();
+        ClearSlotDisplay(graph, k);
+    }
+    graph->nbcourbes = 0;
+    graph->courbeSelect = -1;
+    if (graph->type == GRAPHE_STAT) {
+        if (graph->ctrl > 0)
+            CanvasClear(graph->panel, graph->ctrl);
+        if (graph->ctrlMini > 0)
+            SetCtrlVal(graph->panel, graph->ctrlMini, 0.0);
+        if (graph->ctrlMaxi > 0)
+            SetCtrlVal(graph->panel, graph->ctrlMaxi, 0.0);
+        graph->canal[0] = graph->canal[1] = nullptr;
+        return;
+    }
+    if (graph->ctrl > 0)
+        DeleteGraphPlot(graph->panel, graph->ctrl, GRAPH_ALL_PLOTS);
+    if (graph->nbBits > 0) {
+        for (int c : graph->bitLabels)
+            if (c > 0)
+                DiscardCtrl(graph->panel, c);
+        graph->bitLabels.clear();
+        graph->bitPlots.clear();
+        SetCursorAttribute(graph->panel, graph->ctrl, 5, CURSOR_ATTR_STYLE, CURSOR_VERTICAL_LINE);
+        SetCursorAttribute(graph->panel, graph->ctrl, 5, CURSOR_ATTR_ENABLED, 1);
+        graph->nbBits = 0;
+        InstallCtrlCallback(graph->panel, graph->ctrl, gestionde3graphes, nullptr);
+    }
+}
+
+void RetireCourbe(Graphe *graph, int t)
+{
+    if (!graph || t < 0 || t >= graph->nbcourbes)
+        return;
+    for (int k = t; k < 3; k++)
+        graph->courbes[k] = std::move(graph->courbes[k + 1]);
+    graph->courbes[3].reset();
+    graph->nbcourbes--;
+    ClearSlotDisplay(graph, graph->nbcourbes);
+    /* The selected-scale trace follows its trace down; when it was the one
+    ** removed, the first remaining trace takes over (none left: -1). */
+    if (graph->courbeSelect > t)
+        graph->courbeSelect--;
+    else if (graph->courbeSelect == t)
+        graph->courbeSelect = graph->nbcourbes > 0 && graph->origscale == 0 ? 0 : -1;
+    if (graph->courbeSelect >= graph->nbcourbes)
+        graph->courbeSelect = graph->nbcourbes > 0 ? graph->nbcourbes - 1 : -1;
+    assert(CheckGraphe(graph));
+}
+
+static void RescaleToShownRange(Graphe *graph)
+{
+    GraphScaling mode;
+    double xmin = 0.0, xmax = 0.0;
+    if (GetAxisScalingMode(graph->panel, graph->ctrl, GRAPH_X_AXIS, &mode, &xmin, &xmax) == GRAPH_OK)
+        MajEchellesGraphe(graph, (float)xmin, (float)xmax);
+}
+
+void SupprimeCourbe(Graphe *graph, int t)
+{
+    if (!graph || t < 0 || t >= graph->nbcourbes)
+        return;
+    RetireCourbe(graph, t);
+    TraceCourbesGraphe(graph);
+    RescaleToShownRange(graph);
+}
+
+void CouleurCourbe(Graphe *graph, int t, int couleur)
+{
+    if (!graph || t < 0 || t >= graph->nbcourbes)
+        return;
+    graph->courbes[t]->couleur = couleur;
+    TraceCourbesGraphe(graph);
+}
+
+/* ---- rebuilding ---------------------------------------------------------------- */
+
+/* Rebuilds the slots for which `rebuild` gives a new trace; a slot whose
+** rebuild gives none is removed and the trace moving into it is examined
+** next. A session whose shifted trace is replaced loses its pan offset, so
+** the cursor indices keep matching the unshifted traces now drawn. */
+template <typename Rebuild>
+static void RebuildSlots(Graphe *graph, Rebuild rebuild)
+{
+    int t = 0;
+    while (t < graph->nbcourbes) {
+        const Courbe &old = *graph->courbes[t];
+        bool touched = false;
+        std::shared_ptr<Courbe> fresh = rebuild(old, &touched);
+        if (!touched) {
+            t++;
+            continue;
+        }
+        if (old.pan != 0.0f)
+            if (PilotSession *pilot = LoadedPilot(old.canal->fileIndex))
+                pilot->panOffset = 0.0f;
+        if (!fresh) {
+            RetireCourbe(graph, t);
+            continue;
+        }
+        graph->courbes[t] = std::move(fresh);
+        t++;
+    }
+    assert(CheckGraphe(graph));
+}
+
+void MajCourbesGraphe(Graphe *graph, LapRecord *lap, int fileIndex)
+{
+    if (!graph)
+        return;
+    RebuildSlots(graph, [&](const Courbe &old, bool *touched) -> std::shared_ptr<Courbe> {
+        if (old.canal->fileIndex != fileIndex)
+            return nullptr;
+        *touched = true;
+        std::shared_ptr<Courbe> t = CreeCourbe(lap, old.canalX, old.canal, old.couleur, old.typepoints,
+                                               old.typereliage, old.typecourbe, old.mode);
+        if (t && (t->canal->min != 0.0f || t->canal->max != 0.0f))
+            WidenFixedRange(graph, t->canal->min, t->canal->max);
+        return t;
+    });
+    if (graph->nbBits > 0)
+        TraceGrapheDiag(graph);
+}
+
+void RefaitCourbesGraphe(Graphe *graph, int mode)
+{
+    if (!graph)
+        return;
+    RebuildSlots(graph, [&](const Courbe &old, bool *touched) -> std::shared_ptr<Courbe> {
+        if (old.mode == COURBE_XY)
+            return nullptr;
+        *touched = true;
+        return CreeCourbe(old.tour, nullptr, old.canal, old.couleur, old.typepoints, old.typereliage,
+                          old.typecourbe, mode);
+    });
+}
+
+void MajCourbesPilote(PageGraphes *page, LapRecord *lap, int fileIndex)
+{
+    (void)page;
+    for (auto &p : gInterface.onglets) {
+        InitAbscissePage(p.get());
+        for (Graphe &g : p->graphes) {
+            MajCourbesGraphe(&g, lap, fileIndex);
+            TraceCourbesGraphe(&g);
+        }
+        ApplyZoomWindow(p.get());
+    }
+}
+
+void ChangeAbscisseGraphes(PageGraphes *page, int mode)
+{
+    (void)page;
+    if (gNoDistanceChannel == 1)
+        mode = 0;   /* no distances to draw against: the pages stay in time */
+    for (auto &p : gInterface.onglets) {
+        InitAbscissePage(p.get());
+        for (Graphe &g : p->graphes) {
+            RefaitCourbesGraphe(&g, mode);
+            TraceCourbesGraphe(&g);
+        }
+        ApplyZoomWindow(p.get());
+    }
+}
+
+/* ---- x base ------------------------------------------------------------------ */
+
+/* The page's pan returns to 0: its traces are put back where they were
+** built and every loaded session's pan offset cleared with them. */
+static void ResetPagePan(PageGraphes *page)
+{
+    page->pan = 0.0f;
+    for (Graphe &g : page->graphes)
+        for (int k = 0; k < g.nbcourbes; k++)
+            if (g.courbes[k]->pan != 0.0f)
+                DecaleCourbe(g.courbes[k].get(), 0, 0.0f);
+    for (int p = 0; p < 2; p++)
+        if (PilotSession *pilot = LoadedPilot(p))
+            pilot->panOffset = 0.0f;
+}
+
+static void ForceTimeWithoutDistance(PageGraphes *page)
+{
+    if (gNoDistanceChannel == 1) {
+        page->tempsDistance = 0;
+        if (page->ctrlTempsDistance > 0 && gMainPanel > 0) {
+            SetCtrlAttribute(gMainPanel, page->ctrlTempsDistance, ATTR_DIMMED, 1);
+            SetCtrlVal(gMainPanel, page->ctrlTempsDistance, 0);
+        }
+        UpdateAbscissaUnit();
+    } else if (page->ctrlTempsDistance > 0 && gMainPanel > 0) {
+        SetCtrlAttribute(gMainPanel, page->ctrlTempsDistance, ATTR_DIMMED, 0);
+    }
+}
+
+static const LapRecord *ShownLap(int p)
+{
+    const PilotSession *pilot = LoadedPilot(p);
+    return pilot ? pilot->currentLap : nullptr;
+}
+
+static void BuildXBase(PageGraphes *page)
+{
+    float whole = 0.0f;
+    bool first = true;
+    for (int p = 0; p < 2; p++) {
+        page->xBase[p].clear();
+        const LapRecord *lap = ShownLap(p);
+        if (!lap || lap->count[BASE_RATE_INDEX] < 1)
+            continue;
+        const int n = lap->count[BASE_RATE_INDEX];
+        float end;
+        if (page->tempsDistance == 0) {
+            std::vector<float> &b = page->xBase[p];
+            b.assign((size_t)n, 0.0f);
+            for (int j = 1; j < n; j++)
+                b[j] = b[j - 1] + 0.005f;
+            end = (float)n / 200.0f;
+        } else {
+            page->xBase[p] = lap->distance;
+            end = lap->distance.empty() ? 0.0f : lap->distance.back();
+        }
+        whole = first ? end : MaxFloat(whole, end);
+        first = false;
+    }
+    page->zoomMax[0] = whole;
+}
+
+int InitAbscissePage(PageGraphes *page)
+{
+    if (!page)
+        return -1;
+    ResetPagePan(page);
+    page->zoomMin[0] = 0.0f;
+    const LapRecord *lapA = ShownLap(0);
+    if (!lapA || lapA->count[BASE_RATE_INDEX] < 1)
+        return -1;
+    ForceTimeWithoutDistance(page);
+    BuildXBase(page);
+    if (page->slideX > 0 && page->panel > 0) {
+        SetCtrlAttribute(page->panel, page->slideX, ATTR_VISIBLE, 0);
+        SetCtrlAttribute(page->panel, page->slideX, ATTR_MIN_VALUE, (double)page->zoomMin[0]);
+        SetCtrlAttribute(page->panel, page->slideX, ATTR_MAX_VALUE, (double)page->zoomMax[0]);
+        SetCtrlAttribute(page->panel, page->slideX, ATTR_VISIBLE, 1);
+    }
+    return 1;
+}
+
+void MemoPositionsGraphes(PageGraphes *page)
+{
+    if (!page)
+        return;
+    const size_t n = page->graphes.size();
+    page->tops.assign(n, 0);
+    page->lefts.assign(n, 0);
+    page->heights.assign(n, 0);
+    page->widths.assign(n, 0);
+    for (size_t i = 0; i < n; i++) {
+        Graphe &g = page->graphes[i];
+        UiRect r;
+        if (g.ctrl > 0 && GetCtrlBoundingRect(g.panel, g.ctrl, &r) == 0) {
+            g.top = page->tops[i] = r.top;
+            g.left = page->lefts[i] = r.left;
+            g.height = page->heights[i] = r.height;
+            g.width = page->widths[i] = r.width;
+        }
+    }
+}
+
+Graphe *TrouveGraphe(int panel, int control)
+{
+    for (auto &p : gInterface.onglets)
+        for (Graphe &g : p->graphes)
+            if (g.panel == panel && g.ctrl == control)
+                return &g;
+    return nullptr;
+}
+
+/* ---- drawing ------------------------------------------------------------------ */
+
+static void WriteLabel(const Graphe *graph, int ctrl, const std::string &text, int colour, int bold)
+{
+    if (ctrl <= 0)
+        return;
+    SetCtrlVal(graph->panel, ctrl, text);
+    SetCtrlAttribute(graph->panel, ctrl, ATTR_TEXT_COLOR, colour);
+    SetCtrlAttribute(graph->panel, ctrl, ATTR_TEXT_BOLD, bold);
+    SetCtrlAttribute(graph->panel, ctrl, ATTR_VISIBLE, 1);
+}
+
+static std::string PilotLabel(const ChannelRecord *c)
+{
+    const PilotSession *pilot = (c->fileIndex >= 0 && c->fileIndex < 4) ? gPilots[c->fileIndex] : nullptr;
+    return pilot ? pilot->label : "";
+}
+
+static void PlotTrace(Graphe *graph, int t, const std::vector<float> &y)
+{
+    const Courbe &c = *graph->courbes[t];
+    PlotXY(graph->panel, graph->ctrl, c.x.data(), y.data(), c.n, c.typecourbe, c.typepoints, c.typereliage,
+           c.couleur);
+    SetCursorAttribute(graph->panel, graph->ctrl, t + 1, CURSOR_ATTR_STYLE, CURSOR_POINT);
+    SetCursorAttribute(graph->panel, graph->ctrl, t + 1, CURSOR_ATTR_POINT_STYLE, POINT_EMPTY_CIRCLE);
+    SetCursorAttribute(graph->panel, graph->ctrl, t + 1, CURSOR_ATTR_COLOUR, c.couleur);
+}
+
+static void DrawTimeGraph(Graphe *graph)
+{
+    if (graph->nbBits == 0) {
+        DeleteGraphPlot(graph->panel, graph->ctrl, GRAPH_ALL_PLOTS);
+        SetActiveGraphCursor(graph->panel, graph->ctrl, 5);   /* a click moves the main cursor */
+    }
+    for (int t = 0; t < graph->nbcourbes; t++) {
+        const Courbe &c = *graph->courbes[t];
+        PlotTrace(graph, t, graph->origscale == 0 ? c.yNorm : c.y);
+        if (graph->noLabels)
+            continue;
+        graph->nbdecim[t] = LitNbDecim(c.canal->label);
+        const int bold = c.canal->filter >= 1;
+        WriteLabel(graph, graph->ctrlString[t], PilotLabel(c.canal) + ": " + c.canal->label, c.couleur, bold);
+        WriteLabel(graph, graph->ctrlUnit[t], c.canal->unit, c.couleur, bold);
+        WriteLabel(graph, graph->ctrlNum[t], "", c.couleur, bold);
+    }
+}
+
+static void DrawXYGraph(Graphe *graph)
+{
+    DeleteGraphPlot(graph->panel, graph->ctrl, GRAPH_ALL_PLOTS);
+    while (graph->nbcourbes > 2)
+        RetireCourbe(graph, graph->nbcourbes - 1);
+    for (int t = 0; t < graph->nbcourbes; t++) {
+        const Courbe &c = *graph->courbes[t];
+        PlotTrace(graph, t, c.y);
+        if (graph->noLabels)
+            continue;
+        const int bold = c.canal->filter >= 1;
+        graph->nbdecim[2 * t] = LitNbDecim(c.canal->label);
+        WriteLabel(graph, graph->ctrlNum[2 * t], "", c.couleur, bold);
+        if (c.canalX) {
+            graph->nbdecim[2 * t + 1] = LitNbDecim(c.canalX->label);
+            WriteLabel(graph, graph->ctrlNum[2 * t + 1], "", c.couleur, bold);
+        }
+        WriteLabel(graph, graph->ctrlString[0], std::string("Y: ") + c.canal->label, 0x000000, bold);
+        WriteLabel(graph, graph->ctrlUnit[0], c.canal->unit, 0x000000, bold);
+        if (c.canalX) {
+            WriteLabel(graph, graph->ctrlString[1], std::string("X: ") + c.canalX->label, 0x000000, bold);
+            WriteLabel(graph, graph->ctrlUnit[1], c.canalX->unit, 0x000000, bold);
+        }
+    }
+}
+
+void TraceCourbesGraphe(Graphe *graph)
+{
+    if (!graph || graph->ctrl <= 0)
+        return;
+    if (graph->type == GRAPHE_TIME)
+        DrawTimeGraph(graph);
+    else if (graph->type == GRAPHE_XY)
+        DrawXYGraph(graph);
+    /* Statistics graphs draw their histogram themselves (statistic). */
+}
+
+void AfficheValeurCourbe(Graphe *graph, int slot, float value)
+{
+    if (!graph || slot < 0 || slot > 3 || graph->ctrlNum[slot] <= 0)
+        return;
+    const int decimals = std::clamp(graph->nbdecim[slot], 0, 9);
+    SetCtrlVal(graph->panel, graph->ctrlNum[slot], CFormat("%.*f", decimals, (double)value));
+}
+
+/* ---- axes ------------------------------------------------------------------------ */
+
+static void SetSlideRange(const Graphe *graph, int slide, double min, double max)
+{
+    if (slide <= 0)
+        return;
+    SetCtrlAttribute(graph->panel, slide, ATTR_MIN_VALUE, min);
+    SetCtrlAttribute(graph->panel, slide, ATTR_MAX_VALUE, max);
+}
+
+static void SetAxes(const Graphe *graph, double xmin, double xmax, double ymin, double ymax)
+{
+    SetAxisScalingMode(graph->panel, graph->ctrl, GRAPH_X_AXIS, GRAPH_MANUAL, xmin, xmax);
+    SetAxisScalingMode(graph->panel, graph->ctrl, GRAPH_Y_AXIS, GRAPH_MANUAL, ymin, ymax);
+    SetSlideRange(graph, graph->ySlide, ymin, ymax);
+}
+
+static int ScaleDiagGraph(Graphe *graph, float xmin, float xmax)
+{
+    SetAxisScalingMode(graph->panel, graph->ctrl, GRAPH_X_AXIS, GRAPH_MANUAL, xmin, xmax);
+    SetAxisScalingMode(graph->panel, graph->ctrl, GRAPH_Y_AXIS, GRAPH_MANUAL, -1.0, (double)graph->nbBits);
+    if (graph->ySlide > 0)
+        SetCtrlAttribute(graph->panel, graph->ySlide, ATTR_VISIBLE, 0);
+    SetGraphAttribute(graph->panel, graph->ctrl, GRAPH_ATTR_Y_DIVISIONS, graph->nbBits + 1);
+    return -1;
+}
+
+/* The graph's own autoscaled axes become the ranges of its slides. */
+static int ReadBackAutoScale(Graphe *graph)
+{
+    GraphScaling mode;
+    double a = 0, b = 0;
+    if (GetAxisScalingMode(graph->panel, graph->ctrl, GRAPH_Y_AXIS, &mode, &a, &b) == GRAPH_OK)
+        SetSlideRange(graph, graph->ySlide, a, b);
+    if (GetAxisScalingMode(graph->panel, graph->ctrl, GRAPH_X_AXIS, &mode, &a, &b) == GRAPH_OK)
+        SetSlideRange(graph, graph->xSlide, a, b);
+    return -1;
+}
+
+/* Smallest and largest y of every trace over [xmin, xmax]. */
+static void DataRange(const Graphe *graph, float xmin, float xmax, float *lo, float *hi)
+{
+    const PageGraphes *page = graph->page ? graph->page : gCurrentPage;
+    const int mode = page ? page->tempsDistance : 0;
+    bool first = true;
+    for (int t = 0; t < graph->nbcourbes; t++) {
+        const Courbe &c = *graph->courbes[t];
+        /* In time mode the index comes from x itself, so the shift is taken
+        ** off; the distance search runs over the shifted x values. */
+        const float shift = mode == 0 ? c.pan : 0.0f;
+        const int rate = (int)c.canal->rate;
+        int i1 = AbscisseVersIndex(xmin - shift, mode, rate, c.n, c.x.data());
+        int i2 = AbscisseVersIndex(xmax - shift, mode, rate, c.n, c.x.data());
+        i1 = std::clamp(i1, 0, c.n - 1);
+        i2 = std::clamp(i2, 0, c.n - 1);
+        if (first) {
+            *lo = *hi = c.y[i1];
+            first = false;
+        }
+        for (int i = i1; i <= i2; i++) {
+            *lo = std::min(*lo, c.y[i]);
+            *hi = std::max(*hi, c.y[i]);
+        }
+    }
+}
+
+static void WidenDegenerate(float *lo, float *hi)
+{
+    if (!std::isfinite(*lo) || !std::isfinite(*hi)) {
+        *lo = -0.1f;
+        *hi = 0.1f;
+    } else if (*lo == *hi) {
+        if (*lo == 0.0f) {
+            *lo = -0.1f;
+            *hi = 0.1f;
+        } else {
+            const float a = std::fabs(*lo), b = std::fabs(*hi);
+            *lo -= 0.1f * a;
+            *hi += 0.1f * b;
+        }
+    }
+}
+
+int MajEchellesGraphe(Graphe *graph, float xmin, float xmax)
+{
+    if (!graph || graph->ctrl <= 0 || graph->type == GRAPHE_STAT)
+        return -1;   /* statistics graphs are drawn by the statistics module */
+    if (graph->ySlide > 0)
+        SetCtrlAttribute(graph->panel, graph->ySlide, ATTR_VISIBLE, 1);
+    if (graph->nbBits > 0)
+        return ScaleDiagGraph(graph, xmin, xmax);
+    SetGraphAttribute(graph->panel, graph->ctrl, GRAPH_ATTR_Y_DIVISIONS, -1);
+    if (graph->type == GRAPHE_XY) {
+        for (int p = 0; p < 2; p++)
+            if (PilotSession *pilot = LoadedPilot(p))
+                MajCourbesGraphe(graph, pilot->currentLap, p);
+        TraceCourbesGraphe(graph);
+    }
+    if (graph->autoScale == 1)
+        return ReadBackAutoScale(graph);
+    if (graph->ySlide > 0)
+        SetCtrlAttribute(graph->panel, graph->ySlide, ATTR_TEXT_BGCOLOR,
+                         graph->origscale == 1 ? 0xC0C0C0 : 0xFFFFFF);
+    if (graph->courbeSelect < 0 && graph->nbcourbes > 0)
+        graph->courbeSelect = 0;
+    if (graph->origscale == 0 && graph->nbcourbes > 0) {
+        const Courbe &sel = *graph->courbes[std::min(graph->courbeSelect, graph->nbcourbes - 1)];
+        SetAxes(graph, xmin, xmax, 0.0, 1.0);
+        SetSlideRange(graph, graph->ySlide, sel.min, sel.max);
+        return -1;
+    }
+    if (graph->fixedRange == 1) {
+        SetAxes(graph, xmin, xmax, graph->fixedMin, graph->fixedMax);
+        return -1;
+    }
+    if (graph->nbcourbes == 0)
+        return -1;
+    float lo = 0.0f, hi = 0.0f;
+    DataRange(graph, xmin, xmax, &lo, &hi);
+    WidenDegenerate(&lo, &hi);
+    SetAxes(graph, xmin, xmax, lo, hi);
+    return 0;
+}

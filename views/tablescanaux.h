@@ -1,0 +1,64 @@
+#pragma once
+/*
+** The channel tables under the mouse and the Data Window.
+**
+** A right click on a channel-table cell makes its session and channel
+** current (for the table menus, the channel configuration and the Data
+** Window); a left drag carries the row's channel onto a graph of the
+** current page: every session from the name column, one session from its
+** own value column. The Data Window is a floating list of chosen channels
+** with their values at the cursor (written by the readouts).
+**
+** Owns gPilotColumnChosen, gClickedRow and ListeDataWindow. User-interface
+** thread only.
+*/
+#include <vector>
+
+struct ChannelRecord;
+struct PageGraphes;
+
+/* 1 when the last right click or drop came from a session's value column. */
+extern int gPilotColumnChosen;
+/* Row of the last right-clicked channel-table cell, and the row under the
+** mouse at the last mouse event of a Data Window table (0: none). */
+extern int gClickedRow;
+
+/*
+** The Data Window's rows. Invariant: channels holds nbPilots entries per
+** row, entry nbPilots * r + k being session k's channel of row r (pilot A's
+** never null; another session's null when it lacks the channel). Emptied
+** by ResetDataWindow after every load, so no entry outlives its session.
+*/
+struct DataWindowList {
+    int nbRows = 0;                         /* rows */
+    int nbPilots = 0;                       /* sessions loaded when the rows were added */
+    std::vector<ChannelRecord *> channels;  /* see the invariant */
+};
+extern DataWindowList ListeDataWindow;
+
+/* Table kind of a table panel: data 0, math 1, diagnostic 2, suspension 3,
+** any other panel 2. */
+int TypeTableCanaux(int panel);
+
+/* Callback of the four channel tables: right click and left drag. */
+int fonctionsdelatable(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+/* Drops the channel of table cell (column, row) of (panel, control) at
+** point (x, y) of the page's panel: 1 when a graph took it, -1 otherwise
+** (a point over the channel tables, outside every graph, a header or a
+** row with no channel). */
+int DeposeCanalGraphe(PageGraphes *page, int column, int row, int panel, int control, int x, int y);
+
+/* Data Window. */
+void AjouteDataWindow();              /* "Add to Data Window": the clicked channel */
+int AjouteLigneDataWindow();          /* the row only; 0, -1 when there is no such channel */
+void SupprimeDataWindow();            /* "Remove": the row of gClickedRow */
+/* Removes the first row whose pilot-A entry is channel: its index, or the
+** row count when none matched. */
+int SupprimeLigneDataWindow(ChannelRecord *channel);
+void MajTablesDataWindow();           /* rebuilds both tables from the list */
+void ResetDataWindow();               /* empties it (and the diagnostic window's list) */
+int TableDataWindow(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+
+/* Registers the callbacks of the channel tables, the Data Window and the
+** diagnostic and clock windows under their resource names. */
+void RegisterTableCallbacks();
