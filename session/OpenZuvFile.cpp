@@ -222,6 +222,41 @@ void ClampLapCountsToBaseRate(LapRecord *lap)
     }
 }
 
+/* ---- the session-file writer ------------------------------------------------ */
+
+int WriteZuvPatchesOpen(BinFile *file, const std::vector<ZuvPatch> &patches)
+{
+    if (!file || !file->fp || file->mode != BIN_UPDATE)
+        return -1;
+    for (const ZuvPatch &p : patches)
+        if (p.offset < 0 || p.offset + (int64_t)p.bytes.size() > file->size)
+            return -1;
+    /* Keep what each patch replaces, so a failure half-way can be undone. */
+    std::vector<std::vector<uint8_t>> before(patches.size());
+    for (size_t i = 0; i < patches.size(); i++) {
+        before[i].resize(patches[i].bytes.size());
+        if (BinRead(file, patches[i].offset, before[i].data(), before[i].size()) != before[i].size())
+            return -1;
+    }
+    for (size_t i = 0; i < patches.size(); i++) {
+        if (!BinWrite(file, patches[i].offset, patches[i].bytes.data(), patches[i].bytes.size())) {
+            for (size_t j = i + 1; j-- > 0;)
+                BinWrite(file, patches[j].offset, before[j].data(), before[j].size());
+            BinFlush(file);
+            return -1;
+        }
+    }
+    return BinFlush(file) ? 0 : -1;
+}
+
+int WriteZuvPatches(const char *path, const std::vector<ZuvPatch> &patches)
+{
+    BinFile file;
+    if (!path || !path[0] || !BinOpen(&file, HostPath(path), BIN_UPDATE))
+        return -1;
+    return WriteZuvPatchesOpen(&file, patches);
+}
+
 /* ---- header reader ------------------------------------------------------ */
 
 /* Speed correction from the circumference at logging (0x060); a "not set"
@@ -232,9 +267,11 @@ static void ReadWheelData(PilotSession *pilot, BinFile *file, const uint8_t *h)
     const uint16_t logged = GetU16(h + ZUV_LOGGED_CIRCUMFERENCE);
     pilot->speedCorrection = 1.0f;
     if (logged == 0x2020) {
-        uint8_t v[2];
-        PutU16(v, (uint16_t)pilot->wheelCircumference);
-        BinWrite(file, ZUV_LOGGED_CIRCUMFERENCE, v, 2);
+        /* A refused write leaves the blanks: the correction stays 1.0 and
+        ** the next load tries again. */
+        ZuvPatch patch{ZUV_LOGGED_CIRCUMFERENCE, {0, 0}};
+        PutU16(patch.bytes.data(), (uint16_t)pilot->wheelCircumference);
+        WriteZuvPatchesOpen(file, {patch});
     } else if (pilot->wheelCircumference != 0 && logged != 0) {
         pilot->speedCorrection = (float)pilot->wheelCircumference / (float)logged;
         if (pilot->speedCorrection > 65535.0f)

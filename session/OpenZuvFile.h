@@ -235,6 +235,23 @@ struct LoadTimings {
 extern LoadTimings gLoadTimings;
 double LoadClock();       /* monotonic seconds */
 
+/* ---- the session-file writer ------------------------------------------ */
+
+/* One in-place change of a session file. */
+struct ZuvPatch {
+    int64_t offset = 0;            /* from the start of the file */
+    std::vector<uint8_t> bytes;    /* written there as they are */
+};
+
+/* Every write into a session file goes through here: the patches are all
+** applied in place, or none is. Refused with -1 and nothing written when the
+** file cannot be opened for update or a patch runs past its end (the file's
+** length never changes); when a write fails half-way, the bytes already
+** replaced are put back. 0 on success. The Open form works on a file the
+** caller holds open for update (the load does). */
+int WriteZuvPatches(const char *path, const std::vector<ZuvPatch> &patches);
+int WriteZuvPatchesOpen(BinFile *file, const std::vector<ZuvPatch> &patches);
+
 /* ---- the load ------------------------------------------------------- */
 
 /* Loads gNbPilots pilots from gPilotFilePath into gPilots. 0 on success.

@@ -434,33 +434,33 @@ int WriteLapName(const std::string &path, const std::string &name, int lapIndex)
 {
     if (lapIndex < 0 || lapIndex >= 100)
         return -1;
-    BinFile file;
-    if (!BinOpen(&file, HostPath(path), BIN_UPDATE))
-        return -1;
     uint8_t version = 0, kind = 0;
     char tag[17] = {};
-    if (BinRead(&file, ZUV_VERSION, &version, 1) != 1 || version < 2)
-        return -1;
-    if (BinRead(&file, ZUV_LOGGER_TAG, tag, 16) != 16)
-        return -1;
-    memcpy(gLoggerFormatTag, tag, sizeof tag);
-    if (strcmp(tag, ZUV_DIAG_TAG) != 0)
-        return -1;
-    if (BinRead(&file, ZUV_LAP_KINDS + lapIndex, &kind, 1) != 1)
-        return -1;
+    {
+        BinFile file;
+        if (!BinOpen(&file, HostPath(path), BIN_READ))
+            return -1;
+        if (BinRead(&file, ZUV_VERSION, &version, 1) != 1 || version < 2)
+            return -1;
+        if (BinRead(&file, ZUV_LOGGER_TAG, tag, 16) != 16)
+            return -1;
+        memcpy(gLoggerFormatTag, tag, sizeof tag);
+        if (strcmp(tag, ZUV_DIAG_TAG) != 0)
+            return -1;
+        if (BinRead(&file, ZUV_LAP_KINDS + lapIndex, &kind, 1) != 1)
+            return -1;
+    }
     kind = kind == 0 ? 2 : kind == 1 ? 3 : kind;
-    uint8_t field[ZUV_LAP_NAME_SIZE] = {};
-    std::string stored = Utf8ToCp1252(name);
-    memcpy(field, stored.data(), std::min(stored.size(), sizeof field));
-    /* Both fields lie inside the header: a file too short for them refuses
-    ** the first write and keeps its bytes. */
-    const int64_t nameAt = ZUV_LAP_NAMES + (int64_t)ZUV_LAP_NAME_SIZE * lapIndex;
-    if (file.size < nameAt + ZUV_LAP_NAME_SIZE)
+    ZuvPatch kindPatch{ZUV_LAP_KINDS + lapIndex, {kind}};
+    ZuvPatch namePatch{ZUV_LAP_NAMES + (int64_t)ZUV_LAP_NAME_SIZE * lapIndex,
+                       std::vector<uint8_t>(ZUV_LAP_NAME_SIZE, 0)};
+    const std::string stored = Utf8ToCp1252(name);
+    memcpy(namePatch.bytes.data(), stored.data(), std::min(stored.size(), namePatch.bytes.size()));
+    /* Kind and name change together or not at all. */
+    if (WriteZuvPatches(path.c_str(), {kindPatch, namePatch}) != 0)
         return -1;
-    if (!BinWrite(&file, ZUV_LAP_KINDS + lapIndex, &kind, 1) || !BinWrite(&file, nameAt, field, sizeof field))
-        return -1;
-    BinClose(&file);
-    RenameLoadedLap(path, lapIndex, Cp1252ToUtf8(std::string_view((const char *)field, strnlen((const char *)field, sizeof field))));
+    const char *field = (const char *)namePatch.bytes.data();
+    RenameLoadedLap(path, lapIndex, Cp1252ToUtf8(std::string_view(field, strnlen(field, ZUV_LAP_NAME_SIZE))));
     return 0;
 }
 

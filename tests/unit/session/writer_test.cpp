@@ -1,0 +1,65 @@
+/*
+** The one writer of session files: every patch or none, never a change of
+** length, never a new file.
+*/
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "session/OpenZuvFile.h"
+#include "tests/fixtures/tempdir.h"
+#include "tools/zuvgen/zuvgen.h"
+
+namespace {
+
+std::string SmallSession(const TempDir &dir)
+{
+    ZuvGenOptions opt;
+    opt.durationSec = 60;
+    opt.fullChannelSet = false;
+    std::string path = dir.Sub("s.ZUV");
+    EXPECT_TRUE(ZuvGenWrite(opt, path));
+    return path;
+}
+
+TEST(ZuvWriter, AppliesEveryPatchInPlace)
+{
+    TempDir dir;
+    std::string path = SmallSession(dir);
+    std::string before = ReadWholeFile(path);
+    ASSERT_EQ(WriteZuvPatches(path.c_str(), {{0x4310, {3}}, {0x4400, {'A', 'b', 0}}}), 0);
+    std::string after = ReadWholeFile(path);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ((uint8_t)after[0x4310], 3);
+    EXPECT_EQ(after.substr(0x4400, 3), std::string("Ab\0", 3));
+    before[0x4310] = 3;
+    before.replace(0x4400, 3, std::string("Ab\0", 3));
+    EXPECT_EQ(after, before);
+}
+
+TEST(ZuvWriter, RefusedWritesLeaveTheFileAsItWas)
+{
+    TempDir dir;
+    std::string path = SmallSession(dir);
+    const std::string before = ReadWholeFile(path);
+    const int64_t size = (int64_t)before.size();
+
+    /* One good patch and one past the end: neither is written. */
+    EXPECT_EQ(WriteZuvPatches(path.c_str(), {{0x10, {'X'}}, {size - 1, {1, 2}}}), -1);
+    EXPECT_EQ(ReadWholeFile(path), before);
+    EXPECT_EQ(WriteZuvPatches(path.c_str(), {{-1, {1}}}), -1);
+    EXPECT_EQ(ReadWholeFile(path), before);
+
+    /* A read-only file is refused. */
+    chmod(path.c_str(), 0444);
+    EXPECT_EQ(WriteZuvPatches(path.c_str(), {{0x10, {'X'}}}), -1);
+    chmod(path.c_str(), 0644);
+    EXPECT_EQ(ReadWholeFile(path), before);
+
+    /* A missing file is not created. */
+    std::string missing = dir.Sub("missing.ZUV");
+    EXPECT_EQ(WriteZuvPatches(missing.c_str(), {{0, {1}}}), -1);
+    struct stat st;
+    EXPECT_NE(stat(missing.c_str(), &st), 0);
+}
+
+}  // namespace
