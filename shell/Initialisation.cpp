@@ -56,7 +56,7 @@ int gLapToolbar = 0;
 int gMapShown = 0;
 int gSimShown = 0;
 
-enum { MAINPANEL_ID = 8, LANG_PANEL_ID = 2, CHANNELS_EASYTAB = 2 };
+enum { MAINPANEL_ID = 8, LANG_PANEL_ID = 2, CHANNELS_EASYTAB = 2, CHANNEL_TABLE = 2, CHANNELS_TOP = 81 };
 enum { MENU_DATA_MANAGER = 3 };
 
 /* The start-up panels (all but MAINPANEL): file, id, child of MAINPANEL. */
@@ -210,6 +210,34 @@ static void BuildChannelTablesWindow()
     }
 }
 
+/* The channel-table window runs down the right of the screen beside the
+** tab pages, from the top of the main tab strip (81) to the bottom of the
+** pages; its pages and their tables follow its height. */
+static void FitChannelTablesWindow()
+{
+    if (gChannelsPanel <= 0 || gChannelTablesTab <= 0 || gMainPanel <= 0 || gMainTabStrip <= 0)
+        return;
+    UiRect pagesRect, tablesRect;
+    int pageHeight = 0;
+    if (GetCtrlBoundingRect(gMainPanel, gMainTabStrip, &pagesRect) != 0 ||
+        GetCtrlBoundingRect(gChannelsPanel, gChannelTablesTab, &tablesRect) != 0 ||
+        GetPanelAttribute(gDataPanel, ATTR_HEIGHT, &pageHeight) != 0)
+        return;
+    const int windowHeight = pagesRect.top + pagesRect.height - CHANNELS_TOP;
+    const int barHeight = tablesRect.height - pageHeight;
+    const int newPageHeight = windowHeight - tablesRect.top - barHeight;
+    if (newPageHeight < 100)
+        return;   /* a screen too small to gain anything: the resource's size stays */
+    for (int page : {gDataPanel, gMathPanel, gDiagPanel, gSuspPanel}) {
+        if (page <= 0)
+            continue;
+        SetPanelAttribute(page, ATTR_HEIGHT, newPageHeight);
+        SetCtrlAttribute(page, CHANNEL_TABLE, ATTR_HEIGHT, newPageHeight);
+    }
+    TabSetActivePanel(gChannelsPanel, gChannelTablesTab, gDataPanel);   /* the strip takes the new size */
+    SetPanelAttribute(gChannelsPanel, ATTR_HEIGHT, windowHeight);
+}
+
 void InitPilotColours()
 {
     gPilotColours[0] = 0xFF0000;
@@ -299,6 +327,7 @@ int StartLunvo()
     SetPanelAttribute(gMainPanel, ATTR_TITLE, std::string("Lunvo v") + gVersionText);
     DisplayPanel(gMainPanel);
     gLapToolbar = CreateMainToolbar(gMainPanel);
+    FitChannelTablesWindow();
     /* Screen-sized first, so that the pages laid out for the screen fit
     ** even where no window manager honours the maximise. */
     SetPanelPos(gMainPanel, 0, 0);

@@ -28,6 +28,7 @@
 #include "shell/options.h"
 #include "views/curseurs.h"
 #include "views/gestiongraphes.h"
+#include "views/gestiontours.h"
 #include "views/pangraphes.h"
 
 char gCurrentMapPath[PATH_SIZE] = {};
@@ -369,8 +370,7 @@ int RefreshAfterOpen()
     FormatAllLapTimes();
     if (gOptions.mapMode == MAP_TRACK)
         FindTrackMapFile();
-    if (gOpenHooks.initZoomBar)
-        gOpenHooks.initZoomBar();
+    InitZoomBar();
     return 0;
 }
 
@@ -432,10 +432,8 @@ int LoadPilotsAndDisplay()
     DrawMapView(gOpenHooks.mainMapView);
 
     EnableMenusAfterOpen();
-    if (gOpenHooks.buildLapToolbar)
-        gOpenHooks.buildLapToolbar();
-    if (gOpenHooks.buildPilotToolbar)
-        gOpenHooks.buildPilotToolbar();
+    BuildLapToolbar();
+    BuildPilotToolbar();
     if (gNbPilots == 2 && gOpenHooks.computeLapDelta)
         gOpenHooks.computeLapDelta(gPilots[0]->currentLap, gPilots[1]->currentLap, gPilots[1]);
 

@@ -27,8 +27,8 @@ struct PageGraphes;
 extern char gCurrentMapPath[PATH_SIZE];
 
 /*
-** Calls into parts of the program that come later (screen presets, the
-** zoom bar, lap rings, statistics, track maps) or that register themselves
+** Calls into parts of the program that come later (screen presets,
+** statistics, track maps) or that register themselves
 ** (data window, lap gap: the channel tables set them). Each is null until the
 ** module that owns the function sets it at start-up; a null hook is skipped. The two map
 ** views are the records the map subsystem draws into (null until it exists).
@@ -39,9 +39,6 @@ struct OpenSequenceHooks {
     void (*fillPresetRing)() = nullptr;
     void (*resetDataWindow)() = nullptr;                       /* data window emptied */
     void (*initStatChannels)() = nullptr;
-    void (*initZoomBar)() = nullptr;
-    void (*buildLapToolbar)() = nullptr;                       /* lap rings of the toolbar */
-    void (*buildPilotToolbar)() = nullptr;                     /* pilot labels of the toolbar */
     void (*computeLapDelta)(LapRecord *lapA, LapRecord *lapB, PilotSession *pilotB) = nullptr;   /* lap gap */
     int (*loadMapFile)(MapView *view, const char *path) = nullptr;   /* "" empties the view */
     void (*drawSplitsOnMap)(MapView *view) = nullptr;

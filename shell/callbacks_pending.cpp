@@ -30,8 +30,7 @@ static const char *const kPendingControl[] = {
     "PauseSim", "PlaySim", "PrintSessionInfo", "QuitMapEditor", "ReportCursor", "Rotation",
     "SaveNewMap", "SaveScreenIn", "SaveSplitSet", "SelectSplitSetListe", "ShiftIntervalle",
     "ShowMinMax", "ShowScale", "TableSplitClick", "TimerSimCallback",
-    "ZoomBarre", "applydatacfg", "closedatacfg", "gestiongraphesplit",
-    "panmoins", "panplus", "restorepan", "restorezoom", "tempsdistance", "zoommoins", "zoomplus",
+    "applydatacfg", "closedatacfg", "gestiongraphesplit",
 };
 
 /* Panel callbacks (panel, event, ...). "CloseSplitMan" is both: the Close

@@ -19,6 +19,9 @@
 #include "shell/options.h"
 #include "shell/pagelayout.h"
 #include "views/curseurs.h"
+#include "views/gestiongraphes.h"
+#include "views/pangraphes.h"
+#include "views/readouts.h"
 
 enum { MAIN_ABSCISSE = 2, MAIN_TIME_DISTANCE = 3, MAIN_UNIT = 11 };
 enum { TAB_STRIP_TOP = 81, TAB_STRIP_LEFT = 5, SLIDE_WIDTH = 8 };
@@ -75,6 +78,14 @@ void NewStatMinMaxCtrls(int panel, int *minCtrl, int *maxCtrl)
     *minCtrl = NewStatField(panel, 0.0);
 }
 
+/* Label sizes are given as the height of the letters in pixels (11 fits
+** the 15-pixel labels beside the graphs); the toolkit's fonts are sized in
+** points of 1/72 inch on a 96-dpi screen: 11 pixels is an 8-point font. */
+static int LabelPointSize(int pixels)
+{
+    return pixels * 3 / 4 > 6 ? pixels * 3 / 4 : 6;
+}
+
 int NewTextCtrl(int panel, int top, int left, int height, int width, const std::string &constantName,
                 int visible, int withLabelMenu, int pointSize)
 {
@@ -86,7 +97,7 @@ int NewTextCtrl(int panel, int top, int left, int height, int width, const std::
     SetCtrlAttribute(panel, ctrl, ATTR_HEIGHT, height);
     SetCtrlAttribute(panel, ctrl, ATTR_WIDTH, width);
     SetCtrlAttribute(panel, ctrl, ATTR_TEXT_FONT, "Tahoma");
-    SetCtrlAttribute(panel, ctrl, ATTR_TEXT_POINT_SIZE, pointSize > 0 ? pointSize : 11);
+    SetCtrlAttribute(panel, ctrl, ATTR_TEXT_POINT_SIZE, LabelPointSize(pointSize > 0 ? pointSize : 11));
     SetCtrlAttribute(panel, ctrl, ATTR_TEXT_BGCOLOR, gOptions.labelBackground);
     SetCtrlAttribute(panel, ctrl, ATTR_VISIBLE, visible);
     return ctrl;
@@ -301,7 +312,7 @@ int BuildInterfacePages()
     }
     UiFont font;
     font.family = "Tahoma";
-    font.pointSize = 11;
+    font.pointSize = 9;   /* an 11-pixel face, rounded up to the menus' size */
     TabSetFont(gMainPanel, strip, font);
     return 0;
 }
@@ -329,8 +340,15 @@ int ChangeTab(int panel, int event, void *callbackData, int eventData1, int even
         return 0;
     PageGraphes *old = gCurrentPage;
     gCurrentPage = page;
-    if (gScreenState == 1 && old)
-        CarryPageView(old, page);
+    if (gScreenState != 1 || !old)
+        return 0;
+    /* The zoomed window and the cursor follow the user to the new tab; the
+    ** full window, the abscissa mode and pilot B's shift stay the page's. */
+    CarryPageView(old, page);
+    const float x = page->curseur;
+    ApplyZoomWindow(page);
+    DeplaceCurseurs(page, x, 5, 0.0f);
+    UpdateCursorReadouts(x, page);
     if (page->nbGraphes > 0 && page->graphes[0].ctrl > 0)
         SetActiveCtrl(panel, page->graphes[0].ctrl);
     return 0;
@@ -343,5 +361,10 @@ int ChangeScale(int panel, int control, int event, void *callbackData, int event
         return 0;
     Graphe *graph = static_cast<Graphe *>(callbackData);
     graph->origscale = graph->origscale ? 0 : 1;
+    TraceCourbesGraphe(graph);
+    GraphScaling mode = GRAPH_AUTOSCALE;
+    double xmin = 0.0, xmax = 0.0;
+    if (graph->ctrl > 0 && GetAxisScalingMode(graph->panel, graph->ctrl, GRAPH_X_AXIS, &mode, &xmin, &xmax) == 0)
+        MajEchellesGraphe(graph, (float)xmin, (float)xmax);
     return 0;
 }

@@ -11,14 +11,23 @@
 #include "shell/maininterface.h"
 #include "shell/options.h"
 #include "views/curseurs.h"
+#include "views/gestiontours.h"
+#include "views/pangraphes.h"
 #include "views/tablescanaux.h"
 #include "session/selectiondestests.h"
 
 int MainPanelClose(int panel, int event, void *callbackData, int eventData1, int eventData2)
 {
-    (void)panel, (void)callbackData, (void)eventData1, (void)eventData2;
+    (void)panel, (void)callbackData, (void)eventData2;
     if (event == EVENT_CLOSE)
         QuitUserInterface(0);
+    if (event == EVENT_KEYPRESS) {
+        const int key = GetKeyPressEventVirtualKey(eventData1);
+        if (key == VAL_PAGE_DOWN_VKEY)
+            StepFocusedLap(-1);
+        else if (key == VAL_PAGE_UP_VKEY)
+            StepFocusedLap(1);
+    }
     return 0;
 }
 
@@ -83,6 +92,7 @@ void RegisterShellCallbacks()
     RegisterCallback("OKNetOptions", OKNetOptions);
     RegisterCallback("BrowseNetwork", BrowseNetwork);
     RegisterGraphCallbacks();
+    RegisterZoomCallbacks();
     RegisterTableCallbacks();
     RegisterDataManagerCallbacks();
 }

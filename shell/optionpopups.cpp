@@ -3,50 +3,103 @@
 ** and network. Opening puts the current options into the popup's controls
 ** and installs it; OK reads them back, writes the options file and applies
 ** them; the quit buttons only remove the popup. The controls are found by
-** their resource constants. Changes gOptions only (user-interface thread).
+** their resource constants. A stored value a control cannot show (a colour
+** outside the palette, a ring value outside its items) is never lost by an
+** OK: colours get a "Custom (#RRGGBB)" entry, and any field the user left
+** as it was keeps the stored value. Owns the values shown at the last
+** opening of each popup; changes gOptions (user-interface thread only).
 */
+#include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "shell/Initialisation.h"
+#include "shell/InitialisationDesTables.h"
 #include "shell/options.h"
 
-/* One option shown by a control of a popup. */
+/* One option shown by a control of a popup. A colour field is a ring of a
+** fixed palette. */
 struct OptionField {
     const char *constant;
     int *value;
+    int colour;   /* 1: a colour ring */
 };
 
 static const OptionField kUserInt[] = {
-    {"USE_DEFAULT", &gOptions.alwaysDefaultScreen}, {"STARTLAP", &gOptions.startLap},
-    {"DEFMODE", &gOptions.openFileMode}, {"UNIT", &gOptions.unit},
-    {"TEXTBG", &gOptions.labelBackground}, {"DECAL", &gOptions.timeDecalage},
+    {"USE_DEFAULT", &gOptions.alwaysDefaultScreen, 0}, {"STARTLAP", &gOptions.startLap, 0},
+    {"DEFMODE", &gOptions.openFileMode, 0}, {"UNIT", &gOptions.unit, 0},
+    {"TEXTBG", &gOptions.labelBackground, 1}, {"DECAL", &gOptions.timeDecalage, 0},
 };
 static const OptionField kGraphProps[] = {
-    {"GRID", &gOptions.grid}, {"DOT", &gOptions.trace}, {"GRIDCOLOR", &gOptions.gridColour},
-    {"GRAPHBG", &gOptions.graphBackground}, {"CURSORCOLOR", &gOptions.cursorColour},
+    {"GRID", &gOptions.grid, 0}, {"DOT", &gOptions.trace, 0}, {"GRIDCOLOR", &gOptions.gridColour, 1},
+    {"GRAPHBG", &gOptions.graphBackground, 1}, {"CURSORCOLOR", &gOptions.cursorColour, 1},
 };
 static const OptionField kMapProp[] = {
-    {"MAPMODE", &gOptions.mapMode}, {"TRACECOLOR", &gOptions.mapTraceColour},
-    {"GRAPHBG", &gOptions.mapBackground}, {"GELINK", &gOptions.googleOn},
-    {"GEPORT", &gOptions.googlePort},
+    {"MAPMODE", &gOptions.mapMode, 0}, {"TRACECOLOR", &gOptions.mapTraceColour, 1},
+    {"GRAPHBG", &gOptions.mapBackground, 1}, {"GELINK", &gOptions.googleOn, 0},
+    {"GEPORT", &gOptions.googlePort, 0},
 };
 
-template <size_t N>
-static void ShowFields(int panel, const OptionField (&fields)[N])
+/* What each field of an open popup showed when it was opened: a field the
+** user leaves as it was keeps the stored option, even when the control
+** could not show it exactly (a value outside a ring or a numeric range). */
+static int sShownUserInt[6], sShownGraphProps[5], sShownMapProp[5];
+enum { NOTHING_SHOWN = -0x7FFFFFFF };
+
+static const char kCustomPrefix[] = "Custom (";
+
+/* Takes out of a colour ring the custom entry an earlier opening added. */
+static void RemoveCustomColours(int panel, int ctrl)
 {
-    for (const OptionField &f : fields) {
+    int count = 0;
+    GetNumListItems(panel, ctrl, &count);
+    for (int i = count - 1; i >= 0; i--) {
+        std::string label;
+        if (GetLabelFromIndex(panel, ctrl, i, &label) == 0 && label.rfind(kCustomPrefix, 0) == 0)
+            DeleteListItem(panel, ctrl, i, 1);
+    }
+}
+
+/* Shows a colour in its ring; a colour outside the palette gets an entry
+** of its own, "Custom (#RRGGBB)", so that OK gives it back unchanged. */
+static void ShowColour(int panel, int ctrl, int colour)
+{
+    RemoveCustomColours(panel, ctrl);
+    if (SetCtrlVal(panel, ctrl, colour) == 0)
+        return;
+    const std::string label = std::string(kCustomPrefix) + CFormat("#%06X", (unsigned)colour) + ")";
+    if (InsertListItem(panel, ctrl, -1, label, colour) >= 0)
+        SetCtrlVal(panel, ctrl, colour);
+}
+
+template <size_t N>
+static void ShowFields(int panel, const OptionField (&fields)[N], int (&shown)[N])
+{
+    for (size_t i = 0; i < N; i++) {
+        const OptionField &f = fields[i];
+        shown[i] = NOTHING_SHOWN;
         int ctrl = GetCtrlByConstant(panel, f.constant);
-        if (ctrl > 0)
+        if (ctrl <= 0)
+            continue;
+        if (f.colour)
+            ShowColour(panel, ctrl, *f.value);
+        else
             SetCtrlVal(panel, ctrl, *f.value);
+        int v = 0;
+        if (GetCtrlVal(panel, ctrl, &v) == 0)
+            shown[i] = v;
     }
 }
 
 template <size_t N>
-static void ReadFields(int panel, const OptionField (&fields)[N])
+static void ReadFields(int panel, const OptionField (&fields)[N], const int (&shown)[N])
 {
-    for (const OptionField &f : fields) {
+    for (size_t i = 0; i < N; i++) {
+        const OptionField &f = fields[i];
         int ctrl = GetCtrlByConstant(panel, f.constant);
-        if (ctrl > 0)
-            GetCtrlVal(panel, ctrl, f.value);
+        int v = 0;
+        if (ctrl <= 0 || GetCtrlVal(panel, ctrl, &v) != 0)
+            continue;
+        if (shown[i] == NOTHING_SHOWN || v != shown[i])
+            *f.value = v;
     }
 }
 
@@ -54,7 +107,7 @@ void options(int, int, void *, int)
 {
     if (gUserIntPanel <= 0)
         return;
-    ShowFields(gUserIntPanel, kUserInt);
+    ShowFields(gUserIntPanel, kUserInt, sShownUserInt);
     InstallPopup(gUserIntPanel);
 }
 
@@ -62,7 +115,7 @@ void OptionsGraphe(int, int, void *, int)
 {
     if (gGraphPropsPanel <= 0)
         return;
-    ShowFields(gGraphPropsPanel, kGraphProps);
+    ShowFields(gGraphPropsPanel, kGraphProps, sShownGraphProps);
     InstallPopup(gGraphPropsPanel);
 }
 
@@ -70,7 +123,7 @@ void OptionsMap(int, int, void *, int)
 {
     if (gMapPropPanel <= 0)
         return;
-    ShowFields(gMapPropPanel, kMapProp);
+    ShowFields(gMapPropPanel, kMapProp, sShownMapProp);
     InstallPopup(gMapPropPanel);
 }
 
@@ -89,7 +142,7 @@ int OKUserint(int panel, int, int event, void *, int, int)
     if (event != EVENT_COMMIT)
         return 0;
     const int oldUnit = gOptions.unit;
-    ReadFields(panel, kUserInt);
+    ReadFields(panel, kUserInt, sShownUserInt);
     WriteOptionsFile();
     ApplyDisplayOptions(oldUnit != gOptions.unit ? 1 : 0);
     ApplyLabelBackgroundAll();
@@ -101,7 +154,7 @@ int OKGraphProp(int panel, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    ReadFields(panel, kGraphProps);
+    ReadFields(panel, kGraphProps, sShownGraphProps);
     RemovePopup(0);
     WriteOptionsFile();
     ApplyDisplayOptions(0);
@@ -112,10 +165,12 @@ int OKMapProp(int panel, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    ReadFields(panel, kMapProp);
+    ReadFields(panel, kMapProp, sShownMapProp);
     RemovePopup(0);
     WriteOptionsFile();
     ApplyDisplayOptions(0);
+    DrawMapView(gOpenHooks.mainMapView);
+    DrawMapView(gOpenHooks.splitManMapView);
     return 0;
 }
 

@@ -26,9 +26,15 @@
 #include "session/OpenZuvFile.h"
 #include "session/fichxml.h"
 #include "shell/Initialisation.h"
+#include "shell/InitialisationDesTables.h"
 #include "shell/maininterface.h"
+#include "views/gestiongraphes.h"
+#include "views/modeles.h"
 
 AppOptions gOptions;
+int gMapTraceColour = 0;
+MapView *gMapViewsForOptions[5] = {};
+void (*gMapColourHook)(MapView *view, int background) = nullptr;
 int gStatChannelCount = 0;
 std::string gStatChannelText;
 
@@ -435,16 +441,50 @@ void ApplyGraphColours(const Graphe *graph)
 
 int ApplyGraphOptionsToScreen(PageGraphes *page)
 {
-    /* The trace aspect (lines or points) is applied by the graph engine
-    ** when it draws the traces. */
-    for (const Graphe &g : page->graphes)
+    const bool points = gOptions.trace == 1;
+    for (Graphe &g : page->graphes) {
         ApplyGraphColours(&g);
+        if (g.type != GRAPHE_TIME)
+            continue;
+        /* Colour and line style stay each trace's own. */
+        for (int k = 0; k < g.nbcourbes && k < 4; k++) {
+            if (!g.courbes[k])
+                continue;
+            g.courbes[k]->typepoints = points ? POINT_SMALL_CROSS : POINT_SIMPLE_DOT;
+            g.courbes[k]->typecourbe = points ? PLOT_SCATTER : PLOT_THIN_LINE;
+        }
+        if (g.nbcourbes > 0)
+            TraceCourbesGraphe(&g);
+    }
     return 0;
+}
+
+void SetMapTraceColour(MapView *view, int background, int trace)
+{
+    gMapTraceColour = trace;
+    if (view && gMapColourHook)
+        gMapColourHook(view, background);
 }
 
 void ApplyDisplayOptions(int unitChanged)
 {
-    (void)unitChanged;   /* reopening the sessions belongs to the open sequence */
     for (auto &page : gInterface.onglets)
         ApplyGraphOptionsToScreen(page.get());
+    if (gBeaconPosPanel > 0) {
+        int map = GetCtrlByConstant(gBeaconPosPanel, "MAP");
+        if (map > 0)
+            SetCursorAttribute(gBeaconPosPanel, map, 1, CURSOR_ATTR_COLOUR, gOptions.cursorColour);
+    }
+    /* The track colour is kept even before any map view exists. */
+    gMapTraceColour = gOptions.mapTraceColour;
+    for (MapView *view : gMapViewsForOptions)
+        SetMapTraceColour(view, gOptions.mapBackground, gOptions.mapTraceColour);
+    if (gOptions.trace == 0)
+        SetCurveStylesLines();
+    else
+        SetCurveStylesPoints();
+    /* Reopening applies the new unit; with no session open there is
+    ** nothing to reopen (the next open reads the unit). */
+    if (unitChanged == 1 && gNbPilots >= 1)
+        LoadPilotsAndDisplay();
 }

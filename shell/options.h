@@ -12,6 +12,7 @@
 #include <string>
 
 struct PageGraphes;
+struct MapView;
 
 /* Transparent colour: one above white. */
 enum { OPTION_TRANSPARENT = 0x1000000 };
@@ -92,13 +93,26 @@ int ReadStoredLanguage(int *language);
 ** "LUNVO.XML.bad" and replaced. 0 on success, -1 when it cannot be written. */
 int WriteOptionsFile();
 
-/* Graph options on the screen: colours, grid (and, through the graph
-** engine, the trace aspect) of every graph of a page; colours and grid of
-** one time/distance or XY graph (statistics graphs are left alone); every
-** page of gInterface. ApplyGraphOptionsToScreen returns 0. */
+/* Graph options on the screen: colours, grid and trace aspect (lines or
+** points, the traces redrawn) of every graph of a page; colours and grid
+** of one time/distance or XY graph (statistics graphs are left alone).
+** ApplyDisplayOptions does every page of gInterface, the beacon-position
+** map cursor, the map colours and the trace templates, then, when
+** unitChanged is 1 and sessions are open, reopens them
+** (LoadPilotsAndDisplay). ApplyGraphOptionsToScreen returns 0. */
 int ApplyGraphOptionsToScreen(PageGraphes *page);
 void ApplyGraphColours(const struct Graphe *graph);
 void ApplyDisplayOptions(int unitChanged);
+
+/* Map colours. gMapTraceColour is the colour the map views draw the track
+** with. The map subsystem, once it exists, puts its main, map-selection,
+** split-selection, print and editor views into gMapViewsForOptions (null
+** slots are skipped) and sets gMapColourHook, which gives a view's graph
+** its plot background; SetMapTraceColour calls it and keeps the colour. */
+extern int gMapTraceColour;
+extern MapView *gMapViewsForOptions[5];
+extern void (*gMapColourHook)(MapView *view, int background);
+void SetMapTraceColour(MapView *view, int background, int trace);
 
 /* Label background of the trace labels of one page, of every page. */
 void ApplyLabelBackground(const PageGraphes *page);

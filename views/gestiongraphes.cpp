@@ -28,6 +28,7 @@
 #include "views/diags.h"
 #include "views/modeles.h"
 #include "views/pangraphes.h"
+#include "views/readouts.h"
 
 /* ---- small helpers ------------------------------------------------------ */
 
@@ -139,7 +140,7 @@ void AjouteCanalGraphe(Graphe *graph, int column, int row, int kind, int mode)
         graph->canal[0] = graph->canal[1] = nullptr;
         for (int p = 0; p < 2; p++)
             if (PilotSession *pilot = LoadedPilot(p))
-                graph->canal[p] = GetChannelByKind(pilot, kind, index);
+                graph->canal[p] = ChannelOfRow(pilot, kind, index);
         return;
     }
     graph->fixedRange = 0;
@@ -148,7 +149,7 @@ void AjouteCanalGraphe(Graphe *graph, int column, int row, int kind, int mode)
         graph->courbeSelect = -1;
         for (int p = 0; p < 2; p++) {
             PilotSession *pilot = LoadedPilot(p);
-            ChannelRecord *channel = pilot ? GetChannelByKind(pilot, kind, index) : nullptr;
+            ChannelRecord *channel = pilot ? ChannelOfRow(pilot, kind, index) : nullptr;
             if (!channel)
                 continue;
             gCurrentChannel = channel;
@@ -160,7 +161,7 @@ void AjouteCanalGraphe(Graphe *graph, int column, int row, int kind, int mode)
     PilotSession *pilot = (column == 2 || column == 3) ? LoadedPilot(column - 2) : nullptr;
     if (!pilot)
         return;
-    ChannelRecord *channel = GetChannelByKind(pilot, kind, index);
+    ChannelRecord *channel = ChannelOfRow(pilot, kind, index);
     gCurrentChannel = channel;
     graph->courbeSelect = 0;
     if (!channel)

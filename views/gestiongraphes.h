@@ -24,8 +24,9 @@ int AjouteCourbe(Graphe *graph, ChannelRecord *channel, LapRecord *lap, int coul
                  int typereliage, int typecourbe, int mode, ChannelRecord *xChannel, int oneSession);
 
 /* Adds the channel of a channel-table cell: column 1 every loaded session,
-** 2 pilot A, 3 pilot B; row 1-based; kind the GetChannelByKind list; mode
-** the page's abscissa mode. Not redrawn here. */
+** 2 pilot A, 3 pilot B; row 1-based (a row of pilot A's list of that kind,
+** pilot B's channel found by identifier: none when B lacks it); mode the
+** page's abscissa mode. Not redrawn here. */
 void AjouteCanalGraphe(Graphe *graph, int column, int row, int kind, int mode);
 
 /* Empties a graph (plots, cursors 1-4, labels; a statistics graph's

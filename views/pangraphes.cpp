@@ -1,25 +1,39 @@
 /*
-** The window of each page on its abscissa and the shift of a session's
-** traces (see pangraphes.h). The zoom bar and the switch of abscissa join
-** this module with the zoom commands of the main panel.
+** The window of each page on its abscissa, the zoom bar, the abscissa
+** switch and the shift of pilot B's traces (see pangraphes.h), with the
+** zoom and shift commands of the main panel.
 **
-** Owns no state: the window lives in PageGraphes.niveauZoom, zoomMin and
-** zoomMax (level 0 the whole lap set by InitAbscissePage, level 1 the
-** zoomed window), the shift in Courbe.pan, PageGraphes.pan and
+** Owns gTimeDistance (the switch as last applied) and gZoomBar (the bar's
+** canvas and geometry). The window lives in PageGraphes.niveauZoom,
+** zoomMin and zoomMax (level 0 the whole lap set by InitAbscissePage,
+** level 1 the zoomed window), the shift in Courbe.pan, PageGraphes.pan and
 ** PilotSession.panOffset. User-interface thread only.
+**
+** Zoom bar drag (ZoomBarre), a modal loop on this thread:
+**     idle --left click on the bar at level 1--> dragging
+**     dragging --each mouse move inside the bar--> dragging, window moved
+**     dragging --release or Esc--> idle, statistics graphs redrawn
 */
 #include "views/pangraphes.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/text.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/ui.h"
 #include "session/OpenZuvFile.h"
+#include "session/createcanaux.h"
+#include "shell/Initialisation.h"
+#include "shell/InitialisationDesTables.h"
 #include "shell/maininterface.h"
 #include "views/curseurs.h"
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
 #include "views/readouts.h"
+
+int gTimeDistance = 0;
+ZoomBar gZoomBar;
 
 float MaxFloat(float a, float b)
 {
@@ -56,6 +70,8 @@ void ApplyZoomWindow(PageGraphes *page)
         SetCtrlAttribute(page->panel, page->slideX, ATTR_MIN_VALUE, (double)page->zoomMin[l]);
         SetCtrlAttribute(page->panel, page->slideX, ATTR_MAX_VALUE, (double)page->zoomMax[l]);
     }
+    if (page == gCurrentPage)
+        DrawZoomBar();
 }
 
 /* Level 1 becomes the window of width w centred on x, kept within [0, M]. */
@@ -194,4 +210,297 @@ void DecaleCourbesPilote(int direction, int pilotIndex, float amount)
                 DecaleCourbe(t, direction, amount);
         }
     page->pan = direction == 0 ? 0.0f : page->pan + (float)direction * amount;
+}
+
+void CenterZoomOn(PageGraphes *page, float x)
+{
+    if (!page)
+        return;
+    const int l = Level(page);
+    const float w = page->zoomMax[l] - page->zoomMin[l], m = page->zoomMax[0];
+    float a = x - w / 2.0f, b = x + w / 2.0f;
+    if (a < 0.0f) {
+        a = 0.0f;
+        b = w;
+    }
+    if (b > m) {
+        a = m - w;
+        b = m;
+    }
+    page->zoomMin[l] = a;
+    page->zoomMax[l] = b;
+    ApplyZoomWindow(page);
+}
+
+/* ---- the zoom bar -------------------------------------------------------------- */
+
+enum { ZOOM_BAR_COLOUR = 0x202020 };
+
+/* The window's rectangle [left, left + width) of the bar, full height,
+** labelled in white when label is not empty. */
+static void DrawBarWindow(int left, int width, const std::string &label)
+{
+    const int p = gZoomBar.panel, c = gZoomBar.control;
+    const UiRect r{0, left, gZoomBar.height, width};
+    SetCtrlAttribute(p, c, ATTR_PEN_COLOR, (int)ZOOM_BAR_COLOUR);
+    SetCtrlAttribute(p, c, ATTR_PEN_FILL_COLOR, (int)ZOOM_BAR_COLOUR);
+    gZoomBar.windowLeft = left;
+    gZoomBar.windowWidth = width;
+    gZoomBar.label = label;
+    if (width > 0)
+        CanvasDrawRect(p, c, r, VAL_DRAW_FRAME_AND_INTERIOR);
+    if (!label.empty()) {
+        SetCtrlAttribute(p, c, ATTR_PEN_COLOR, (int)VAL_WHITE);
+        UiFont font;
+        font.pointSize = 8;
+        CanvasDrawText(p, c, label, font, r, VAL_CENTER_ALIGN);
+    }
+    SetCtrlAttribute(p, c, ATTR_PEN_COLOR, (int)VAL_BLACK);
+}
+
+static bool BarReady()
+{
+    return gZoomBar.panel > 0 && gZoomBar.control > 0 && gZoomBar.width > 0;
+}
+
+/* A share of the bar as a whole pixel count; shares outside 0..1 (or not
+** numbers) are brought back into it first. */
+static int BarPixels(double share)
+{
+    if (!(share > 0.0))
+        return 0;
+    return (int)(std::min(share, 1.0) * gZoomBar.width);
+}
+
+void InitZoomBar()
+{
+    gZoomBar = ZoomBar();
+    const int canvas = gMainPanel > 0 ? GetCtrlByConstant(gMainPanel, "CANVAS") : -1;
+    UiRect r;
+    if (canvas <= 0 || GetCtrlBoundingRect(gMainPanel, canvas, &r) != 0)
+        return;
+    gZoomBar.panel = gMainPanel;
+    gZoomBar.control = canvas;
+    gZoomBar.width = r.width;
+    gZoomBar.height = r.height;
+    gZoomBar.top = r.top;
+    gZoomBar.left = r.left;
+    CanvasClear(gZoomBar.panel, gZoomBar.control);
+    DrawBarWindow(0, gZoomBar.width, "");
+}
+
+void DrawZoomBar()
+{
+    if (!BarReady())
+        return;
+    const PageGraphes *page = gCurrentPage;
+    CanvasClear(gZoomBar.panel, gZoomBar.control);
+    const float w = page ? page->zoomMax[0] : 0.0f;
+    /* Level 0, and a whole window without length (a lap of no distance),
+    ** whose share cannot be computed: the bar is the window. */
+    if (!page || page->niveauZoom != 1 || !(w > 0.0f) || !std::isfinite(w)) {
+        DrawBarWindow(0, gZoomBar.width, "100%");
+        return;
+    }
+    const double a = page->zoomMin[1] / (double)w, b = page->zoomMax[1] / (double)w;
+    DrawBarWindow(BarPixels(a), BarPixels(b - a), CFormat("%d%%", (int)std::lround((b - a) * 100.0)));
+}
+
+int DragZoomBar(int mouseX, float window[2])
+{
+    const PageGraphes *page = gCurrentPage;
+    if (!BarReady() || !page || !window)
+        return -1;
+    const double w = page->zoomMax[0];
+    if (!(w > 0.0) || !std::isfinite(w))
+        return -1;
+    /* The window keeps its width: only its start follows the mouse, so the
+    ** whole pixels of the bar never make it grow or shrink from one poll
+    ** to the next. */
+    const double width = std::clamp((double)page->zoomMax[1] - page->zoomMin[1], 0.0, w);
+    const double r = width / w, bw = gZoomBar.width;
+    const int left = std::max((int)(mouseX - r * bw / 2.0), 0);
+    double start = w * left / bw;
+    if (start + width > w)
+        start = w - width;
+    CanvasClear(gZoomBar.panel, gZoomBar.control);
+    DrawBarWindow(BarPixels(start / w), BarPixels(r), CFormat("%d%%", (int)std::lround(r * 100.0)));
+    window[0] = (float)start;
+    window[1] = (float)(start + width);
+    return 0;
+}
+
+/* One poll of the drag at panel point (x, y): inside the bar, the window
+** follows the mouse and the cursor its middle. */
+static void ZoomBarPoll(int x, int y, void *data)
+{
+    (void)data;
+    PageGraphes *page = gCurrentPage;
+    const ZoomBar &z = gZoomBar;
+    if (!page || x <= z.left || x >= z.left + z.width || y <= z.top || y >= z.top + z.height)
+        return;
+    float window[2];
+    if (DragZoomBar(x - z.left, window) != 0)
+        return;
+    page->zoomMin[1] = window[0];
+    page->zoomMax[1] = window[1];
+    ApplyZoomWindow(page);
+    const float middle = (window[0] + window[1]) / 2.0f;
+    DeplaceCurseurs(page, middle, 5, 0.0f);
+    UpdateCursorReadouts(middle, page);
+    ProcessDrawEvents();
+}
+
+int ZoomBarre(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)control, (void)callbackData;
+    if (event != EVENT_LEFT_CLICK || !gCurrentPage || gCurrentPage->niveauZoom != 1 || !BarReady() ||
+        panel != gZoomBar.panel)
+        return 0;
+    ZoomBarPoll(eventData2, eventData1, nullptr);   /* the press is the first poll */
+    UiDragResult release;
+    if (RunModalDrag(gZoomBar.panel, &release, ZoomBarPoll, nullptr) == 1)
+        ZoomBarPoll(release.x, release.y, nullptr);
+    SetMouseCursor(VAL_DEFAULT_CURSOR);
+    if (gCurrentPage)
+        for (Graphe &g : gCurrentPage->graphes)
+            if (g.type == GRAPHE_STAT)
+                TraceCourbesGraphe(&g);
+    return 0;
+}
+
+/* ---- abscissa mode ----------------------------------------------------------- */
+
+static const char *const kShiftCtrls[] = {"PAN_PLUS", "PAN_MOINS", "RESTORE_PAN", "TEXTMSG_12"};
+
+static void DimShiftControls(int dimmed)
+{
+    if (gMainPanel <= 0)
+        return;
+    for (const char *name : kShiftCtrls) {
+        const int c = GetCtrlByConstant(gMainPanel, name);
+        if (c > 0)
+            SetCtrlAttribute(gMainPanel, c, ATTR_DIMMED, dimmed);
+    }
+}
+
+static bool SessionsShown()
+{
+    return gNbPilots >= 1 && gPilots[0] && gPilots[0]->currentLap;
+}
+
+/* The main cursor placed again at its x (held within the whole window)
+** and every readout refreshed: after the traces it pointed into were
+** rebuilt or moved, the values shown match the traces drawn. */
+static void ReplaceMainCursor(PageGraphes *page)
+{
+    if (!page || !SessionsShown())
+        return;
+    const float x = std::clamp(page->curseur, 0.0f, std::max(page->zoomMax[0], 0.0f));
+    DeplaceCurseurs(page, x, 5, 0.0f);
+    UpdateCursorReadouts(x, page);
+}
+
+void ChangeTimeDistance(PageGraphes *page, int recompute, int panel, int control)
+{
+    int wanted = gTimeDistance;
+    if (panel > 0 && control > 0)
+        GetCtrlVal(panel, control, &wanted);
+    gTimeDistance = (gNoDistanceChannel == 1 || wanted != 1) ? 0 : 1;
+    if (gTimeDistance == 0 && wanted == 1 && panel > 0 && control > 0)
+        SetCtrlVal(panel, control, 0);   /* no distance to draw against */
+    /* The level is shared by every tab: a window kept on another page
+    ** would be read in the other unit. */
+    for (auto &p : gInterface.onglets) {
+        p->tempsDistance = gTimeDistance;
+        p->niveauZoom = 0;
+    }
+    UpdateAbscissaUnit();
+    if (recompute == 1 && gNbPilots == 2 && gPilots[0] && gPilots[1])
+        ComputeLapDelta(gPilots[0]->currentLap, gPilots[1]->currentLap, gPilots[1]);
+    ChangeAbscisseGraphes(page, gTimeDistance);
+    DimShiftControls(gTimeDistance == 1 || gNbPilots != 2);
+    ReplaceMainCursor(gCurrentPage);
+}
+
+/* ---- pan ------------------------------------------------------------------------ */
+
+void PanCourbes(int step)
+{
+    PageGraphes *page = gCurrentPage;
+    if (!page || gNbPilots != 2 || step < -1 || step > 1)
+        return;
+    DecaleCourbesPilote(step, 1, step == 0 ? 0.0f : 0.1f);
+    for (Graphe &g : page->graphes)
+        TraceCourbesGraphe(&g);
+    ReplaceMainCursor(page);
+}
+
+/* ---- callbacks ------------------------------------------------------------------ */
+
+/* The zoom and shift buttons act on a commit while sessions are shown. */
+static bool Acts(int event)
+{
+    return event == EVENT_COMMIT && gCurrentPage && SessionsShown();
+}
+
+int zoomplus(int, int, int event, void *, int, int)
+{
+    if (Acts(event))
+        ZoomPage(gCurrentPage, 1);
+    return 0;
+}
+
+int zoommoins(int, int, int event, void *, int, int)
+{
+    if (Acts(event))
+        ZoomPage(gCurrentPage, -1);
+    return 0;
+}
+
+int restorezoom(int, int, int event, void *, int, int)
+{
+    if (Acts(event))
+        ZoomPage(gCurrentPage, 0);
+    return 0;
+}
+
+int tempsdistance(int panel, int control, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT && gCurrentPage)
+        ChangeTimeDistance(gCurrentPage, 1, panel, control);
+    return 0;
+}
+
+int panplus(int, int, int event, void *, int, int)
+{
+    if (Acts(event))
+        PanCourbes(1);
+    return 0;
+}
+
+int panmoins(int, int, int event, void *, int, int)
+{
+    if (Acts(event))
+        PanCourbes(-1);
+    return 0;
+}
+
+int restorepan(int, int, int event, void *, int, int)
+{
+    if (Acts(event))
+        PanCourbes(0);
+    return 0;
+}
+
+void RegisterZoomCallbacks()
+{
+    RegisterCallback("zoomplus", zoomplus);
+    RegisterCallback("zoommoins", zoommoins);
+    RegisterCallback("restorezoom", restorezoom);
+    RegisterCallback("tempsdistance", tempsdistance);
+    RegisterCallback("panplus", panplus);
+    RegisterCallback("panmoins", panmoins);
+    RegisterCallback("restorepan", restorepan);
+    RegisterCallback("ZoomBarre", ZoomBarre);
 }

@@ -1,16 +1,27 @@
 #pragma once
 /*
-** Each page's window on its abscissa, as far as the graph engine needs it
-** now: applying the window of the current zoom level to the graphs and the
-** X slide, the zoom levels (in, out, whole lap, selected interval), the
-** 1 % scroll steps of the cursor's edge scrolling, and the shift ("pan") of
-** a session's traces; with the small float helpers MaxFloat, MinFloat and
-** the bisection step of the distance search.
+** Each page's window on its abscissa: applying the window of the current
+** zoom level to the graphs, the X slide and the zoom bar; the zoom levels
+** (in, out, whole lap, selected interval); the 1 % scroll steps of the
+** cursor's edge scrolling and the centring on a position; the zoom bar of
+** the main panel and its drag; the switch between the time and the
+** distance abscissa; the shift ("pan") of pilot B's traces; the zoom and
+** shift commands of the main panel. With the small float helpers MaxFloat,
+** MinFloat and the bisection step of the distance search.
 **
-** Works on the PageGraphes records of gInterface (zoom level shared by all
-** tabs, window values per page) and on the traces' x values. Owns no
-** state. User-interface thread only.
+** Owns gTimeDistance and gZoomBar. The window itself lives in the
+** PageGraphes records of gInterface (zoom level shared by all tabs, window
+** values per page), the shift in the traces. User-interface thread only.
+**
+** Window of a page (PageGraphes), invariants the functions here keep:
+**  (1) level 0 is [zoomMin[0], zoomMax[0]] = [0, M], M the longer shown
+**      lap's length (InitAbscissePage); M may be 0 (a lap without length);
+**  (2) level 1, once zoomed, keeps min <= max and, except for a selected
+**      interval taken as it is, lies within [0, M];
+**  (3) niveauZoom is the same on every page of gInterface.
 */
+#include <string>
+
 struct Courbe;
 struct PageGraphes;
 
@@ -38,3 +49,57 @@ void DecaleCourbe(Courbe *trace, int direction, float amount);
 /* The same on every time or distance trace of session pilotIndex on the
 ** current page; the page's pan follows (0 for direction 0). */
 void DecaleCourbesPilote(int direction, int pilotIndex, float amount);
+
+/* Abscissa mode of every page as last applied by the switch: 0 time, 1
+** distance. Only ChangeTimeDistance writes it. */
+extern int gTimeDistance;
+
+/* The zoom bar, canvas CANVAS of the main panel; geometry read by
+** InitZoomBar after every opening of sessions. */
+struct ZoomBar {
+    int panel = 0;          /* the main panel; 0 before InitZoomBar */
+    int control = 0;        /* the canvas */
+    int width = 0;          /* canvas size in pixels */
+    int height = 0;
+    int top = 0;            /* its place on the panel */
+    int left = 0;
+    int windowLeft = 0;     /* the window drawn last: first pixel, */
+    int windowWidth = 0;    /* width in pixels */
+    std::string label;      /* and its label ("" when none) */
+};
+extern ZoomBar gZoomBar;
+
+/* Centres the current level's window on x, kept inside the whole lap. */
+void CenterZoomOn(PageGraphes *page, float x);
+
+/* Reads the bar's geometry and draws it whole. */
+void InitZoomBar();
+/* Draws the window of gCurrentPage on the bar with its "%d%%" share. */
+void DrawZoomBar();
+/* The window of level 1, its width kept, centred on mouseX (pixels from
+** the bar's left edge) and held inside the lap, drawn on the bar; -1 with
+** window untouched when there is no bar, no current page or the whole
+** window has no length. window = {min, max}. */
+int DragZoomBar(int mouseX, float window[2]);
+
+/* Applies the switch: gTimeDistance from the control (time when no
+** distance channel exists), every page in that mode at level 0, the gap
+** recomputed when recompute is 1, every trace rebuilt, the shift buttons
+** dimmed in distance mode or with one session. */
+void ChangeTimeDistance(PageGraphes *page, int recompute, int panel, int control);
+
+/* Shifts pilot B's traces of the current page by +0.1 (step 1), -0.1 (-1)
+** or back to none (0), then redraws the page. Nothing with one session. */
+void PanCourbes(int step);
+
+/* Callbacks of the main panel. */
+int zoomplus(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int zoommoins(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int restorezoom(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int tempsdistance(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int panplus(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int panmoins(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int restorepan(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int ZoomBarre(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+/* Registers the callbacks above under their resource names. */
+void RegisterZoomCallbacks();

@@ -877,6 +877,19 @@ static QWidget *MakeBody(UiControl *c, QWidget *parent)
             s = d;
         } else {
             s = new QSlider(c->kind == CTRL_NUMERIC_VSLIDE ? Qt::Vertical : Qt::Horizontal, parent);
+            /* A slim track with a small grip: the slides sit beside graphs
+            ** only a few pixels wide, where the style's filled groove would
+            ** read as a progress bar. */
+            s->setStyleSheet(
+                "QSlider::groove:vertical { background: #b8b8b8; width: 2px; border-radius: 1px; }"
+                "QSlider::groove:horizontal { background: #b8b8b8; height: 2px; border-radius: 1px; }"
+                "QSlider::sub-page, QSlider::add-page { background: transparent; }"
+                "QSlider::handle:vertical { background: #fafafa; border: 1px solid #7a7a7a;"
+                " border-radius: 2px; height: 12px; margin: 0 -3px; }"
+                "QSlider::handle:horizontal { background: #fafafa; border: 1px solid #7a7a7a;"
+                " border-radius: 2px; width: 12px; margin: -3px 0; }"
+                "QSlider::handle:hover { background: #e4eefa; border-color: #3070c0; }"
+                "QSlider::handle:disabled { background: #eeeeee; border-color: #b0b0b0; }");
         }
         QObject::connect(s, &QAbstractSlider::valueChanged, [self, s](int pos) {
             if (gSuppress) return;

@@ -56,13 +56,17 @@ static ToolbarRec *Toolbar(int toolbar, int *st)
 }
 
 static const int kBarHeight = 28;
+/* A ring's width is that of its text: the drop-down button is added to it,
+** so that a text sized for the width is not cut by the button. */
+static const int kRingButton = 24;
 
 static void Relayout(ToolbarRec *tb)
 {
     int x = 3;
     int button = tb->imageSize + 8;
     for (ToolbarItem &it : tb->items) {
-        int w = it.kind == TOOLBAR_BUTTON ? button : it.kind == TOOLBAR_SEPARATOR ? 2 : it.width;
+        int w = it.kind == TOOLBAR_BUTTON ? button : it.kind == TOOLBAR_SEPARATOR ? 2
+              : it.kind == TOOLBAR_RING ? it.width + kRingButton : it.width;
         int h = it.kind == TOOLBAR_SEPARATOR ? kBarHeight - 8 : it.kind == TOOLBAR_BUTTON ? button : 22;
         int y = (kBarHeight - h) / 2;
         SetCtrlAttribute(tb->panel, it.ctrl, ATTR_LEFT, it.kind == TOOLBAR_SEPARATOR ? x + 3 : x);
@@ -241,6 +245,20 @@ int ToolbarItemDimmed(int toolbar, int item, int *dimmed)
     return it ? GetCtrlAttribute(tb->panel, it->ctrl, ATTR_DIMMED, dimmed) : st;
 }
 
+int ToolbarSetItemWidth(int toolbar, int item, int width)
+{
+    int st;
+    ToolbarRec *tb;
+    ToolbarItem *it = TbItem(toolbar, item, &tb, &st);
+    if (!it) return st;
+    if (it->kind != TOOLBAR_RING && it->kind != TOOLBAR_TEXT)
+        return UiFail(UIE_BAD_ATTRIBUTE, "only ring and text items have a width");
+    if (width < 1) return UiFail(UIE_BAD_VALUE, "toolbar item width below 1");
+    it->width = width;
+    Relayout(tb);
+    return 0;
+}
+
 int ToolbarGetIndexByDescription(int toolbar, const std::string &description)
 {
     int st;
@@ -290,6 +308,16 @@ class UiTabBar : public QTabBar {
 public:
     using QTabBar::QTabBar;
 protected:
+    /* Tighter than the style's own tabs (7 pixels each side of the label),
+    ** so that four short labels fit a narrow side window. */
+    QSize tabSizeHint(int index) const override
+    {
+        QSize s = QTabBar::tabSizeHint(index);
+        const int tight = fontMetrics().horizontalAdvance(tabText(index)) + 14;
+        if (tight < s.width())
+            s.setWidth(tight);
+        return s;
+    }
     void paintEvent(QPaintEvent *) override
     {
         QStylePainter p(this);
@@ -302,7 +330,11 @@ protected:
                 opt.palette.setColor(QPalette::Window, UiColor(colour.toInt()));
                 opt.palette.setColor(QPalette::Button, UiColor(colour.toInt()));
             }
-            p.drawControl(QStyle::CE_TabBarTab, opt);
+            /* The style's own label would be clipped by its wide margins:
+            ** the shape comes from the style, the label is centred here. */
+            p.drawControl(QStyle::CE_TabBarTabShape, opt);
+            p.drawItemText(opt.rect, Qt::AlignCenter | Qt::TextShowMnemonic, opt.palette,
+                           (opt.state & QStyle::State_Enabled) != 0, opt.text, QPalette::WindowText);
         }
     }
 };

@@ -37,6 +37,8 @@ int ToolbarInsertText(int toolbar, int position, const std::string &description,
 int ToolbarNumItems(int toolbar);
 int ToolbarDimItem(int toolbar, int item, int dimmed);
 int ToolbarItemDimmed(int toolbar, int item, int *dimmed);
+/* Width in pixels of a ring or text item; the items after it move along. */
+int ToolbarSetItemWidth(int toolbar, int item, int width);
 /* Number of the first item with that description, or UIE_BAD_INDEX. */
 int ToolbarGetIndexByDescription(int toolbar, const std::string &description);
 int ToolbarGetPanel(int toolbar);

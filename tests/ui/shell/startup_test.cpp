@@ -193,6 +193,12 @@ TEST_F(StartupTest, TabChangeCarriesZoomAndCursor)
     EXPECT_EQ(second->zoomMax[1], 20.0f);
     EXPECT_EQ(second->zoomMin[0], 3.0f);   // the full window stays the page's own
     EXPECT_EQ(second->curseur, 15.5f);
+    // The carried window is applied to the new page's slide.
+    double min = 0.0, max = 0.0;
+    GetCtrlAttribute(second->panel, second->slideX, ATTR_MIN_VALUE, &min);
+    GetCtrlAttribute(second->panel, second->slideX, ATTR_MAX_VALUE, &max);
+    EXPECT_EQ(min, 10.0);
+    EXPECT_EQ(max, 20.0);
     gScreenState = 0;
     RunUntilClosed();
 }

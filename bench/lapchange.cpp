@@ -1,0 +1,230 @@
+/*
+** A lap change on a four-tab interface holding 32 traces (four tabs of four
+** time graphs, each graph one channel of both drivers, pilot B's gap among
+** them), one-hour two-driver session, chosen on pilot A's lap ring:
+**   BM_BuildTracesOnly   the 32 traces of the new laps built and nothing
+**                        else (CreeCourbe), the baseline
+**   BM_LapChange         the ring's choice to the painted window: gap,
+**                        every page's x base, traces rebuilt and drawn,
+**                        windows applied, cursor readouts, the paint;
+**                        arg 0 lap to lap, arg 1 lap to the whole session
+** The line printed at the end gives the lap-to-lap change against its
+** target (100 ms) and against the baseline.
+*/
+#include <QApplication>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "platform/files.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/uitest.h"
+#include "session/OpenZuvFile.h"
+#include "session/helpers.h"
+#include "shell/Initialisation.h"
+#include "shell/InitialisationDesTables.h"
+#include "shell/maininterface.h"
+#include "tools/zuvgen/zuvgen.h"
+#include "views/gestiongraphes.h"
+#include "views/gestiontours.h"
+#include "views/modeles.h"
+#include "views/pangraphes.h"
+
+namespace {
+
+std::string gDrive;
+double gBaselineSeconds = 0, gChangeSeconds = 0;
+int gLaps[2] = {-1, -1};   /* two valid laps of pilot A to switch between */
+
+struct DriveCleanup {
+    ~DriveCleanup()
+    {
+        if (!gDrive.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(gDrive, ec);
+        }
+    }
+} gDriveCleanup;
+
+void Fail(const std::string &message)
+{
+    fprintf(stderr, "bench_lapchange: %s\n", message.c_str());
+    abort();
+}
+
+const char *const kChannels[4][4] = {
+    {"SPEED", "RPM", "THROTTLE", "PERF_ANA"},
+    {"SPEED", "RPM", "THROTTLE", "ACC_LONG"},
+    {"SPEED", "RPM", "THROTTLE", "DISTANCE"},
+    {"SPEED", "RPM", "THROTTLE", "ACC_LONG"},
+};
+
+void WriteInterface(const std::string &path)
+{
+    std::ofstream f(path);
+    f << "<?xml version=\"1.0\"?>\n<MAIN name=\"Bench - 4 tabs of 4 graphs\" imgfond=\"\">\n";
+    for (int t = 0; t < 4; t++) {
+        f << "\t<ONGLET name=\"Tab " << t + 1 << "\" mode=\"0\" layout=\"2\">\n";
+        for (int g = 0; g < 4; g++)
+            f << "\t\t<GRAPHE type=\"0\" nbcourbes=\"0\"/>\n";
+        f << "\t</ONGLET>\n";
+    }
+    f << "</MAIN>\n";
+}
+
+/* Both drivers' channel on every graph of every tab: 32 traces. */
+void PlaceTraces()
+{
+    int traces = 0;
+    for (size_t t = 0; t < gInterface.onglets.size() && t < 4; t++) {
+        PageGraphes *page = gInterface.onglets[t].get();
+        for (int g = 0; g < 4 && g < page->nbGraphes; g++) {
+            Graphe *graph = &page->graphes[(size_t)g];
+            for (int p = 0; p < 2; p++) {
+                ChannelRecord *c = FindChannelByName(gPilots[p], kChannels[t][g]);
+                const CurveStyle &s = gCurveStyles[p];
+                if (c && AjouteCourbe(graph, c, gPilots[p]->currentLap, s.couleur, s.typepoints, s.typereliage,
+                                      s.typecourbe, page->tempsDistance, nullptr, 0) == 1)
+                    traces++;
+            }
+            TraceCourbesGraphe(graph);
+        }
+        ApplyZoomWindow(page);
+    }
+    if (traces != 32)
+        Fail("32 traces expected, " + std::to_string(traces) + " placed");
+}
+
+void Prepare()
+{
+    char tmpl[] = "/tmp/lunvo_bench_lapchange_XXXXXX";
+    gDrive = mkdtemp(tmpl);
+    setenv("LUNVO_DRIVE_C", gDrive.c_str(), 1);
+    const std::filesystem::path source = std::filesystem::path(__FILE__).parent_path().parent_path();
+    std::filesystem::create_directories(gDrive + "/program");
+    WriteInterface(gDrive + "/program/BENCH.DEF");
+    std::filesystem::copy_file(source / "ui" / "diag.xml", gDrive + "/diag.xml");
+    if (chdir(gDrive.c_str()) != 0)
+        Fail("no working folder");
+    for (int i = 0; i < 2; i++) {
+        ZuvGenOptions o;
+        o.driver = i == 0 ? "alice" : "bob";
+        o.driverIndex = i;
+        o.durationSec = 3600.0;
+        o.seed = 7 + (unsigned)i;
+        const std::string path = "C:\\ZUV DATA\\TRACKS\\T\\S\\" + ZuvGenFileName(o);
+        std::string error;
+        if (!ZuvGenWrite(o, HostPath(path), &error))
+            Fail(error);
+        snprintf(gPilotFilePath[i], PATH_SIZE, "%s", path.c_str());
+    }
+    UiScriptPopups(Fail);
+    OnPopupInstalled("LANG", [](int panel) {
+        SimulateUserValue(panel, 2, 0.0);
+        SimulateClick(panel, 3);
+    });
+    OnPopupInstalled("INTER", [](int panel) { SimulateClick(panel, 3); });
+    gProgramDir = gDrive + "/program/";
+    if (StartLunvo() != 0 || gInterface.nbOnglets != 4)
+        Fail("the program did not start on the four-tab interface");
+    gNbPilots = 2;
+    if (LoadPilotsAndDisplay() != 0)
+        Fail("the sessions did not open");
+    PlaceTraces();
+    PilotSession *a = gPilots[0];
+    gLaps[0] = NextValidLap(a, 0, 1, nullptr);
+    gLaps[1] = NextValidLap(a, gLaps[0], 1, nullptr);
+    if (gLaps[0] == gLaps[1] || gLapRingCtrls[0] <= 0)
+        Fail("pilot A has fewer than two laps to choose from");
+}
+
+/* Pilot A's ring set to `lap` by the user. */
+void ChooseOnRing(int lap)
+{
+    int index = -1;
+    if (GetIndexFromValue(gToolbarPanel, gLapRingCtrls[0], &index, lap) != 0 ||
+        SimulateUserValue(gToolbarPanel, gLapRingCtrls[0], (double)index) != 0 || gPilots[0]->currentLapIndex != lap)
+        Fail("the ring did not choose lap " + std::to_string(lap));
+}
+
+void PaintEverything()
+{
+    ProcessSystemEvents();   /* the cursor updates scheduled by the change */
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            w->repaint();
+}
+
+void BM_BuildTracesOnly(benchmark::State &state)
+{
+    int n = 0;
+    for (auto _ : state) {
+        const int lap = gLaps[n++ & 1];
+        LapRecord *lapA = &gPilots[0]->laps[(size_t)lap];
+        for (auto &page : gInterface.onglets)
+            for (Graphe &g : page->graphes)
+                for (int t = 0; t < g.nbcourbes; t++) {
+                    const Courbe &c = *g.courbes[t];
+                    LapRecord *lap2 = c.canal->fileIndex == 0 ? lapA : gPilots[1]->currentLap;
+                    benchmark::DoNotOptimize(CreeCourbe(lap2, nullptr, c.canal, c.couleur, c.typepoints,
+                                                        c.typereliage, c.typecourbe, c.mode));
+                }
+    }
+}
+
+void BM_LapChange(benchmark::State &state)
+{
+    const bool whole = state.range(0) == 1;
+    int n = 0;
+    ChooseOnRing(gLaps[0]);
+    PaintEverything();
+    for (auto _ : state) {
+        const int lap = whole ? (n++ & 1 ? gLaps[0] : -1) : gLaps[++n & 1];
+        ChooseOnRing(lap);
+        PaintEverything();
+    }
+    int traces = 0;
+    for (auto &page : gInterface.onglets)
+        for (Graphe &g : page->graphes)
+            traces += g.nbcourbes;
+    state.counters["traces"] = traces;
+}
+
+struct Reporter : benchmark::ConsoleReporter {
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs) {
+            const double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            if (r.benchmark_name().find("BM_BuildTracesOnly") == 0)
+                gBaselineSeconds = s;
+            else if (r.benchmark_name() == "BM_LapChange/0/iterations:20")
+                gChangeSeconds = s;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+BENCHMARK(BM_BuildTracesOnly)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_LapChange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Prepare();
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (gBaselineSeconds > 0 && gChangeSeconds > 0)
+        printf("lap change %.1f ms (target < 100 ms), %.1fx building the traces alone\n", 1000 * gChangeSeconds,
+               gChangeSeconds / gBaselineSeconds);
+    benchmark::Shutdown();
+    return 0;
+}

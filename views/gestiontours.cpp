@@ -1,0 +1,299 @@
+/*
+** Lap rings and lap stepping (see gestiontours.h): valid laps, the rings and
+** session labels of the main toolbar, the choice of a session's shown lap
+** and the keyboard's lap steps.
+**
+** Owns gToolbarPanel, gLapRingCtrls, gPilotLabelCtrls and gLastLapRing. The
+** rings and labels are controls of the toolbar's own panel; they go away
+** with the toolbar (gLapToolbar), so every use first checks that the
+** toolbar that holds them is still the current one. User-interface thread
+** only.
+*/
+#include "views/gestiontours.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/uitoolbar.h"
+#include "session/OpenZuvFile.h"
+#include "shell/Initialisation.h"
+#include "shell/InitialisationDesTables.h"
+#include "shell/maininterface.h"
+#include "shell/options.h"
+#include "views/curseurs.h"
+#include "views/gestiongraphes.h"
+#include "views/pangraphes.h"
+#include "views/readouts.h"
+
+int gToolbarPanel = 0;
+int gLapRingCtrls[4] = {};
+int gPilotLabelCtrls[4] = {};
+int gLastLapRing = 0;
+
+enum {
+    RATE_10HZ = 3, RATE_200HZ = 7,   /* rate groups a valid lap needs a sample in */
+    RING_CHAR_WIDTH = 6,             /* ring width per character of its longest lap text */
+    REFRESHED_RING_WIDTH = 87,
+    PILOT_LABEL_WIDTH = 180,
+    PILOT_NAME_CHARS = 20,
+    MAP_MODE_GPS = 1,
+};
+
+static const char kAllSession[] = "All Session";
+
+static int SessionColour(int k)
+{
+    static const int colours[4] = {0xFF0000, 0x0000FF, 0x800080, 0x008000};
+    return k >= 0 && k < 4 ? colours[k] : 0xFF0000;
+}
+
+static int NbSessions()
+{
+    return std::clamp(gNbPilots, 0, 2);
+}
+
+/* Characters of a UTF-8 text (continuation bytes not counted). */
+static int CharCount(const std::string &s)
+{
+    int n = 0;
+    for (unsigned char ch : s)
+        n += (ch & 0xC0) != 0x80;
+    return n;
+}
+
+/* The first `chars` characters of a UTF-8 text. */
+static std::string FirstChars(const char *s, int chars)
+{
+    size_t i = 0;
+    for (int n = 0; s[i]; i++)
+        if (((unsigned char)s[i] & 0xC0) != 0x80 && n++ == chars)
+            break;
+    return std::string(s, i);
+}
+
+/* The toolbar that holds the rings and labels is still the shown one. */
+static bool RingsAlive()
+{
+    return gLapToolbar > 0 && gToolbarPanel > 0 && ToolbarGetPanel(gLapToolbar) == gToolbarPanel;
+}
+
+int IsLapValid(const PilotSession *pilot, int index)
+{
+    if (!pilot || index < 0 || index >= pilot->nbLaps || index >= (int)pilot->laps.size())
+        return 0;
+    const LapRecord &lap = pilot->laps[(size_t)index];
+    return lap.enabled != 0 && lap.count[RATE_10HZ] >= 1 && lap.count[RATE_200HZ] >= 1;
+}
+
+int NextValidLap(const PilotSession *pilot, int from, int direction, int *status)
+{
+    const int step = direction >= 1 ? 1 : -1;
+    if (pilot)
+        for (int i = from + step; i >= 0 && i < pilot->nbLaps; i += step)
+            if (IsLapValid(pilot, i))
+                return i;
+    if (status && direction == 1)
+        *status = -1;
+    else if (status && direction == -1)
+        *status = -2;
+    return from;
+}
+
+/* ---- ring items ---------------------------------------------------------------- */
+
+struct RingItem {
+    std::string text;   /* the item's text */
+    int lap;            /* its value: the lap index, -1 for the whole session */
+};
+
+/* The valid laps of a session as ring items, then "All Session": "name:
+** time" or, numbered, "NN: time" (lap index + 1); the best lap ends in '*'. */
+static std::vector<RingItem> RingItems(const PilotSession *pilot, bool numbered)
+{
+    std::vector<RingItem> items;
+    for (int from = -1, i; (i = NextValidLap(pilot, from, 1, nullptr)) != from; from = i) {
+        const LapRecord &lap = pilot->laps[(size_t)i];
+        std::string t = numbered ? CFormat("%02d: %s", i + 1, lap.timeText)
+                                 : std::string(lap.name) + ": " + lap.timeText;
+        if (pilot->bestLap == &lap)
+            t += "*";
+        items.push_back({t, i});
+    }
+    items.push_back({kAllSession, -1});
+    return items;
+}
+
+static void FillRing(int panel, int ring, const PilotSession *pilot, const std::vector<RingItem> &items)
+{
+    ClearListCtrl(panel, ring);
+    for (const RingItem &it : items)
+        InsertListItem(panel, ring, -1, it.text, it.lap);
+    SetCtrlVal(panel, ring, (int)pilot->currentLapIndex);
+}
+
+static std::string RingDescription(const PilotSession *pilot)
+{
+    return std::string("Laps Pilot ") + pilot->label;
+}
+
+/* ---- toolbar ----------------------------------------------------------------------- */
+
+void BuildLapToolbar()
+{
+    gToolbarPanel = gLastLapRing = 0;
+    std::fill(std::begin(gLapRingCtrls), std::end(gLapRingCtrls), 0);
+    std::fill(std::begin(gPilotLabelCtrls), std::end(gPilotLabelCtrls), 0);
+    if (gLapToolbar <= 0 || NbSessions() < 1)
+        return;
+    SelectBestLaps();
+    ToolbarInsertSeparator(gLapToolbar, 0);
+    int longest = 0;   /* longest lap text of this ring and the rings before it */
+    for (int k = 0; k < NbSessions(); k++) {
+        const PilotSession *pilot = gPilots[k];
+        const std::vector<RingItem> items = RingItems(pilot, false);
+        for (size_t i = 0; i + 1 < items.size(); i++)
+            longest = std::max(longest, CharCount(items[i].text));
+        const std::string description = RingDescription(pilot);
+        ToolbarInsertRing(gLapToolbar, 0, description, RING_CHAR_WIDTH * longest, LapToolBarCallBack, nullptr);
+        const int item = ToolbarGetIndexByDescription(gLapToolbar, description);
+        const int ring = item > 0 ? ToolbarGetCtrl(gLapToolbar, item) : -1;
+        if (ring <= 0)
+            continue;
+        gToolbarPanel = ToolbarGetPanel(gLapToolbar);
+        gLapRingCtrls[k] = gLastLapRing = ring;
+        SetCtrlAttribute(gToolbarPanel, ring, ATTR_TEXT_COLOR, SessionColour(k));
+        FillRing(gToolbarPanel, ring, pilot, items);
+    }
+}
+
+void BuildPilotToolbar()
+{
+    if (gLapToolbar <= 0 || NbSessions() < 1)
+        return;
+    ToolbarInsertSeparator(gLapToolbar, 0);
+    for (int k = 0; k < NbSessions(); k++) {
+        const PilotSession *pilot = gPilots[k];
+        const std::string description = std::string("Pilot ") + pilot->label;
+        const std::string text = FirstChars(pilot->name, PILOT_NAME_CHARS) + " : " +
+                                 (pilot->bestLap ? pilot->bestLap->timeText : "");
+        ToolbarInsertText(gLapToolbar, 0, description, text, PILOT_LABEL_WIDTH);
+        const int item = ToolbarGetIndexByDescription(gLapToolbar, description);
+        const int label = item > 0 ? ToolbarGetCtrl(gLapToolbar, item) : -1;
+        if (label <= 0)
+            continue;
+        gToolbarPanel = ToolbarGetPanel(gLapToolbar);
+        gPilotLabelCtrls[k] = label;
+        SetCtrlAttribute(gToolbarPanel, label, ATTR_TEXT_COLOR, SessionColour(k));
+    }
+}
+
+/* ---- choosing a lap ------------------------------------------------------------------ */
+
+/* The session's current lap shown everywhere: the gap of pilot B, every
+** page at its whole window with the session's traces rebuilt (one pass
+** over the pages), the GPS map, the cursor's readouts. */
+static void ShowCurrentLap(PilotSession *pilot)
+{
+    if (gNbPilots == 2 && gPilots[0] && gPilots[1])
+        ComputeLapDelta(gPilots[0]->currentLap, gPilots[1]->currentLap, gPilots[1]);
+    for (auto &p : gInterface.onglets)
+        p->niveauZoom = 0;
+    MajCourbesPilote(gCurrentPage, pilot->currentLap, pilot->fileIndex);
+    if (gOptions.mapMode == MAP_MODE_GPS && gOpenHooks.drawGpsTraceMap && gCurrentPage && gCurrentPage->mapView)
+        gOpenHooks.drawGpsTraceMap(gCurrentPage->mapView);
+    PageGraphes *page = gCurrentPage;
+    if (page) {
+        /* The cursor's indices and values belonged to the lap shown before. */
+        const float x = std::clamp(page->curseur, 0.0f, std::max(page->zoomMax[0], 0.0f));
+        DeplaceCurseurs(page, x, 5, 0.0f);
+        UpdateCursorReadouts(x, page);
+    }
+}
+
+int SelectPilotLap(PilotSession *pilot, int index)
+{
+    if (!pilot || !pilot->sessionLap)
+        return -1;
+    if (index < 0) {
+        pilot->currentLapIndex = -1;
+        pilot->currentLap = pilot->sessionLap.get();
+    } else {
+        if (!IsLapValid(pilot, index))
+            return -1;
+        pilot->currentLapIndex = index;
+        pilot->currentLap = &pilot->laps[(size_t)index];
+    }
+    ShowCurrentLap(pilot);
+    return index < 0 ? 0 : 1;
+}
+
+void RefreshLapRings()
+{
+    if (NbSessions() < 1)
+        return;
+    LapRecord *before[2] = {};
+    for (int k = 0; k < NbSessions(); k++)
+        before[k] = gPilots[k]->currentLap;
+    SelectBestLaps();
+    if (RingsAlive())
+        for (int k = 0; k < NbSessions(); k++) {
+            const PilotSession *pilot = gPilots[k];
+            const int item = ToolbarGetIndexByDescription(gLapToolbar, RingDescription(pilot));
+            const int ring = item > 0 ? ToolbarGetCtrl(gLapToolbar, item) : -1;
+            if (ring <= 0)
+                continue;
+            FillRing(gToolbarPanel, ring, pilot, RingItems(pilot, true));
+            ToolbarSetItemWidth(gLapToolbar, item, REFRESHED_RING_WIDTH);
+        }
+    /* The best-lap choice may have moved a session to another lap: its
+    ** traces follow, or they would show a lap the readouts do not. */
+    for (int k = 0; k < NbSessions(); k++)
+        if (gPilots[k]->currentLap != before[k])
+            ShowCurrentLap(gPilots[k]);
+}
+
+int StepFocusedLap(int direction)
+{
+    if (gLastLapRing <= 0 || !RingsAlive())
+        return -2;
+    int k = 0;
+    while (k < NbSessions() && gLapRingCtrls[k] != gLastLapRing)
+        k++;
+    if (k == NbSessions())
+        return -2;
+    PilotSession *pilot = gPilots[k];
+    const int target = NextValidLap(pilot, pilot->currentLapIndex, direction, nullptr);
+    if (target == pilot->currentLapIndex || SelectPilotLap(pilot, target) < 0)
+        return -1;
+    SetCtrlVal(gToolbarPanel, gLastLapRing, target);
+    return 0;
+}
+
+int LapToolBarCallBack(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)callbackData, (void)eventData2;
+    if (panel != gToolbarPanel || !RingsAlive())
+        return 0;
+    if (event == EVENT_KEYPRESS) {
+        const int key = GetKeyPressEventVirtualKey(eventData1);
+        if (key != VAL_PAGE_UP_VKEY && key != VAL_PAGE_DOWN_VKEY)
+            return 0;
+        gLastLapRing = control;
+        StepFocusedLap(key == VAL_PAGE_UP_VKEY ? 1 : -1);
+        return 1;   /* the ring does not step on its own as well */
+    }
+    if (event != EVENT_COMMIT)
+        return 0;
+    int value = 0;
+    if (GetCtrlVal(panel, control, &value) != 0)
+        return 0;
+    gLastLapRing = control;
+    for (int k = 0; k < NbSessions(); k++)
+        if (gLapRingCtrls[k] == control)
+            SelectPilotLap(gPilots[k], value);
+    return 0;
+}
