@@ -230,13 +230,59 @@ bool ParseInt(std::string_view s, long *out)
     return true;
 }
 
+/* Length of the decimal number at the start of s (sign, digits, one '.',
+** an exponent only when digits follow it), 0 when s does not start with
+** one. Hexadecimal, "inf" and "nan" are not numbers here: a settings value
+** "nan" must not turn into a NaN the program then draws or divides by. */
+static size_t LeadingDecimal(std::string_view s)
+{
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    size_t digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        ++i;
+        ++digits;
+    }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            ++j;
+        if (j < s.size() && s[j] >= '0' && s[j] <= '9') {
+            while (j < s.size() && s[j] >= '0' && s[j] <= '9')
+                ++j;
+            i = j;
+        }
+    }
+    return i;
+}
+
 double CAtof(std::string_view s)
 {
-    std::string copy(s);
-    locale_t loc = CLocale();
-    if (!loc)
+    size_t b = 0;
+    while (b < s.size() && (IsBlank(s[b]) || s[b] == '\v' || s[b] == '\f'))
+        ++b;
+    s.remove_prefix(b);
+    size_t len = LeadingDecimal(s);
+    if (len == 0)
         return 0.0;
-    return strtod_l(copy.c_str(), nullptr, loc);
+    std::string_view num = s.substr(0, len);
+    if (num[0] == '+')
+        num.remove_prefix(1);
+    double v = 0.0;
+    auto r = std::from_chars(num.data(), num.data() + num.size(), v, std::chars_format::general);
+    if (r.ec != std::errc() || !std::isfinite(v))
+        return 0.0;                                /* out of range: no usable number */
+    return v;
 }
 
 long CAtoi(std::string_view s)

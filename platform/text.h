@@ -24,7 +24,9 @@ std::string CFormatV(const char *fmt, va_list ap);
 bool ParseDouble(std::string_view s, double *out);
 bool ParseFloat(std::string_view s, float *out);
 bool ParseInt(std::string_view s, long *out);
-/* atof/atoi in the C locale: the leading number of s, 0 when none. */
+/* atof/atoi in the C locale: the leading decimal number of s, 0 when none.
+** CAtof never returns NaN or infinity: "nan", "inf", hexadecimal and
+** out-of-range texts give 0. */
 double CAtof(std::string_view s);
 long CAtoi(std::string_view s);
 

@@ -7,7 +7,9 @@
 ** and that one value is left, and a bad definition yields no channel. The
 ** evaluation then runs operation by operation over blocks of samples (a
 ** stack of sample blocks instead of a stack of values), so each operator is
-** a tight loop over the block.
+** a tight loop over the block. EvalMathSample() is the one-sample form on a
+** MathStack (MathPush, MathPop), safe on any operation list; both forms
+** share the operators MathUnary and MathBinary.
 */
 #include "session/MathEditor.h"
 
@@ -53,6 +55,35 @@ static int Arity(int opcode)
     if (opcode == MATH_ADD || opcode == MATH_SUB || opcode == MATH_MUL || opcode == MATH_DIV)
         return 2;
     return 1;
+}
+
+/* The operators on single values, shared by the block and the one-sample
+** evaluators; with a constant opcode they inline to the bare operation. */
+static inline float MathUnary(int opcode, float a)
+{
+    switch (opcode) {
+    case MATH_SIN: return (float)std::sin((double)a);
+    case MATH_COS: return (float)std::cos((double)a);
+    case MATH_TAN: return (float)std::tan((double)a);
+    case MATH_INV: return a == 0.0f ? std::numeric_limits<float>::infinity() : 1.0f / a;
+    case MATH_SQRT: return (float)std::sqrt((double)a);
+    case MATH_SQ: return a * a;
+    case MATH_ACOS: return (float)std::acos((double)a);
+    case MATH_ASIN: return (float)std::asin((double)a);
+    case MATH_ATAN: return (float)std::atan((double)a);
+    default: return a;
+    }
+}
+
+/* b op a, b being the value pushed first. */
+static inline float MathBinary(int opcode, float b, float a)
+{
+    switch (opcode) {
+    case MATH_ADD: return b + a;
+    case MATH_SUB: return b - a;
+    case MATH_MUL: return b * a;
+    default: return a == 0.0f ? std::numeric_limits<float>::infinity() : b / a;   /* MATH_DIV */
+    }
 }
 
 static int OpcodeOfToken(const std::string &t)
@@ -132,13 +163,25 @@ static inline void Binary(float *__restrict b, const float *__restrict a, int le
         b[i] = f(b[i], a[i]);
 }
 
+template <int Op>
+static inline void BinaryOp(float *__restrict b, const float *__restrict a, int len)
+{
+    Binary(b, a, len, [](float x, float y) { return MathBinary(Op, x, y); });
+}
+
+template <int Op>
+static inline void UnaryOp(float *a, int len)
+{
+    for (int i = 0; i < len; i++)
+        a[i] = MathUnary(Op, a[i]);
+}
+
 /* One block [i0, i0 + len) of the result into out. */
 static void EvalMathBlock(const MathOperation *ops, int count, const float *const *sources,
                           int64_t i0, int len, int64_t lastIndex, float *out)
 {
     static thread_local float stack[MATH_STACK][MATH_BLOCK];
     int depth = 0, nextSource = 0;
-    const float inf = std::numeric_limits<float>::infinity();
     for (int o = 0; o < count; o++) {
         const MathOperation &op = ops[o];
         float *a = depth > 0 ? stack[depth - 1] : nullptr;
@@ -164,34 +207,64 @@ static void EvalMathBlock(const MathOperation *ops, int count, const float *cons
             }
             break;
         }
-        case MATH_ADD: Binary(b, a, len, [](float x, float y) { return x + y; }); depth--; break;
-        case MATH_SUB: Binary(b, a, len, [](float x, float y) { return x - y; }); depth--; break;
-        case MATH_MUL: Binary(b, a, len, [](float x, float y) { return x * y; }); depth--; break;
-        case MATH_DIV:
-            Binary(b, a, len, [inf](float x, float y) { return y == 0.0f ? inf : x / y; });
-            depth--;
-            break;
-        case MATH_INV: for (int i = 0; i < len; i++) a[i] = a[i] == 0.0f ? inf : 1.0f / a[i]; break;
-        case MATH_SQ: for (int i = 0; i < len; i++) a[i] = a[i] * a[i]; break;
-        case MATH_SQRT: for (int i = 0; i < len; i++) a[i] = (float)std::sqrt((double)a[i]); break;
-        case MATH_SIN: for (int i = 0; i < len; i++) a[i] = (float)std::sin((double)a[i]); break;
-        case MATH_COS: for (int i = 0; i < len; i++) a[i] = (float)std::cos((double)a[i]); break;
-        case MATH_TAN: for (int i = 0; i < len; i++) a[i] = (float)std::tan((double)a[i]); break;
-        case MATH_ACOS: for (int i = 0; i < len; i++) a[i] = (float)std::acos((double)a[i]); break;
-        case MATH_ASIN: for (int i = 0; i < len; i++) a[i] = (float)std::asin((double)a[i]); break;
-        case MATH_ATAN: for (int i = 0; i < len; i++) a[i] = (float)std::atan((double)a[i]); break;
+        case MATH_ADD: BinaryOp<MATH_ADD>(b, a, len); depth--; break;
+        case MATH_SUB: BinaryOp<MATH_SUB>(b, a, len); depth--; break;
+        case MATH_MUL: BinaryOp<MATH_MUL>(b, a, len); depth--; break;
+        case MATH_DIV: BinaryOp<MATH_DIV>(b, a, len); depth--; break;
+        case MATH_INV: UnaryOp<MATH_INV>(a, len); break;
+        case MATH_SQ: UnaryOp<MATH_SQ>(a, len); break;
+        case MATH_SQRT: UnaryOp<MATH_SQRT>(a, len); break;
+        case MATH_SIN: UnaryOp<MATH_SIN>(a, len); break;
+        case MATH_COS: UnaryOp<MATH_COS>(a, len); break;
+        case MATH_TAN: UnaryOp<MATH_TAN>(a, len); break;
+        case MATH_ACOS: UnaryOp<MATH_ACOS>(a, len); break;
+        case MATH_ASIN: UnaryOp<MATH_ASIN>(a, len); break;
+        case MATH_ATAN: UnaryOp<MATH_ATAN>(a, len); break;
         default: break;
         }
     }
     std::copy(stack[0], stack[0] + len, out);   /* the bottom of the stack */
 }
 
+bool MathPush(MathStack *stack, float value)
+{
+    if (stack->count < 0 || stack->count >= MATH_STACK)
+        return false;
+    stack->values[stack->count++] = value;
+    return true;
+}
+
+float MathPop(MathStack *stack)
+{
+    if (stack->count <= 0 || stack->count > MATH_STACK)
+        return 0.0f;
+    return stack->values[--stack->count];
+}
+
 float EvalMathSample(const MathOperation *operations, int count, int sampleIndex,
                      const std::vector<const float *> &sources, int lastIndex)
 {
-    float v = 0.0f;
-    EvalMathBlock(operations, count, sources.data(), sampleIndex, 1, lastIndex, &v);
-    return v;
+    MathStack stack;
+    size_t nextSource = 0;
+    for (int o = 0; o < count; o++) {
+        const MathOperation &op = operations[o];
+        if (op.opcode == MATH_OP_CONST) {
+            MathPush(&stack, op.value);
+        } else if (op.opcode == MATH_OP_REF) {
+            const float *s = nextSource < sources.size() ? sources[nextSource] : nullptr;
+            nextSource++;
+            int64_t idx = (int64_t)sampleIndex + op.offset;
+            if (idx < 0 || idx > lastIndex)
+                idx = sampleIndex;
+            MathPush(&stack, s && idx >= 0 && idx <= lastIndex ? s[idx] : 0.0f);
+        } else if (Arity(op.opcode) == 2) {
+            const float a = MathPop(&stack), b = MathPop(&stack);
+            MathPush(&stack, MathBinary(op.opcode, b, a));
+        } else {
+            MathPush(&stack, MathUnary(op.opcode, MathPop(&stack)));
+        }
+    }
+    return stack.count > 0 ? stack.values[0] : 0.0f;
 }
 
 bool ResampleChannel(const ChannelRecord *channel, float rate, const PilotSession *pilot,

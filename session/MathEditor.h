@@ -44,6 +44,21 @@ bool ComputeMathChannel(const std::vector<std::string> &tokens, int count, std::
 ** faster than rate. */
 bool ResampleChannel(const ChannelRecord *channel, float rate, const PilotSession *pilot,
                      std::vector<float> *out);
-/* One sample of a compiled definition (well-formed: checked by the compiler). */
+/* The evaluation stack of one sample. */
+struct MathStack {
+    float values[MATH_STACK] = {};   /* bottom first */
+    int32_t count = 0;               /* values held, 0..MATH_STACK */
+};
+/* Pushes a value; a full stack is left as it is and the result is false. */
+bool MathPush(MathStack *stack, float value);
+/* Pops the top value; an empty stack gives 0. */
+float MathPop(MathStack *stack);
+
+/* One sample of compiled operations on a fresh stack: the bottom value, 0
+** when none is left. Reference r reads sources[r] at sampleIndex + k, or at
+** sampleIndex when that falls outside [0, lastIndex]. Safe on any list: a
+** pop of an empty stack reads 0, a push on a full one is dropped, and a
+** reference without a source or a sample index outside [0, lastIndex]
+** reads 0. ComputeMathChannel gives the same values a block at a time. */
 float EvalMathSample(const MathOperation *operations, int count, int sampleIndex,
                      const std::vector<const float *> &sources, int lastIndex);

@@ -68,7 +68,8 @@ int ChannelClassOfType(int type)
 
 /* ---- texts ----------------------------------------------------------- */
 
-/* Bytes of a fixed field up to its first NUL, CP1252 -> UTF-8, into out. */
+/* Bytes of a fixed field up to its first NUL, CP1252 -> UTF-8, into out;
+** a text longer than out is cut before a whole character, never inside one. */
 static void CopyFieldUtf8(const uint8_t *field, size_t n, char *out, size_t capacity)
 {
     size_t len = 0;
@@ -76,6 +77,8 @@ static void CopyFieldUtf8(const uint8_t *field, size_t n, char *out, size_t capa
         len++;
     std::string s = Cp1252ToUtf8(std::string_view((const char *)field, len));
     size_t m = std::min(s.size(), capacity - 1);
+    while (m < s.size() && m > 0 && ((unsigned char)s[m] & 0xC0) == 0x80)
+        m--;
     memcpy(out, s.data(), m);
     out[m] = '\0';
 }

@@ -110,7 +110,9 @@ struct ChannelRecord {
     uint32_t dataOffset = 0;       /* file offset of the sample block */
     uint32_t descOffset = 0;       /* file offset of the descriptor */
     int8_t filter = 0;             /* filter level 0..3 */
-    int8_t nbCalPoints = 0;        /* calibration points in the descriptor; < 2 = linear */
+    int8_t nbCalPoints = 0;        /* calibration points in the descriptor (at most 8, the
+                                   ** slot's room); < 2 = linear. calX/calY hold only the
+                                   ** first MAX_CAL_POINTS: index them below that too. */
     std::vector<CalibrationSegment> calSegments;   /* usable segments (zero-width ones left out) */
     int32_t channelClass = CLASS_NONE;
     int32_t listIndex = 0;         /* position in its class list */

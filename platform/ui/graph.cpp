@@ -8,7 +8,9 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include "platform/ui/graphwidget.h"
 #include "platform/ui/uiinternal.h"
@@ -36,13 +38,24 @@ int PlotXY(int panel, int control, const float *x, const float *y, int n,
     return g->AddPlot(x, y, n, plotStyle, pointStyle, lineStyle, colour);
 }
 
+/* A double beyond the float range becomes an infinity (a point without
+** data for the graph) instead of an undefined conversion. */
+static float ToFloat(double v)
+{
+    if (v > (double)FLT_MAX) return std::numeric_limits<float>::infinity();
+    if (v < -(double)FLT_MAX) return -std::numeric_limits<float>::infinity();
+    return (float)v;
+}
+
 int PlotXY(int panel, int control, const double *x, const double *y, int n,
            int plotStyle, int pointStyle, int lineStyle, int colour)
 {
     GraphWidget *g = Graph(panel, control);
     if (!g) return GRAPH_ERR_CONTROL;
     if (!x || !y || n < 1) return GRAPH_ERR_ARGUMENT;
-    std::vector<float> fx(x, x + n), fy(y, y + n);
+    std::vector<float> fx((size_t)n), fy((size_t)n);
+    std::transform(x, x + n, fx.begin(), ToFloat);
+    std::transform(y, y + n, fy.begin(), ToFloat);
     return g->AddPlot(fx.data(), fy.data(), n, plotStyle, pointStyle, lineStyle, colour);
 }
 

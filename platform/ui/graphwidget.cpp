@@ -493,9 +493,29 @@ static bool Inside(const GraphView &v, QPointF pos)
         && pos.y() <= v.top + v.height;
 }
 
+/* A drag whose button is no longer held, or is pressed again, lost its
+** release: a popup made modal by the press callback (the graph properties
+** of a right click) takes the release away from this window. The drag ends
+** quietly, so the next press starts afresh instead of being refused as a
+** second button. */
+bool GraphWidget::DropLostDrag(const QMouseEvent *e)
+{
+    if (dragState_ == DRAG_IDLE)
+        return false;
+    bool pressedAgain = e->type() == QEvent::MouseButtonPress && e->button() == dragButton_;
+    if (!pressedAgain && (e->buttons() & dragButton_))
+        return false;
+    dragState_ = DRAG_IDLE;
+    dragButton_ = Qt::NoButton;
+    grabbed_ = 0;
+    drag_.inProgress = false;
+    return true;
+}
+
 void GraphWidget::mousePressEvent(QMouseEvent *e)
 {
     Qt::MouseButton b = e->button();
+    DropLostDrag(e);
     if ((b != Qt::LeftButton && b != Qt::RightButton) || dragState_ != DRAG_IDLE) {
         e->ignore();
         return;
@@ -533,7 +553,7 @@ void GraphWidget::mousePressEvent(QMouseEvent *e)
 
 void GraphWidget::mouseMoveEvent(QMouseEvent *e)
 {
-    if (dragState_ == DRAG_IDLE) {
+    if (dragState_ == DRAG_IDLE || DropLostDrag(e)) {
         e->ignore();
         return;
     }

@@ -14,6 +14,8 @@
 ** mouseReleaseEvent):
 **     IDLE --press--> PRESSED (cursor grabbed or not) --move--> DRAGGING
 **     PRESSED/DRAGGING --release--> IDLE (EVENT_DRAG raised)
+**     PRESSED/DRAGGING --press or move without that button--> IDLE
+**                        (the release went elsewhere: DropLostDrag)
 ** While a cursor is grabbed each move places it and raises
 ** EVENT_VAL_CHANGED; the callback may place it again and that placement
 ** stays until the next move.
@@ -148,6 +150,7 @@ private:
     void MoveGrabbedCursor(QPointF pos);
     bool SnapToNearestPoint(const GraphView &v, double px, double py, double *x, double *y) const;
     int Raise(int event, QPointF pos);
+    bool DropLostDrag(const QMouseEvent *e);
     void FillDragPosition(QPointF pos, bool press);
 
     std::vector<GraphPlot> plots_;

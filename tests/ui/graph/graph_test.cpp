@@ -13,6 +13,7 @@
 #include "platform/ui/graph_data.h"
 #include "platform/ui/graph_ticks.h"
 #include "platform/ui/graphwidget.h"
+#include "platform/ui/ui.h"
 
 namespace {
 
@@ -482,6 +483,27 @@ TEST(GraphCursors, RightDragReportsPressAndReleaseInDataAndPixels)
     EXPECT_EQ(g.Count(EVENT_RIGHT_DOUBLE_CLICK), 1);
 }
 
+/* A right click whose callback installs a modal popup never sees its
+** release: the next press must still be taken (a cursor grab, a new drag). */
+TEST(GraphCursors, PressAfterALostReleaseStartsAFreshDrag)
+{
+    for (Qt::MouseButton lost : {Qt::RightButton, Qt::LeftButton}) {
+        CursorGraph g;
+        g.w.SetAttr(GRAPH_ATTR_CLICK_MOVES_CURSOR, 0);
+        g.Mouse(QEvent::MouseButtonPress, lost, g.At(80, 5));        /* its release goes elsewhere */
+        g.pressed = Qt::NoButton;
+        g.Mouse(QEvent::MouseButtonPress, Qt::LeftButton, g.At(50, 5));   /* on cursor 2 */
+        g.Mouse(QEvent::MouseMove, Qt::LeftButton, g.At(60, 5));
+        g.Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, g.At(60, 5));
+        double x;
+        g.w.GetCursor(2, &x, nullptr);
+        EXPECT_NEAR(x, 60, 0.2) << lost;
+        EXPECT_EQ(g.Count(EVENT_VAL_CHANGED), 1) << lost;
+        EXPECT_EQ(g.Count(EVENT_DRAG), 1) << lost;
+        EXPECT_EQ(g.Count(EVENT_LEFT_CLICK), 1 + (lost == Qt::LeftButton)) << lost;
+    }
+}
+
 TEST(GraphCursors, DeletingAllPlotsKeepsTheCursors)
 {
     CursorGraph g;
@@ -502,6 +524,32 @@ TEST(GraphCursors, DeletingAllPlotsKeepsTheCursors)
     EXPECT_TRUE(HasColour(img, (int)p.x(), (int)p.y(), kCursorColour));
     EXPECT_EQ(g.w.SetCursor(3, 1, 1), GRAPH_ERR_CURSOR);
     EXPECT_EQ(g.w.SetCursor(0, 1, 1), GRAPH_ERR_CURSOR);
+}
+
+/* Through the panel layer: doubles beyond the float range are points
+** without data (never an undefined conversion), and a control that is not
+** a graph is refused. */
+TEST(GraphPanel, DoublePlotsKeepOnlyTheirFloatRangePoints)
+{
+    int panel = NewPanel(0, "g", 0, 0, 300, 500);
+    ASSERT_GT(panel, 0);
+    int graph = NewCtrl(panel, CTRL_GRAPH, "", 10, 10, "GRAPH");
+    int text = NewCtrl(panel, CTRL_STRING, "", 10, 10, "TEXT");
+    const double x[] = {0, 1e300, 2, 4, -1e40};
+    const double y[] = {1, 5, -1e300, 3, 2};
+    ASSERT_GT(PlotXY(panel, graph, x, y, 5, PLOT_THIN_LINE, POINT_SIMPLE_DOT, LINE_SOLID, kRed), 0);
+    double lo, hi;
+    ASSERT_EQ(GetAxisScalingMode(panel, graph, GRAPH_X_AXIS, nullptr, &lo, &hi), GRAPH_OK);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 4);
+    GetAxisScalingMode(panel, graph, GRAPH_Y_AXIS, nullptr, &lo, &hi);
+    EXPECT_EQ(lo, 1);
+    EXPECT_EQ(hi, 3);
+    GraphImage img;
+    EXPECT_EQ(RenderGraphImage(panel, graph, &img), GRAPH_OK);
+    EXPECT_EQ(PlotXY(panel, text, x, y, 5, 0, 0, 0, kRed), GRAPH_ERR_CONTROL);
+    EXPECT_EQ(PlotXY(panel, graph, x, y, 0, 0, 0, 0, kRed), GRAPH_ERR_ARGUMENT);
+    DiscardPanel(panel);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/text.h"
 
 #include <clocale>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <locale>
 
@@ -55,13 +56,28 @@ TEST(Text, ParsesWholeTextsAndLeavesOutputOnFailure)
     EXPECT_EQ(f, 0.1f);
     EXPECT_FALSE(ParseFloat("1e39", &f));
 
-    EXPECT_EQ(CAtof(" 12.5abc"), 12.5);
-    EXPECT_EQ(CAtof("abc"), 0.0);
     EXPECT_EQ(CAtoi("42;7"), 42);
     EXPECT_EQ(CAtoi(""), 0);
     EXPECT_EQ(TrimBlanks(" \t a b \r\n"), "a b");
     EXPECT_TRUE(EqualNoCase("Zuv Data", "ZUV DATA"));
     EXPECT_FALSE(EqualNoCase("\xE9", "\xC9"));           /* ASCII letters only */
+}
+
+/* atof semantics without what a corrupted settings value could smuggle in:
+** NaN, infinity or a hexadecimal number. */
+TEST(Text, CAtofTakesOnlyALeadingFiniteDecimalNumber)
+{
+    struct Case { const char *text; double value; };
+    const Case cases[] = {
+        {" 12.5abc", 12.5}, {"\t-3e2;x", -300}, {"+.5", 0.5}, {"7.", 7}, {"1e", 1}, {"2e+x", 2},
+        {"abc", 0}, {"", 0}, {".", 0}, {"-", 0}, {"nan", 0}, {"-inf", 0}, {"infinity", 0},
+        {"0x1p4", 0}, {"1e999", 0}, {"-1e999", 0}, {"1,5", 1},
+    };
+    for (const Case &c : cases) {
+        double v = CAtof(c.text);
+        EXPECT_TRUE(std::isfinite(v)) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
 }
 
 /* Numbers must read and write the same whatever the user's locale. */

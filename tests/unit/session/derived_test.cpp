@@ -1,6 +1,7 @@
 /*
 ** Decoding and derived-channel rules on small hand-made records.
 */
+#include "platform/analysis.h"
 #include "session/Filtrage.h"
 #include "session/accel.h"
 #include "session/createcanaux.h"
@@ -168,6 +169,30 @@ TEST(Filter, ConstantKeepsItsLevelAwayFromTheEdges)
     EXPECT_EQ(c.samples, (std::vector<float>{10, 10, 10}));
 }
 
+/* The blocked float convolution against the full convolution of the
+** analysis library, sample i being its value i + 15: several whole blocks,
+** their seams and a short last block. */
+TEST(Filter, MatchesTheFullConvolutionWithoutItsDelay)
+{
+    const size_t n = 2500;
+    std::vector<float> x(n);
+    uint32_t r = 12345;
+    for (size_t i = 0; i < n; i++) {
+        r = r * 1103515245u + 12345u;
+        x[i] = (float)((r >> 16) % 1000) / 10.0f;
+    }
+    for (int level = 1; level <= 3; level++) {
+        std::vector<double> h, full;
+        ASSERT_TRUE(LowPassFIR(50.0, 50.0 / (level == 1 ? 4 : level == 2 ? 8 : 16), FIR_TAPS, &h));
+        std::vector<double> xd(x.begin(), x.end());
+        Convolve(xd.data(), n, h.data(), h.size(), &full);
+        std::vector<float> y = x;
+        FilterSamples(y.data(), n, 50.0f, level);
+        for (size_t i = 0; i < n; i++)
+            ASSERT_NEAR(y[i], full[i + FIR_DELAY], 1e-3) << level << " " << i;
+    }
+}
+
 TEST(AccLong, RampReadsAsGWhateverTheRateAndUnit)
 {
     struct Case { float rate; int unit; float kmhPerSample; };
@@ -197,4 +222,16 @@ TEST(TravelSpeed, CentredDifference)
 {
     const float x[3] = {1.0f, 2.0f, 4.0f};
     EXPECT_FLOAT_EQ(Derivee(1, &x[1], 200.0f), 300.0f);
+
+    /* Whole arrays (block and tail): travel i^2 at 100 Hz -> 200 i; the
+    ** first and last samples are left alone. */
+    const int n = 150;
+    std::vector<float> travel(n), speed(n, -1.0f);
+    for (int i = 0; i < n; i++)
+        travel[i] = (float)(i * i);
+    DeriveeSamples(travel.data(), n, 100.0f, speed.data());
+    EXPECT_EQ(speed[0], -1.0f);
+    EXPECT_EQ(speed[n - 1], -1.0f);
+    for (int i = 1; i < n - 1; i++)
+        ASSERT_FLOAT_EQ(speed[i], 200.0f * (float)i) << i;
 }

@@ -7,6 +7,7 @@
 #include "session/helpers.h"
 
 #include <cmath>
+#include <limits>
 
 class MathTest : public SessionTest {
 protected:
@@ -103,4 +104,46 @@ TEST_F(MathTest, MoreSectionsThanTheDerivedListHolds)
     ASSERT_EQ(Load(ZuvGenBuild(SmallSession())), 0);
     EXPECT_EQ(gPilots[0]->nbDerived, MAX_DERIVED);
     EXPECT_TRUE(CheckPilotSession(gPilots[0]));
+}
+
+/* The one-sample evaluator on hand-made operation lists, malformed ones
+** included: a pop of an empty stack, a push beyond 32 values or a reference
+** without a source reads 0 instead of touching memory outside the stack. */
+TEST(MathEval, OneSampleOnItsOwnStackWhateverTheOperations)
+{
+    const float src[5] = {10, 11, 12, 13, 14};
+    const std::vector<const float *> sources = {src};
+    auto k = [](float v) { return MathOperation{v, MATH_OP_CONST, 0}; };
+    auto op = [](int code) { return MathOperation{0, code, 0}; };
+    auto ref = [](int offset) { return MathOperation{0, MATH_OP_REF, offset}; };
+    std::vector<MathOperation> deep(40, k(3));
+    deep[0] = k(1);
+    struct Case { const char *what; std::vector<MathOperation> ops; int i; float expected; };
+    const Case cases[] = {
+        {"2|SQ|SQ", {k(2), op(MATH_SQ), op(MATH_SQ)}, 0, 16},
+        {"8|2|-", {k(8), k(2), op(MATH_SUB)}, 0, 6},
+        {"offset before the start", {ref(-2)}, 1, 11},
+        {"offset inside", {ref(2)}, 1, 13},
+        {"offset past the end", {ref(9)}, 4, 14},
+        {"two values left: the bottom one", {k(1), k(2)}, 0, 1},
+        {"+ on an empty stack", {op(MATH_ADD)}, 0, 0},
+        {"SIN on an empty stack", {op(MATH_SIN)}, 0, 0},
+        {"a second reference without a source", {ref(0), ref(0), op(MATH_ADD)}, 2, 12},
+        {"40 pushes", deep, 0, 1},
+        {"sample index outside the sources", {ref(0)}, 7, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(EvalMathSample(c.ops.data(), (int)c.ops.size(), c.i, sources, 4), c.expected) << c.what;
+    const MathOperation div[] = {k(5), k(0), op(MATH_DIV)};
+    EXPECT_EQ(EvalMathSample(div, 3, 0, sources, 4), std::numeric_limits<float>::infinity());
+
+    MathStack s;
+    for (int i = 0; i < MATH_STACK; i++)
+        ASSERT_TRUE(MathPush(&s, (float)i));
+    EXPECT_FALSE(MathPush(&s, 99));
+    EXPECT_EQ(s.count, MATH_STACK);
+    EXPECT_EQ(MathPop(&s), 31.0f);
+    s.count = 0;
+    EXPECT_EQ(MathPop(&s), 0.0f);
+    EXPECT_EQ(s.count, 0);
 }
