@@ -30,6 +30,8 @@
 #include "views/gestiongraphes.h"
 #include "views/gestiontours.h"
 #include "views/pangraphes.h"
+#include "views/readouts.h"
+#include "views/tablescanaux.h"
 
 char gCurrentMapPath[PATH_SIZE] = {};
 OpenSequenceHooks gOpenHooks;
@@ -338,8 +340,7 @@ void ShowNothingDisplayed()
             ToolbarDiscard(gLapToolbar);
         gLapToolbar = CreateMainToolbar(gMainPanel);   /* without lap rings */
     }
-    if (gOpenHooks.resetDataWindow)
-        gOpenHooks.resetDataWindow();
+    ResetDataWindow();
     gScreenState = 0;
     DimSessionMenus(1);
     DimPilotBShift(1);
@@ -417,8 +418,7 @@ int LoadPilotsAndDisplay()
     }
     if (gOpenHooks.fillPresetRing)
         gOpenHooks.fillPresetRing();
-    if (gOpenHooks.resetDataWindow)
-        gOpenHooks.resetDataWindow();
+    ResetDataWindow();
 
     RefreshAfterOpen();
     for (auto &page : gInterface.onglets) {
@@ -434,8 +434,8 @@ int LoadPilotsAndDisplay()
     EnableMenusAfterOpen();
     BuildLapToolbar();
     BuildPilotToolbar();
-    if (gNbPilots == 2 && gOpenHooks.computeLapDelta)
-        gOpenHooks.computeLapDelta(gPilots[0]->currentLap, gPilots[1]->currentLap, gPilots[1]);
+    if (gNbPilots == 2)
+        ComputeLapDelta(gPilots[0]->currentLap, gPilots[1]->currentLap, gPilots[1]);
 
     gScreenState = 1;
     gForcedLapIndex = -1;   /* used once: later refreshes choose the best lap again */

@@ -28,18 +28,14 @@ extern char gCurrentMapPath[PATH_SIZE];
 
 /*
 ** Calls into parts of the program that come later (screen presets,
-** statistics, track maps) or that register themselves
-** (data window, lap gap: the channel tables set them). Each is null until the
-** module that owns the function sets it at start-up; a null hook is skipped. The two map
-** views are the records the map subsystem draws into (null until it exists).
+** statistics, track maps). Each is null until the module that owns the
+** function sets it at start-up; a null hook is skipped. The two map views are the records the map subsystem draws into (null until it exists).
 */
 struct OpenSequenceHooks {
     void (*autoSavePreset)() = nullptr;                        /* the shown screen as preset "Auto" */
     void (*loadStartPreset)() = nullptr;                       /* start preset; gScreenState = 1 when loaded */
     void (*fillPresetRing)() = nullptr;
-    void (*resetDataWindow)() = nullptr;                       /* data window emptied */
     void (*initStatChannels)() = nullptr;
-    void (*computeLapDelta)(LapRecord *lapA, LapRecord *lapB, PilotSession *pilotB) = nullptr;   /* lap gap */
     int (*loadMapFile)(MapView *view, const char *path) = nullptr;   /* "" empties the view */
     void (*drawSplitsOnMap)(MapView *view) = nullptr;
     void (*drawGpsTraceMap)(MapView *view) = nullptr;

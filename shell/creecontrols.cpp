@@ -15,6 +15,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/uitoolbar.h"
 #include "shell/Initialisation.h"
+#include "shell/ecranprincipal.h"
 #include "shell/maininterface.h"
 #include "shell/options.h"
 #include "shell/pagelayout.h"
@@ -329,7 +330,11 @@ void CarryPageView(const PageGraphes *from, PageGraphes *to)
 
 int ChangeTab(int panel, int event, void *callbackData, int eventData1, int eventData2)
 {
-    (void)callbackData, (void)eventData1, (void)eventData2;
+    (void)callbackData;
+    /* A page is part of the main window: the keys typed on its graphs and
+    ** slides (Page Up / Page Down...) are the main window's keys. */
+    if (event == EVENT_KEYPRESS && gMainPanel > 0 && panel != gMainPanel)
+        return MainPanelClose(gMainPanel, event, nullptr, eventData1, eventData2);
     if (gBuildingPages || event != EVENT_ACTIVE_TAB_CHANGE)
         return 0;
     PageGraphes *page = nullptr;

@@ -35,7 +35,8 @@ void LayoutBottomGraph(PageGraphes *page);
 ** sessions are shown: zoom level, zoomed window (level 1) and cursor x. */
 void CarryPageView(const PageGraphes *from, PageGraphes *to);
 
-/* Panel callback of every page: the tab strip's change of tab (6000). */
+/* Panel callback of every page: the tab strip's change of tab (6000);
+** the keys typed on the page go on to the main window's key handler. */
 int ChangeTab(int panel, int event, void *callbackData, int eventData1, int eventData2);
 /* Callback of every Y slide (callback data: its Graphe): left click toggles
 ** real units / normalised traces. */

@@ -122,9 +122,11 @@ void ComputeGraphParts(int type, int left, int top, int height, int width, Graph
     SetRect(&g.ySlide, left - 8, top, height, 0);   /* width 0: the slide keeps its own */
     if (type == GRAPHE_TIME) {
         for (int k = 0; k < 4; k++) {
+            /* value and unit side by side under the name, never over each
+            ** other: "6360.0" takes most of its 51 pixels, the unit follows */
             SetRect(&g.nameLabel[k], left + width + 6, top + 36 * k, 15, 83);
-            SetRect(&g.valueLabel[k], left + width + 6, top + 36 * k + 15, 15, 50);
-            SetRect(&g.unitLabel[k], left + width + 41, top + 36 * k + 15, 15, 33);
+            SetRect(&g.valueLabel[k], left + width + 6, top + 36 * k + 15, 15, 51);
+            SetRect(&g.unitLabel[k], left + width + 58, top + 36 * k + 15, 15, 31);
         }
     } else if (type == GRAPHE_XY) {
         const int r = left + width - 60;

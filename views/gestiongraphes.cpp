@@ -665,8 +665,12 @@ int MajEchellesGraphe(Graphe *graph, float xmin, float xmax)
         SetAxes(graph, xmin, xmax, graph->fixedMin, graph->fixedMax);
         return -1;
     }
-    if (graph->nbcourbes == 0)
+    if (graph->nbcourbes == 0) {
+        /* an empty graph still shows the page's window, like its neighbours */
+        if (graph->type == GRAPHE_TIME && xmax > xmin)
+            SetAxisScalingMode(graph->panel, graph->ctrl, GRAPH_X_AXIS, GRAPH_MANUAL, xmin, xmax);
         return -1;
+    }
     float lo = 0.0f, hi = 0.0f;
     DataRange(graph, xmin, xmax, &lo, &hi);
     WidenDegenerate(&lo, &hi);

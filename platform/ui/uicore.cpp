@@ -950,6 +950,11 @@ void ApplyAppearance(UiControl *c)
         f.setFamily(QString::fromStdString(fam));
     }
     if (c->pointSize > 0) f.setPointSize(c->pointSize);
+    /* A compact table (8 points and below) is the dense list of a narrow
+    ** window: its semi-condensed face keeps a channel name and a five-digit
+    ** value with decimals within the columns the window has room for. */
+    if (c->kind == CTRL_TABLE)
+        f.setStretch(c->pointSize > 0 && c->pointSize <= 8 ? QFont::SemiCondensed : QFont::Unstretched);
     f.setBold(c->bold);
     w->setFont(f);
     QPalette pal = w->palette();

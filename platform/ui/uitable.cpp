@@ -7,7 +7,9 @@
 ** table's callback.
 */
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTableWidget>
 #include <cmath>
@@ -125,9 +127,24 @@ static void SetupCell(UiControl *c, QTableWidget *t, int r, int col, int type)
     gSuppress--;
 }
 
+/* Data tables are dense: a cell keeps 2 pixels of text margin on each side
+** (the style's 3 and a focus frame would cut "12345.67" in a 50-pixel
+** column). The margin is the style's focus-frame margin plus one. */
+class CompactCellStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric m, const QStyleOption *o = nullptr, const QWidget *w = nullptr) const override
+    {
+        if (m == PM_FocusFrameHMargin) return 1;
+        return QProxyStyle::pixelMetric(m, o, w);
+    }
+};
+
 QWidget *CreateTableWidget(UiControl *c, QWidget *parent)
 {
     auto *t = new QTableWidget(parent);
+    auto *style = new CompactCellStyle;
+    style->setParent(t);
+    t->setStyle(style);
     t->verticalHeader()->setDefaultSectionSize(20);
     t->horizontalHeader()->setHighlightSections(false);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -631,4 +648,21 @@ int SimulateTableButton(int panel, int control, UiCell cell)
         return 0;
     }
     return UiFail(UIE_BAD_ATTRIBUTE, "the cell is not a button or ring cell");
+}
+
+int TableCellShownWhole(int panel, int control, UiCell cell, int *whole)
+{
+    int st;
+    QTableWidget *t = Table(panel, control, nullptr, &st);
+    if (!t) return st;
+    if (!CellOk(t, cell, &st)) return st;
+    QTableWidgetItem *it = t->item(cell.row - 1, cell.column - 1);
+    const QString text = it ? it->text() : QString();
+    const QFont font = it && it->data(Qt::FontRole).isValid() ? it->font() : t->font();
+    const int margin = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
+    const int col = cell.column - 1;
+    const bool fits = QFontMetrics(font).horizontalAdvance(text) + 2 * margin <= t->columnWidth(col);
+    const int right = t->columnViewportPosition(col) + t->columnWidth(col);
+    *whole = fits && t->columnViewportPosition(col) >= 0 && right <= t->viewport()->width();
+    return 0;
 }

@@ -11,6 +11,7 @@
 ** the same panel, moved into the strip's page area. Its control record
 ** keeps the pages in tab order (UiControl.tabPages).
 */
+#include <QComboBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionTab>
@@ -60,13 +61,24 @@ static const int kBarHeight = 28;
 ** so that a text sized for the width is not cut by the button. */
 static const int kRingButton = 24;
 
+/* The width a ring is given is that of its text in a narrow face; it never
+** ends narrower than its longest item in the face it really shows. */
+static int RingTextWidth(const ToolbarRec *tb, const ToolbarItem &it)
+{
+    auto *box = qobject_cast<QComboBox *>(UiControlWidget(tb->panel, it.ctrl));
+    int w = it.width;
+    for (int i = 0; box && i < box->count(); i++)
+        w = std::max(w, box->fontMetrics().horizontalAdvance(box->itemText(i)) + 8);
+    return w;
+}
+
 static void Relayout(ToolbarRec *tb)
 {
     int x = 3;
     int button = tb->imageSize + 8;
     for (ToolbarItem &it : tb->items) {
         int w = it.kind == TOOLBAR_BUTTON ? button : it.kind == TOOLBAR_SEPARATOR ? 2
-              : it.kind == TOOLBAR_RING ? it.width + kRingButton : it.width;
+              : it.kind == TOOLBAR_RING ? RingTextWidth(tb, it) + kRingButton : it.width;
         int h = it.kind == TOOLBAR_SEPARATOR ? kBarHeight - 8 : it.kind == TOOLBAR_BUTTON ? button : 22;
         int y = (kBarHeight - h) / 2;
         SetCtrlAttribute(tb->panel, it.ctrl, ATTR_LEFT, it.kind == TOOLBAR_SEPARATOR ? x + 3 : x);
@@ -194,7 +206,14 @@ int ToolbarInsertRing(int toolbar, int position, const std::string &description,
     ToolbarItem it{TOOLBAR_RING, description};
     it.ctrl = NewCtrl(tb->panel, CTRL_RING, "", 0, 0, "RING");
     it.width = width > 0 ? width : 120;
-    UiControlWidget(tb->panel, it.ctrl)->setToolTip(QString::fromStdString(description));
+    QWidget *box = UiControlWidget(tb->panel, it.ctrl);
+    box->setToolTip(QString::fromStdString(description));
+    /* Rings are sized by their callers at 6 pixels a character, the pitch of
+    ** a narrow 8-point face: they show their items in one. */
+    QFont f = box->font();
+    f.setPointSize(8);
+    f.setStretch(QFont::SemiCondensed);
+    box->setFont(f);
     InstallCtrlCallback(tb->panel, it.ctrl, fn, data);
     return Insert(tb, position, it);
 }

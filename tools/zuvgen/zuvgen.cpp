@@ -19,6 +19,7 @@
 #include "tools/zuvgen/zuvgen_car.h"
 
 #include "platform/binfile.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -415,8 +416,12 @@ static void Simulate(Session *ss)
     for (uint32_t n = 0; n < n200; n++) {
         if (n > 0)
             ZgCarStep(&car, 0.005);
-        /* a lap needs at least one sample of its own before the end entry */
-        if (car.crossedThisStep && n / 20 < last10)
+        /* A lap needs at least one sample of its own before the end entry.
+        ** The line crossed at the end of the in-lap starts no lap: the in-lap
+        ** runs on into the pit box to the end of the session, as a logger
+        ** switched off there would record it, so the parked car never makes
+        ** a short "lap" that looks like the best one. */
+        if (car.crossedThisStep && n / 20 < last10 && car.phase != ZG_STOPPING)
             ss->crossings.push_back({n, car.s, car.phase});
         WriteSamples(ss, car, n);
     }
@@ -645,8 +650,19 @@ static const DemoSession kDemoSessions[] = {
 static const char *const kDemoTrack = "VAUCLAIR";
 static const char *const kDemoDrivers[2] = {"MARCEAU", "VIDAL"};
 
+/* The data root inside a drive folder: an existing folder spelled "ZUV DATA"
+** in any letter case (the program matches names that way), else a new one. */
+static std::string DemoDataRoot(const std::string &driveFolder)
+{
+    for (const std::string &name : ListDir(driveFolder, "*", LIST_DIRS))
+        if (EqualNoCase(name, "ZUV DATA"))
+            return driveFolder + "/" + name;
+    return driveFolder + "/ZUV DATA";
+}
+
 bool ZuvGenDemoRoot(const std::string &driveFolder, std::string *error)
 {
+    const std::string root = DemoDataRoot(driveFolder);
     unsigned seed = 11;
     for (const DemoSession &ds : kDemoSessions) {
         for (int d = 0; d < 2; d++) {
@@ -659,7 +675,7 @@ bool ZuvGenDemoRoot(const std::string &driveFolder, std::string *error)
             o.durationSec = ds.minutes * 60.0 + 17.0 * d;
             o.seed = seed++;
             o.comment = ds.comment;
-            std::string path = driveFolder + "/ZUV DATA/TRACKS/" + kDemoTrack + "/" + ds.folder + "/" + ZuvGenFileName(o);
+            std::string path = root + "/TRACKS/" + kDemoTrack + "/" + ds.folder + "/" + ZuvGenFileName(o);
             if (!ZuvGenWrite(o, path, error))
                 return false;
         }

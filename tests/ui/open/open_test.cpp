@@ -19,6 +19,8 @@
 #include "shell/InitialisationDesTables.h"
 #include "shell/maininterface.h"
 #include "shell/options.h"
+#include "views/readouts.h"
+#include "views/tablescanaux.h"
 #include "tests/fixtures/tempdir.h"
 #include "tools/zuvgen/zuvgen.h"
 #include "uir/testmanager.h"
@@ -175,7 +177,8 @@ ZuvGenOptions Driver(const char *name, int index, double seconds)
 
 TEST_F(OpenTest, TreeListsOnlySessionFilesWithHeaderSummaries)
 {
-    std::string path = AddSession("Magny", "Race 1", Driver("driver1", 0, 400));
+    std::string path = AddSession("Magny", "Race 1", Driver("driver1", 0, 700));
+    Patch(path, 0x4310 + 5, {0});   // the in-lap made a sector-type lap
     ASSERT_TRUE(WriteWholeFile(HostPath("C:\\ZUV DATA\\TRACKS\\Magny\\Race 1\\notes.txt"), "x"));
     OpenDataManager();
     int session = Session("Magny", "Race 1");
@@ -186,12 +189,12 @@ TEST_F(OpenTest, TreeListsOnlySessionFilesWithHeaderSummaries)
     EXPECT_EQ(Cell(file, 4), "Synthetic session");
     std::vector<int> laps = Children(file);
     EXPECT_EQ(Cell(file, 2), CFormat("%02d", (int)laps.size()));
-    // Kinds 2, 3, 2, 0: stored names, and the user-named laps advance the
-    // sector count, so the last lap keeps its number.
+    // Kinds 2, 1, 1, 3, 1, 0: stored names, and the user-named laps advance
+    // the sector and lap counts, so the laps after them keep their numbers.
     std::vector<std::string> labels;
     for (int lap : laps)
         labels.push_back(Label(lap));
-    EXPECT_EQ(labels, (std::vector<std::string>{"Out lap", "Best lap", "In lap", "S03"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Out lap", "L01", "L02", "Best lap", "L04", "S02"}));
 
     // The summary's lap times agree with the texts the open writes.
     ChooseByMenu(file, TREE_MENU_OPEN);
@@ -274,6 +277,48 @@ TEST_F(OpenTest, TwoPilotsChosenInTheTableOpenWithBestLaps)
     int visible = 1;
     GetPanelAttribute(gTestTreePanel, ATTR_VISIBLE, &visible);
     EXPECT_EQ(visible, 0);
+}
+
+// The demo race as a user opens it: each driver is shown on its fastest
+// flying lap (never the out-lap, nor the in-lap with the parked car), pilot
+// B's gap to pilot A is there at once, and a Data Window row made on these
+// sessions does not outlive them.
+TEST_F(OpenTest, DemoRaceOpensOnFlyingLapsWithTheLapGap)
+{
+    std::string error;
+    ASSERT_TRUE(ZuvGenDemoRoot(drive.path, &error)) << error;
+    OpenDataManager();
+    int session = Session("VAUCLAIR", "Race");
+    ChooseByMenu(Child(session, "MARCEAU"), TREE_MENU_PILOT_A);
+    ChooseByMenu(Child(session, "VIDAL"), TREE_MENU_PILOT_B);
+    PressOk();
+    ASSERT_EQ(gNbPilots, 2);
+    for (int p = 0; p < 2; p++) {
+        const PilotSession *pilot = gPilots[p];
+        EXPECT_GT(pilot->currentLapIndex, 0) << p;
+        EXPECT_LT(pilot->currentLapIndex, pilot->nbLaps - 1) << p;
+        EXPECT_EQ(pilot->currentLap, pilot->bestLap) << p;
+        // a flying lap by the logger's naming ("L.." or "Best lap"; with
+        // equal 10 Hz counts the earlier lap is best)
+        const std::string name = pilot->bestLap->name;
+        EXPECT_TRUE(name == "Best lap" || (name.size() == 3 && name[0] == 'L')) << p << " " << name;
+    }
+
+    const LapRecord *lapB = gPilots[1]->currentLap;
+    const ChannelRecord *perf = gPilots[1]->derivedList.at(0);
+    ASSERT_EQ(perf->type, TYPE_PERF_ANA);
+    const int n = lapB->count[BASE_RATE_INDEX];
+    int nonZero = 0;
+    for (int i = 0; i < n; i++)
+        nonZero += perf->samples.at((size_t)(lapB->start[BASE_RATE_INDEX] + i)) != 0.0f;
+    EXPECT_GT(nonZero, n / 2);   // two drivers on their own lines differ almost everywhere
+
+    gClickedTableKind = TABLE_KIND_DATA;
+    gClickedChannelIndex = 0;
+    ASSERT_EQ(AjouteLigneDataWindow(), 0);
+    ASSERT_EQ(LoadPilotsAndDisplay(), 0);
+    EXPECT_EQ(ListeDataWindow.nbRows, 0);
+    EXPECT_TRUE(ListeDataWindow.channels.empty());
 }
 
 TEST_F(OpenTest, EachLoadErrorIsReportedAndEmptiesTheScreen)
@@ -397,7 +442,7 @@ TEST_F(OpenTest, StaleOrNonFileItemsNeverOpen)
 TEST_F(OpenTest, RenamedLapIsWrittenAndShownByBothPilotsOfTheFile)
 {
     std::string path = AddSession("T", "S", Driver("driver1", 0, 400));
-    std::string old = AddSession("T", "S", [] { ZuvGenOptions o = Driver("old", 1, 300); o.version = 1; return o; }());
+    std::string old = AddSession("T", "S", [] { ZuvGenOptions o = Driver("old", 1, 400); o.version = 1; return o; }());
     gOptions.openFileMode = 1;   // a double click opens the file as both pilots
     OpenDataManager();
     int session = Session("T", "S");

@@ -6,6 +6,7 @@
 
 #include "platform/ui/ui.h"
 #include "platform/ui/uirformat.h"
+#include "platform/ui/uitest.h"
 #include "shell/Initialisation.h"
 #include "shell/callbacks_pending.h"
 #include "tests/fixtures/tempdir.h"
@@ -231,6 +232,45 @@ TEST_F(PanelsTest, KeyboardShortcutsInFrench)
                     "Pg-Up/Pg-Down : changement de tour pour le dernier pilote sélectionné.\n\n"
                     "Ctrl-A : Affichage en All Session pour les deux pilotes.");
     DiscardPanel(h);
+}
+
+}  // namespace
+
+namespace {
+
+// The channel tables sit in a 181-pixel window: a long channel name and a
+// five-digit value with decimals (suspension: a travel and a negative
+// difference) show whole in their compact 8-point cells, no column cut or
+// scrolled out of sight. The row numbers are left out: the channel's name
+// is the row's label.
+TEST_F(PanelsTest, ChannelTablesShowNamesAndValuesWhole)
+{
+    struct Case { int panel; int rows; std::vector<std::string> cells; };
+    const Case cases[] = {   // more rows than the window shows: a vertical scroll bar
+        {DATA, 30, {"THROTTLE", "12345.67", "-1234.56"}},
+        {MATH, 30, {"PERF_ANA", "12345.67", "-1234.56"}},
+        {DIAG, 30, {"DIAG_ENG", "12345.67", "12345.67"}},
+        {SUSP, 4, {"SUSP_FL", "123.45", "123.45", "-123.45"}},   // one travel per corner
+    };
+    for (const Case &c : cases) {
+        int panel = LoadPanel(0, "xy1024.uir", c.panel);
+        ASSERT_GT(panel, 0) << UiLastError();
+        const int table = GetCtrlByConstant(panel, "TABLE");
+        int points = 0;
+        GetCtrlAttribute(panel, table, ATTR_TEXT_POINT_SIZE, &points);
+        EXPECT_EQ(points, 8) << c.panel;
+        ASSERT_EQ(InsertTableRows(panel, table, -1, c.rows), 0);
+        for (size_t col = 0; col < c.cells.size(); col++)
+            ASSERT_EQ(SetTableCellVal(panel, table, UiCell{(int)col + 1, 1}, c.cells[col]), 0);
+        DisplayPanel(panel);
+        ProcessDrawEvents();
+        for (size_t col = 0; col < c.cells.size(); col++) {
+            int whole = 0;
+            ASSERT_EQ(TableCellShownWhole(panel, table, UiCell{(int)col + 1, 1}, &whole), 0);
+            EXPECT_EQ(whole, 1) << "panel " << c.panel << " column " << col + 1 << " " << c.cells[col];
+        }
+        DiscardPanel(panel);
+    }
 }
 
 }  // namespace

@@ -16,14 +16,14 @@ namespace {
 struct ReadoutsTest : ViewsTest {
     /* Loads the sessions and fills the channel tables as the open does. */
     std::string oldCwd;
-    void Open(int nbPilots, int lap = 1)
+    void Open(int nbPilots, int lap = 1, double seconds = 300.0)
     {
         // diag.xml in the working folder, as beside the program
         char buf[4096];
         oldCwd = getcwd(buf, sizeof buf) ? buf : ".";
         ASSERT_TRUE(WriteWholeFile(drive.Sub("diag.xml"), ReadWholeFile(LUNVO_SOURCE_DIR "/ui/diag.xml")));
         ASSERT_EQ(chdir(drive.path.c_str()), 0);
-        Load(nbPilots, 300.0, lap);
+        Load(nbPilots, seconds, lap);
         SetChannelTableColumns();
         FillDataTable();
         FillMathTable();
@@ -203,7 +203,7 @@ TEST_F(ReadoutsTest, LapGapIsZeroOnIdenticalLaps)
 
 TEST_F(ReadoutsTest, LapGapOfAUniformlyOnePercentSlowerLapGrowsLinearly)
 {
-    Open(2);
+    Open(2, 1, 400.0);   // lap 1 a flying lap, with the in-lap after it
     const LapRecord &lapA = gPilots[0]->laps[1];
     LapRecord &lapB = gPilots[1]->laps[1];
     const int a = lapA.count[BASE_RATE_INDEX];
@@ -297,7 +297,9 @@ TEST_F(ReadoutsTest, DropsOutsideGraphsOrOnHeadersDoNothing)
     int x = 0, y = 0;
     ASSERT_EQ(TableCellPanelPoint(gDataPanel, Table(gDataPanel), {2, 1}, &x, &y), 0);
     fonctionsdelatable(gDataPanel, Table(gDataPanel), EVENT_RIGHT_CLICK, nullptr, r.top + 2, x);   // header
+    SetCtrlAttribute(gDataPanel, Table(gDataPanel), ATTR_ROW_LABELS_VISIBLE, 1);   // the window hides them
     fonctionsdelatable(gDataPanel, Table(gDataPanel), EVENT_RIGHT_CLICK, nullptr, y, r.left + 2);  // row label
+    SetCtrlAttribute(gDataPanel, Table(gDataPanel), ATTR_ROW_LABELS_VISIBLE, 0);
     fonctionsdelatable(gDataPanel, Table(gDataPanel), EVENT_RIGHT_CLICK, nullptr, r.top + r.height + 40, x);
     ClickCell(gSuspPanel, 4, 1, EVENT_RIGHT_CLICK);
     EXPECT_EQ(gCurrentChannel, gPilots[1]->analogList[(size_t)row - 1]);

@@ -218,6 +218,31 @@ TEST_F(ZoomTest, ZoomBarDragMovesTheWindowAndTheCursor)
     EXPECT_NEAR(Width(page) / m, 0.25, 1e-4);
 }
 
+// Empty or not, every time graph of a page shows the page's window: after
+// the open on every page, after a zoom on the zoomed page.
+TEST_F(ZoomTest, EmptyGraphsShowThePageWindowToo)
+{
+    Open(2);
+    Trace(page, 0, 0, "RPM");
+    auto expectWindow = [](const PageGraphes *pg, int level) {
+        ASSERT_GT(pg->zoomMax[level], pg->zoomMin[level]) << pg->name;
+        for (const Graphe &g : pg->graphes) {
+            if (g.type != GRAPHE_TIME || g.nbBits > 0)
+                continue;
+            GraphScaling mode;
+            double lo = 0, hi = 0;
+            ASSERT_EQ(GetAxisScalingMode(g.panel, g.ctrl, GRAPH_X_AXIS, &mode, &lo, &hi), 0);
+            EXPECT_NEAR(lo, pg->zoomMin[level], 1e-3) << pg->name << " traces " << g.nbcourbes;
+            EXPECT_NEAR(hi, pg->zoomMax[level], 1e-3) << pg->name << " traces " << g.nbcourbes;
+        }
+    };
+    for (auto &pg : gInterface.onglets)
+        expectWindow(pg.get(), 0);
+    ZoomPage(page, 1);
+    ASSERT_LT(Width(page), page->zoomMax[0]);
+    expectWindow(page, 1);
+}
+
 TEST_F(ZoomTest, ZeroLengthWindowNeverDividesByZero)
 {
     Open(2);
@@ -301,7 +326,12 @@ TEST_F(ZoomTest, TimeDistanceSwitchRebuildsEveryPage)
     }
     const Courbe &onOther = *other->graphes[0].courbes[0];
     EXPECT_EQ(onOther.mode, COURBE_DISTANCE);
-    EXPECT_NEAR(onOther.x.back(), gPilots[1]->currentLap->distance.back(), 1.0);
+    // its last sample at the distance pilot B had covered at that sample's
+    // time (the car is at speed at the end of a flying lap)
+    const LapRecord *lapB = gPilots[1]->currentLap;
+    const size_t last = (size_t)(onOther.n - 1) * (size_t)std::lround(200.0f / onOther.canal->rate);
+    ASSERT_LT(last, lapB->distance.size());
+    EXPECT_NEAR(onOther.x.back(), lapB->distance[last], 1e-3);
     EXPECT_NEAR(page->zoomMax[0],
                 std::max(gPilots[0]->currentLap->distance.back(), gPilots[1]->currentLap->distance.back()), 1e-3);
     EXPECT_EQ(page->graphes[0].courbes[0]->mode, COURBE_DISTANCE);
@@ -467,6 +497,11 @@ TEST_F(ZoomTest, SteppingSkipsLapsThatCannotBeShown)
     EXPECT_FLOAT_EQ(gap.y.back(), perf->samples[(size_t)(b->currentLap->start[7] + gap.n - 1)]);
     EXPECT_NE(gap.y.back(), gapAtOne);
     ASSERT_EQ(SimulateKey(gMainPanel, 0, VAL_PAGE_DOWN_VKEY), 0);
+    EXPECT_EQ(b->currentLapIndex, 1);
+    // Typed on a graph of the page, traced or empty: one step each.
+    ASSERT_EQ(SimulateKey(page->panel, page->graphes[0].ctrl, VAL_PAGE_UP_VKEY), 0);
+    EXPECT_EQ(b->currentLapIndex, 4);
+    ASSERT_EQ(SimulateKey(page->panel, page->graphes[3].ctrl, VAL_PAGE_DOWN_VKEY), 0);
     EXPECT_EQ(b->currentLapIndex, 1);
 
     // From the whole session: forward to the first valid lap, never back.

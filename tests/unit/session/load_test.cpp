@@ -84,6 +84,23 @@ TEST_F(SessionTest, GeneratedSessionLoadsIntoACompletePilot)
     EXPECT_STREQ(FindChannelByName(p, "WATER_T")->unit, "°C");
 }
 
+/* Header texts are CP1252: a date or time whose UTF-8 form outgrows its
+** field is cut before a whole character, never inside one. */
+TEST_F(SessionTest, HeaderTextsAreCutOnWholeCharacters)
+{
+    std::vector<uint8_t> f = ZuvGenBuild(SmallSession());
+    memset(&f[0x010], 0xE9, 32);               /* name: 32 times "é" */
+    memcpy(&f[0x030], "2026-06-1\xE9", 10);
+    memcpy(&f[0x03B], "10-3\xE9", 5);
+    ASSERT_EQ(Load(f), 0);
+    std::string name;
+    for (int i = 0; i < 32; i++)
+        name += "é";
+    EXPECT_EQ(gPilots[0]->name, name);
+    EXPECT_STREQ(gPilots[0]->date, "2026-06-1");
+    EXPECT_STREQ(gPilots[0]->time, "10-3");
+}
+
 TEST_F(SessionTest, CircumferenceNotSetIsWrittenBackAndLaterGivesTheRatio)
 {
     ZuvGenOptions o = SmallSession();
@@ -130,7 +147,9 @@ TEST_F(SessionTest, SampleOffsetsByVersion)
 
 TEST_F(SessionTest, LapNamesByKindWithAndWithoutTheTag)
 {
-    std::vector<uint8_t> f = ZuvGenBuild(SmallSession());
+    ZuvGenOptions o = SmallSession();
+    o.durationSec = 720.0;   /* six laps, the in-lap last */
+    std::vector<uint8_t> f = ZuvGenBuild(o);
     const uint8_t kinds[] = {0, 2, 0, 1, 3, 1};
     for (int i = 0; i < 6; i++)
         f[0x4310 + i] = kinds[i];

@@ -142,7 +142,11 @@ TEST(PageLayout, PartsAroundTimeXYAndStatisticsGraphs)
     EXPECT_EQ(g.ySlide.left, 42);
     EXPECT_EQ(g.nameLabel[3].top, 442 + 108);
     EXPECT_EQ(g.nameLabel[3].left, 1001);
-    EXPECT_EQ(g.unitLabel[3].left, 1036);
+    EXPECT_EQ(g.unitLabel[3].left, 1053);
+    for (int k = 0; k < 4; k++) {   // value and unit apart, within the name's column
+        EXPECT_LT(g.valueLabel[k].left + g.valueLabel[k].width, g.unitLabel[k].left) << k;
+        EXPECT_EQ(g.unitLabel[k].left + g.unitLabel[k].width, g.nameLabel[k].left + g.nameLabel[k].width) << k;
+    }
     EXPECT_EQ(g.xSlide.placed, 0);
 
     ComputeGraphParts(GRAPHE_STAT, 30, 454, 260, 420, &g);

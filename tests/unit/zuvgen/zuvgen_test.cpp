@@ -426,11 +426,13 @@ TEST(ZuvGen, LongestSessionInVersionThree)
     o.durationSec = 6 * 3600.0;
     Bytes b = Build(o);
     ASSERT_GT(b.size(), 0x1000000u);
-    EXPECT_EQ(NbEntries(b), 99);   /* the most a loader reads */
+    /* the lap table full: the start entry, 97 crossings but the in-lap's
+    ** last (which starts no lap), the end entry; within the 99 a loader reads */
+    EXPECT_EQ(NbEntries(b), 98);
     std::vector<Desc> ds = Descriptors(b);
     EXPECT_GT(ds.back().offset, 0xFFFFFFu);
-    EXPECT_EQ(EntryStart(b, 98, 7), Total(b, 7) - 1);
-    for (int i = 1; i < 99; i++)   /* readers take 24 bits of a duration */
+    EXPECT_EQ(EntryStart(b, 97, 7), Total(b, 7) - 1);
+    for (int i = 1; i < 98; i++)   /* readers take 24 bits of a duration */
         EXPECT_LT(EntryDuration(b, i), 1u << 24) << i;
 }
 
