@@ -7,6 +7,7 @@
 
 #include "platform/ui/ui.h"
 #include "shell/Initialisation.h"
+#include "shell/clavier.h"
 #include "shell/creecontrols.h"
 #include "shell/maininterface.h"
 #include "shell/options.h"
@@ -21,13 +22,8 @@ int MainPanelClose(int panel, int event, void *callbackData, int eventData1, int
     (void)panel, (void)callbackData, (void)eventData2;
     if (event == EVENT_CLOSE)
         QuitUserInterface(0);
-    if (event == EVENT_KEYPRESS) {
-        const int key = GetKeyPressEventVirtualKey(eventData1);
-        if (key == VAL_PAGE_DOWN_VKEY)
-            StepFocusedLap(-1);
-        else if (key == VAL_PAGE_UP_VKEY)
-            StepFocusedLap(1);
-    }
+    if (event == EVENT_KEYPRESS)
+        MainPanelKeyPress(eventData1);
     return 0;
 }
 
