@@ -432,7 +432,9 @@ static void RenameLoadedLap(const std::string &path, int entry, const std::strin
 
 int WriteLapName(const std::string &path, const std::string &name, int lapIndex)
 {
-    if (lapIndex < 0 || lapIndex >= 100)
+    /* The name table ends with entry ZUV_MAX_LAP_ENTRIES - 1: a name past it
+    ** would land on the file's data. */
+    if (lapIndex < 0 || lapIndex >= ZUV_MAX_LAP_ENTRIES)
         return -1;
     uint8_t version = 0, kind = 0;
     char tag[17] = {};
@@ -468,6 +470,8 @@ int WriteLapName(const std::string &path, const std::string &name, int lapIndex)
 
 int LoadSelectedSessions()
 {
+    const int forced = gForcedLapIndex;
+    gForcedLapIndex = -1;   /* a lap asked for applies to this open only */
     if (gSelectedFileCount < 1) {
         ErrorMessage(Msg(13));
         return -1;
@@ -494,6 +498,7 @@ int LoadSelectedSessions()
     snprintf(gSessionName, sizeof gSessionName, "%s", ItemValue(session).c_str());
     snprintf(gTrackName, sizeof gTrackName, "%s", ItemValue(track).c_str());
     WriteOptionsFile();
+    gForcedLapIndex = forced;
     int visible = 0;
     if (gTestTreePanel > 0 && GetPanelAttribute(gTestTreePanel, ATTR_VISIBLE, &visible) == 0 && visible)
         RemovePopup(0);

@@ -405,6 +405,7 @@ int LoadPilotsAndDisplay()
 
     int r = OpenPilotFiles();
     if (r != 0) {
+        gForcedLapIndex = -1;   /* the lap asked for belonged to the file that failed */
         ShowNothingDisplayed();
         SetMouseCursor(VAL_DEFAULT_CURSOR);
         MessagePopup(Msg(0), LoadErrorText(r));

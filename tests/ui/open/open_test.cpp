@@ -346,8 +346,10 @@ TEST_F(OpenTest, EachLoadErrorIsReportedAndEmptiesTheScreen)
         if (c.offset < 0) {
             ASSERT_TRUE(DeleteFile(bad));
         }
+        gForcedLapIndex = 2;   // as after a double click on a lap of the bad file
         ChooseByMenu(Child(session, c.driver), TREE_MENU_OPEN, true);
         EXPECT_EQ(LastMessage(), std::string("Error|") + c.text);
+        EXPECT_EQ(gForcedLapIndex, -1) << c.driver;   // never carried to the next open
         // Back to "nothing displayed".
         EXPECT_EQ(gScreenState, 0);
         EXPECT_EQ(gNbPilots, -1);
@@ -468,6 +470,12 @@ TEST_F(OpenTest, RenamedLapIsWrittenAndShownByBothPilotsOfTheFile)
     ASSERT_EQ(SimulateTreeLabelEdit(gTestTreePanel, kTree, oldLaps[2], "Mine"), 0);
     EXPECT_EQ(Label(oldLaps[2]), "Lap 03");
     EXPECT_EQ(ReadWholeFile(HostPath(old)), oldBytes);
+
+    // Indexes outside the name table are refused without a byte written.
+    for (int index : {-1, 99, 100}) {
+        EXPECT_EQ(WriteLapName(path, "X", index), -1) << index;
+        EXPECT_EQ(ReadWholeFile(HostPath(path)), after) << index;
+    }
 }
 
 TEST_F(OpenTest, DownloadIniListsItsSession)
