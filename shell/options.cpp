@@ -102,6 +102,18 @@ static void GetInt(XmlElement e, const char *name, int *value)
         *value = v;
 }
 
+/* A 0/1 switch: any other value in the file is refused, so the switch
+** keeps its earlier value (the default) instead of meaning "on" to one
+** reader and "off" to another (trace 2 would give point templates but
+** line-styled traces; unit 2 neither metric nor imperial conversions). */
+static void GetFlag(XmlElement e, const char *name, int *value)
+{
+    int v = -1;
+    GetInt(e, name, &v);
+    if (v == 0 || v == 1)
+        *value = v;
+}
+
 /* A text longer than its buffer in the file is refused: the value stays. */
 static void GetText(XmlElement e, const char *name, size_t max, std::string *value)
 {
@@ -124,14 +136,14 @@ static int SaneLanguage(int language)
 static void ReadGraphOptions(XmlElement root)
 {
     XmlElement graphs = Child(root, "GRAPHS");
-    GetInt(Child(graphs, "GRID"), "value", &gOptions.grid);
-    GetInt(Child(graphs, "TRACE"), "value", &gOptions.trace);
+    GetFlag(Child(graphs, "GRID"), "value", &gOptions.grid);
+    GetFlag(Child(graphs, "TRACE"), "value", &gOptions.trace);
     XmlElement colours = Child(graphs, "COLORS");
     GetInt(colours, "background", &gOptions.graphBackground);
     GetInt(colours, "grid", &gOptions.gridColour);
     GetInt(colours, "cursor", &gOptions.cursorColour);
     GetInt(Child(root, "LABELS"), "background", &gOptions.labelBackground);
-    GetInt(Child(root, "UNIT"), "value", &gOptions.unit);
+    GetFlag(Child(root, "UNIT"), "value", &gOptions.unit);
     GetText(Child(Child(root, "FILES"), "NETPATH"), "value", OPTION_PATH_MAX, &gOptions.netPath);
     GetInt(Child(root, "STATS"), "nbcan", &gStatChannelCount);
     GetText(Child(root, "STATS"), "canaux", OPTION_STATS_MAX, &gStatChannelText);
@@ -142,7 +154,7 @@ static void ReadGraphOptions(XmlElement root)
         gLanguage = SaneLanguage(gLanguage);
     }
     GetInt(Child(root, "STARTLAP"), "value", &gOptions.startLap);
-    GetInt(Child(root, "OPENFILEMODE"), "value", &gOptions.openFileMode);
+    GetFlag(Child(root, "OPENFILEMODE"), "value", &gOptions.openFileMode);
     GetInt(Child(root, "USEDEFAUT"), "val", &gOptions.alwaysDefaultScreen);
 }
 
@@ -150,7 +162,7 @@ static void ReadWindowOptions(XmlElement root)
 {
     XmlElement map = Child(root, "MAP");
     if (map) {
-        GetInt(Child(map, "MODE"), "value", &gOptions.mapMode);
+        GetFlag(Child(map, "MODE"), "value", &gOptions.mapMode);
         XmlElement colours = Child(map, "COLORS");
         GetInt(colours, "background", &gOptions.mapBackground);
         GetInt(colours, "trace", &gOptions.mapTraceColour);
@@ -166,8 +178,11 @@ static void ReadWindowOptions(XmlElement root)
             SetPanelSize(gFloatMapPanel, gOptions.mapHeight, gOptions.mapWidth);
         }
         XmlElement google = Child(map, "GOOGLE");
-        GetInt(google, "on", &gOptions.googleOn);
-        GetInt(google, "port", &gOptions.googlePort);
+        GetFlag(google, "on", &gOptions.googleOn);
+        int port = 0;
+        GetInt(google, "port", &port);
+        if (port >= 1 && port <= 65535)   /* no TCP port otherwise: the default stays */
+            gOptions.googlePort = port;
     }
     XmlElement sim = Child(root, "SIM");
     if (sim) {

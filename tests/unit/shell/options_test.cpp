@@ -78,6 +78,31 @@ TEST_F(OptionsTest, StoredLanguageOtherThanZeroOrOneIsEnglish)
     }
 }
 
+// A switch outside 0/1 (or a port outside 1..65535) keeps its default: every
+// reader then agrees on it.
+TEST_F(OptionsTest, SwitchesAndPortOutsideTheirRangeKeepTheirDefaults)
+{
+    const struct { const char *grid, *trace, *unit, *mode, *on, *port; int expectTrace, expectPort; } cases[] = {
+        {"1", "1", "1", "1", "1", "8080", 1, 8080},
+        {"2", "2", "2", "7", "-1", "0", 0, 13790},
+        {"x", "17", "-1", "2", "9", "70000", 0, 13790},
+    };
+    for (const auto &c : cases) {
+        WriteOptions(std::string("<CONFIGURATION><GRAPHS><GRID value=\"") + c.grid + "\"/><TRACE value=\"" + c.trace +
+                     "\"/></GRAPHS><UNIT value=\"" + c.unit + "\"/><MAP><MODE value=\"" + c.mode +
+                     "\"/><GOOGLE on=\"" + c.on + "\" port=\"" + c.port + "\"/></MAP></CONFIGURATION>");
+        gOptions = AppOptions();
+        ReadOptionsFile();
+        const int flag = c.expectTrace;   // the first row is all "on", the others all refused
+        EXPECT_EQ(gOptions.grid, flag) << c.grid;
+        EXPECT_EQ(gOptions.trace, c.expectTrace) << c.trace;
+        EXPECT_EQ(gOptions.unit, flag) << c.unit;
+        EXPECT_EQ(gOptions.mapMode, flag) << c.mode;
+        EXPECT_EQ(gOptions.googleOn, flag) << c.on;
+        EXPECT_EQ(gOptions.googlePort, c.expectPort) << c.port;
+    }
+}
+
 TEST_F(OptionsTest, UnloadableFileGivesNoLanguageAndKeepsDefaults)
 {
     WriteOptions("<CONFIGURATION><GRAPHS>");
