@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QDial>
 #include <QDoubleSpinBox>
+#include <QLocale>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -31,6 +32,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <climits>
 #include <cmath>
 
 #include "platform/ui/uiinternal.h"
@@ -785,6 +787,7 @@ static QWidget *MakeBody(UiControl *c, QWidget *parent)
     switch (c->kind) {
     case CTRL_NUMERIC: {
         auto *w = new QDoubleSpinBox(parent);
+        w->setLocale(QLocale::c());   /* "1.50" as in the tables, whatever the user's locale */
         w->setKeyboardTracking(false);
         w->setRange(-1e12, 1e12);
         w->setDecimals(c->dataType == VAL_INTEGER ? 0 : c->precision);
@@ -1466,7 +1469,7 @@ int SetCtrlAttribute(int panel, int control, int attribute, double value)
         if (c->kind != CTRL_TIMER) break;
         if (!(value > 0)) return UiFail(UIE_BAD_VALUE, "the timer interval must be above 0");
         c->interval = value;
-        c->timer->setInterval((int)std::max(1L, std::lround(value * 1000)));
+        c->timer->setInterval((int)std::clamp(std::round(value * 1000), 1.0, (double)INT_MAX));   /* ms, no wrap */
         return 0;
     default:
         if (value == std::floor(value) && std::fabs(value) < 2e9)

@@ -8,6 +8,8 @@
 ** created. Owns the registry and the parsed-file cache.
 */
 #include <QFile>
+#include <cerrno>
+#include <climits>
 #include <set>
 
 #include "platform/files.h"
@@ -52,18 +54,21 @@ static int ReadResource(const std::string &uirFile, const UirFile **out)
 
 /* ---- applying a resource's attributes --------------------------------- */
 
+/* A whole number of the int range, decimal or 0x hexadecimal (colours). */
 static bool ToInt(const std::string &s, int *out)
 {
     long v;
     std::string t = TrimBlanks(s);
     if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) {
+        if (!isxdigit((unsigned char)t[2])) return false;   /* strtol would take "0x-1" */
         char *end = nullptr;
+        errno = 0;
         v = strtol(t.c_str() + 2, &end, 16);
-        if (*end) return false;
+        if (*end || errno || v > 0x7FFFFFFFL) return false;
         *out = (int)v;
         return true;
     }
-    if (!ParseInt(t, &v)) return false;
+    if (!ParseInt(t, &v) || v < INT_MIN || v > INT_MAX) return false;
     *out = (int)v;
     return true;
 }

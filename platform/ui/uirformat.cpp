@@ -25,6 +25,7 @@ static bool ParseIntText(const std::string &s, int *out)
     int base = 10;
     bool neg = false;
     if (b < e && *b == '-') { neg = true; b++; }
+    if (b < e && (*b == '-' || *b == '+')) return false;   /* from_chars would take a second sign */
     if (e - b > 2 && b[0] == '0' && (b[1] == 'x' || b[1] == 'X')) { base = 16; b += 2; }
     long v = 0;
     auto r = std::from_chars(b, e, v, base);

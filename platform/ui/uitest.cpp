@@ -96,6 +96,15 @@ int SimulateKey(int panel, int control, int keyCode)
         UiPanel *p = FindPanel(panel);
         if (!p) return UiFail(UIE_BAD_PANEL, "no panel " + std::to_string(panel));
         target = p->window;
+        /* a key typed on the panel itself: a control of the window that
+        ** holds the focus would otherwise take it (the filter raises a key
+        ** only at the focus widget) */
+        QWidget *f = QApplication::focusWidget();
+        if (f && target->isAncestorOf(f)) {
+            gSuppress++;
+            f->clearFocus();
+            gSuppress--;
+        }
     }
     int qtKey;
     Qt::KeyboardModifiers mods;

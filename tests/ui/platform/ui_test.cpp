@@ -6,11 +6,15 @@
 */
 #include <gtest/gtest.h>
 
+#include <QDoubleSpinBox>
+#include <QLocale>
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/ui/uiinternal.h"
 #include "platform/ui/uitest.h"
 #include "platform/ui/uitoolbar.h"
 #include "tests/fixtures/tempdir.h"
@@ -130,6 +134,13 @@ TEST_F(Ui, BadResourcesFailLoudly)
         {"<uir><panel id='1' constant='P'><control constant='N' kind='gauge'/></panel></uir>",
          UIE_RESOURCE_FORMAT, "gauge"},
         {"<uir><panel id='1' constant='P'", UIE_RESOURCE_FORMAT, "XML"},
+        /* numbers out of the int range or with stray signs are refused, not wrapped */
+        {"<uir><panel id='1' constant='P'><control constant='N' kind='numeric' textcolor='0x-1'/></panel></uir>",
+         UIE_RESOURCE_FORMAT, "textcolor"},
+        {"<uir><panel id='1' constant='P'><control constant='N' kind='numeric' precision='4294967298'/></panel></uir>",
+         UIE_RESOURCE_FORMAT, "precision"},
+        {"<uir><panel id='1' constant='P'><control constant='N' kind='numeric' top='--5'/></panel></uir>",
+         UIE_RESOURCE_FORMAT, "top"},
         {"<uir><panel id='2' constant='P'/></uir>", UIE_PANEL_NOT_FOUND, "no panel 1"},
     };
     int n = 0;
@@ -261,6 +272,8 @@ TEST_F(Ui, ClicksReportPanelPositionsAndSwappedCallbacks)
 
 TEST_F(Ui, KeysReachControlThenPanelThenMenuShortcuts)
 {
+    DisplayPanel(demo);   /* shown and active: a control keeps the focus between the keys */
+    ProcessSystemEvents();
     SimulateKey(demo, DEMO_CANVAS, VAL_LEFT_ARROW_VKEY | VAL_SHIFT_MODIFIER);
     ASSERT_GE(gEvents.size(), 2u);
     EXPECT_EQ(gEvents[gEvents.size() - 2].control, DEMO_CANVAS);
@@ -287,6 +300,38 @@ TEST_F(Ui, KeysReachControlThenPanelThenMenuShortcuts)
     SimulateKey(demo, 0, VAL_F1_VKEY + 0x100);
     ASSERT_EQ(gMenus.size(), 2u);
     EXPECT_EQ(gMenus[1].item, DEMOMENU_HELP_CONTENTS);
+}
+
+TEST_F(Ui, NumericControlsShowAPointInAnyLocale)
+{
+    QLocale before;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));   /* as under LANG=fr_FR */
+    int panel = NewPanel(0, "fr", 10, 10, 100, 200);
+    int num = NewCtrl(panel, CTRL_NUMERIC, "", 10, 10, "NUMERIC_FR");
+    QLocale::setDefault(before);
+    SetCtrlAttribute(panel, num, ATTR_DATA_TYPE, VAL_DOUBLE);
+    SetCtrlAttribute(panel, num, ATTR_PRECISION, 2);
+    SetCtrlVal(panel, num, 1234.5);
+    auto *box = qobject_cast<QDoubleSpinBox *>(UiControlWidget(panel, num));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text().toStdString(), "1234.50");
+    DiscardPanel(panel);
+}
+
+TEST_F(Ui, KeyCodesAreTheDocumentedNumbers)
+{
+    /* the graph key handler and the small popups are written against these numbers */
+    const int codes[] = {0x0300, 0x0800, 0x0900, 0x1400, 0x1500, 0x0800 | VAL_SHIFT_MODIFIER};
+    const int names[] = {VAL_ENTER_VKEY, VAL_LEFT_ARROW_VKEY, VAL_RIGHT_ARROW_VKEY, VAL_F6_VKEY,
+                         VAL_F7_VKEY, VAL_LEFT_ARROW_VKEY | VAL_SHIFT_MODIFIER};
+    for (size_t k = 0; k < std::size(codes); k++) {
+        EXPECT_EQ(names[k], codes[k]);
+        gEvents.clear();
+        SimulateKey(demo, DEMO_CANVAS, codes[k]);
+        ASSERT_FALSE(gEvents.empty());
+        EXPECT_EQ(gEvents.back().event, EVENT_KEYPRESS);
+        EXPECT_EQ(gEvents.back().d1, codes[k]) << "key " << std::hex << codes[k] << " round trip";
+    }
 }
 
 TEST_F(Ui, MenusNumberInCreationOrderAndKeepStates)
@@ -626,6 +671,17 @@ TEST_F(Ui, PanelGeometryCloseBoxAndEventLoop)
     EXPECT_EQ(left, 60);
     EXPECT_EQ(height, 500);
     EXPECT_EQ(width, 700);
+
+    int screenH = 0, screenW = 0;
+    ASSERT_EQ(GetScreenSize(&screenH, &screenW), 0);
+    SetPanelPos(demo, -300, screenW + 200);
+    ASSERT_EQ(KeepPanelOnScreen(demo), 0);
+    GetPanelAttribute(demo, ATTR_TOP, &top);
+    GetPanelAttribute(demo, ATTR_LEFT, &left);
+    EXPECT_GE(top, 0);
+    EXPECT_GE(left, 0);
+    EXPECT_LE(left + 700, screenW) << "pulled back onto the screen";
+    SetPanelPos(demo, 40, 60);
 
     DisplayPanel(demo);
     SimulateClose(demo);
