@@ -11,6 +11,8 @@
 */
 #include <QApplication>
 #include <benchmark/benchmark.h>
+
+#include "bench/benchcommon.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -80,8 +82,7 @@ BENCHMARK(BM_CursorMove)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    UseOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     StartProgram();

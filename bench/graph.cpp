@@ -12,6 +12,8 @@
 */
 #include <QApplication>
 #include <benchmark/benchmark.h>
+
+#include "bench/benchcommon.h"
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -183,8 +185,7 @@ BENCHMARK(BM_PlotTrace)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    UseOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     BuildPage();

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QWidget>
 #include <benchmark/benchmark.h>
+
+#include "bench/benchcommon.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,15 +42,7 @@ std::string gDrive;
 double gBaselineSeconds = 0, gChangeSeconds = 0;
 int gLaps[2] = {-1, -1};   /* two valid laps of pilot A to switch between */
 
-struct DriveCleanup {
-    ~DriveCleanup()
-    {
-        if (!gDrive.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(gDrive, ec);
-        }
-    }
-} gDriveCleanup;
+DriveCleanup gDriveCleanup(&gDrive);
 
 void Fail(const std::string &message)
 {
@@ -215,8 +209,7 @@ BENCHMARK(BM_LapChange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iteratio
 
 int main(int argc, char **argv)
 {
-    if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    UseOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Prepare();

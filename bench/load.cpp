@@ -12,6 +12,8 @@
 #include "tools/zuvgen/zuvgen.h"
 
 #include <benchmark/benchmark.h>
+
+#include "bench/benchcommon.h"
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -20,16 +22,7 @@
 static std::string gDrive;
 static std::string gHostFiles[2];
 
-/* Removes the benchmark's data root at exit. */
-static struct DriveCleanup {
-    ~DriveCleanup()
-    {
-        if (!gDrive.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(gDrive, ec);
-        }
-    }
-} gDriveCleanup;
+static DriveCleanup gDriveCleanup(&gDrive);   /* the data root goes at exit */
 
 static void WriteText(const std::string &path, const std::string &text)
 {

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QWidget>
 #include <benchmark/benchmark.h>
+
+#include "bench/benchcommon.h"
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -41,15 +43,7 @@ std::string gDrive;
 std::string gPaths[2];
 double gLoadSeconds = 0, gOpenSeconds = 0;
 
-struct DriveCleanup {
-    ~DriveCleanup()
-    {
-        if (!gDrive.empty()) {
-            std::error_code ec;
-            std::filesystem::remove_all(gDrive, ec);
-        }
-    }
-} gDriveCleanup;
+DriveCleanup gDriveCleanup(&gDrive);
 
 void Fail(const std::string &message)
 {
@@ -210,8 +204,7 @@ BENCHMARK(BM_OkToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char **argv)
 {
-    if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    UseOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Prepare();

@@ -15,6 +15,8 @@
 */
 #include <QApplication>
 #include <benchmark/benchmark.h>
+
+#include "bench/benchcommon.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -145,8 +147,7 @@ BENCHMARK(BM_CursorMoveReadoutsNoPaint)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    UseOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     StartProgram();

@@ -242,25 +242,6 @@ static void BuildGraph(int panel, PageGraphes *page, Graphe *g)
     g->page = page;
 }
 
-static void RecordPlacedGeometry(PageGraphes *page)
-{
-    const size_t n = page->graphes.size();
-    page->tops.assign(n, 0);
-    page->lefts.assign(n, 0);
-    page->heights.assign(n, 0);
-    page->widths.assign(n, 0);
-    for (size_t i = 0; i < n; i++) {
-        Graphe &g = page->graphes[i];
-        UiRect r;
-        if (g.ctrl > 0 && GetCtrlBoundingRect(g.panel, g.ctrl, &r) == 0) {
-            g.top = page->tops[i] = r.top;
-            g.left = page->lefts[i] = r.left;
-            g.height = page->heights[i] = r.height;
-            g.width = page->widths[i] = r.width;
-        }
-    }
-}
-
 static void BuildPage(PageGraphes *page)
 {
     int panel = NewPanel(gMainPanel, page->name, 0, 0, 15, 15);
@@ -281,7 +262,7 @@ static void BuildPage(PageGraphes *page)
     page->ctrlAbscisse = MAIN_ABSCISSE;
     page->ctrlTempsDistance = MAIN_TIME_DISTANCE;
     page->ctrlUnit = MAIN_UNIT;
-    RecordPlacedGeometry(page);
+    MemoPositionsGraphes(page);
     ApplyGraphOptionsToScreen(page);
 }
 
