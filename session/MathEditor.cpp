@@ -7,7 +7,9 @@
 ** and that one value is left, and a bad definition yields no channel. The
 ** evaluation then runs operation by operation over blocks of samples (a
 ** stack of sample blocks instead of a stack of values), so each operator is
-** a tight loop over the block. EvalMathSample() is the one-sample form on a
+** a tight loop over the block; a referenced channel is brought to 200 Hz
+** block by block as it is read (the values ResampleChannel gives, without
+** the whole resampled array). EvalMathSample() is the one-sample form on a
 ** MathStack (MathPush, MathPop), safe on any operation list; both forms
 ** share the operators MathUnary and MathBinary.
 */
@@ -107,10 +109,68 @@ static const ChannelRecord *FindRecordedByLabel(const PilotSession *pilot, const
     return nullptr;
 }
 
-/* Compiles tokens into operations and resampled sources; false when the
+/* A referenced channel as ResampleChannel would bring it to 200 Hz, read a
+** block at a time without building the whole array: values 0 to filled - 1
+** are interpolated (f per source sample), the rest hold last. */
+struct MathSource {
+    const float *s = nullptr;
+    int64_t size = 0;     /* source samples */
+    int f = 1;            /* outputs per source sample */
+    int64_t filled = 0;   /* interpolated outputs */
+    float last = 0;       /* the value after them */
+};
+
+/* Output idx (>= 0) of the resampled channel. */
+static float ResampledAt(const MathSource &src, int64_t idx)
+{
+    if (idx >= src.filled)
+        return src.last;
+    const int64_t j = idx / src.f;
+    const float step = (src.s[j + 1] - src.s[j]) / (float)src.f;
+    return src.s[j] + (float)(idx % src.f) * step;
+}
+
+/* d[i] = ResampledAt(src, a + i) for i in [0, len), a >= 0: one step per
+** source sample, as ResampleChannel computes it. */
+static void ResampleRange(const MathSource &src, int64_t a, int len, float *d)
+{
+    int i = 0;
+    int64_t j = a / src.f;
+    int m = (int)(a % src.f);
+    const int inRange = (int)std::clamp<int64_t>(src.filled - a, 0, len);
+    while (i < inRange) {
+        const float sj = src.s[j], step = (src.s[j + 1] - sj) / (float)src.f;
+        const int end = (int)std::min<int64_t>(inRange, (int64_t)i + (src.f - m));
+        for (; i < end; i++, m++)
+            d[i] = sj + (float)m * step;
+        m = 0;
+        j++;
+    }
+    for (; i < len; i++)
+        d[i] = src.last;
+}
+
+/* The source of a channel at 200 Hz; false when the channel is faster (the
+** rule of ResampleChannel). */
+static bool MathSourceOf(const ChannelRecord *channel, const PilotSession *pilot, MathSource *src)
+{
+    const float rate = 200.0f;
+    if (channel->rate > rate || !(channel->rate > 0.0f))
+        return false;
+    const int64_t n = std::max(pilot->sampleCount[RateIndexFromFrequency(rate)], 0);
+    src->s = channel->samples.data();
+    src->size = (int64_t)channel->samples.size();
+    src->f = (int)(rate / channel->rate);
+    src->filled = src->size > 1 ? std::min(n, (src->size - 1) * src->f) : 0;
+    src->last = src->filled > 0 ? ResampledAt(*src, src->filled - 1)
+                                : (src->size == 0 ? 0.0f : src->s[0]);
+    return true;
+}
+
+/* Compiles tokens into operations and their sources; false when the
 ** definition is outside the limits or references a missing label. */
 static bool CompileMath(const std::vector<std::string> &tokens, int count, const PilotSession *pilot,
-                        std::vector<MathOperation> *ops, std::vector<std::vector<float>> *sources)
+                        std::vector<MathOperation> *ops, std::vector<MathSource> *sources)
 {
     if (count < 1 || count > (int)tokens.size() || tokens.size() > MATH_MAX_TOKENS)
         return false;
@@ -134,11 +194,11 @@ static bool CompileMath(const std::vector<std::string> &tokens, int count, const
                 op.offset = (int32_t)std::clamp<long>(k, INT_MIN / 2, INT_MAX / 2);
             }
             const ChannelRecord *c = FindRecordedByLabel(pilot, label);
-            std::vector<float> resampled;
-            if (!c || !ResampleChannel(c, 200.0f, pilot, &resampled))
+            MathSource src;
+            if (!c || !MathSourceOf(c, pilot, &src))
                 return false;
             op.value = (float)sources->size();
-            sources->push_back(std::move(resampled));
+            sources->push_back(src);
         }
         depth -= Arity(op.opcode);
         if (depth < 0)
@@ -177,7 +237,7 @@ static inline void UnaryOp(float *a, int len)
 }
 
 /* One block [i0, i0 + len) of the result into out. */
-static void EvalMathBlock(const MathOperation *ops, int count, const float *const *sources,
+static void EvalMathBlock(const MathOperation *ops, int count, const MathSource *sources,
                           int64_t i0, int len, int64_t lastIndex, float *out)
 {
     static thread_local float stack[MATH_STACK][MATH_BLOCK];
@@ -192,18 +252,18 @@ static void EvalMathBlock(const MathOperation *ops, int count, const float *cons
             depth++;
             break;
         case MATH_OP_REF: {
-            const float *s = sources[nextSource++];
+            const MathSource &src = sources[nextSource++];
             float *d = stack[depth++];
             const int64_t first = i0 + op.offset, lastNeeded = i0 + len - 1 + op.offset;
             if (first >= 0 && lastNeeded <= lastIndex) {
-                std::copy(s + first, s + first + len, d);   /* the whole block in range */
+                ResampleRange(src, first, len, d);   /* the whole block in range */
                 break;
             }
             for (int i = 0; i < len; i++) {
                 int64_t idx = i0 + i + op.offset;
                 if (idx < 0 || idx > lastIndex)
                     idx = i0 + i;
-                d[i] = s[idx];
+                d[i] = ResampledAt(src, idx);
             }
             break;
         }
@@ -301,17 +361,17 @@ bool ComputeMathChannel(const std::vector<std::string> &tokens, int count, std::
     if (!pilot)
         return false;
     std::vector<MathOperation> ops;
-    std::vector<std::vector<float>> sources;
+    std::vector<MathSource> sources;
     if (!CompileMath(tokens, count, pilot, &ops, &sources))
         return false;
-    std::vector<const float *> src;
-    for (const std::vector<float> &s : sources)
-        src.push_back(s.data());
-    const int64_t n = pilot->sampleCount[BASE_RATE_INDEX];
-    std::vector<float> result((size_t)n);
+    const int64_t n = std::max(pilot->sampleCount[BASE_RATE_INDEX], 0);
+    std::vector<float> result;
+    result.reserve((size_t)n);   /* appended block by block: written once */
+    float block[MATH_BLOCK];
     for (int64_t i0 = 0; i0 < n; i0 += MATH_BLOCK) {
         const int len = (int)std::min<int64_t>(MATH_BLOCK, n - i0);
-        EvalMathBlock(ops.data(), (int)ops.size(), src.data(), i0, len, n - 1, result.data() + i0);
+        EvalMathBlock(ops.data(), (int)ops.size(), sources.data(), i0, len, n - 1, block);
+        result.insert(result.end(), block, block + len);
     }
     *out = std::move(result);
     return true;

@@ -12,6 +12,7 @@
 #include "session/conversion.h"
 #include "shell/options.h"
 
+#include <algorithm>
 #include <vector>
 
 enum { DERIVEE_CHUNK = 64 };
@@ -36,6 +37,27 @@ void DeriveeSamples(const float *x, int n, float rate, float *out)
         DeriveeChunk(x + i + 1, x + (i - 1), out + i, d);
     for (; i < last; i++)
         out[i] = Derivee(1, x + i, rate);
+}
+
+void AppendDerivee(const float *x, int n, float rate, std::vector<float> *out)
+{
+    enum { CHUNK = 32 * DERIVEE_CHUNK };
+    float chunk[CHUNK];
+    const size_t count = n > 0 ? (size_t)n : 0;
+    const float d = 2.0f / rate;
+    out->reserve(out->size() + count);
+    for (size_t i0 = 0; i0 < count; i0 += CHUNK) {
+        const size_t len = std::min<size_t>(CHUNK, count - i0);
+        std::fill(chunk, chunk + len, 0.0f);
+        /* The inner samples of the chunk, [lo, hi), as DeriveeSamples. */
+        const size_t lo = std::max<size_t>(i0, 1), hi = std::min(i0 + len, count - 1);
+        size_t i = lo;
+        for (; count >= 3 && i + DERIVEE_CHUNK <= hi; i += DERIVEE_CHUNK)
+            DeriveeChunk(x + i + 1, x + (i - 1), chunk + (i - i0), d);
+        for (; count >= 3 && i < hi; i++)
+            chunk[i - i0] = Derivee(1, x + i, rate);
+        out->insert(out->end(), chunk, chunk + len);
+    }
 }
 
 float AccelFreinage(int n, const float *abscissae, const float *speeds)

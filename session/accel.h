@@ -3,6 +3,8 @@
 ** Slopes of decoded channels: the centred difference used by the travel
 ** speeds and the least-squares acceleration ACC_LONG.
 */
+#include <vector>
+
 struct ChannelRecord;
 struct PilotSession;
 
@@ -14,6 +16,9 @@ inline float Derivee(int k, const float *x, float rate)
 /* out[i] = Derivee(1, x + i, rate) for i from 1 to n - 2; out[0] and
 ** out[n - 1] are left as they are. */
 void DeriveeSamples(const float *x, int n, float rate, float *out);
+/* The n values DeriveeSamples gives, with 0 at both ends (all 0 below 3
+** samples), appended to out a chunk at a time: out is written once. */
+void AppendDerivee(const float *x, int n, float rate, std::vector<float> *out);
 /* Least-squares slope of the speeds (km/h -> m/s) over the abscissae, per
 ** abscissa unit; 0 when the abscissae do not vary. */
 float AccelFreinage(int n, const float *abscissae, const float *speeds);

@@ -105,9 +105,10 @@ static void ConvertLinear(const uint8_t *__restrict p, float *__restrict out, si
         out[i] = LinearSample<S, Signed>(p, i, gain, offset);
 }
 
+/* before: the sample decoded just before out[0], null for the first one. */
 template <int S>
 static void DecodeRawBlock(const ChannelRecord *c, const uint8_t *p, float *out, size_t n,
-                           bool analogRules)
+                           bool analogRules, const float *before)
 {
     const bool isSigned = analogRules && c->isSigned;
     if (c->nbCalPoints < 2) {
@@ -126,19 +127,57 @@ static void DecodeRawBlock(const ChannelRecord *c, const uint8_t *p, float *out,
     if (!analogRules)
         return;
     /* Invalid markers after the first sample repeat the previous value (in
-    ** order, so a run of markers repeats the last valid value). */
+    ** order, so a run of markers repeats the last valid value). Most blocks
+    ** have none: a chunk is looked at sample by sample only when it holds
+    ** one (a fixed-length count the compiler vectorises). */
+    enum { CHUNK = 64 };
     const int32_t invalid = InvalidRawValue(S);
-    for (size_t i = 1; i < n; i++)
-        if (RawAt<S>(p, i) == invalid)
-            out[i] = out[i - 1];
+    for (size_t c0 = 0; c0 < n; c0 += CHUNK) {
+        const size_t len = std::min<size_t>(CHUNK, n - c0);
+        if (len == CHUNK) {
+            int markers = 0;
+            for (size_t k = 0; k < CHUNK; k++)
+                markers += RawAt<S>(p, c0 + k) == invalid;
+            if (markers == 0)
+                continue;
+        }
+        for (size_t i = c0; i < c0 + len; i++) {
+            if (RawAt<S>(p, i) != invalid)
+                continue;
+            if (i > 0)
+                out[i] = out[i - 1];
+            else if (before)
+                out[0] = *before;
+        }
+    }
 }
 
-static void DecodeRaw(const ChannelRecord *c, const uint8_t *p, float *out, size_t n, bool analogRules)
+static void DecodeRawChunk(const ChannelRecord *c, const uint8_t *p, float *out, size_t n,
+                           bool analogRules, const float *before)
 {
     switch (c->sampleSize) {
-    case 1: DecodeRawBlock<1>(c, p, out, n, analogRules); break;
-    case 2: DecodeRawBlock<2>(c, p, out, n, analogRules); break;
-    default: DecodeRawBlock<4>(c, p, out, n, analogRules); break;
+    case 1: DecodeRawBlock<1>(c, p, out, n, analogRules, before); break;
+    case 2: DecodeRawBlock<2>(c, p, out, n, analogRules, before); break;
+    default: DecodeRawBlock<4>(c, p, out, n, analogRules, before); break;
+    }
+}
+
+/* The channel's nbSamples raw samples into its sample array, a chunk at a
+** time: each chunk is decoded in the cache and appended, so the array is
+** written once (not zero-filled first). */
+static void DecodeRaw(ChannelRecord *c, const uint8_t *p, bool analogRules)
+{
+    enum { CHUNK = 2048 };
+    float chunk[CHUNK];
+    const size_t n = (size_t)c->nbSamples;
+    std::vector<float> &samples = c->samples;
+    samples.clear();
+    samples.reserve(n);
+    for (size_t i0 = 0; i0 < n; i0 += CHUNK) {
+        const size_t len = std::min<size_t>(CHUNK, n - i0);
+        DecodeRawChunk(c, p + i0 * (size_t)c->sampleSize, chunk, len, analogRules,
+                       i0 > 0 ? &samples.back() : nullptr);
+        samples.insert(samples.end(), chunk, chunk + len);
     }
 }
 
@@ -184,7 +223,7 @@ static void ApplyImperialUnits(ChannelRecord *c)
 static void DecodeAnalog(ChannelRecord *c, const uint8_t *raw)
 {
     LitSignedCanal(c->label, &c->isSigned);
-    DecodeRaw(c, raw, c->samples.data(), c->samples.size(), true);
+    DecodeRaw(c, raw, true);
     if (c->filter == 0)
         LitFiltreCanal(c->label, &c->filter);
     if (c->filter > 0)
@@ -200,9 +239,10 @@ static void DecodeAnalog(ChannelRecord *c, const uint8_t *raw)
 }
 
 /* A built channel of class 1, appended to the derived list when it has
-** room; null when the list is full. */
+** room; null when the list is full. Its samples are nbSamples zeros, or,
+** without zeroed, an empty array with room for them that the caller fills. */
 static ChannelRecord *NewDerivedChannel(PilotSession *pilot, const char *name, int type,
-                                        int rateIndex)
+                                        int rateIndex, bool zeroed = true)
 {
     if (pilot->nbDerived >= MAX_DERIVED)
         return nullptr;
@@ -215,7 +255,10 @@ static ChannelRecord *NewDerivedChannel(PilotSession *pilot, const char *name, i
     c->rateIndex = rateIndex;
     c->rate = FrequencyFromRateIndex(rateIndex);
     c->nbSamples = pilot->sampleCount[rateIndex];
-    c->samples.assign((size_t)c->nbSamples, 0.0f);
+    if (zeroed)
+        c->samples.assign((size_t)c->nbSamples, 0.0f);
+    else
+        c->samples.reserve((size_t)c->nbSamples);
     c->fileIndex = pilot->fileIndex;
     c->present = 1;
     c->listIndex = pilot->nbDerived;
@@ -230,17 +273,17 @@ static void BuildTravelSpeed(PilotSession *pilot, ChannelRecord *travel)
     const bool known = travel->type >= 100 && travel->type <= 103;
     ChannelRecord *speed = NewDerivedChannel(pilot, known ? kNames[travel->type - 100] : "S_SH_F",
                                              known ? TYPE_S_SH_FL + travel->type - 100 : 0,
-                                             travel->rateIndex);
+                                             travel->rateIndex, false);
     travel->speedChannel = speed;
     if (!speed)
         return;
     SetUnit(speed, gOptions.unit == 1 ? "IN/S" : "MM/S");
-    DeriveeSamples(travel->samples.data(), speed->nbSamples, travel->rate, speed->samples.data());
+    AppendDerivee(travel->samples.data(), speed->nbSamples, travel->rate, &speed->samples);
 }
 
 static void DecodeSuspension(PilotSession *pilot, ChannelRecord *c, const uint8_t *raw)
 {
-    DecodeRaw(c, raw, c->samples.data(), c->samples.size(), false);
+    DecodeRaw(c, raw, false);
     if (gOptions.unit == 1 && UnitIs(c, "MM")) {
         ConvertSamples(c->samples.data(), c->nbSamples, MM2InchD);
         SetUnit(c, "IN");
@@ -261,9 +304,10 @@ float DecodeGpsDegrees(const uint8_t b[4])
 static void DecodeGps(ChannelRecord *c, const uint8_t *raw)
 {
     if (strcmp(c->ident, "LAT") != 0 && strcmp(c->ident, "LONG") != 0) {
-        DecodeRaw(c, raw, c->samples.data(), c->samples.size(), false);
+        DecodeRaw(c, raw, false);
         return;
     }
+    c->samples.resize((size_t)c->nbSamples);
     const size_t size = (size_t)c->sampleSize;
     for (size_t i = 0; i < c->samples.size(); i++) {
         uint8_t b[4] = {0, 0, 0, 0};
@@ -368,6 +412,7 @@ void DecodeBitStates(std::vector<std::vector<uint8_t>> &states, uint32_t raw, in
 static void DecodeBitField(ChannelRecord *c, const uint8_t *raw)
 {
     ReadDiagLabels(c);
+    c->samples.resize((size_t)c->nbSamples);
     const int size = c->sampleSize;
     for (int i = 0; i < c->nbSamples; i++) {
         uint32_t v = size == 1 ? raw[i] : size == 2 ? GetU16(raw + 2 * i) : GetU32(raw + 4 * i);
@@ -412,17 +457,35 @@ int CreateBuiltinDerivedChannels(PilotSession *pilot)
     return NB_BUILTIN_DERIVED;
 }
 
+/* out gets a[i] - b[i] for i in [0, n), appended a chunk at a time (the
+** fixed-length loop is vectorised, out is written once). */
+static void AppendDifference(const float *a, const float *b, size_t n, std::vector<float> *out)
+{
+    enum { CHUNK = 2048 };
+    float chunk[CHUNK];
+    for (size_t i0 = 0; i0 < n; i0 += CHUNK) {
+        const size_t len = std::min<size_t>(CHUNK, n - i0);
+        if (len == CHUNK) {
+            for (size_t k = 0; k < CHUNK; k++)
+                chunk[k] = a[i0 + k] - b[i0 + k];
+        } else {
+            for (size_t k = 0; k < len; k++)
+                chunk[k] = a[i0 + k] - b[i0 + k];
+        }
+        out->insert(out->end(), chunk, chunk + len);
+    }
+}
+
 void BuildRearRoll(PilotSession *pilot)
 {
     const ChannelRecord *rl = FindChannelByType(pilot, TYPE_SUSP_RL);
     const ChannelRecord *rr = FindChannelByType(pilot, TYPE_SUSP_RR);
     if (!rl || !rr || rl->rateIndex != rr->rateIndex)
         return;   /* both rear channels, in one rate group, or no R_ROLL */
-    ChannelRecord *roll = NewDerivedChannel(pilot, "R_ROLL", TYPE_R_ROLL, rr->rateIndex);
+    ChannelRecord *roll = NewDerivedChannel(pilot, "R_ROLL", TYPE_R_ROLL, rr->rateIndex, false);
     if (!roll)
         return;
-    for (int i = 0; i < roll->nbSamples; i++)
-        roll->samples[i] = rr->samples[i] - rl->samples[i];
+    AppendDifference(rr->samples.data(), rl->samples.data(), (size_t)roll->nbSamples, &roll->samples);
 }
 
 void CounterIncrements(ChannelRecord *channel)
@@ -504,6 +567,21 @@ void BuildSpeedChannel(PilotSession *pilot, int speedIndex)
     BuildAccLong(speed, pilot);
 }
 
+/* time gets 0.005 s * i for i in [0, m), appended a chunk at a time (the
+** fixed-length loop is vectorised, the array is written once). */
+static void AppendLapTimes(std::vector<float> *time, size_t m)
+{
+    enum { CHUNK = 2048 };
+    float chunk[CHUNK];
+    time->reserve(time->size() + m);
+    for (size_t i0 = 0; i0 < m; i0 += CHUNK) {
+        const size_t len = std::min<size_t>(CHUNK, m - i0);
+        for (size_t k = 0; k < CHUNK; k++)
+            chunk[k] = (float)(0.005 * (double)(i0 + k));
+        time->insert(time->end(), chunk, chunk + len);
+    }
+}
+
 int BuildLapDistance(PilotSession *pilot, LapRecord *lap)
 {
     ClampLapCountsToBaseRate(lap);
@@ -520,25 +598,26 @@ int BuildLapDistance(PilotSession *pilot, LapRecord *lap)
     const int m = lap->count[7];
     const double unit = gOptions.unit == 1 ? METRES_PER_FOOT : 1.0;
     const double scale = (double)pilot->wheelCircumference / 1000.0 / pilot->wheelPulses / unit;
-    std::vector<float> distance((size_t)m), time((size_t)m);
-    float last = 0.0f;
-    for (int j = 0, i = 0; j < n && i < m; j++) {
+    /* Both arrays are appended to (written once, not zero-filled first). */
+    std::vector<float> distance, time;
+    distance.reserve((size_t)m);
+    float values[20];
+    for (int j = 0; j < n && (int)distance.size() < m; j++) {
         float step = (c[j + 1] - c[j]) / 20.0f;
         if (step < 0.0f)
             step = 0.0f;
-        for (int k = 0; k < 20 && i < m; k++, i++) {
-            last = c[j] + (float)k * step;
-            distance[i] = (float)(scale * last);
-        }
+        const float cj = c[j];
+        for (int k = 0; k < 20; k++)   /* a fixed trip count: vectorised */
+            values[k] = (float)(scale * (cj + (float)k * step));
+        const int take = std::min(20, m - (int)distance.size());
+        distance.insert(distance.end(), values, values + take);
     }
-    if (m > 0)   /* the last 200 Hz value of the last 10 Hz sample */
-        last = c[n - 1] + 19.0f * std::max((c[n] - c[n - 1]) / 20.0f, 0.0f);
-    for (int i = 20 * n; i < m; i++)
-        distance[i] = (float)(scale * last);
-    for (int i = 0; i < m; i++)
-        time[i] = (float)(0.005 * i);
-    if (m > 0)
+    if (m > 0) {   /* the last 200 Hz value of the last 10 Hz sample */
+        const float last = c[n - 1] + 19.0f * std::max((c[n] - c[n - 1]) / 20.0f, 0.0f);
+        distance.resize((size_t)m, (float)(scale * last));
         distance[0] = 0.0f;
+    }
+    AppendLapTimes(&time, (size_t)m);
     lap->distance = std::move(distance);
     lap->time = std::move(time);
     return 0;
@@ -592,8 +671,7 @@ int DecodeChannels(PilotSession *pilot, BinFile *file, int index)
             return LOAD_ERR_COUNTERS;
         const double t1 = LoadClock(), filter0 = gLoadTimings.filter;
         gLoadTimings.read += t1 - t0;
-        c.samples.resize((size_t)c.nbSamples);
-        c.present = 1;
+        c.present = 1;   /* each class's decoder sizes c.samples to nbSamples */
         std::vector<ChannelRecord *> *list =
             c.channelClass == CLASS_ANALOG ? &pilot->analogList
             : c.channelClass == CLASS_SUSP ? &pilot->suspList
