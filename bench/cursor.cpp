@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/benchcommon.h"
+#include "tests/fixtures/firststart.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -46,17 +46,7 @@ void StartProgram()
     WriteInterface();
     gProgramDir = gProgram + "/";
     UiScriptPopups(Fail);
-    OnPopupInstalled("LANG", [](int panel) {
-        SimulateUserValue(panel, 2, 0.0);
-        SimulateClick(panel, 3);
-    });
-    OnPopupInstalled("INTER", [](int panel) {
-        int index = -1;
-        GetIndexFromValue(panel, 6, &index, std::string("BENCH.DEF"));
-        if (index >= 0)
-            SimulateUserValue(panel, 6, (double)index);
-        SimulateClick(panel, 3);
-    });
+    AnswerFirstStartPopups("BENCH.DEF");
     if (StartLunvo() != 0)
         Fail("start-up failed");
     gBuildingPages = 0;

@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
+#include "tests/fixtures/firststart.h"
 #include "bench/benchcommon.h"
 #include <cstdlib>
 #include <filesystem>
@@ -117,11 +118,7 @@ void Prepare()
         snprintf(gPilotFilePath[i], PATH_SIZE, "%s", path.c_str());
     }
     UiScriptPopups(Fail);
-    OnPopupInstalled("LANG", [](int panel) {
-        SimulateUserValue(panel, 2, 0.0);
-        SimulateClick(panel, 3);
-    });
-    OnPopupInstalled("INTER", [](int panel) { SimulateClick(panel, 3); });
+    AnswerFirstStartPopups();
     gProgramDir = gDrive + "/program/";
     if (StartLunvo() != 0 || gInterface.nbOnglets != 4)
         Fail("the program did not start on the four-tab interface");

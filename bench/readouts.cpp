@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/benchcommon.h"
+#include "tests/fixtures/firststart.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

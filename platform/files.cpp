@@ -279,20 +279,8 @@ static bool MatchMask(const char *mask, const char *name)
 
 static bool LessNoCase(const std::string &a, const std::string &b)
 {
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char x = (unsigned char)a[i];
-        unsigned char y = (unsigned char)b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = (unsigned char)(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = (unsigned char)(y - 'A' + 'a');
-        if (x != y)
-            return x < y;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size();
-    return a < b;                                     /* same letters: stable order */
+    const int c = CompareNoCase(a, b);
+    return c != 0 ? c < 0 : a < b;                   /* same letters: stable order */
 }
 
 std::vector<std::string> ListDir(const std::string &folder, const std::string &mask, ListKind kind)

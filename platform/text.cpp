@@ -294,19 +294,24 @@ long CAtoi(std::string_view s)
     return strtol_l(copy.c_str(), nullptr, 10, loc);
 }
 
+static unsigned char AsciiLower(char c)
+{
+    unsigned char x = (unsigned char)c;
+    return (x >= 'A' && x <= 'Z') ? (unsigned char)(x - 'A' + 'a') : x;
+}
+
+int CompareNoCase(std::string_view a, std::string_view b)
+{
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char x = AsciiLower(a[i]), y = AsciiLower(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 bool EqualNoCase(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = (unsigned char)a[i];
-        unsigned char y = (unsigned char)b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = (unsigned char)(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = (unsigned char)(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
+    return a.size() == b.size() && CompareNoCase(a, b) == 0;
 }

@@ -34,3 +34,5 @@ long CAtoi(std::string_view s);
 std::string TrimBlanks(std::string_view s);
 /* Case-insensitive comparison of ASCII letters. */
 bool EqualNoCase(std::string_view a, std::string_view b);
+/* <0, 0 or >0 like strcmp, ASCII letters compared without case. */
+int CompareNoCase(std::string_view a, std::string_view b);

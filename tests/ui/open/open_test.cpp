@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tests/fixtures/firststart.h"
 #include "platform/binfile.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -49,11 +50,7 @@ struct OpenTest : ::testing::Test {
         gAutoSaves = 0;
         std::string def = ReadWholeFile(std::string(LUNVO_SOURCE_DIR) + "/ui/STANDARD.DEF");
         ASSERT_TRUE(WriteWholeFile(program.Sub("STANDARD.DEF"), def));
-        OnPopupInstalled("LANG", [](int panel) {
-            SimulateUserValue(panel, 2, 0.0);
-            SimulateClick(panel, 3);
-        });
-        OnPopupInstalled("INTER", [](int panel) { SimulateClick(panel, 3); });
+        AnswerFirstStartPopups();
         ASSERT_EQ(StartLunvo(), 0);
         ASSERT_GT(gTestTreePanel, 0);
         gOpenHooks.autoSavePreset = CountAutoSave;

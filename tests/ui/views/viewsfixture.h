@@ -16,6 +16,7 @@
 
 #include <string>
 
+#include "tests/fixtures/firststart.h"
 #include "platform/files.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/ui.h"
@@ -106,17 +107,7 @@ struct ViewsTest : ::testing::Test {
         std::string def = ReadWholeFile(std::string(LUNVO_SOURCE_DIR) + "/ui/STANDARD.DEF");
         ASSERT_FALSE(def.empty());
         ASSERT_TRUE(WriteWholeFile(program.Sub("STANDARD.DEF"), def));
-        OnPopupInstalled("LANG", [](int panel) {
-            SimulateUserValue(panel, 2, 0.0);
-            SimulateClick(panel, 3);
-        });
-        OnPopupInstalled("INTER", [](int panel) {
-            int index = -1;
-            GetIndexFromValue(panel, 6, &index, std::string("STANDARD.DEF"));
-            if (index >= 0)
-                SimulateUserValue(panel, 6, (double)index);
-            SimulateClick(panel, 3);
-        });
+        AnswerFirstStartPopups("STANDARD.DEF");
         ASSERT_EQ(StartLunvo(), 0);
         page = gInterface.onglets[0].get();
         gBuildingPages = 0;
