@@ -20,7 +20,7 @@ static const char *const kPendingControl[] = {
     "CancelPopup", "CancelSaveScreen", "ChangeAbsDelta", "ChangeColor", "ChangeLap",
     "ChangeLayout", "ChangePilotLapDisplay", "ChangePreset", "ChangeTabSetup", "ChangeTypeGraphe",
     "CheckExisting", "CheckNew", "CheckTheBox", "ClickSession", "CloseSplitMan", "ConfirmSplitSet",
-    "ContextZoom", "Delete", "DeleteSplit", "DeleteTab", "ExportData",
+    "ContextZoom", "Delete", "DeleteSplit", "DeleteTab",
     "GestionTableChannels", "Import", "LapDisplayClick", "ListSession", "LoadPictureInterface",
     "MAJGraphPoints", "MAJTablePoints", "MapChoice", "MapPosition", "MapSelection", "MaxGraph",
     "Menu_ChannelSetup", "Menu_Gotomax", "Menu_Gotomin", "Menu_MinMax", "Menu_Trace",
@@ -42,8 +42,8 @@ static const char *const kPendingPanel[] = {
 
 /* Menu callbacks (menu bar, item, data, panel). */
 static const char *const kPendingMenu[] = {
-    "AllSession", "DisplayLap", "EditCurrentLayout", "ExportDataExcel", "ExportFileKVRN",
-    "ExportMap2GoogleEarth", "ExportPilotA", "ExportPilotRef", "LanceImport", "Langue",
+    "AllSession", "DisplayLap", "EditCurrentLayout",
+    "ExportMap2GoogleEarth", "LanceImport", "Langue",
     "LoadDefaultConfig", "MergeLapPilotA", "MergeLapPilotB", "OpenLastFiles", "RestoreLapsPilotA",
     "RestoreLapsPilotB", "SaveScreenPreset", "SelectSplitSet", "SessionInfo", "ShiftLapPilotB",
     "ShowChannelsTable1", "ShowChannelsTable2", "ShowHelp", "ShowSplitMan", "SplitLapPilotA",

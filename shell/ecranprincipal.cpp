@@ -15,6 +15,7 @@
 #include "views/gestiontours.h"
 #include "views/pangraphes.h"
 #include "views/tablescanaux.h"
+#include "session/exports.h"
 #include "session/selectiondestests.h"
 
 int MainPanelClose(int panel, int event, void *callbackData, int eventData1, int eventData2)
@@ -91,4 +92,5 @@ void RegisterShellCallbacks()
     RegisterZoomCallbacks();
     RegisterTableCallbacks();
     RegisterDataManagerCallbacks();
+    RegisterExportCallbacks();
 }

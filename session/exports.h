@@ -1,0 +1,120 @@
+#pragma once
+/*
+** Lap exports: the laps of a loaded session written into files for other
+** tools. Three formats, each written here only:
+**  - CSV, one file per chosen lap of pilot A or B: a title line, a line of
+**    column titles, then one line per time step at a chosen rate;
+**  - a spreadsheet workbook (.xlsx, sheet "Lunvo Export") with every lap and
+**    every channel of pilot A, one row every 0.05 s, opened with the
+**    desktop's application;
+**  - the KVRN file: the distance-to-sample table of pilot A's shown lap as
+**    Intel HEX text.
+** The exports only read the loaded records; every file is written under a
+** temporary name and renamed when complete (platform outfile/spreadsheet),
+** and every failure is reported to the user, never followed by a success.
+**
+** Owns no record of its own beyond the dialog's pilot (gCurrentPilot is
+** set when the CSV dialog opens). User-interface thread only.
+*/
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ChannelRecord;
+struct LapRecord;
+struct OutFile;
+struct PilotSession;
+
+/* ---- CSV --------------------------------------------------------------- */
+
+/* What the CSV dialog chose: columns and row rate. */
+struct CsvColumns {
+    std::vector<const ChannelRecord *> channels;   /* in channel-table order */
+    float frequency = 10.0f;                       /* rows per second */
+    int withTime = 0;                              /* 1: the "Time" column */
+    int withDistance = 0;                          /* 1: the "Dist" column */
+};
+
+/* Where CSV text goes: kept in `text`, and when `file` is set, flushed into
+** it whenever the text grows past a block and at the end (CsvFlush). */
+struct CsvSink {
+    std::string text;
+    OutFile *file = nullptr;
+};
+/* Writes what the sink holds into its file; false on a write failure. */
+bool CsvFlush(CsvSink *sink);
+
+/* The two title lines of a lap's file. */
+void WriteCsvHeader(const LapRecord *lap, const CsvColumns &columns, CsvSink *sink);
+/* The rows of a lap: t = 0, then t + 1/frequency in 32-bit float
+** arithmetic, while t is below the lap's duration count[7] / 200 s. Returns
+** the number of rows, or -1 when the sink's file failed (a bad frequency
+** writes no row). */
+int WriteCsvRows(const LapRecord *lap, const CsvColumns &columns, CsvSink *sink);
+
+/* File name (no folder) of a lap's CSV file: the session file's name
+** without its extension, then the lap name, then ".csv". Characters that
+** cannot stand in a file name (separators, control characters, ':*?"<>|')
+** become '_', and so does every dot of a run of two or more, so the name
+** always stays inside the chosen folder. `used` holds the names given so far
+** in this export (compared without case); a name already there gets "_2",
+** "_3"... before ".csv". The name given is added to `used`. */
+std::string CsvFileName(const char *sessionPath, const char *lapName, std::vector<std::string> *used);
+
+/* Writes the CSV files of the given laps (indexes into pilot->laps) into
+** the folder. 0 when all were written, with their host paths appended to
+** *written; -1 at the first file that cannot be created or written (the
+** files before it stay, that one is not left half-written) with the reason
+** in *error. */
+int ExportLapsCsv(const PilotSession *pilot, const std::vector<int> &laps, const CsvColumns &columns,
+                  const std::string &folder, std::vector<std::string> *written, std::string *error);
+
+/* ---- spreadsheet ------------------------------------------------------- */
+
+/* Column name of a 0-based column index: A..Z, AA..AZ, BA... */
+std::string SpreadsheetColumnName(int index);
+/* Writes the workbook of every lap and every channel-table channel of the
+** pilot at `path`. 0 on success; -1 with the reason in *error (no file is
+** left under the path). *rows gets the number of data rows. */
+int ExportLapsWorkbook(const PilotSession *pilot, const std::string &path, int *rows, std::string *error);
+/* The workbook's path for a pilot: "C:\ZUV DATA\EXPORT\" followed by the
+** session file's name with the extension ".xlsx". */
+std::string WorkbookPathFor(const PilotSession *pilot);
+
+/* ---- KVRN (Intel HEX) -------------------------------------------------- */
+
+/* Words the KVRN tables hold: at most this many 10 Hz points and words. */
+enum { KVRN_MAX_WORDS = 8192 };
+
+/* The whole-unit distance D[i] of each 10 Hz point i of the lap
+** (distance[20 i] truncated; a negative or invalid distance counts as 0). */
+std::vector<uint32_t> KvrnDistances(const LapRecord *lap);
+/* Fills words from the n distances: word 0 = D[n-1], then for m from 1 to
+** D[n-1] the smallest i with D[i] >= m. Returns D[n-1] (words holds
+** D[n-1] + 1 entries); -1 (words untouched) when n < 1 or the table would
+** not fit KVRN_MAX_WORDS words. */
+int BuildDistanceIndexTable(std::vector<uint16_t> *words, const uint32_t *distances, int n);
+/* The Intel HEX text of the words: the segment record, data records of 16
+** words (low byte first), the end record; one record per line. */
+std::string FormatIntelHex(const uint16_t *words, int wordCount);
+/* Writes that text at path (system path). 0, or -1 with *error set. */
+int WriteIntelHex(const std::string &path, int wordCount, const uint16_t *words, std::string *error);
+/* "c:\LAP-<yyyy-mm-dd_hh-mm>.ZUV" for a local time. */
+std::string KvrnFileName(const struct tm &local);
+
+/* ---- commands ------------------------------------------------------------ */
+
+/* Opens the CSV dialog for pilot 0 (A) or 1 (B) after a folder choice. */
+void ExportPilotCsv(int pilotIndex);
+/* Fills the dialog's lap and channel lists from the pilot; nothing checked. */
+void FillExportLists(int pilotIndex);
+
+/* Menu callbacks of File > Export File, and the dialog's Export button. */
+void ExportPilotRef(int menuBar, int menuItem, void *callbackData, int panel);
+void ExportPilotA(int menuBar, int menuItem, void *callbackData, int panel);
+void ExportDataExcel(int menuBar, int menuItem, void *callbackData, int panel);
+void ExportFileKVRN(int menuBar, int menuItem, void *callbackData, int panel);
+int ExportData(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+
+/* Registers the callbacks above under their resource names. */
+void RegisterExportCallbacks();

@@ -1,0 +1,182 @@
+// The File > Export File commands on the started program with generated
+// sessions opened through the open sequence: the CSV dialog, the workbook
+// and the KVRN file, their failures reported and never followed by success.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/spreadsheet.h"
+#include "platform/text.h"
+#include "session/exports.h"
+#include "shell/InitialisationDesTables.h"
+#include "tests/fixtures/zipread.h"
+#include "tests/ui/views/viewsfixture.h"
+#include "uir/ecranprincipal.h"
+
+namespace {
+
+struct ExportUiTest : ViewsTest {
+    int bar = 0;
+    void Open(int nbPilots, int lap = 1)
+    {
+        Load(nbPilots, 600.0, lap);
+        ASSERT_EQ(LoadPilotsAndDisplay(), 0);
+        for (int p = 0; p < nbPilots; p++)
+            ShowLap(p, lap);
+        bar = GetPanelMenuBar(gMainPanel);
+        ASSERT_GT(bar, 0);
+    }
+    static int Visible(int panel)
+    {
+        int v = 0;
+        GetPanelAttribute(panel, ATTR_VISIBLE, &v);
+        return v;
+    }
+    static std::vector<std::string> Labels(int control)
+    {
+        std::vector<std::string> out;
+        int n = 0;
+        GetNumListItems(gExportPanel, control, &n);
+        for (int i = 0; i < n; i++) {
+            std::string s;
+            GetLabelFromIndex(gExportPanel, control, i, &s);
+            out.push_back(s);
+        }
+        return out;
+    }
+    /* The CSV dialog of pilot p opened on a folder. */
+    void OpenCsvDialog(int p, const std::string &folder)
+    {
+        QueuePopupAnswer(POPUP_DIR, 1, folder);
+        ASSERT_EQ(SimulateMenuItem(bar, p == 0 ? MENUBAR_FILE_EXPORT_PILOTA : MENUBAR_FILE_EXPORT_PILOTB), 0);
+        ASSERT_EQ(Visible(gExportPanel), 1);
+    }
+    static size_t LineCount(const std::string &text)
+    {
+        return (size_t)std::count(text.begin(), text.end(), '\n');
+    }
+    static std::string Line(const std::string &text, int n)
+    {
+        size_t at = 0;
+        for (int i = 0; i < n && at != std::string::npos; i++)
+            at = text.find('\n', at) + 1;
+        return text.substr(at, text.find('\n', at) - at);
+    }
+};
+
+TEST_F(ExportUiTest, CsvDialogWritesTheCheckedLaps)
+{
+    Open(2);
+    MakeDirs(drive.Sub("out"));
+    OpenCsvDialog(1, drive.Sub("out"));
+    const PilotSession *b = gPilots[1];
+    std::vector<std::string> laps = Labels(EXPORT_LISTLAPS), channels = Labels(EXPORT_LISTCHAN);
+    ASSERT_EQ((int)laps.size(), b->nbLaps);
+    EXPECT_EQ(laps[1], b->laps[1].timeText);
+    ASSERT_EQ((int)channels.size(), b->nbChannels);
+    EXPECT_EQ(channels[0], b->channels[0].label);
+    EXPECT_EQ(Text(gExportPanel, EXPORT_DIRECTORY), drive.Sub("out"));
+
+    SimulateListCheck(gExportPanel, EXPORT_LISTLAPS, 1, 1);
+    SimulateListCheck(gExportPanel, EXPORT_LISTLAPS, 2, 1);
+    SimulateListCheck(gExportPanel, EXPORT_LISTCHAN, 1, 1);
+    SimulateUserValue(gExportPanel, EXPORT_DIST, 1.0);
+    SimulateUserValue(gExportPanel, EXPORT_FREQ, 1.0);   /* 2 rows per second */
+    const size_t shown = ShownPopups().size();
+    ASSERT_EQ(SimulateClick(gExportPanel, EXPORT_OK_EXPORT), 0);
+    EXPECT_EQ(Visible(gExportPanel), 0);
+    EXPECT_EQ(ShownPopups().size(), shown) << "a successful export shows no message";
+
+    const std::string base = SplitPath(b->filePath).file.substr(0, strlen(SplitPath(b->filePath).file.c_str()) - 4);
+    for (int k : {1, 2}) {
+        const LapRecord &lap = b->laps[(size_t)k];
+        std::string text = ReadWholeFile(drive.Sub("out/" + base + lap.name + ".csv"));
+        ASSERT_FALSE(text.empty()) << lap.name;
+        EXPECT_EQ(text.substr(0, text.find('\n')), CFormat("Lap %d - Lap Time %s", lap.lapByte, lap.timeText));
+        EXPECT_EQ(Line(text, 1), std::string("Time;Dist;") + b->channels[1].label + ";");
+        const size_t rows = (size_t)std::ceil(lap.count[7] / 200.0 * 2.0);
+        EXPECT_EQ(LineCount(text), rows + 2) << lap.name;
+    }
+}
+
+TEST_F(ExportUiTest, CsvFailureIsReportedAndTheDialogStays)
+{
+    Open(1);
+    MakeDirs(drive.Sub("out"));
+    OpenCsvDialog(0, drive.Sub("out"));
+    SimulateListCheck(gExportPanel, EXPORT_LISTLAPS, 0, 1);
+    SimulateUserValue(gExportPanel, EXPORT_DIRECTORY, drive.Sub("gone/deeper"));
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    ASSERT_EQ(SimulateClick(gExportPanel, EXPORT_OK_EXPORT), 0);
+    ASSERT_FALSE(ShownPopups().empty());
+    EXPECT_NE(ShownPopups().back().text.find("gone/deeper"), std::string::npos) << ShownPopups().back().text;
+    EXPECT_NE(ShownPopups().back().text.find("0 of 1"), std::string::npos);
+    EXPECT_EQ(Visible(gExportPanel), 1);
+    EXPECT_EQ(PendingPopupAnswers(), 0);
+}
+
+TEST_F(ExportUiTest, CancelledFolderOpensNothingAndAbsentPilotBListsNothing)
+{
+    Open(1);
+    QueuePopupAnswer(POPUP_DIR, 0);
+    ASSERT_EQ(SimulateMenuItem(bar, MENUBAR_FILE_EXPORT_PILOTA), 0);
+    EXPECT_EQ(Visible(gExportPanel), 0);
+
+    OpenCsvDialog(1, drive.path);
+    EXPECT_TRUE(Labels(EXPORT_LISTLAPS).empty());
+    EXPECT_TRUE(Labels(EXPORT_LISTCHAN).empty());
+}
+
+TEST_F(ExportUiTest, WorkbookWrittenAndOpened)
+{
+    Open(1);
+    std::vector<std::string> opened;
+    SpreadsheetRecordOpens(&opened);
+    ASSERT_EQ(SimulateMenuItem(bar, MENUBAR_FILE_EXPORT_EXCEL), 0);
+    SpreadsheetRecordOpens(nullptr);
+    const PilotSession *a = gPilots[0];
+    const std::string path = HostPath(WorkbookPathFor(a));
+    ASSERT_EQ(opened, std::vector<std::string>{path});
+    std::string sheet;
+    ASSERT_TRUE(zipread::Read(ReadWholeFile(path), "xl/worksheets/sheet1.xml", &sheet));
+    int rows = 0;
+    for (int k = 0; k < a->nbLaps; k++)
+        for (double t = 0; 1000.0 * t < a->laps[(size_t)k].timeMs; t += 0.05)
+            rows++;
+    EXPECT_NE(sheet.find("<row r=\"" + std::to_string(rows + 1) + "\""), std::string::npos);
+    EXPECT_EQ(sheet.find("<row r=\"" + std::to_string(rows + 2) + "\""), std::string::npos);
+    const std::string last = SpreadsheetColumnName(1 + a->nbChannels);
+    EXPECT_NE(sheet.find("<c r=\"" + last + "1\" t=\"inlineStr\"><is><t>" + a->channels.back().label + "</t>"),
+              std::string::npos);
+}
+
+TEST_F(ExportUiTest, KvrnOfTheShownLap)
+{
+    Open(1);
+    const LapRecord *lap = gPilots[0]->currentLap;
+    std::vector<uint32_t> d = KvrnDistances(lap);
+    std::vector<uint16_t> words;
+    ASSERT_GT(BuildDistanceIndexTable(&words, d.data(), (int)d.size()), 0);
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    ASSERT_EQ(SimulateMenuItem(bar, MENUBAR_FILE_EXPORT_KVRN), 0);
+    ASSERT_FALSE(ShownPopups().empty());
+    const UiShownPopup &shown = ShownPopups().back();
+    EXPECT_EQ(shown.title, "Info");
+    ASSERT_EQ(shown.text.rfind("Exportation réussie dans ", 0), 0u) << shown.text;
+    std::string path = shown.text.substr(strlen("Exportation réussie dans "));
+    path.resize(path.size() - 3);   /* "..." */
+    EXPECT_EQ(SplitPath(path).file.rfind("LAP-", 0), 0u);
+    EXPECT_EQ(ReadWholeFile(path), FormatIntelHex(words.data(), (int)words.size()));
+
+    /* The whole session is far longer than the table: refused, nothing written. */
+    ShowLap(0, -1);
+    DeleteFile(path);
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    ASSERT_EQ(SimulateMenuItem(bar, MENUBAR_FILE_EXPORT_KVRN), 0);
+    EXPECT_NE(ShownPopups().back().text.find("too long"), std::string::npos) << ShownPopups().back().text;
+    EXPECT_TRUE(ListDir(drive.path, "LAP-*").empty());
+}
+
+}  // namespace

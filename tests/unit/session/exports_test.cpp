@@ -1,0 +1,369 @@
+/*
+** Lap exports: CSV lines and file names, the spreadsheet workbook read back
+** from its zip container, the KVRN word table and its Intel HEX records,
+** and files that are never left half-written.
+*/
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <map>
+#include <regex>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "platform/files.h"
+#include "platform/spreadsheet.h"
+#include "session/OpenZuvFile.h"
+#include "session/exports.h"
+#include "tests/fixtures/tempdir.h"
+#include "tests/fixtures/zipread.h"
+
+namespace {
+
+/* A lap of `count200` samples at 200 Hz, every group starting at `start`,
+** distance 0.5 unit per 200 Hz sample. */
+LapRecord MakeLap(int count200, int start = 0, uint8_t lapByte = 3, const char *time = "01'13''400")
+{
+    LapRecord lap;
+    lap.lapByte = lapByte;
+    lap.timeMs = count200 * 5;
+    for (int k = 0; k < NB_RATES; k++) {
+        lap.start[k] = start;
+        lap.count[k] = count200;
+    }
+    snprintf(lap.timeText, sizeof lap.timeText, "%s", time);
+    for (int i = 0; i < count200; i++)
+        lap.distance.push_back(0.5f * (float)i);
+    return lap;
+}
+
+/* A channel at `rate` Hz (group g) whose sample i is base + i. */
+ChannelRecord MakeChannel(const char *label, float rate, int g, int n, float base = 0.0f)
+{
+    ChannelRecord c;
+    snprintf(c.label, sizeof c.label, "%s", label);
+    c.rate = rate;
+    c.rateIndex = g;
+    c.nbSamples = n;
+    for (int i = 0; i < n; i++)
+        c.samples.push_back(base + (float)i);
+    return c;
+}
+
+std::vector<std::string> Lines(const std::string &text)
+{
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t nl = text.find('\n', at);
+        out.push_back(text.substr(at, nl - at));
+        at = nl + 1;
+    }
+    return out;
+}
+
+TEST(CsvExport, RowCountsFollowTheFloatTimeStep)
+{
+    /* 14,680 samples at 200 Hz = 73.4 s. */
+    LapRecord lap = MakeLap(14680);
+    struct Case { float frequency; size_t rows; const char *last; } cases[] = {
+        {1.0f, 74, "73.000;"},
+        {10.0f, 735, "73.399;"},   /* the float sum falls slightly behind */
+    };
+    for (const Case &c : cases) {
+        CsvColumns columns;
+        columns.frequency = c.frequency;
+        columns.withTime = 1;
+        CsvSink sink;
+        WriteCsvHeader(&lap, columns, &sink);
+        EXPECT_EQ(WriteCsvRows(&lap, columns, &sink), (int)c.rows) << c.frequency;
+        std::vector<std::string> lines = Lines(sink.text);
+        ASSERT_EQ(lines.size(), c.rows + 2) << c.frequency;
+        EXPECT_EQ(lines[2], "0.000;");
+        if (c.last) {
+            EXPECT_EQ(lines.back(), c.last) << c.frequency;
+        }
+    }
+}
+
+TEST(CsvExport, TitlesAndValuesOfEveryColumn)
+{
+    LapRecord lap = MakeLap(400, 100, 0xD0, "00'02''000");   /* a lap disabled in the file */
+    ChannelRecord rpm = MakeChannel("RPM", 10.0f, 3, 125, 1000.0f);   /* 20 samples of lap + 5 */
+    ChannelRecord thr = MakeChannel("THROTTLE", 200.0f, 7, 600);
+    CsvColumns columns;
+    columns.frequency = 2.0f;
+    columns.withTime = 1;
+    columns.withDistance = 1;
+    columns.channels = {&rpm, &thr};
+    CsvSink sink;
+    WriteCsvHeader(&lap, columns, &sink);
+    ASSERT_EQ(WriteCsvRows(&lap, columns, &sink), 4);
+    std::vector<std::string> lines = Lines(sink.text);
+    EXPECT_EQ(lines[0], "Lap 208 - Lap Time 00'02''000");
+    EXPECT_EQ(lines[1], "Time;Dist;RPM;THROTTLE;");
+    /* t = 1.5 s: distance[300] = 150, RPM sample 100 + 15 (held below 124), THROTTLE 100 + 300 */
+    EXPECT_EQ(lines[5], "1.500;150.000;1115.000;400.000;");
+    EXPECT_EQ(sink.text.back(), '\n');
+
+    /* Past the channel's end the last sample is held. */
+    lap.start[3] = 120;
+    CsvSink held;
+    WriteCsvRows(&lap, columns, &held);
+    EXPECT_EQ(Lines(held.text)[3], "1.500;150.000;1124.000;400.000;");
+}
+
+TEST(CsvExport, NoColumnChosenGivesEmptyLines)
+{
+    LapRecord lap = MakeLap(400);
+    CsvColumns columns;
+    columns.frequency = 1.0f;
+    CsvSink sink;
+    WriteCsvHeader(&lap, columns, &sink);
+    WriteCsvRows(&lap, columns, &sink);
+    EXPECT_EQ(sink.text, "Lap 3 - Lap Time 01'13''400\n\n\n\n");
+}
+
+TEST(CsvExport, FileNamesStayInTheFolderAndNeverRepeat)
+{
+    std::vector<std::string> used;
+    const char *session = "C:\\ZUV DATA\\TRACKS\\T\\S\\driver1_2014-05-17_14-30.ZUV";
+    struct Case { const char *lap, *name; } cases[] = {
+        {"L03", "driver1_2014-05-17_14-30L03.csv"},
+        {"L03", "driver1_2014-05-17_14-30L03_2.csv"},
+        {"l03", "driver1_2014-05-17_14-30l03_3.csv"},      /* the file system ignores case */
+        {"../../etc/x", "driver1_2014-05-17_14-30______etc_x.csv"},
+        {"a\\b:c*?\"<>|", "driver1_2014-05-17_14-30a_b_c______.csv"},
+        {"v1.2", "driver1_2014-05-17_14-30v1.2.csv"},     /* a single dot is harmless */
+        {"", "driver1_2014-05-17_14-30.csv"},
+        {"", "driver1_2014-05-17_14-30_2.csv"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CsvFileName(session, c.lap, &used), c.name) << c.lap;
+}
+
+struct ExportFilesTest : ::testing::Test {
+    TempDir drive;
+    PilotSession pilot;
+    ChannelRecord *rpm = nullptr;
+    void SetUp() override
+    {
+        drive.UseAsDriveC();
+        snprintf(pilot.filePath, sizeof pilot.filePath, "C:\\ZUV DATA\\TRACKS\\T\\S\\driver1_2014-05-17_14-30.ZUV");
+        pilot.channels.push_back(MakeChannel("RPM", 10.0f, 3, 2000, 1000.0f));
+        pilot.nbChannels = 1;
+        rpm = &pilot.channels[0];
+        pilot.laps = {MakeLap(2000), MakeLap(2000, 1000), MakeLap(0)};
+        snprintf(pilot.laps[0].name, sizeof pilot.laps[0].name, "L01");
+        snprintf(pilot.laps[1].name, sizeof pilot.laps[1].name, "L02");
+        pilot.nbLaps = 2;
+    }
+    CsvColumns Columns() const
+    {
+        CsvColumns c;
+        c.frequency = 10.0f;
+        c.withTime = 1;
+        c.channels = {rpm};
+        return c;
+    }
+    static std::vector<std::string> Leftovers(const std::string &dir)
+    {
+        std::vector<std::string> out;
+        for (const std::string &n : ListDir(dir, "*"))
+            if (n.find(".tmp-") != std::string::npos)
+                out.push_back(n);
+        return out;
+    }
+};
+
+TEST_F(ExportFilesTest, WritesOneFilePerLap)
+{
+    ASSERT_TRUE(MakeDirs(drive.Sub("out")));
+    std::vector<std::string> written;
+    std::string error;
+    ASSERT_EQ(ExportLapsCsv(&pilot, {1, 0}, Columns(), drive.Sub("out"), &written, &error), 0) << error;
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[0], drive.Sub("out/driver1_2014-05-17_14-30L02.csv"));
+    std::vector<std::string> lines = Lines(ReadWholeFile(written[0]));
+    ASSERT_EQ(lines.size(), 102u);   /* two titles, 10 s at 10 rows per second */
+    EXPECT_EQ(lines[2], "0.000;2000.000;");
+    EXPECT_TRUE(Leftovers(drive.Sub("out")).empty());
+}
+
+TEST_F(ExportFilesTest, AMissingFolderIsReported)
+{
+    std::vector<std::string> written;
+    std::string error;
+    EXPECT_EQ(ExportLapsCsv(&pilot, {0}, Columns(), drive.Sub("nowhere"), &written, &error), -1);
+    EXPECT_TRUE(written.empty());
+    EXPECT_NE(error.find("nowhere"), std::string::npos) << error;
+}
+
+TEST_F(ExportFilesTest, AWriteThatFailsPartWayLeavesTheOldFile)
+{
+    ASSERT_TRUE(MakeDirs(drive.Sub("out")));
+    const std::string target = drive.Sub("out/driver1_2014-05-17_14-30L01.csv");
+    ASSERT_TRUE(WriteWholeFile(target, "older export\n"));
+    /* A long lap and a file-size limit well below its text: the write fails half-way. */
+    pilot.laps[0] = MakeLap(200 * 3600);
+    snprintf(pilot.laps[0].name, sizeof pilot.laps[0].name, "L01");
+    pilot.channels[0] = MakeChannel("RPM", 200.0f, 7, 200 * 3600);
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit old, limit = {1 << 20, 1 << 20};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    limit.rlim_max = old.rlim_max;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    CsvColumns columns = Columns();
+    columns.frequency = 100.0f;
+    std::vector<std::string> written;
+    std::string error;
+    EXPECT_EQ(ExportLapsCsv(&pilot, {0}, columns, drive.Sub("out"), &written, &error), -1);
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadWholeFile(target), "older export\n");
+    EXPECT_TRUE(Leftovers(drive.Sub("out")).empty());
+}
+
+/* ---- workbook ------------------------------------------------------------ */
+
+/* Cells of a sheet's XML: reference -> value or inline text. */
+std::map<std::string, std::string> SheetCells(const std::string &xml)
+{
+    std::map<std::string, std::string> cells;
+    static const std::regex cell(R"re(<c r="([A-Z]+[0-9]+)"[^>]*>(?:<v>([^<]*)</v>|<is><t>([^<]*)</t></is>)</c>)re");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), cell); it != std::sregex_iterator(); ++it)
+        cells[(*it)[1]] = (*it)[2].matched ? (*it)[2].str() : (*it)[3].str();
+    return cells;
+}
+
+TEST(WorkbookExport, ColumnNames)
+{
+    struct Case { int index; const char *name; } cases[] = {
+        {0, "A"}, {2, "C"}, {25, "Z"}, {26, "AA"}, {31, "AF"}, {51, "AZ"}, {52, "BA"}, {255, "IV"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(SpreadsheetColumnName(c.index), c.name);
+}
+
+TEST_F(ExportFilesTest, WorkbookCellsReadBack)
+{
+    /* 30 channels: titles from A to AF. */
+    pilot.channels.clear();
+    for (int c = 0; c < 30; c++)
+        pilot.channels.push_back(MakeChannel(("CH" + std::to_string(c)).c_str(), 20.0f, 4, 400, 100.0f * c));
+    pilot.nbChannels = 30;
+    pilot.laps = {MakeLap(40), MakeLap(30, 40), MakeLap(0)};   /* 0.2 s and 0.15 s */
+    pilot.nbLaps = 2;
+    const std::string path = WorkbookPathFor(&pilot);
+    EXPECT_EQ(path, "C:\\ZUV DATA\\EXPORT\\driver1_2014-05-17_14-30.xlsx");
+    int rows = 0;
+    std::string error;
+    ASSERT_EQ(ExportLapsWorkbook(&pilot, path, &rows, &error), 0) << error;
+    EXPECT_EQ(rows, 4 + 3);
+
+    std::string zip = ReadWholeFile(HostPath(path)), sheet, book;
+    ASSERT_TRUE(zipread::Read(zip, "xl/worksheets/sheet1.xml", &sheet));
+    ASSERT_TRUE(zipread::Read(zip, "xl/workbook.xml", &book));
+    EXPECT_NE(book.find("name=\"Lunvo Export\""), std::string::npos);
+    auto cells = SheetCells(sheet);
+    EXPECT_EQ(cells["A1"], "TIME");
+    EXPECT_EQ(cells["B1"], "DIST");
+    EXPECT_EQ(cells["C1"], "CH0");
+    EXPECT_EQ(cells["AF1"], "CH29");
+    EXPECT_EQ(cells.count("AG1"), 0u);
+    EXPECT_EQ(cells.count("A9"), 0u);   /* 1 title row + 7 data rows */
+    /* Row 5 is the last of lap 1: t = 0.15, distance[30] = 15. */
+    EXPECT_DOUBLE_EQ(std::stod(cells["A5"]), 0.15);
+    EXPECT_DOUBLE_EQ(std::stod(cells["B5"]), 15.0);
+    /* Row 6 starts lap 2 at t = 0 with its own start index 40. */
+    EXPECT_EQ(cells["A6"], "0");
+    EXPECT_DOUBLE_EQ(std::stod(cells["D6"]), 100.0 + 40.0);
+    EXPECT_DOUBLE_EQ(std::stod(cells["D8"]), 100.0 + 40.0 + 2.0);   /* t = 0.1 */
+    EXPECT_TRUE(Leftovers(drive.Sub("ZUV DATA/EXPORT")).empty());
+}
+
+TEST_F(ExportFilesTest, WorkbookOverAReadOnlyFileIsRefused)
+{
+    const std::string path = WorkbookPathFor(&pilot);
+    ASSERT_TRUE(MakeDirs("C:\\ZUV DATA\\EXPORT"));
+    ASSERT_TRUE(WriteWholeFile(HostPath(path), "kept"));
+    chmod(HostPath(path).c_str(), 0444);
+    int rows = 0;
+    std::string error;
+    EXPECT_EQ(ExportLapsWorkbook(&pilot, path, &rows, &error), -1);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadWholeFile(HostPath(path)), "kept");
+    EXPECT_TRUE(Leftovers(drive.Sub("ZUV DATA/EXPORT")).empty());
+}
+
+/* ---- KVRN ----------------------------------------------------------------- */
+
+TEST(KvrnExport, WordTableOfTheDistances)
+{
+    struct Case { std::vector<uint32_t> d; std::vector<uint16_t> words; } cases[] = {
+        {{0, 0, 1, 3, 3, 4}, {4, 2, 3, 3, 5}},
+        {{0}, {0}},                      /* a lap of length 0: the length word alone */
+        {{0, 5, 2, 6}, {6, 1, 1, 1, 1, 1, 3}},   /* a step back: first point at or beyond m */
+    };
+    for (const Case &c : cases) {
+        std::vector<uint16_t> words;
+        EXPECT_EQ(BuildDistanceIndexTable(&words, c.d.data(), (int)c.d.size()), (int)c.d.back());
+        EXPECT_EQ(words, c.words);
+    }
+}
+
+TEST(KvrnExport, TablesThatDoNotFitAreRefused)
+{
+    std::vector<uint16_t> words = {7};
+    std::vector<uint32_t> tooMany(8193, 1), tooLong = {0, 8192}, fits = {0, 8191};
+    EXPECT_EQ(BuildDistanceIndexTable(&words, nullptr, 0), -1);
+    EXPECT_EQ(BuildDistanceIndexTable(&words, tooMany.data(), 8193), -1);
+    EXPECT_EQ(BuildDistanceIndexTable(&words, tooLong.data(), 2), -1);
+    EXPECT_EQ(words, std::vector<uint16_t>{7});
+    EXPECT_EQ(BuildDistanceIndexTable(&words, fits.data(), 2), 8191);
+    EXPECT_EQ(words.size(), 8192u);
+}
+
+TEST(KvrnExport, DistancesOfTheTenHertzPoints)
+{
+    LapRecord lap = MakeLap(125);   /* six 10 Hz points; 0.5 unit per 200 Hz sample */
+    lap.distance[20] = -3.0f;       /* a negative distance counts as 0 */
+    EXPECT_EQ(KvrnDistances(&lap), (std::vector<uint32_t>{0, 0, 20, 30, 40, 50}));
+    LapRecord shortLap = MakeLap(19);   /* no 10 Hz point */
+    EXPECT_TRUE(KvrnDistances(&shortLap).empty());
+}
+
+TEST(KvrnExport, IntelHexRecordsByteForByte)
+{
+    const uint16_t five[] = {4, 2, 3, 3, 5};
+    EXPECT_EQ(FormatIntelHex(five, 5),
+              ":020000020000FC\n:0A00000004000200030003000500E5\n:00000001FF\n");
+    const uint16_t one[] = {0x012C};
+    EXPECT_EQ(FormatIntelHex(one, 1), ":020000020000FC\n:02000000" "2C01" "D1\n:00000001FF\n");
+    /* 17 words: a full record of 16, then one word at the next address. */
+    std::vector<uint16_t> words(17);
+    for (int i = 0; i < 17; i++)
+        words[i] = (uint16_t)(0x1100 * (i % 16) + i);
+    std::vector<std::string> lines = Lines(FormatIntelHex(words.data(), 17));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], ":2000000000000111022203330444055506660777088809990AAA0BBB0CCC0DDD0EEE0FFF70");
+    EXPECT_EQ(lines[2], ":020020001000CE");
+}
+
+TEST(KvrnExport, FileNameAndWrite)
+{
+    TempDir drive;
+    drive.UseAsDriveC();
+    struct tm t = {};
+    t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 14, t.tm_hour = 9, t.tm_min = 5;
+    const std::string path = KvrnFileName(t);
+    EXPECT_EQ(path, "c:\\LAP-2026-12-14_09-05.ZUV");
+    const uint16_t five[] = {4, 2, 3, 3, 5};
+    std::string error;
+    ASSERT_EQ(WriteIntelHex(path, 5, five, &error), 0) << error;
+    EXPECT_EQ(ReadWholeFile(drive.Sub("LAP-2026-12-14_09-05.ZUV")), FormatIntelHex(five, 5));
+    EXPECT_EQ(WriteIntelHex("c:\\missing\\LAP.ZUV", 5, five, &error), -1);
+    EXPECT_NE(error.find("missing"), std::string::npos);
+}
+
+}  // namespace
