@@ -1,7 +1,8 @@
 #pragma once
 /*
 ** The records behind panel and control handles, shared by the .cpp files of
-** the user-interface layer (core, resources, popups, menus, tables, trees,
+** the user-interface layer (panels, controls, values, events, resources,
+** popups, menus, tables, trees,
 ** toolbars, tests). Not for the system's code: it includes Qt.
 **
 ** Invariants:
@@ -122,10 +123,15 @@ struct UiPanel {
 /* ---- shared state (user-interface thread only) ---- */
 extern std::map<int, std::unique_ptr<UiPanel>> gPanels;   /* owner: uicore.cpp */
 extern int gSuppress;                                     /* invariant 3 */
+extern int gDispatchDepth;                                /* running dispatches (DispatchGuard) */
+extern std::vector<std::unique_ptr<UiPanel>> gGraveyard;  /* records discarded during a dispatch */
+extern int gFocusPanel, gFocusCtrl;                       /* control that last got the focus */
 
 int UiNewHandle();
 UiPanel *FindPanel(int panel);
 UiControl *FindControl(int panel, int control);
+/* Looks up a control and records a readable error when there is none. */
+UiControl *Ctrl(int panel, int control, int *status);
 int UiFail(int code, const std::string &message);         /* records the words, returns code */
 void UiOk();
 /* Finds the control a widget belongs to (walking up its parents). */
@@ -133,6 +139,8 @@ UiControl *ControlOfWidget(QObject *w);
 UiPanel *PanelOfWidget(QObject *w);
 /* Installs the layer's event filter and control properties on a widget tree. */
 void TagControlWidget(UiControl *c, QWidget *w);
+/* The layer's one event filter (uievents.cpp). */
+QObject *UiEventFilter();
 
 /* Dispatch: runs callbacks; the guard defers frees of discarded panels. */
 struct DispatchGuard { DispatchGuard(); ~DispatchGuard(); };
@@ -140,13 +148,15 @@ int CallControl(UiControl *c, int event, int d1, int d2);
 int CallPanel(UiPanel *p, int event, int d1, int d2);
 void PanelPoint(UiControl *c, QWidget *from, QPoint pos, int *x, int *y);
 
-/* Creation of controls (uicore.cpp) from a kind. */
+/* Creation of controls (uicontrol.cpp) from a kind. */
 UiControl *CreateControl(UiPanel *p, int id, UiCtrlKind kind, const std::string &constant,
                          const std::string &label, int top, int left, int width, int height);
 int KindFromName(const std::string &name);
 QColor UiColor(int rgb);
 void ApplyAppearance(UiControl *c);
 void PlaceLabel(UiControl *c);
+/* Moves a slide or dial's widget to the control's value. */
+void SyncSlider(UiControl *c);
 
 /* Panel creation (uicore.cpp). */
 UiPanel *CreatePanel(int parent, const std::string &title, int top, int left, int height, int width);
@@ -180,7 +190,7 @@ bool TabPageHeldBack(int panel);
 /* Fusion style, palette and font, once (uiloop.cpp). */
 void UiEnsureStyle();
 
-/* Keys (uicore.cpp). */
+/* Keys (uievents.cpp). */
 int KeyCodeFromQt(int qtKey, Qt::KeyboardModifiers mods, const QString &text);
 void QtKeyFromCode(int code, int *qtKey, Qt::KeyboardModifiers *mods, QString *text);
 

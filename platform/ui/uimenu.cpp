@@ -1,7 +1,7 @@
 /*
 ** Menu bars and control (context) menus. A menu bar belongs to one panel
 ** and numbers its entries in creation order (the bar is 1). Its shortcuts
-** are ours, not Qt's: the key filter of uicore.cpp offers every key that the
+** are ours, not Qt's: the key filter of uievents.cpp offers every key that the
 ** control and panel callbacks left to UiMenuShortcut, which runs the item
 ** only when neither it nor any menu above it is dimmed. Owns gMenuBars.
 */
