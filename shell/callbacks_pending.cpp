@@ -16,17 +16,16 @@ static void PendingMenu(int, int, void *, int) {}
 /* Control callbacks (panel, control, event, ...). */
 static const char *const kPendingControl[] = {
     "AppendSplit", "ApplDist", "ApplTime", "ApplyBeacon", "ApplyMapSetup", "ApplyMerge",
-    "ApplySplit", "BrowseImport", "CancelChanTable", "CancelInterfaceSetup", "CancelMapSetup",
+    "ApplySplit", "CancelChanTable", "CancelMapSetup",
     "CancelPopup", "CancelSaveScreen", "ChangeAbsDelta", "ChangeColor", "ChangeLap",
-    "ChangeLayout", "ChangePilotLapDisplay", "ChangePreset", "ChangeTabSetup", "ChangeTypeGraphe",
-    "CheckExisting", "CheckNew", "CheckTheBox", "ClickSession", "CloseSplitMan", "ConfirmSplitSet",
-    "ContextZoom", "Delete", "DeleteSplit", "DeleteTab",
-    "GestionTableChannels", "Import", "LapDisplayClick", "ListSession", "LoadPictureInterface",
+    "ChangePilotLapDisplay", "ChangePreset", "CheckExisting", "CheckNew", "CheckTheBox",
+    "CloseSplitMan", "ConfirmSplitSet", "ContextZoom", "Delete", "DeleteSplit",
+    "GestionTableChannels", "LapDisplayClick",
     "MAJGraphPoints", "MAJTablePoints", "MapChoice", "MapPosition", "MapSelection", "MaxGraph",
     "Menu_ChannelSetup", "Menu_Gotomax", "Menu_Gotomin", "Menu_MinMax", "Menu_Trace",
-    "Menu_Zero2Cursor", "MinGraph", "MinMaxPasZoom", "MoveDown", "MoveLeft", "MoveRight", "MoveUp",
-    "NbCurseurs", "NewSessionImport", "NewSplitSet", "NewTab", "NewTrackImport", "OKChanTable",
-    "OKChangeAetB", "OKInterfaceSetup", "OKLangue", "OKLapDisplay", "OkInfo", "OpenSplitSet",
+    "Menu_Zero2Cursor", "MinGraph", "MinMaxPasZoom", "MoveLeft", "MoveRight",
+    "NbCurseurs", "NewSplitSet", "OKChanTable",
+    "OKChangeAetB", "OKLangue", "OKLapDisplay", "OkInfo", "OpenSplitSet",
     "PauseSim", "PlaySim", "PrintSessionInfo", "QuitMapEditor", "ReportCursor", "Rotation",
     "SaveNewMap", "SaveScreenIn", "SaveSplitSet", "SelectSplitSetListe", "ShiftIntervalle",
     "ShowMinMax", "ShowScale", "TableSplitClick", "TimerSimCallback",
@@ -42,8 +41,7 @@ static const char *const kPendingPanel[] = {
 
 /* Menu callbacks (menu bar, item, data, panel). */
 static const char *const kPendingMenu[] = {
-    "AllSession", "DisplayLap", "EditCurrentLayout",
-    "ExportMap2GoogleEarth", "LanceImport", "Langue",
+    "AllSession", "DisplayLap", "ExportMap2GoogleEarth", "Langue",
     "LoadDefaultConfig", "MergeLapPilotA", "MergeLapPilotB", "OpenLastFiles", "RestoreLapsPilotA",
     "RestoreLapsPilotB", "SaveScreenPreset", "SelectSplitSet", "SessionInfo", "ShiftLapPilotB",
     "ShowChannelsTable1", "ShowChannelsTable2", "ShowHelp", "ShowSplitMan", "SplitLapPilotA",

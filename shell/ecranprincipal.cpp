@@ -9,6 +9,7 @@
 #include "shell/Initialisation.h"
 #include "shell/clavier.h"
 #include "shell/creecontrols.h"
+#include "shell/gestinterface.h"
 #include "shell/maininterface.h"
 #include "shell/options.h"
 #include "views/curseurs.h"
@@ -16,6 +17,7 @@
 #include "views/pangraphes.h"
 #include "views/tablescanaux.h"
 #include "session/exports.h"
+#include "session/importation.h"
 #include "session/selectiondestests.h"
 
 int MainPanelClose(int panel, int event, void *callbackData, int eventData1, int eventData2)
@@ -93,4 +95,6 @@ void RegisterShellCallbacks()
     RegisterTableCallbacks();
     RegisterDataManagerCallbacks();
     RegisterExportCallbacks();
+    RegisterInterfaceSetupCallbacks();
+    RegisterImportCallbacks();
 }

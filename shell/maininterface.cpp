@@ -212,21 +212,10 @@ static void WriteGraph(XmlElement parent, const Graphe &g)
 
 int WriteInterfaceFile(const MainInterface &iface, const std::string &path)
 {
-    /* Started anew from its literal root, then loaded, filled and saved. */
-    {
-        FILE *f = std::fopen(HostPath(path).c_str(), "wb");
-        if (!f)
-            return -1;
-        const char start[] = "<MAIN></MAIN>\n";
-        bool ok = std::fwrite(start, 1, sizeof start - 1, f) == sizeof start - 1;
-        ok = std::fclose(f) == 0 && ok;
-        if (!ok)
-            return -1;
-    }
+    /* Built whole in memory, then saved through a temporary file renamed
+    ** over the working file: a failed save leaves the previous layout. */
     XmlDocument doc;
-    if (!XmlLoadFile(&doc, path))
-        return -1;
-    XmlElement root = XmlRoot(doc);
+    XmlElement root = XmlSetRoot(&doc, "MAIN");
     if (!root)
         return -1;
     XmlSetAttr(root, "name", XmlSafeText(iface.name));

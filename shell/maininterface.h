@@ -143,8 +143,8 @@ int ReadInterfaceRecords(const std::string &path, MainInterface *out);
 ** an interface file: gInterface is then empty and gCurrentPage null. */
 int ReadInterfaceFile(const std::string &path);
 
-/* Writes a whole interface file. 0 on success, -1 when it cannot be
-** written and read back. */
+/* Writes a whole interface file through a temporary file renamed over it.
+** 0 on success; -1 when it cannot be written, the file then as it was. */
 int WriteInterfaceFile(const MainInterface &iface, const std::string &path);
 
 /* Frees the tabs (and their page panels) of an interface; nbOnglets becomes

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sys/stat.h>
 
 #include "platform/files.h"
 #include "shell/maininterface.h"
@@ -87,6 +88,25 @@ TEST_F(InterfaceTest, WriteThenReadGivesTheSameLayout)
     EXPECT_EQ(back.onglets[0]->graphes[0].top, 0);   // geometry is never written
     EXPECT_EQ(back.onglets[1]->layout, 5);
     EXPECT_EQ(WriteInterfaceFile(iface, dir.Sub("no/such/folder/x.xml")), -1);
+}
+
+TEST_F(InterfaceTest, FailedWriteLeavesTheWorkingFileWhole)
+{
+    const std::string text = "<MAIN name=\"Kept\"><ONGLET name=\"T\" mode=\"0\" layout=\"0\"><GRAPHE type=\"0\"/>"
+                             "<GRAPHE type=\"0\"/></ONGLET></MAIN>";
+    std::string path = File("kept.xml", text);
+    MainInterface iface;
+    ASSERT_EQ(ReadInterfaceRecords(path, &iface), 0);
+    iface.name = "Changed";
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    EXPECT_EQ(WriteInterfaceFile(iface, path), -1);
+    EXPECT_EQ(ReadWholeFile(path), text);
+    chmod(path.c_str(), 0644);
+    ASSERT_EQ(WriteInterfaceFile(iface, path), 0);
+    MainInterface back;
+    ASSERT_EQ(ReadInterfaceRecords(path, &back), 0);
+    EXPECT_EQ(back.name, "Changed");
+    EXPECT_TRUE(ListDir(dir.path, "kept.xml*").size() == 1);   // no temporary file left
 }
 
 TEST_F(InterfaceTest, TemplatesListAndCopyToTheirWorkingFile)

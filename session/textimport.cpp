@@ -1,0 +1,367 @@
+/*
+** Text import (see textimport.h): the reader of the source text and the
+** writer of the new session data file. Owns no state. Pure functions
+** except ConvertImportText and ImportTextFile, which read and write files.
+*/
+#include "session/textimport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include "platform/binfile.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+const char kImportTempPath[] = "c:\\zuv data\\tempimport.zuv";
+
+enum {
+    IMPORT_RATE_HZ = 10,
+    IMPORT_VALUE_MAX = 63,            /* characters of one value, blanks left out */
+    IMPORT_PILOT_MAX = 32,
+    IMPORT_COMMENT_MAX = 255,
+    IMPORT_BLOCK = 0x200,             /* binary block: totals, lap count, duration */
+    IMPORT_DURATION = 0x26C,
+    IMPORT_RECORDED_TABLE = 0x2300,
+    IMPORT_WORKING_TABLE = 0x3300,
+    IMPORT_MAX_START = 0xFFFF00,      /* largest 200 Hz lap start the loader takes as it is */
+};
+
+/* Samples per rate group for N lines at 10 Hz: N / 10, N / 5, N / 2, N,
+** 2N, 5N, 10N, 20N (1, 2, 5 ... 200 Hz). */
+static uint32_t HeaderRateTotal(int group, uint32_t nbLines)
+{
+    static const uint32_t kMul[NB_RATES] = {1, 1, 1, 1, 2, 5, 10, 20};
+    static const uint32_t kDiv[NB_RATES] = {10, 5, 2, 1, 1, 1, 1, 1};
+    return nbLines * kMul[group] / kDiv[group];
+}
+
+/* ---- reading the source text -------------------------------------------- */
+
+static inline bool IsIgnored(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+static inline bool IsLineEnd(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+/* Position after the line end at p (CR LF counts as one). */
+static size_t SkipLineEnd(std::string_view text, size_t p)
+{
+    while (p < text.size() && !IsLineEnd(text[p]))
+        p++;
+    if (p < text.size() && text[p] == '\r' && p + 1 < text.size() && text[p + 1] == '\n')
+        return p + 2;
+    return p + 1;
+}
+
+/* The names of line 1 (from p), one per ";". */
+static int ReadNames(std::string_view text, size_t p, std::vector<std::string> *names)
+{
+    std::string name;
+    for (; p < text.size() && !IsLineEnd(text[p]); p++) {
+        char c = text[p];
+        if (IsIgnored(c))
+            continue;
+        if (c != ';') {
+            name += c == ',' ? '.' : c;
+            continue;
+        }
+        /* A name the descriptor table cannot hold: the loader stops at an
+        ** identifier that starts with 0x00 or 0xFF. */
+        if (name.empty() || (unsigned char)name[0] == 0xFF ||
+            std::any_of(name.begin(), name.end(), [](char c) { return (unsigned char)c < 0x20; }))
+            return IMPORT_ERR_EMPTY_NAME;
+        if ((int)names->size() == IMPORT_MAX_CHANNELS)
+            return IMPORT_ERR_CHANNELS;
+        names->push_back(name.substr(0, IMPORT_NAME_SIZE));
+        name.clear();
+    }
+    return names->empty() ? IMPORT_ERR_NO_CHANNEL : IMPORT_OK;
+}
+
+/* One data line (from p): a value for each channel. False when it does
+** not parse. */
+static bool ReadDataLine(std::string_view text, size_t p, std::vector<ChannelRecord> *channels)
+{
+    const size_t n = channels->size();
+    char value[IMPORT_VALUE_MAX + 1];
+    for (size_t k = 0; k < n; k++) {
+        size_t len = 0;
+        for (; p < text.size() && !IsLineEnd(text[p]) && text[p] != ';'; p++) {
+            char c = text[p];
+            if (IsIgnored(c))
+                continue;
+            if (len == IMPORT_VALUE_MAX)
+                return false;
+            value[len++] = c == ',' ? '.' : c;
+        }
+        bool ended = p < text.size() && text[p] == ';';
+        if (ended)
+            p++;
+        /* The last value may end the line without its ";". */
+        if (!ended && k + 1 != n)
+            return false;
+        float v = 0;
+        if (len == 0 || !ParseFloat(std::string_view(value, len), &v))
+            return false;
+        (*channels)[k].samples.push_back(v);
+    }
+    return true;
+}
+
+static void InitImportChannel(ChannelRecord *c, int column, const std::string &name, size_t reserve)
+{
+    c->type = column;
+    std::memcpy(c->ident, name.data(), name.size());
+    std::memcpy(c->label, name.data(), name.size());
+    c->sampleSize = 2;
+    c->rate = (float)IMPORT_RATE_HZ;
+    c->rateIndex = REF_RATE_INDEX;
+    c->gain = 1.0f;
+    c->offset = 0.0f;
+    c->samples.reserve(reserve);
+}
+
+int ReadImportText(std::string_view text, ImportText *out)
+{
+    ImportText result;
+    const size_t reserve = (size_t)std::count(text.begin(), text.end(), '\n');
+    int line = 0;
+    int lineKind = 0;   /* 0 names to come, 1 the ignored line, 2 data lines */
+    for (size_t p = 0; p < text.size(); p = SkipLineEnd(text, p)) {
+        line++;
+        while (p < text.size() && IsIgnored(text[p]))
+            p++;
+        if (p >= text.size() || IsLineEnd(text[p]))
+            continue;   /* an empty line */
+        if (lineKind == 0) {
+            std::vector<std::string> names;
+            int status = ReadNames(text, p, &names);
+            if (status != IMPORT_OK) {
+                out->errorLine = line;
+                return status;
+            }
+            result.channels.resize(names.size());
+            for (size_t k = 0; k < names.size(); k++)
+                InitImportChannel(&result.channels[k], (int)k + 1, names[k], reserve);
+            lineKind = 1;
+        } else if (lineKind == 1) {
+            lineKind = 2;
+        } else {
+            if (!ReadDataLine(text, p, &result.channels)) {
+                out->errorLine = line;
+                return IMPORT_ERR_LINE;
+            }
+            result.nbLines++;
+        }
+    }
+    if (result.channels.empty()) {
+        out->errorLine = 0;
+        return IMPORT_ERR_NO_CHANNEL;
+    }
+    if (result.nbLines < IMPORT_MIN_LINES) {
+        out->errorLine = 0;
+        return IMPORT_ERR_FEW_LINES;
+    }
+    for (ChannelRecord &c : result.channels)
+        c.nbSamples = (int32_t)c.samples.size();
+    *out = std::move(result);
+    return IMPORT_OK;
+}
+
+int ReadImportNames(std::string_view text, std::vector<std::string> *names, int *errorLine)
+{
+    int line = 0;
+    for (size_t p = 0; p < text.size(); p = SkipLineEnd(text, p)) {
+        line++;
+        while (p < text.size() && IsIgnored(text[p]))
+            p++;
+        if (p >= text.size() || IsLineEnd(text[p]))
+            continue;
+        std::vector<std::string> found;
+        int status = ReadNames(text, p, &found);
+        *errorLine = status == IMPORT_OK ? 0 : line;
+        if (status == IMPORT_OK)
+            names->swap(found);
+        return status;
+    }
+    *errorLine = 0;
+    return IMPORT_ERR_NO_CHANNEL;
+}
+
+int ConvertImportText(const std::string &sourcePath)
+{
+    std::vector<uint8_t> source;
+    if (!ReadWholeBinary(sourcePath, &source))
+        return -1;
+    std::string copy;
+    copy.reserve(source.size());
+    for (uint8_t b : source)
+        if (b != ' ')
+            copy += b == ',' ? '.' : (char)b;
+    MakeDirs("C:\\ZUV DATA");
+    return ReplaceFileContents(kImportTempPath, copy.data(), copy.size()) ? 0 : -1;
+}
+
+/* ---- writing the session file ----------------------------------------- */
+
+float ImportGain(float range)
+{
+    float gain = range < 65.0f ? 0.001f : range < 650.0f ? 0.01f : range < 6500.0f ? 0.1f : 1.0f;
+    for (int k = 0; k < 38 && !(range / gain <= 65535.0f); k++)
+        gain *= 10.0f;
+    return gain;
+}
+
+bool IsPlainFileName(const std::string &name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (unsigned char c : name)
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F)
+            return false;
+    return true;
+}
+
+/* "%Y-%m-%d_%H-%M" of a time. */
+static std::string ImportTimeText(const std::tm &when)
+{
+    char text[32];
+    if (std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M", &when) == 0)
+        return "0000-00-00_00-00";
+    return text;
+}
+
+std::string ImportFilePath(const std::string &track, const std::string &session,
+                           const std::string &pilot, const std::tm &when)
+{
+    return "C:\\ZUV DATA\\TRACKS\\" + track + "\\" + session + "\\" + pilot + "_" + ImportTimeText(when) + ".ZUV";
+}
+
+/* Entry 0 (start) and entry 1 (end of the session) of one lap table. */
+static void WriteImportLapTable(uint8_t *table, uint32_t nbLines, uint32_t durationMs)
+{
+    uint8_t *entry0 = table + 0x20;
+    uint8_t *entry1 = entry0 + ZUV_LAP_ENTRY_SIZE;
+    entry0[0] = 1;
+    entry1[0] = 2;
+    PutU32(entry1 + 1, durationMs);
+    for (int k = 0; k < NB_RATES; k++)
+        PutU24(entry1 + 8 + 3 * k, HeaderRateTotal(k, nbLines) & 0xFFFFFF);
+}
+
+static void PutText(uint8_t *at, const std::string &utf8, size_t max)
+{
+    std::string text = Utf8ToCp1252(utf8);
+    std::memcpy(at, text.data(), std::min(text.size(), max));
+}
+
+void CreateImportDataFile(int nbLines, const std::string &pilot, const std::string &comment,
+                          const std::tm &when, std::vector<uint8_t> *file)
+{
+    const uint32_t n = (uint32_t)std::max(nbLines, 0);
+    file->assign(IMPORT_SAMPLES_START, 0);
+    uint8_t *f = file->data();
+    std::memset(f, ' ', IMPORT_BLOCK);
+    std::memcpy(f, "ZUV", 3);
+    /* The block's unused bytes are filler, as a logger leaves them. */
+    std::minstd_rand0 random(n);
+    for (int k = 0; k < 0x100; k++)
+        f[IMPORT_BLOCK + k] = (uint8_t)(255u * (uint32_t)random());
+    f[IMPORT_BLOCK] = 0x0D;
+    for (int k = 0; k < NB_RATES; k++)
+        PutU32(f + ZUV_TOTALS + 4 * k, HeaderRateTotal(k, n));
+    f[ZUV_WORKING_ENTRIES] = 2;
+    f[ZUV_WORKING_ENTRIES + 1] = 0;
+    const uint32_t durationMs = (n - 10) * 100;
+    PutU32(f + IMPORT_DURATION, durationMs);
+    WriteImportLapTable(f + IMPORT_RECORDED_TABLE, n, durationMs);
+    WriteImportLapTable(f + IMPORT_WORKING_TABLE, n, durationMs);
+    std::string date = ImportTimeText(when);
+    std::memcpy(f + 0x030, date.data(), std::min<size_t>(date.size(), 16));
+    PutText(f + ZUV_NAME, pilot, IMPORT_PILOT_MAX);
+    PutText(f + ZUV_COMMENT, comment, IMPORT_COMMENT_MAX);
+    f[0x003] = 1;
+    f[0x004] = 1;
+    f[0x005] = 2;
+    f[ZUV_RECORDED_ENTRIES] = 2;
+}
+
+/* Bytes of a channel's sample block: the raw values, then zeros. */
+static size_t ImportBlockSize(size_t samples)
+{
+    return 2 * samples + 64 * (2 * samples / 64 + 1) - samples;
+}
+
+void WriteImportChannel(int j, const ChannelRecord &channel, std::vector<uint8_t> *file)
+{
+    const size_t sampleOffset = file->size();
+    uint8_t *d = file->data() + ZUV_DESCRIPTORS + ZUV_DESCRIPTOR_SIZE * j;
+    d[0x00] = (uint8_t)channel.type;
+    std::memcpy(d + 0x01, channel.ident, strnlen(channel.ident, IMPORT_NAME_SIZE));
+    std::memcpy(d + 0x09, channel.ident, strnlen(channel.ident, IMPORT_NAME_SIZE));
+    d[0x11] = (uint8_t)channel.sampleSize;
+    d[0x12] = (uint8_t)channel.rate;
+    PutU32(d + 0x13, (uint32_t)sampleOffset);
+    const size_t count = channel.samples.size();
+    float maxi = 0, mini = 0;
+    if (count > 0) {
+        auto range = std::minmax_element(channel.samples.begin(), channel.samples.end());
+        mini = *range.first;
+        maxi = *range.second;
+    }
+    const float gain = ImportGain(maxi - mini);
+    const float offset = mini;
+    PutF32(d + 0x20, gain);
+    PutF32(d + 0x24, offset);
+    file->resize(sampleOffset + ImportBlockSize(count), 0);
+    uint8_t *raw = file->data() + sampleOffset;
+    for (size_t i = 0; i < count; i++) {
+        float r = (channel.samples[i] - offset) / gain;
+        r = r >= 0.0f ? std::min(r, 65535.0f) : 0.0f;   /* NaN too */
+        PutU16(raw + 2 * i, (uint16_t)std::lround(r));
+    }
+}
+
+int ImportTextFile(const std::string &textPath, const ImportRequest &request, std::string *path,
+                   int *errorLine)
+{
+    *errorLine = 0;
+    if (!IsPlainFileName(request.track) || !IsPlainFileName(request.session) ||
+        request.pilot.find_first_of("/\\") != std::string::npos)
+        return IMPORT_ERR_NAME;
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeBinary(textPath, &bytes))
+        return IMPORT_ERR_READ;
+    ImportText text;
+    int status = ReadImportText(std::string_view((const char *)bytes.data(), bytes.size()), &text);
+    if (status != IMPORT_OK) {
+        *errorLine = text.errorLine;
+        return status;
+    }
+    bytes = std::vector<uint8_t>();
+    /* A version-1 file addresses its sample blocks and lap starts with 24 bits. */
+    size_t size = IMPORT_SAMPLES_START;
+    for (const ChannelRecord &c : text.channels)
+        size += ImportBlockSize(c.samples.size());
+    if (size > IMPORT_MAX_FILE || HeaderRateTotal(BASE_RATE_INDEX, (uint32_t)text.nbLines) > IMPORT_MAX_START)
+        return IMPORT_ERR_TOO_LARGE;
+    if (request.reverse)
+        for (ChannelRecord &c : text.channels)
+            std::reverse(c.samples.begin(), c.samples.end());
+    std::vector<uint8_t> file;
+    CreateImportDataFile(text.nbLines, request.pilot, request.comment, request.when, &file);
+    file.reserve(size);
+    for (size_t j = 0; j < text.channels.size(); j++)
+        WriteImportChannel((int)j, text.channels[j], &file);
+    std::string target = ImportFilePath(request.track, request.session, request.pilot, request.when);
+    if (!ReplaceFileContents(target, file.data(), file.size()))
+        return IMPORT_ERR_WRITE;
+    *path = target;
+    return IMPORT_OK;
+}

@@ -1,0 +1,114 @@
+#pragma once
+/*
+** Text import: a semicolon-separated text file of 10 Hz samples (a "*.dat"
+** file) read into channel records and written as a new session data file
+** (format version 1) under the data root, one lap over the whole session.
+**
+** Source text: line 1 names the channels, each name ended by ";" (text
+** after the last ";" is ignored); line 2 is ignored; every further line
+** holds one sample per channel, each value ended by ";" (the last one may
+** end the line instead; values past the channel count are ignored). Blanks
+** and tabs are ignored anywhere, a comma is a decimal point, empty lines
+** are skipped; line ends are LF, CR LF or CR.
+**
+** New file: "C:\ZUV DATA\TRACKS\<track>\<session>\<pilot>_<yyyy-mm-dd_hh-mm>.ZUV",
+** regions 0x0000-0x42FF as a version-1 logger file (totals of the eight
+** rate groups from the line count, two identical lap tables of one lap),
+** then one block of 16-bit raw samples per channel; each channel's gain
+** follows the range of its values and its offset is its minimum. The file
+** is built whole in memory and written through a temporary file renamed
+** into place, only after every check has passed.
+**
+** Owns no state beyond the constant paths below.
+*/
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "session/OpenZuvFile.h"
+
+/* The copy of the chosen source that the dialog lists and imports from. */
+extern const char kImportTempPath[];
+
+enum {
+    IMPORT_MAX_CHANNELS = 64,        /* descriptors of a session file */
+    IMPORT_NAME_SIZE = 8,            /* bytes of a channel name */
+    IMPORT_MIN_LINES = 100,          /* fewer give a 1 Hz total below 10: the loader refuses */
+    IMPORT_SAMPLES_START = 0x4300,   /* first sample block */
+    IMPORT_MAX_FILE = 0x1000000,     /* a version-1 file addresses its blocks with 24 bits */
+};
+
+/* Import results; the dialog turns them into messages. */
+enum ImportStatus {
+    IMPORT_OK = 0,
+    IMPORT_ERR_READ = -1,         /* the text file cannot be read */
+    IMPORT_ERR_NO_CHANNEL = -2,   /* no channel name in the first line */
+    IMPORT_ERR_CHANNELS = -3,     /* more than 64 channels */
+    IMPORT_ERR_EMPTY_NAME = -4,   /* a channel without a usable name (empty, control bytes) */
+    IMPORT_ERR_LINE = -5,         /* a data line that does not parse (errorLine) */
+    IMPORT_ERR_FEW_LINES = -6,    /* fewer than 100 data lines */
+    IMPORT_ERR_TOO_LARGE = -7,    /* the samples would pass what the file can address */
+    IMPORT_ERR_NAME = -8,         /* a track, session or pilot name that is not a plain name */
+    IMPORT_ERR_WRITE = -9,        /* the new file cannot be written */
+};
+
+/* What a source text holds. */
+struct ImportText {
+    std::vector<ChannelRecord> channels;   /* one per column: type = column from 1, 10 Hz, 2 bytes */
+    int nbLines = 0;                       /* data lines read (N) */
+    int errorLine = 0;                     /* line of the file (from 1) a refusal points at; 0 none */
+};
+
+/* Reads a source text. IMPORT_OK with *out filled; otherwise an error code
+** (IMPORT_ERR_NO_CHANNEL, _CHANNELS, _EMPTY_NAME, _LINE, _FEW_LINES) with
+** out->errorLine set where a line is at fault, the channels left empty. */
+int ReadImportText(std::string_view text, ImportText *out);
+
+/* The channel names of a source text's first line. IMPORT_OK, or
+** IMPORT_ERR_NO_CHANNEL, _CHANNELS or _EMPTY_NAME with *errorLine set. */
+int ReadImportNames(std::string_view text, std::vector<std::string> *names, int *errorLine);
+
+/* Copies the source into kImportTempPath with every blank dropped and
+** every comma made a point. 0, or -1 when either file fails. */
+int ConvertImportText(const std::string &sourcePath);
+
+/* Gain of a channel from the range of its values: 0.001 below 65, 0.01
+** below 650, 0.1 below 6500, else 1.0 (times ten for each further decade,
+** so that the raw values keep within 16 bits). */
+float ImportGain(float range);
+
+/* True for a name usable as one folder or file name component: not empty,
+** no "\" or "/", not "." or "..", no control character. */
+bool IsPlainFileName(const std::string &name);
+
+/* "C:\ZUV DATA\TRACKS\" + track + "\" + session + "\" + pilot + "_" + the
+** time as "%Y-%m-%d_%H-%M" + ".ZUV". */
+std::string ImportFilePath(const std::string &track, const std::string &session,
+                           const std::string &pilot, const std::tm &when);
+
+/* Regions 0x0000-0x42FF of a new file for nbLines data lines (replaces
+** *file). pilot and comment are UTF-8, stored as CP1252 and cut to 32 and
+** 255 bytes. */
+void CreateImportDataFile(int nbLines, const std::string &pilot, const std::string &comment,
+                          const std::tm &when, std::vector<uint8_t> *file);
+
+/* Writes channel j's descriptor (at 0x300 + 128 x j) with its gain and
+** offset, and appends its sample block to *file. */
+void WriteImportChannel(int j, const ChannelRecord &channel, std::vector<uint8_t> *file);
+
+/* One whole import. */
+struct ImportRequest {
+    std::string track;       /* track folder under "C:\ZUV DATA\TRACKS\" */
+    std::string session;     /* session folder of the track */
+    std::string pilot;       /* pilot name: in the file and in its name */
+    std::string comment;
+    int reverse = 0;         /* 1: every channel's samples in reverse order */
+    std::tm when = {};       /* creation time (local) */
+};
+/* Reads textPath and writes the new file. IMPORT_OK with *path set; an
+** error code otherwise (*errorLine set for a line at fault), nothing
+** written. An existing file of the same name is replaced. */
+int ImportTextFile(const std::string &textPath, const ImportRequest &request, std::string *path,
+                   int *errorLine);
