@@ -21,6 +21,9 @@
 #include "shell/creecontrols.h"
 #include "shell/ecranprincipal.h"
 #include "shell/maininterface.h"
+#include "shell/menus.h"
+#include "shell/help.h"
+#include "shell/InitialisationDesTables.h"
 #include "shell/options.h"
 #include "shell/pagelayout.h"
 
@@ -67,7 +70,7 @@ struct StartupPanel {
     int *handle;
 };
 static const StartupPanel kStartupPanels[] = {
-    {"ecranprincipal.uir", 1, 1, &gAboutPanel}, {"ecranprincipal.uir", 3, 0, &gExportPanel},
+    {"ecranprincipal.uir", 1, 0, &gAboutPanel}, {"ecranprincipal.uir", 3, 0, &gExportPanel},
     {"ecranprincipal.uir", 5, 0, &gImpPanel}, {"ecranprincipal.uir", 6, 0, &gImpProgPanel},
     {"ecranprincipal.uir", 7, 0, &gKeycutsPanel}, {"ecranprincipal.uir", 9, 0, &gSimPanel},
     {"ecranprincipal.uir", 10, 0, &gStatusPanel}, {"ecranprincipal.uir", 11, 0, &gZoomPanel},
@@ -137,6 +140,7 @@ int LoadAllPanels()
     BuildInterfacePages();
     for (const StartupPanel &p : kStartupPanels)
         LoadPanelLocalised(p.handle, p.file, p.id, p.child ? gMainPanel : 0);
+    SetKeyboardShortcutsText();
     return 0;
 }
 
@@ -298,6 +302,8 @@ static int ChooseAndBuildInterface()
 
 void ShutdownLunvo()
 {
+    if (gOpenHooks.autoSavePreset)
+        gOpenHooks.autoSavePreset();   /* nothing unless sessions are shown */
     WriteOptionsFile();
     const int panels[] = {gSimulationPanel, gChannelsPanel, gFloatMapPanel, gMainPanel};
     for (int p : panels)
@@ -313,6 +319,7 @@ int StartLunvo()
     RegisterShellCallbacks();
     GetScreenSize(&gScreenHeight, &gScreenWidth);
     gStatChannelCount = 0;
+    gHelpContext = 1;
     if (gProgramDir.empty())
         gProgramDir = ProgramDir();
     gScreenState = 0;
@@ -322,6 +329,7 @@ int StartLunvo()
     gCurrentPage = gInterface.onglets[0].get();
     ReadOptionsFile();
     BuildChannelTablesWindow();
+    InitTableMenus();
     InitPilotColours();
     PlaceZoomBar();
     SetPanelAttribute(gMainPanel, ATTR_TITLE, std::string("Lunvo v") + gVersionText);

@@ -25,8 +25,8 @@ static const char *const kPendingControl[] = {
     "Menu_ChannelSetup", "Menu_Gotomax", "Menu_Gotomin", "Menu_MinMax", "Menu_Trace",
     "Menu_Zero2Cursor", "MinGraph", "MinMaxPasZoom", "MoveLeft", "MoveRight",
     "NbCurseurs", "NewSplitSet", "OKChanTable",
-    "OKChangeAetB", "OKLangue", "OKLapDisplay", "OkInfo", "OpenSplitSet",
-    "PauseSim", "PlaySim", "PrintSessionInfo", "QuitMapEditor", "ReportCursor", "Rotation",
+    "OKChangeAetB", "OKLapDisplay", "OkInfo", "OpenSplitSet",
+    "PauseSim", "PlaySim", "QuitMapEditor", "ReportCursor", "Rotation",
     "SaveNewMap", "SaveScreenIn", "SaveSplitSet", "SelectSplitSetListe", "ShiftIntervalle",
     "ShowMinMax", "ShowScale", "TableSplitClick", "TimerSimCallback",
     "applydatacfg", "closedatacfg", "gestiongraphesplit",
@@ -35,17 +35,17 @@ static const char *const kPendingControl[] = {
 /* Panel callbacks (panel, event, ...). "CloseSplitMan" is both: the Close
 ** button and the close box of the split manager. */
 static const char *const kPendingPanel[] = {
-    "CancelMinMax", "CloseKeycuts", "CloseSplitMan", "ContextMenuClose", "FloatMinimize",
-    "GestionZoomPanel", "QuitSim", "closeabout",
+    "CancelMinMax", "CloseSplitMan", "ContextMenuClose", "FloatMinimize",
+    "GestionZoomPanel", "QuitSim",
 };
 
 /* Menu callbacks (menu bar, item, data, panel). */
 static const char *const kPendingMenu[] = {
-    "AllSession", "DisplayLap", "ExportMap2GoogleEarth", "Langue",
-    "LoadDefaultConfig", "MergeLapPilotA", "MergeLapPilotB", "OpenLastFiles", "RestoreLapsPilotA",
+    "DisplayLap", "ExportMap2GoogleEarth",
+    "MergeLapPilotA", "MergeLapPilotB", "RestoreLapsPilotA",
     "RestoreLapsPilotB", "SaveScreenPreset", "SelectSplitSet", "SessionInfo", "ShiftLapPilotB",
-    "ShowChannelsTable1", "ShowChannelsTable2", "ShowHelp", "ShowSplitMan", "SplitLapPilotA",
-    "SplitLapPilotB", "aboutlunvo", "contents", "keycuts", "mapfromgpsdata", "mapfrompilotAdata",
+    "ShowChannelsTable1", "ShowChannelsTable2", "ShowSplitMan", "SplitLapPilotA",
+    "SplitLapPilotB", "mapfromgpsdata", "mapfrompilotAdata",
 };
 
 void RegisterPendingCallbacks()

@@ -3,6 +3,7 @@
 **
 **   Up / Down arrow              pilot B's traces one step forward / back (time mode)
 **   Page Up / Page Down          next / previous valid lap of the last used lap ring
+**   F1                           the help page (the menu's F1 then shows the shortcuts)
 **   Left / Right arrow, F6 / F7  cursor one fiftieth of the window back / forward
 **   Shift + those                zoomed window moved back / forward by its width
 **
@@ -13,6 +14,7 @@
 
 #include "platform/ui/ui.h"
 #include "shell/Initialisation.h"
+#include "shell/help.h"
 #include "shell/maininterface.h"
 #include "views/curseurs.h"
 #include "views/gestiontours.h"
@@ -91,6 +93,9 @@ int MainPanelKeyPress(int key)
         return 1;
     case VAL_PAGE_DOWN_VKEY:
         StepFocusedLap(-1);
+        return 1;
+    case VAL_F1_VKEY:
+        ShowHelpPage(gHelpContext);
         return 1;
     case VAL_LEFT_ARROW_VKEY:
     case VAL_F6_VKEY:

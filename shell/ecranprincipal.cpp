@@ -11,6 +11,7 @@
 #include "shell/creecontrols.h"
 #include "shell/gestinterface.h"
 #include "shell/maininterface.h"
+#include "shell/menus.h"
 #include "shell/options.h"
 #include "views/curseurs.h"
 #include "views/gestiontours.h"
@@ -90,6 +91,7 @@ void RegisterShellCallbacks()
     RegisterCallback("quitmapprop", quitmapprop);
     RegisterCallback("OKNetOptions", OKNetOptions);
     RegisterCallback("BrowseNetwork", BrowseNetwork);
+    RegisterMenuCallbacks();
     RegisterGraphCallbacks();
     RegisterZoomCallbacks();
     RegisterTableCallbacks();

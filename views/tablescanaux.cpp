@@ -197,9 +197,11 @@ void AjouteDataWindow()
 {
     if (AjouteLigneDataWindow() != 0)
         return;
-    MajTablesDataWindow();
+    /* Shown first: the tables' heights count their column headers only
+    ** once these are on the screen. */
     if (gDataWindowPanel > 0)
         DisplayPanel(gDataWindowPanel);
+    MajTablesDataWindow();
 }
 
 int SupprimeLigneDataWindow(ChannelRecord *channel)
@@ -223,9 +225,9 @@ void SupprimeDataWindow()
     if (gClickedRow < 1 || gClickedRow > list.nbRows)
         return;   /* no row under the last event */
     SupprimeLigneDataWindow(list.channels[(size_t)(list.nbPilots * (gClickedRow - 1))]);
-    MajTablesDataWindow();
     if (gDataWindowPanel > 0)
         DisplayPanel(gDataWindowPanel);
+    MajTablesDataWindow();
 }
 
 static void EmptyTable(int panel, int table)

@@ -1,0 +1,319 @@
+/*
+** Menu commands of the shell (see menus.h): open last files, load display
+** configuration, all-session display, language dialog, about and keyboard
+** shortcuts, the table menus, printing of the session information.
+**
+** Owns gChannelConfigHooks and sLanguePanel (the language dialog, loaded
+** again at each use). User-interface thread only.
+*/
+#include "shell/menus.h"
+
+#include <string>
+
+#include "platform/files.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/uitoolbar.h"
+#include "platform/xmldoc.h"
+#include "session/OpenZuvFile.h"
+#include "session/error.h"
+#include "session/fichxml.h"
+#include "session/selectiondestests.h"
+#include "shell/Initialisation.h"
+#include "shell/InitialisationDesTables.h"
+#include "shell/creecontrols.h"
+#include "shell/help.h"
+#include "shell/maininterface.h"
+#include "shell/options.h"
+#include "uir/ecranprincipal.h"
+#include "uir/options.h"
+#include "uir/presetmanager.h"
+#include "uir/xy1024.h"
+#include "views/diags.h"
+#include "views/gestiontours.h"
+#include "views/tablescanaux.h"
+
+ChannelConfigHooks gChannelConfigHooks;
+
+static int sLanguePanel = 0;   /* the language dialog of the last Options > Language; 0 none */
+
+static const char *Msg(int index)
+{
+    return gMessages ? gMessages[index] : gMessageTableEn[index];
+}
+
+/* ---- open last files ------------------------------------------------------ */
+
+/* The third and fourth folder names of a path's directory part (drive and
+** file name left out): the track and session of a file of the data root
+** ("\ZUV DATA\TRACKS\<track>\<session>\"). A shorter path leaves them empty. */
+static void TrackAndSessionOf(const std::string &path, std::string *track, std::string *session)
+{
+    SplitPathResult parts = SplitPath(path);
+    const std::string &dir = parts.dir;
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start < dir.size()) {
+        size_t end = dir.find_first_of("\\/", start);
+        if (end == std::string::npos)
+            end = dir.size();
+        if (end > start)
+            names.push_back(dir.substr(start, end - start));
+        start = end + 1;
+    }
+    *track = names.size() > 2 ? names[2] : "";
+    *session = names.size() > 3 ? names[3] : "";
+}
+
+void OpenLastFiles(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    (void)menuBar, (void)menuItem, (void)callbackData, (void)panel;
+    XmlDocument doc;
+    if (!XmlLoadFile(&doc, kOptionsFilePath) || !XmlRoot(doc))
+        return;
+    XmlElement last = XmlFirstChild(XmlFirstChild(XmlRoot(doc), "FILES"), "LAST");
+    XmlGetAttrString(last, "pathA", gPilotFilePath[0]);
+    XmlGetAttrString(last, "pathB", gPilotFilePath[1]);
+    const bool hasA = gPilotFilePath[0][0] && FileExists(gPilotFilePath[0]);
+    const bool hasB = gPilotFilePath[1][0] && FileExists(gPilotFilePath[1]);
+    gForcedLapIndex = -1;
+    if (!hasA)
+        return;
+    gNbPilots = hasB ? 2 : 1;
+    std::string track, session;
+    TrackAndSessionOf(gPilotFilePath[0], &track, &session);
+    snprintf(gTrackName, sizeof gTrackName, "%s", track.c_str());
+    snprintf(gSessionName, sizeof gSessionName, "%s", session.c_str());
+    LoadPilotsAndDisplay();
+}
+
+/* ---- display configuration ------------------------------------------------ */
+
+void ReloadInterface(int reopen)
+{
+    ReadInterfaceFile(gInterfacePath);
+    BuildInterfacePages();
+    ApplyDisplayOptions(0);
+    if (gInterface.nbOnglets == 0) {
+        MessagePopup(Msg(0), Msg(10));
+        return;
+    }
+    gCurrentPage = gInterface.onglets[0].get();
+    gBuildingPages = 0;
+    if (reopen == 1)
+        LoadPilotsAndDisplay();
+}
+
+void LoadDefaultConfig(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    (void)menuBar, (void)menuItem, (void)callbackData, (void)panel;
+    int popup = LoadPanel(0, "presetmanager.uir", INTER);
+    if (popup <= 0)
+        return;
+    ListInterfaceTemplates(popup);
+    SetCtrlAttribute(popup, INTER_CANCEL, ATTR_DIMMED, 0);
+    const int remembered = gScreenState;
+    int restore = remembered;
+    /* The shown screen is about to be replaced: it is kept as the
+    ** automatic preset of the interface it belongs to. */
+    if (remembered == 1 && gOpenHooks.autoSavePreset)
+        gOpenHooks.autoSavePreset();
+    gScreenState = -1;
+    if (InstallPopup(popup) == 0)
+        WaitWhileValue(&gScreenState, -1);
+    else
+        gScreenState = -2;
+    DiscardPanel(popup);
+    if (gScreenState != -2) {
+        gScreenState = 0;
+        ReloadInterface(remembered == 1 ? 1 : 0);
+        restore = gScreenState;
+    }
+    gScreenState = restore;
+}
+
+/* ---- all session ------------------------------------------------------------ */
+
+void AllSession(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    (void)menuBar, (void)menuItem, (void)callbackData, (void)panel;
+    if (gScreenState != 1)
+        return;
+    for (int p = 0; p < gNbPilots && p < 2; p++) {
+        PilotSession *pilot = gPilots[p];
+        SelectPilotLap(pilot, -1);
+        if (gToolbarPanel > 0 && gLapRingCtrls[p] > 0)
+            SetCtrlVal(gToolbarPanel, gLapRingCtrls[p], -1);
+    }
+}
+
+/* ---- language, about, shortcuts -------------------------------------------- */
+
+void Langue(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    (void)menuBar, (void)menuItem, (void)callbackData, (void)panel;
+    if (sLanguePanel > 0)
+        DiscardPanel(sLanguePanel);
+    sLanguePanel = 0;
+    LoadPanelLocalised(&sLanguePanel, "options.uir", LANGUE, 0);
+    if (sLanguePanel > 0)
+        InstallPopup(sLanguePanel);
+}
+
+int OKLangue(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event != EVENT_COMMIT)
+        return 0;
+    int language = 0;
+    GetCtrlVal(panel, LANGUE_RING, &language);
+    gLanguage = language == 1 ? 1 : 0;
+    WriteOptionsFile();
+    RemovePopup(0);
+    QuitUserInterface(0);
+    return 0;
+}
+
+void aboutlunvo(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    (void)menuBar, (void)menuItem, (void)callbackData, (void)panel;
+    if (gAboutPanel <= 0)
+        return;
+    SetCtrlVal(gAboutPanel, ABOUTPANEL_VERSION, std::string("rel. ") + gVersionText);
+    InstallPopup(gAboutPanel);
+}
+
+int closeabout(int panel, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event == EVENT_CLOSE)
+        RemovePopup(0);
+    return 0;
+}
+
+static const char kShortcutsTitleEn[] = "Keyboard Shortcuts";
+static const char kShortcutsTextEn[] =
+    "Right & Left arrows : cursor sliding on the graphs.\n\n"
+    "Shift + Right & Left : Entire page shifting.\n\n"
+    "Up and Down Arrows : Curves shifting (Time only).\n\n"
+    "Pg-Up/Pg-Down : changing lap for the last selected pilot.\n\n"
+    "Ctrl-A : All Session display for both pilots.";
+static const char kShortcutsTitleFr[] = "Raccourcis Clavier";
+static const char kShortcutsTextFr[] =
+    "Fl\xC3\xA8" "ches droite et gauche : d\xC3\xA9placement du curseur sur les graphes.\n\n"
+    "Shift + droite et gauche : d\xC3\xA9placement d'une page enti\xC3\xA8re.\n\n"
+    "Fl\xC3\xA8" "ches haut et bas : d\xC3\xA9" "calage d'une courbe par rapport \xC3\xA0 l'autre.\n\n"
+    "Pg-Up/Pg-Down : changement de tour pour le dernier pilote s\xC3\xA9lectionn\xC3\xA9.\n\n"
+    "Ctrl-A : Affichage en All Session pour les deux pilotes.";
+
+void SetKeyboardShortcutsText()
+{
+    if (gKeycutsPanel <= 0 || (gLanguage != 0 && gLanguage != 1))
+        return;
+    const bool fr = gLanguage == 1;
+    SetCtrlVal(gKeycutsPanel, KEYCUTS_TEXT, fr ? kShortcutsTextFr : kShortcutsTextEn);
+    SetPanelAttribute(gKeycutsPanel, ATTR_TITLE, fr ? kShortcutsTitleFr : kShortcutsTitleEn);
+}
+
+void keycuts(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    (void)menuBar, (void)menuItem, (void)callbackData, (void)panel;
+    if (gKeycutsPanel > 0)
+        InstallPopup(gKeycutsPanel);
+}
+
+int CloseKeycuts(int panel, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event == EVENT_CLOSE || event == EVENT_RIGHT_CLICK)
+        RemovePopup(0);
+    return 0;
+}
+
+int PrintSessionInfo(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event == EVENT_COMMIT)
+        PrintPanel(panel, "");
+    return 0;
+}
+
+/* ---- table menus -------------------------------------------------------------- */
+
+static void MenuZeroToCursor(int, int, int, void *)
+{
+    if (gChannelConfigHooks.zeroChannelAtCursor)
+        gChannelConfigHooks.zeroChannelAtCursor();
+}
+
+static void MenuChannelSetup(int, int, int, void *)
+{
+    if (gChannelConfigHooks.openChannelConfig)
+        gChannelConfigHooks.openChannelConfig();
+}
+
+static void MenuAddToDataWindow(int, int, int, void *) { AjouteDataWindow(); }
+static void MenuRemoveFromDataWindow(int, int, int, void *) { SupprimeDataWindow(); }
+static void MenuShowDiagnostic(int, int, int, void *) { AfficheDiagnostic(); }
+
+/* Text of the diagnostic table's item: the message tables have none. */
+static const char *DiagnosticItemText()
+{
+    return gLanguage == 1 ? "Afficher dans la fen\xC3\xAAtre diagnostic" : "Show in Diagnostic Window";
+}
+
+/* A table's menu: built-in items hidden, the program's appended. */
+static void HideBuiltIns(int panel, int control)
+{
+    if (panel > 0)
+        HideBuiltInCtrlMenuItem(panel, control, 0);
+}
+
+static void ChannelTableMenu(int panel, bool withSetup)
+{
+    if (panel <= 0)
+        return;
+    HideBuiltIns(panel, DATA_TABLE);
+    if (withSetup) {
+        NewCtrlMenuItem(panel, DATA_TABLE, Msg(26), MenuZeroToCursor, nullptr);
+        NewCtrlMenuItem(panel, DATA_TABLE, Msg(25), MenuChannelSetup, nullptr);
+    }
+    NewCtrlMenuItem(panel, DATA_TABLE, Msg(27), MenuAddToDataWindow, nullptr);
+}
+
+void InitTableMenus()
+{
+    ChannelTableMenu(gDataPanel, true);
+    ChannelTableMenu(gMathPanel, false);
+    ChannelTableMenu(gSuspPanel, true);
+    if (gDiagPanel > 0) {
+        HideBuiltIns(gDiagPanel, DIAG_TABLE);
+        NewCtrlMenuItem(gDiagPanel, DIAG_TABLE, DiagnosticItemText(), MenuShowDiagnostic, nullptr);
+    }
+    if (gDataWindowPanel > 0)
+        for (int table : {DATAWINDOW_TABLE, DATAWINDOW_TABLE_UNIT}) {
+            HideBuiltIns(gDataWindowPanel, table);
+            NewCtrlMenuItem(gDataWindowPanel, table, "Remove", MenuRemoveFromDataWindow, nullptr);
+        }
+    /* Tables that offer no item of their own: the built-ins only go. */
+    for (int p : {gSplitPanel, gMergePanel, gSplitManPanel}) {
+        int table = p > 0 ? GetCtrlByConstant(p, "TABLE") : -1;
+        if (table > 0)
+            HideBuiltIns(p, table);
+    }
+}
+
+void RegisterMenuCallbacks()
+{
+    RegisterCallback("OpenLastFiles", OpenLastFiles);
+    RegisterCallback("LoadDefaultConfig", LoadDefaultConfig);
+    RegisterCallback("AllSession", AllSession);
+    RegisterCallback("Langue", Langue);
+    RegisterCallback("OKLangue", OKLangue);
+    RegisterCallback("keycuts", keycuts);
+    RegisterCallback("CloseKeycuts", CloseKeycuts);
+    RegisterCallback("aboutlunvo", aboutlunvo);
+    RegisterCallback("closeabout", closeabout);
+    RegisterCallback("PrintSessionInfo", PrintSessionInfo);
+    RegisterCallback("ShowHelp", ShowHelp);
+    RegisterCallback("contents", contents);
+}

@@ -1,0 +1,54 @@
+#pragma once
+/*
+** The commands of the main menu bar that the shell carries out itself:
+** open last files, load display configuration (a new interface template,
+** the pages rebuilt), all-session display, the language dialog, the about
+** and keyboard-shortcuts panels; and the context menus that start-up installs on the channel
+** tables and the Data Window.
+**
+** Menu item ids of MAINPANEL's bar (numbered in creation order by the
+** resource): see uir/ecranprincipal.h, MENUBAR_*. The menus that need
+** open sessions are dimmed and undimmed by the open-and-refresh sequence
+** (InitialisationDesTables).
+**
+** Owns gChannelConfigHooks and the handle of the language dialog. User-
+** interface thread only.
+*/
+
+/* The channel configuration's two commands, reached from the data and
+** suspension tables' menus and from the trace menu. Each acts on
+** gCurrentPilot / gCurrentChannel. Set at start-up by the channel
+** configuration module; while null, the items that need them are dimmed
+** (trace menu) or do nothing (table menus). */
+struct ChannelConfigHooks {
+    void (*openChannelConfig)() = nullptr;    /* the channel setup dialog */
+    void (*zeroChannelAtCursor)() = nullptr;  /* offset so that the channel reads 0 at the cursor */
+};
+extern ChannelConfigHooks gChannelConfigHooks;
+
+/* Re-reads the working interface file and rebuilds its pages; with reopen
+** 1 the sessions are then opened again on them. */
+void ReloadInterface(int reopen);
+
+/* The context menus of the channel tables and the Data Window; once, at
+** start-up, after the channel-table window is built. */
+void InitTableMenus();
+/* Title and text of the keyboard-shortcuts panel in gLanguage. */
+void SetKeyboardShortcutsText();
+
+/* Menu callbacks. */
+void OpenLastFiles(int menuBar, int menuItem, void *callbackData, int panel);
+void LoadDefaultConfig(int menuBar, int menuItem, void *callbackData, int panel);
+void AllSession(int menuBar, int menuItem, void *callbackData, int panel);
+void Langue(int menuBar, int menuItem, void *callbackData, int panel);
+void keycuts(int menuBar, int menuItem, void *callbackData, int panel);
+void aboutlunvo(int menuBar, int menuItem, void *callbackData, int panel);
+
+/* Panel and control callbacks. */
+int OKLangue(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int closeabout(int panel, int event, void *callbackData, int eventData1, int eventData2);
+int CloseKeycuts(int panel, int event, void *callbackData, int eventData1, int eventData2);
+int PrintSessionInfo(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+
+/* Registers the callbacks of this module and of the help pages. */
+void RegisterMenuCallbacks();

@@ -1,0 +1,213 @@
+// The menu bar, the main window's keys and the help pages, driven as a
+// user drives them: menu items chosen, keys typed, popups answered.
+#include "tests/ui/menus/menusfixture.h"
+
+#include "platform/ui/uitable.h"
+#include "session/selectiondestests.h"
+#include "shell/help.h"
+#include "shell/menus.h"
+#include "uir/options.h"
+#include "uir/xy1024.h"
+#include "views/gestiontours.h"
+#include "views/tablescanaux.h"
+
+namespace {
+
+/* Expected dimming of every menu item that changes or must stay. */
+struct DimCase { int item; int beforeOpen, onePilot, twoPilots; };
+const DimCase kDimming[] = {
+    {MENUBAR_FILE_DATAMANAGER, 0, 0, 0}, {MENUBAR_FILE_OPENLAST, 0, 0, 0},
+    {MENUBAR_FILE_EXPORT, 1, 0, 0}, {MENUBAR_FILE_LOADCONFIG, 0, 0, 0},
+    {MENUBAR_MAP, 1, 0, 0},
+    {MENUBAR_MAP_EDITSPLITSET, 1, 1, 1}, {MENUBAR_MAP_SELECTSPLITSET, 1, 1, 1},
+    {MENUBAR_LAP, 1, 0, 0}, {MENUBAR_INTERFACE, 1, 0, 0},
+    {MENUBAR_OPTIONS, 1, 0, 0}, {MENUBAR_SESSION, 1, 0, 0},
+    {MENUBAR_SESSION_CHANNELS_PILOTB, 0, 1, 0}, {MENUBAR_SESSION_SESSION_PILOTB, 0, 1, 0},
+    {MENUBAR_HELP_CONTENTS, 1, 1, 1}, {MENUBAR_HELP_CONTEXTUAL, 1, 1, 1},
+    {MENUBAR_HELP_KEYCUTS, 0, 0, 0}, {MENUBAR_HELP_ABOUT, 0, 0, 0},
+};
+
+TEST_F(MenusTest, MenusAreDimmedUntilAnOpenAndPilotBItemsFollowThePilotCount)
+{
+    for (const DimCase &c : kDimming)
+        EXPECT_EQ(Dimmed(c.item), c.beforeOpen) << "item " << c.item << " before an open";
+    OpenSessions(1);
+    for (const DimCase &c : kDimming)
+        EXPECT_EQ(Dimmed(c.item), c.onePilot) << "item " << c.item << " with one pilot";
+    OpenSessions(2);
+    for (const DimCase &c : kDimming)
+        EXPECT_EQ(Dimmed(c.item), c.twoPilots) << "item " << c.item << " with two pilots";
+}
+
+TEST_F(MenusTest, OpenLastFilesOpensWhatIsLeftAndNothingWithoutPilotA)
+{
+    std::string a = WriteSession(0), b = WriteSession(1);
+    StoreLastFiles(a, b);
+    ASSERT_TRUE(DeleteFile(b));   // pilot B's file went away since the last run
+    ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_FILE_OPENLAST), 0);
+    EXPECT_EQ(gScreenState, 1);
+    EXPECT_EQ(gNbPilots, 1);
+    EXPECT_STREQ(gTrackName, "TEST");
+    EXPECT_STREQ(gSessionName, "S1");
+
+    // Pilot A missing: nothing happens, without a message.
+    ShutdownLunvo();
+    shutDown = true;
+    Start();
+    StoreLastFiles("C:\\ZUV DATA\\TRACKS\\TEST\\S1\\GONE.ZUV", b);
+    ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_FILE_OPENLAST), 0);
+    EXPECT_EQ(gScreenState, 0);
+    EXPECT_TRUE(ShownPopups().empty());
+}
+
+TEST_F(MenusTest, CtrlAShowsTheWholeSessionOnlyOnceTheLapMenuIsUndimmed)
+{
+    const int ctrlA = VAL_MENUKEY_MODIFIER | 'A';
+    ASSERT_EQ(SimulateKey(gMainPanel, 0, ctrlA), 0);   // Lap dimmed: nothing, no crash
+    EXPECT_EQ(gScreenState, 0);
+
+    OpenSessions(2);
+    ASSERT_GE(gPilots[0]->currentLapIndex, 0);
+    ASSERT_EQ(SimulateKey(gMainPanel, 0, ctrlA), 0);
+    for (int p = 0; p < 2; p++) {
+        EXPECT_EQ(gPilots[p]->currentLapIndex, -1) << p;
+        EXPECT_EQ(gPilots[p]->currentLap, gPilots[p]->sessionLap.get()) << p;
+        int value = 0;
+        GetCtrlVal(gToolbarPanel, gLapRingCtrls[p], &value);
+        EXPECT_EQ(value, -1) << p;
+    }
+}
+
+TEST_F(MenusTest, F1OpensTheHelpPageAndShowsTheShortcuts)
+{
+    // No HELP.INI: the folder's index page.
+    ASSERT_EQ(SimulateKey(gMainPanel, 0, VAL_F1_VKEY), 0);
+    ASSERT_EQ(BrowserRecordedUrls().size(), 1u);
+    EXPECT_EQ(BrowserRecordedUrls()[0], LocalFileUrl(program.path + "/help/indexhelp.htm"));
+    int visible = 0;
+    GetPanelAttribute(gKeycutsPanel, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 1);
+    EXPECT_EQ(Text(gKeycutsPanel, KEYCUTS_TEXT).substr(0, 19), "Right & Left arrows");
+    ASSERT_EQ(SimulatePanelClick(gKeycutsPanel, 10, 10, UI_RIGHT), 0);   // a right click closes it
+    GetPanelAttribute(gKeycutsPanel, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 0);
+}
+
+TEST_F(MenusTest, HelpPagesComeFromSection001AndStayInTheHelpFolder)
+{
+    struct Case { const char *ini; const char *page; } cases[] = {
+        {"[001]\nadresse=cursor page.htm\n", "cursor page.htm"},
+        {"[001]\nadresse=sub\\keys.htm\n", "sub/keys.htm"},
+        {"[002]\nadresse=other.htm\n", "indexhelp.htm"},
+        {"[001]\nadresse=\n", "indexhelp.htm"},
+        {"[001]\nadresse=../../etc/passwd\n", "indexhelp.htm"},
+        {"[001]\nadresse=/etc/passwd\n", "indexhelp.htm"},
+        {"[001]\nadresse=http://example.com/x\n", "indexhelp.htm"},
+    };
+    MakeDirs("C:\\ZUV DATA\\INIFILES");
+    for (const Case &c : cases) {
+        ASSERT_TRUE(WriteWholeFile(HostPath("C:\\ZUV DATA\\INIFILES\\HELP.INI"), c.ini));
+        EXPECT_EQ(HelpPageAddress(gHelpContext), LocalFileUrl(program.path + "/help/" + c.page)) << c.ini;
+    }
+}
+
+TEST_F(MenusTest, AboutShowsTheReleaseAndClosesOnItsCloseBox)
+{
+    ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_HELP_ABOUT), 0);
+    EXPECT_EQ(Text(gAboutPanel, ABOUTPANEL_VERSION), "rel. 3.1.6");
+    int visible = 0;
+    GetPanelAttribute(gAboutPanel, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 1);
+    ASSERT_EQ(SimulateClose(gAboutPanel), 0);
+    GetPanelAttribute(gAboutPanel, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 0);
+}
+
+TEST_F(MenusTest, LanguageOkSavesTheChoiceAndEndsTheSessionEvenWithoutAChange)
+{
+    OpenSessions(1);
+    for (int language : {1, 1}) {
+        OnPopupInstalled("LANGUE", [language](int panel) {
+            SimulateUserValue(panel, LANGUE_RING, (double)language);
+            SimulateClick(panel, LANGUE_OK);
+        });
+        ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_OPTIONS_LANGUAGE), 0);
+        EXPECT_EQ(RunUserInterface(), 0);   // the OK ended the event loop
+        EXPECT_EQ(gLanguage, 1);
+        int stored = -1;
+        EXPECT_EQ(ReadStoredLanguage(&stored), 1);
+        EXPECT_EQ(stored, 1);
+    }
+}
+
+TEST_F(MenusTest, ShortcutsTextFollowsTheStartLanguage)
+{
+    gLanguage = 1;
+    SetKeyboardShortcutsText();
+    std::string title;
+    GetPanelAttribute(gKeycutsPanel, ATTR_TITLE, &title);
+    EXPECT_EQ(title, "Raccourcis Clavier");
+    EXPECT_EQ(Text(gKeycutsPanel, KEYCUTS_TEXT).substr(0, 8), "Fl\xC3\xA8" "ches");
+    gLanguage = 0;
+}
+
+TEST_F(MenusTest, TableMenusFillTheDataWindowAndOpenTheDiagnosticWindow)
+{
+    OpenSessions(2);
+    std::vector<std::string> items;
+    ASSERT_EQ(GetCtrlMenuItems(gDataPanel, DATA_TABLE, &items), 0);
+    EXPECT_EQ(items, (std::vector<std::string>{"Zero to cursor", "Channel setup", "Add to Data Window"}));
+    ASSERT_EQ(GetCtrlMenuItems(gMathPanel, MATH_TABLE, &items), 0);
+    EXPECT_EQ(items, (std::vector<std::string>{"Add to Data Window"}));
+
+    // Right click on the first channel's name, "Add to Data Window".
+    int x = 0, y = 0;
+    ASSERT_EQ(TableCellPanelPoint(gDataPanel, DATA_TABLE, UiCell{1, 1}, &x, &y), 0);
+    QueuePopupAnswer(POPUP_CTRL_MENU, 3);
+    ASSERT_EQ(SimulatePanelClick(gDataPanel, x, y, UI_RIGHT), 0);
+    EXPECT_EQ(ListeDataWindow.nbRows, 1);
+    int rows = 0;
+    GetNumTableRows(gDataWindowPanel, DATAWINDOW_TABLE, &rows);
+    EXPECT_EQ(rows, 1);
+
+    // Its "Remove" takes it out again.
+    ProcessSystemEvents();
+    ASSERT_EQ(TableCellPanelPoint(gDataWindowPanel, DATAWINDOW_TABLE, UiCell{1, 1}, &x, &y), 0);
+    QueuePopupAnswer(POPUP_CTRL_MENU, 1);
+    ASSERT_EQ(SimulateClick(gDataWindowPanel, DATAWINDOW_TABLE, x, y, UI_RIGHT), 0);   // the table lies at 0, 0
+    EXPECT_EQ(ListeDataWindow.nbRows, 0);
+
+    // The diagnostic table's item shows the diagnostic window.
+    if (gPilots[0]->nbBitField > 0) {
+        ASSERT_EQ(TableCellPanelPoint(gDiagPanel, DIAG_TABLE, UiCell{1, 1}, &x, &y), 0);
+        QueuePopupAnswer(POPUP_CTRL_MENU, 1);
+        ASSERT_EQ(SimulatePanelClick(gDiagPanel, x, y, UI_RIGHT), 0);
+        int visible = 0;
+        GetPanelAttribute(gDiagWPanel, ATTR_VISIBLE, &visible);
+        EXPECT_EQ(visible, 1);
+    }
+}
+
+TEST_F(MenusTest, LoadDisplayConfigurationCancelledChangesNothing)
+{
+    OpenSessions(1);
+    const std::string path = gInterfacePath;
+    OnPopupInstalled("INTER", [](int panel) { SimulateClick(panel, INTER_CANCEL); });
+    ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_FILE_LOADCONFIG), 0);
+    EXPECT_EQ(gScreenState, 1);
+    EXPECT_EQ(gInterfacePath, path);
+
+    // Another template: new pages, the sessions opened again on them.
+    OnPopupInstalled("INTER", [](int panel) {
+        int index = -1;
+        GetIndexFromValue(panel, INTER_LISTBOX, &index, std::string("COMPACT.DEF"));
+        SimulateUserValue(panel, INTER_LISTBOX, (double)index);
+        SimulateClick(panel, INTER_OK);
+    });
+    ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_FILE_LOADCONFIG), 0);
+    EXPECT_EQ(gScreenState, 1);
+    EXPECT_NE(gInterfacePath, path);
+    EXPECT_EQ(gInterface.onglets[0].get(), gCurrentPage);
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+#pragma once
+/*
+** Fixture of the command tests: the program started headless on the
+** STANDARD interface (as a new user starts it), generated sessions written
+** under the data root and opened as a user would, through File > Open Last
+** Files with the last files stored in the options file.
+*/
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/fixtures/firststart.h"
+#include "tests/fixtures/tempdir.h"
+#include "platform/browser.h"
+#include "platform/files.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/uitest.h"
+#include "platform/xmldoc.h"
+#include "session/OpenZuvFile.h"
+#include "shell/Initialisation.h"
+#include "shell/InitialisationDesTables.h"
+#include "shell/maininterface.h"
+#include "shell/options.h"
+#include "tools/zuvgen/zuvgen.h"
+#include "uir/ecranprincipal.h"
+
+inline void MenusFailTest(const std::string &message) { ADD_FAILURE() << message; }
+
+struct MenusTest : ::testing::Test {
+    TempDir drive;
+    TempDir program;
+    bool shutDown = false;
+
+    void SetUp() override
+    {
+        drive.UseAsDriveC();
+        UiScriptPopups(MenusFailTest);
+        BrowserRecord(1);
+        gProgramDir = program.path + "/";
+        gLanguage = 0;
+        gScreenState = 0;
+        gNbPilots = -1;
+        gInterfacePath.clear();
+        for (const char *t : {"STANDARD.DEF", "COMPACT.DEF"}) {
+            std::string def = ReadWholeFile(std::string(LUNVO_SOURCE_DIR) + "/ui/" + t);
+            ASSERT_FALSE(def.empty());
+            ASSERT_TRUE(WriteWholeFile(program.Sub(t), def));
+        }
+        Start();
+    }
+
+    void Start()
+    {
+        AnswerFirstStartPopups("STANDARD.DEF");
+        ASSERT_EQ(StartLunvo(), 0);
+        shutDown = false;
+    }
+
+    void TearDown() override
+    {
+        for (int i = 0; i < 3; i++)
+            ProcessSystemEvents();
+        if (!shutDown)
+            ShutdownLunvo();
+    }
+
+    /* Shuts down as the end of the event loop does, then starts again. */
+    void Restart()
+    {
+        ShutdownLunvo();
+        shutDown = true;
+        Start();
+    }
+
+    static int Bar() { return GetPanelMenuBar(gMainPanel); }
+    static int Dimmed(int item)
+    {
+        int d = -1;
+        GetMenuBarAttribute(Bar(), item, ATTR_DIMMED, &d);
+        return d;
+    }
+
+    /* A generated session of pilot p under TRACKS\TEST\S1; its system path. */
+    static std::string WriteSession(int p, double seconds = 300.0)
+    {
+        ZuvGenOptions o;
+        o.driver = p == 0 ? "DRIVER A" : "DRIVER B";
+        o.driverIndex = p;
+        o.durationSec = seconds;
+        o.seed = 7 + (unsigned)p;
+        std::string path = "C:\\ZUV DATA\\TRACKS\\TEST\\S1\\" + ZuvGenFileName(o);
+        std::string error;
+        EXPECT_TRUE(ZuvGenWrite(o, HostPath(path), &error)) << error;
+        return path;
+    }
+
+    /* Stores the last opened files in the options file. */
+    static void StoreLastFiles(const std::string &a, const std::string &b)
+    {
+        XmlDocument doc;
+        ASSERT_TRUE(XmlLoadFile(&doc, kOptionsFilePath));
+        XmlElement last = XmlFirstChild(XmlFirstChild(XmlRoot(doc), "FILES"), "LAST");
+        ASSERT_TRUE(last);
+        XmlSetAttr(last, "pathA", a);
+        XmlSetAttr(last, "pathB", b);
+        ASSERT_TRUE(XmlSaveFile(doc, kOptionsFilePath));
+    }
+
+    /* nbPilots sessions written and opened by File > Open Last Files. */
+    void OpenSessions(int nbPilots)
+    {
+        std::string a = WriteSession(0);
+        std::string b = nbPilots == 2 ? WriteSession(1) : "";
+        StoreLastFiles(a, b);
+        ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_FILE_OPENLAST), 0) << UiLastError();
+        ASSERT_EQ(gScreenState, 1);
+        ASSERT_EQ(gNbPilots, nbPilots);
+    }
+
+    static std::string Text(int panel, int ctrl)
+    {
+        std::string s;
+        GetCtrlVal(panel, ctrl, &s);
+        return s;
+    }
+};
