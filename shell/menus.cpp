@@ -20,7 +20,7 @@
 #include "session/selectiondestests.h"
 #include "shell/Initialisation.h"
 #include "shell/InitialisationDesTables.h"
-#include "shell/creecontrols.h"
+#include "shell/gestinterface.h"
 #include "shell/help.h"
 #include "shell/maininterface.h"
 #include "shell/options.h"
@@ -87,21 +87,6 @@ void OpenLastFiles(int menuBar, int menuItem, void *callbackData, int panel)
 }
 
 /* ---- display configuration ------------------------------------------------ */
-
-void ReloadInterface(int reopen)
-{
-    ReadInterfaceFile(gInterfacePath);
-    BuildInterfacePages();
-    ApplyDisplayOptions(0);
-    if (gInterface.nbOnglets == 0) {
-        MessagePopup(Msg(0), Msg(10));
-        return;
-    }
-    gCurrentPage = gInterface.onglets[0].get();
-    gBuildingPages = 0;
-    if (reopen == 1)
-        LoadPilotsAndDisplay();
-}
 
 void LoadDefaultConfig(int menuBar, int menuItem, void *callbackData, int panel)
 {

@@ -26,10 +26,6 @@ struct ChannelConfigHooks {
 };
 extern ChannelConfigHooks gChannelConfigHooks;
 
-/* Re-reads the working interface file and rebuilds its pages; with reopen
-** 1 the sessions are then opened again on them. */
-void ReloadInterface(int reopen);
-
 /* The context menus of the channel tables and the Data Window; once, at
 ** start-up, after the channel-table window is built. */
 void InitTableMenus();
