@@ -13,6 +13,8 @@
 
 #include <vector>
 
+#include "map/googleearth.h"
+#include "map/kmlserver.h"
 #include "platform/files.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/uitoolbar.h"
@@ -311,6 +313,7 @@ void ShutdownLunvo()
             DiscardPanel(p);
     gSimulationPanel = gChannelsPanel = gFloatMapPanel = gMainPanel = 0;
     FreeInterface(&gInterface);
+    LogoutGoogleEarth();
 }
 
 int StartLunvo()
@@ -328,6 +331,7 @@ int StartLunvo()
         return -1;
     gCurrentPage = gInterface.onglets[0].get();
     ReadOptionsFile();
+    StartKmlServer();
     BuildChannelTablesWindow();
     InitTableMenus();
     InitPilotColours();

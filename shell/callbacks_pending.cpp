@@ -41,7 +41,7 @@ static const char *const kPendingPanel[] = {
 
 /* Menu callbacks (menu bar, item, data, panel). */
 static const char *const kPendingMenu[] = {
-    "DisplayLap", "ExportMap2GoogleEarth",
+    "DisplayLap",
     "MergeLapPilotA", "MergeLapPilotB", "RestoreLapsPilotA",
     "RestoreLapsPilotB", "SaveScreenPreset", "SelectSplitSet", "SessionInfo", "ShiftLapPilotB",
     "ShowChannelsTable1", "ShowChannelsTable2", "ShowSplitMan", "SplitLapPilotA",

@@ -5,6 +5,7 @@
 */
 #include "shell/ecranprincipal.h"
 
+#include "map/googleearth.h"
 #include "platform/ui/ui.h"
 #include "shell/Initialisation.h"
 #include "shell/clavier.h"
@@ -51,6 +52,7 @@ int ShowMap(int panel, int control, int event, void *callbackData, int eventData
         DisplayPanel(gFloatMapPanel);
         gMapShown = 1;
     }
+    ConnectGoogleEarth();
     return 0;
 }
 
@@ -99,4 +101,5 @@ void RegisterShellCallbacks()
     RegisterExportCallbacks();
     RegisterInterfaceSetupCallbacks();
     RegisterImportCallbacks();
+    RegisterGoogleEarthCallbacks();
 }

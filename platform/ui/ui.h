@@ -297,6 +297,11 @@ int PromptPopup(const std::string &title, const std::string &message, int maxLen
 ** the drive mapping ("C:\ZUV DATA\..."); mask like "*.zuv". */
 int FileSelectPopup(const std::string &startDir, const std::string &mask, const std::string &title,
                     bool allowDirChange, std::string *path);
+/* Save form: 1 with *path set to a file (new or existing) in an existing
+** folder, `extension` ("kml", without the dot) added when the name has
+** another one; 0 on cancel. Scripted like the file popup. */
+int FileSavePopup(const std::string &startDir, const std::string &mask, const std::string &extension,
+                  const std::string &title, std::string *path);
 /* 1 with *path set to the chosen (existing) folder, 0 on cancel. */
 int DirSelectPopup(const std::string &startDir, const std::string &title, bool allowCancel,
                    bool allowCreate, std::string *path);

@@ -227,31 +227,66 @@ int PromptPopup(const std::string &title, const std::string &message, int maxLen
     return 1;
 }
 
+/* The chosen path of a file popup: the next scripted answer, or the
+** dialog that `configure` sets up. False on cancel. */
+static bool AskFilePath(const std::string &title, const QString &start, const std::string &mask,
+                        const std::function<void(QFileDialog *)> &configure, QString *chosen)
+{
+    if (UiScripting()) {
+        int a = 0;
+        std::string t;
+        if (!TakeScriptedAnswer(POPUP_FILE, title, start.toStdString() + " " + mask, &a, &t) || !a) return false;
+        *chosen = QString::fromStdString(HostPath(t));
+        return true;
+    }
+    QFileDialog dlg(DialogParent(), QString::fromStdString(title), start);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    configure(&dlg);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
+    *chosen = dlg.selectedFiles().first();
+    return true;
+}
+
 int FileSelectPopup(const std::string &startDir, const std::string &mask, const std::string &title, bool allowDirChange,
                     std::string *path)
 {
     QString start = QString::fromStdString(HostPath(startDir));
     QString chosen;
-    if (UiScripting()) {
-        int a = 0;
-        std::string t;
-        if (!TakeScriptedAnswer(POPUP_FILE, title, start.toStdString() + " " + mask, &a, &t) || !a) return 0;
-        chosen = QString::fromStdString(HostPath(t));
-    } else {
-        QFileDialog dlg(DialogParent(), QString::fromStdString(title), start);
-        dlg.setOption(QFileDialog::DontUseNativeDialog);
-        dlg.setFileMode(QFileDialog::ExistingFile);
-        if (!mask.empty()) dlg.setNameFilter(QString::fromStdString(mask) + ";;*");
+    auto configure = [&](QFileDialog *dlg) {
+        dlg->setFileMode(QFileDialog::ExistingFile);
+        if (!mask.empty()) dlg->setNameFilter(QString::fromStdString(mask) + ";;*");
         if (!allowDirChange)
-            QObject::connect(&dlg, &QFileDialog::directoryEntered, [&dlg, start](const QString &d) {
-                if (QDir(d) != QDir(start)) dlg.setDirectory(start);
+            QObject::connect(dlg, &QFileDialog::directoryEntered, [dlg, start](const QString &d) {
+                if (QDir(d) != QDir(start)) dlg->setDirectory(start);
             });
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return 0;
-        chosen = dlg.selectedFiles().first();
-    }
+    };
+    if (!AskFilePath(title, start, mask, configure, &chosen)) return 0;
     QFileInfo fi(chosen);
     if (!fi.isFile()) {
         UiScriptFailure("file popup \"" + title + "\" answered with \"" + chosen.toStdString() + "\", which is not an existing file");
+        return 0;
+    }
+    *path = fi.absoluteFilePath().toStdString();
+    return 1;
+}
+
+int FileSavePopup(const std::string &startDir, const std::string &mask, const std::string &extension,
+                  const std::string &title, std::string *path)
+{
+    QString start = QString::fromStdString(HostPath(startDir));
+    QString chosen;
+    auto configure = [&](QFileDialog *dlg) {
+        dlg->setAcceptMode(QFileDialog::AcceptSave);
+        dlg->setFileMode(QFileDialog::AnyFile);
+        if (!mask.empty()) dlg->setNameFilter(QString::fromStdString(mask));
+        if (!extension.empty()) dlg->setDefaultSuffix(QString::fromStdString(extension));
+    };
+    if (!AskFilePath(title, start, mask, configure, &chosen)) return 0;
+    QFileInfo fi(chosen);
+    if (!extension.empty() && fi.suffix().compare(QString::fromStdString(extension), Qt::CaseInsensitive) != 0)
+        fi = QFileInfo(chosen + "." + QString::fromStdString(extension));
+    if (fi.isDir() || !fi.absoluteDir().exists()) {
+        UiScriptFailure("save popup \"" + title + "\" answered with \"" + chosen.toStdString() + "\", which cannot be a new file");
         return 0;
     }
     *path = fi.absoluteFilePath().toStdString();

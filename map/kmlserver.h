@@ -1,0 +1,36 @@
+#pragma once
+/*
+** The local web server of the globe link: a TCP server on the link's port
+** (loopback only) that answers "GET /init.kml" with the current placemark
+** document (gKmlPlacemarkBuffer) in an HTTP/1.0 response and closes the
+** connection. One client at a time: a second one is closed at once.
+**
+** A conversation:
+**
+**     no client (gKmlClient 0) --connect--> connected --a line, or 255 bytes--> answered or
+**     rejected --> closed (gKmlClient 0)
+**     connected --peer closes, read error, or kKmlClientLimitMs passed--> closed
+**
+** Owns gKmlClient and the request gathered so far. User-interface thread.
+*/
+
+/* Conversation handle of the one client; 0 when none. */
+extern unsigned gKmlClient;
+
+/* How long one client may keep the link before it is closed. */
+constexpr int kKmlClientLimitMs = 2000;
+
+/* Registers the server on gOptions.googlePort when the link option is on;
+** a refusal (port in use) is told to the user and the run goes on without
+** the link. Called once at start-up. */
+void StartKmlServer();
+/* The port listened on (0 when not registered): tests register port 0. */
+int KmlServerPort();
+/* Stops the server (tests, benchmarks); the run itself never does. */
+void StopKmlServer();
+
+/* The server's callback: connect, data ready, disconnect. */
+int KmlServerCallback(unsigned handle, int event, int error, void *callbackData);
+/* Answers (first 13 characters "GET /init.kml") or rejects the request of
+** gKmlClient, then closes it. */
+void AnswerKmlRequest(const char *request);
