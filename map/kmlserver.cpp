@@ -7,8 +7,10 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "map/googleearth.h"
+#include "platform/binfile.h"
 #include "platform/tcpserver.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
@@ -23,6 +25,8 @@ static int gRequestLength = 0;
 
 static const int kIoTimeoutMs = 1000;
 static const char kInitRequest[] = "GET /init.kml";
+static const char kIconRequest[] = "GET /googleearth/sportscar.png ";
+static const char kIconFile[] = "icones/sportscar.png";   /* relative to the working folder */
 
 /* "Sun, 06 Nov 1994 08:49:37 GMT": English names whatever the locale. */
 static std::string HttpDate(std::time_t now)
@@ -44,20 +48,35 @@ static void CloseClient()
     gRequestLength = 0;
 }
 
+/* The header (one write) and the body (a second one). */
+static void SendResponse(const char *contentType, const void *body, size_t length)
+{
+    const std::string date = HttpDate(std::time(nullptr));
+    const std::string header = "HTTP/1.0 200 OK\r\n"
+                               "Date : " + date + "\r\n"
+                               "Server : Lunvo/2.0\r\n"
+                               "Content-Type : " + contentType + "\r\n" +
+                               CFormat("Content-Length : %d\r\n", (int)length) +
+                               "Expires : " + date + "\r\n"
+                               "\r\n";
+    ServerTCPWrite(gKmlClient, header.data(), (int)header.size(), kIoTimeoutMs);
+    ServerTCPWrite(gKmlClient, body, (int)length, kIoTimeoutMs);
+}
+
+static bool Starts(const char *request, const char *prefix)
+{
+    return std::strncmp(request, prefix, std::strlen(prefix)) == 0;
+}
+
 void AnswerKmlRequest(const char *request)
 {
-    if (std::strncmp(request, kInitRequest, sizeof kInitRequest - 1) == 0) {
-        const size_t length = std::strlen(gKmlPlacemarkBuffer);
-        const std::string date = HttpDate(std::time(nullptr));
-        const std::string header = "HTTP/1.0 200 OK\r\n"
-                                   "Date : " + date + "\r\n"
-                                   "Server : Lunvo/2.0\r\n"
-                                   "Content-Type : text/HTML\r\n" +
-                                   CFormat("Content-Length : %d\r\n", (int)length) +
-                                   "Expires : " + date + "\r\n"
-                                   "\r\n";
-        ServerTCPWrite(gKmlClient, header.data(), (int)header.size(), kIoTimeoutMs);
-        ServerTCPWrite(gKmlClient, gKmlPlacemarkBuffer, (int)length, kIoTimeoutMs);
+    if (Starts(request, kInitRequest)) {
+        SendResponse("text/HTML", gKmlPlacemarkBuffer, std::strlen(gKmlPlacemarkBuffer));
+    } else if (Starts(request, kIconRequest)) {
+        /* The placemark's car picture, from the program's icons. */
+        std::vector<uint8_t> png;
+        if (ReadWholeBinary(kIconFile, &png))
+            SendResponse("image/png", png.data(), png.size());
     }
     CloseClient();
 }

@@ -3,7 +3,9 @@
 ** The local web server of the globe link: a TCP server on the link's port
 ** (loopback only) that answers "GET /init.kml" with the current placemark
 ** document (gKmlPlacemarkBuffer) in an HTTP/1.0 response and closes the
-** connection. One client at a time: a second one is closed at once.
+** connection; it also serves the placemark's car picture
+** ("GET /googleearth/sportscar.png "). One client at a time: a second one
+** is closed at once.
 **
 ** A conversation:
 **
@@ -31,6 +33,6 @@ void StopKmlServer();
 
 /* The server's callback: connect, data ready, disconnect. */
 int KmlServerCallback(unsigned handle, int event, int error, void *callbackData);
-/* Answers (first 13 characters "GET /init.kml") or rejects the request of
-** gKmlClient, then closes it. */
+/* Answers (first 13 characters "GET /init.kml", or the car picture) or
+** rejects the request of gKmlClient, then closes it. */
 void AnswerKmlRequest(const char *request);

@@ -169,3 +169,23 @@ TEST_F(GlobeTest, PortInUseIsToldAndTheRunGoesOnWithoutTheServer)
     StartKmlServer();
     EXPECT_EQ(KmlServerPort(), 0);
 }
+
+TEST_F(GlobeTest, ServerServesTheCarPictureFromTheIconFolder)
+{
+    StartServer();
+    char old[4096];
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(chdir(drive.path.c_str()), 0);
+    const std::string png("\x89PNG\r\n\x1a\n-car-", 13);
+    /* No picture yet: closed without a byte, like any unknown request. */
+    Reply none = Ask(KmlServerPort(), "GET /googleearth/sportscar.png HTTP/1.1\r\n\r\n");
+    WriteWholeFile(drive.Sub("icones/sportscar.png"), png);
+    Reply reply = Ask(KmlServerPort(), "GET /googleearth/sportscar.png HTTP/1.1\r\n\r\n");
+    (void)!chdir(old);
+    EXPECT_EQ(none.bytes, "");
+    Response r = Split(reply.bytes);
+    ASSERT_EQ(r.lines.size(), 6u);
+    EXPECT_EQ(r.lines[3], "Content-Type : image/png");
+    EXPECT_EQ(r.lines[4], "Content-Length : 13");
+    EXPECT_EQ(r.body, png);
+}
