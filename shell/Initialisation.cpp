@@ -24,6 +24,7 @@
 #include "shell/ecranprincipal.h"
 #include "shell/maininterface.h"
 #include "shell/menus.h"
+#include "shell/presets.h"
 #include "shell/help.h"
 #include "shell/InitialisationDesTables.h"
 #include "shell/options.h"
@@ -320,6 +321,7 @@ int StartLunvo()
 {
     RegisterPendingCallbacks();   /* placeholders first: the real callbacks replace them */
     RegisterShellCallbacks();
+    InitPresets();
     GetScreenSize(&gScreenHeight, &gScreenWidth);
     gStatChannelCount = 0;
     gHelpContext = 1;

@@ -17,8 +17,8 @@ static void PendingMenu(int, int, void *, int) {}
 static const char *const kPendingControl[] = {
     "AppendSplit", "ApplDist", "ApplTime", "ApplyBeacon", "ApplyMapSetup", "ApplyMerge",
     "ApplySplit", "CancelChanTable", "CancelMapSetup",
-    "CancelPopup", "CancelSaveScreen", "ChangeAbsDelta", "ChangeColor", "ChangeLap",
-    "ChangePilotLapDisplay", "ChangePreset", "CheckExisting", "CheckNew", "CheckTheBox",
+    "CancelPopup", "ChangeAbsDelta", "ChangeColor", "ChangeLap",
+    "ChangePilotLapDisplay",
     "CloseSplitMan", "ConfirmSplitSet", "ContextZoom", "Delete", "DeleteSplit",
     "GestionTableChannels", "LapDisplayClick",
     "MAJGraphPoints", "MAJTablePoints", "MapChoice", "MapPosition", "MapSelection", "MaxGraph",
@@ -27,7 +27,7 @@ static const char *const kPendingControl[] = {
     "NbCurseurs", "NewSplitSet", "OKChanTable",
     "OKChangeAetB", "OKLapDisplay", "OkInfo", "OpenSplitSet",
     "PauseSim", "PlaySim", "QuitMapEditor", "ReportCursor", "Rotation",
-    "SaveNewMap", "SaveScreenIn", "SaveSplitSet", "SelectSplitSetListe", "ShiftIntervalle",
+    "SaveNewMap", "SaveSplitSet", "SelectSplitSetListe", "ShiftIntervalle",
     "ShowMinMax", "ShowScale", "TableSplitClick", "TimerSimCallback",
     "applydatacfg", "closedatacfg", "gestiongraphesplit",
 };
@@ -43,7 +43,7 @@ static const char *const kPendingPanel[] = {
 static const char *const kPendingMenu[] = {
     "DisplayLap",
     "MergeLapPilotA", "MergeLapPilotB", "RestoreLapsPilotA",
-    "RestoreLapsPilotB", "SaveScreenPreset", "SelectSplitSet", "SessionInfo", "ShiftLapPilotB",
+    "RestoreLapsPilotB", "SelectSplitSet", "SessionInfo", "ShiftLapPilotB",
     "ShowChannelsTable1", "ShowChannelsTable2", "ShowSplitMan", "SplitLapPilotA",
     "SplitLapPilotB", "mapfromgpsdata", "mapfrompilotAdata",
 };

@@ -13,6 +13,7 @@
 #include "shell/gestinterface.h"
 #include "shell/maininterface.h"
 #include "shell/menus.h"
+#include "shell/presets.h"
 #include "shell/options.h"
 #include "views/curseurs.h"
 #include "views/gestiontours.h"
@@ -94,6 +95,7 @@ void RegisterShellCallbacks()
     RegisterCallback("OKNetOptions", OKNetOptions);
     RegisterCallback("BrowseNetwork", BrowseNetwork);
     RegisterMenuCallbacks();
+    RegisterPresetCallbacks();
     RegisterGraphCallbacks();
     RegisterZoomCallbacks();
     RegisterTableCallbacks();

@@ -550,6 +550,7 @@ TEST_F(ZoomTest, DropFromTablesMatchesPilotBChannelsByIdentifier)
     AjouteCanalGraphe(&g, 1, rowOf(missing), TABLE_KIND_MATH, 0);
     ASSERT_EQ(g.nbcourbes, 1);   // pilot B lacks it: pilot A's only
     EXPECT_EQ(g.courbes[0]->canal->fileIndex, 0);
+    EffaceGraphe(&G(1));   // the traces the interface file names
     AjouteCanalGraphe(&G(1), 3, rowOf(missing), TABLE_KIND_MATH, 0);
     EXPECT_EQ(G(1).nbcourbes, 0);
     AjouteCanalGraphe(&G(1), 3, rowOf(swapped), TABLE_KIND_MATH, 0);

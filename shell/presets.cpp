@@ -1,0 +1,408 @@
+/*
+** Screen presets (see presets.h): the writer, the reader, the automatic
+** preset, the start-preset rule, the ring of the main panel and the Save
+** Screen popup. Every preset file is read and written here only.
+*/
+#include "shell/presets.h"
+
+#include <set>
+#include <utility>
+
+#include "platform/files.h"
+#include "platform/text.h"
+#include "platform/ui/ui.h"
+#include "platform/xmldoc.h"
+#include "session/OpenZuvFile.h"
+#include "session/error.h"
+#include "session/fichxml.h"
+#include "session/helpers.h"
+#include "shell/Initialisation.h"
+#include "shell/InitialisationDesTables.h"
+#include "shell/maininterface.h"
+#include "shell/options.h"
+#include "uir/ecranprincipal.h"
+#include "uir/xy1024.h"
+#include "views/diags.h"
+#include "views/gestiongraphes.h"
+#include "views/modeles.h"
+
+static const char *Msg(int index)
+{
+    return gMessages ? gMessages[index] : gMessageTableEn[index];
+}
+
+std::string PresetPath(int number)
+{
+    return gInterfacePath + ".p" + std::to_string(number);
+}
+
+static void SetInt(XmlElement e, const char *name, int value)
+{
+    XmlSetAttrInt(e, name, value);
+}
+
+/* ---- writer ------------------------------------------------------------------ */
+
+static void WriteTimeGraph(XmlElement g, const Graphe &graph)
+{
+    SetInt(g, "nbcourbes", graph.nbcourbes);
+    SetInt(g, "origscale", graph.origscale);
+    for (int k = 0; k < graph.nbcourbes; k++) {
+        const Courbe &t = *graph.courbes[k];
+        XmlElement c = XmlAddChild(g, "COURBE");
+        XmlSetAttrString(c, "chname", t.canal->ident);
+        SetInt(c, "pilot", t.canal->fileIndex);
+        SetInt(c, "couleur", t.couleur);
+        SetInt(c, "typepoints", t.typepoints);
+        SetInt(c, "typereliage", t.typereliage);
+        SetInt(c, "typecourbe", t.typecourbe);
+    }
+}
+
+/* One COURBE per channel pair: each loaded pilot's trace of a pair comes
+** from the same COURBE when the preset is read, so writing every trace
+** would multiply them at each save and load. */
+static void WriteXYGraph(XmlElement g, const Graphe &graph)
+{
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (int k = 0; k < graph.nbcourbes; k++) {
+        const Courbe &t = *graph.courbes[k];
+        if (!t.canalX || !t.canal)
+            continue;
+        std::pair<std::string, std::string> pair(t.canalX->ident, t.canal->ident);
+        bool seen = false;
+        for (const auto &p : pairs)
+            seen = seen || p == pair;
+        if (!seen)
+            pairs.push_back(pair);
+    }
+    SetInt(g, "nbcourbes", (int)pairs.size());
+    for (const auto &p : pairs) {
+        XmlElement c = XmlAddChild(g, "COURBE");
+        XmlSetAttrString(c, "chnameX", p.first.c_str());
+        XmlSetAttrString(c, "chnameY", p.second.c_str());
+    }
+}
+
+int SavePreset(const std::string &path, const std::string &name)
+{
+    XmlDocument doc;
+    XmlElement root = XmlSetRoot(&doc, "PRESET");
+    XmlSetAttrString(root, "nom", XmlSafeText(name).c_str());
+    for (const auto &page : gInterface.onglets) {
+        XmlElement tab = XmlAddChild(root, "ONGLET");
+        for (const Graphe &graph : page->graphes) {
+            XmlElement g = XmlAddChild(tab, "GRAPHE");
+            if (graph.type == GRAPHE_TIME)
+                WriteTimeGraph(g, graph);
+            else if (graph.type == GRAPHE_XY)
+                WriteXYGraph(g, graph);
+            else if (graph.type == GRAPHE_STAT && graph.canal[0])
+                XmlSetAttrString(g, "canal", graph.canal[0]->ident);
+            if (graph.nbBits > 0 && !graph.canalDiag.empty()) {
+                XmlSetAttrString(g, "canal", graph.canalDiag.c_str());
+                SetInt(g, "diag", 1);
+            }
+        }
+    }
+    return XmlSaveFile(doc, path) ? 0 : -1;
+}
+
+/* ---- reader ------------------------------------------------------------------- */
+
+static std::string AttrText(XmlElement e, const char *name)
+{
+    std::string s;
+    XmlGetAttrString(e, name, &s);
+    return s;
+}
+
+static void ReadTimeGraph(Graphe *graph, XmlElement g, int mode, int *diag)
+{
+    const int n = XmlChildCount(g);
+    if (n == 0) {
+        XmlGetAttrInt(g, "diag", diag);
+        if (*diag == 1)
+            XmlGetAttrString(g, "canal", &graph->canalDiag);
+    }
+    const int single = n == 1 ? 1 : 0;
+    EffaceGraphe(graph);
+    for (XmlElement c = XmlFirstChild(g); c; c = XmlNextSibling(c)) {
+        int pilot = -1, couleur = 0, typereliage = 0, typepoints = 0, typecourbe = 0;
+        XmlGetAttrInt(c, "pilot", &pilot);
+        XmlGetAttrInt(c, "couleur", &couleur);
+        XmlGetAttrInt(c, "typereliage", &typereliage);
+        XmlGetAttrInt(c, "typepoints", &typepoints);
+        XmlGetAttrInt(c, "typecourbe", &typecourbe);
+        if (pilot < 0 || pilot >= gNbPilots || pilot > 1)
+            continue;   /* a pilot that is not loaded */
+        ChannelRecord *channel = FindChannelByName(gPilots[pilot], AttrText(c, "chname").c_str());
+        if (channel)
+            AjouteCourbe(graph, channel, gPilots[pilot]->currentLap, couleur, typepoints, typereliage, typecourbe,
+                         mode, nullptr, single);
+    }
+}
+
+static void ReadXYGraph(Graphe *graph, XmlElement g)
+{
+    EffaceGraphe(graph);
+    std::set<std::pair<std::string, std::string>> seen;
+    for (XmlElement c = XmlFirstChild(g); c; c = XmlNextSibling(c)) {
+        const std::string nameX = AttrText(c, "chnameX"), nameY = AttrText(c, "chnameY");
+        if (!seen.insert({nameX, nameY}).second)
+            continue;   /* one trace per pilot and pair, whatever the file repeats */
+        for (int p = 0; p < gNbPilots && p < 2; p++) {
+            ChannelRecord *x = FindChannelByName(gPilots[p], nameX.c_str());
+            ChannelRecord *y = FindChannelByName(gPilots[p], nameY.c_str());
+            if (!x || !y)
+                continue;
+            const CurveStyle &s = gCurveStyles[4 + p];
+            AjouteCourbe(graph, y, gPilots[p]->currentLap, s.couleur, s.typepoints, s.typereliage, s.typecourbe,
+                         COURBE_XY, x, 0);
+            graph->chnameX = nameX;
+            graph->chnameY = nameY;
+        }
+    }
+}
+
+static void ReadStatGraph(Graphe *graph, XmlElement g)
+{
+    const std::string name = AttrText(g, "canal");
+    if (gNbPilots >= 1)
+        if (ChannelRecord *a = FindChannelByName(gPilots[0], name.c_str()))
+            graph->canal[0] = a;
+    if (gNbPilots == 2)
+        if (ChannelRecord *b = FindChannelByName(gPilots[1], name.c_str()))
+            graph->canal[1] = b;
+}
+
+static void ReadGraph(Graphe *graph, const PageGraphes &page, XmlElement g)
+{
+    int diag = 0;
+    if (graph->type == GRAPHE_TIME)
+        ReadTimeGraph(graph, g, page.tempsDistance, &diag);
+    else if (graph->type == GRAPHE_XY)
+        ReadXYGraph(graph, g);
+    else if (graph->type == GRAPHE_STAT)
+        ReadStatGraph(graph, g);
+    XmlGetAttrInt(g, "origscale", &graph->origscale);
+    if (graph->nbcourbes > 0)
+        TraceCourbesGraphe(graph);
+    if (diag > 0 && gNbPilots >= 1) {
+        gCurrentPilot = gPilots[0];
+        gCurrentChannel = FindChannelByName(gPilots[0], graph->canalDiag.c_str());
+        if (gCurrentChannel)
+            TraceGrapheDiag(graph);
+    }
+    const int l = page.niveauZoom == 1 ? 1 : 0;
+    MajEchellesGraphe(graph, page.zoomMin[l], page.zoomMax[l]);
+}
+
+void LoadPreset(const std::string &path)
+{
+    XmlDocument doc;
+    if (!XmlLoadFile(&doc, path))
+        return;
+    XmlElement root = XmlRoot(doc);
+    if (!root || gNbPilots < 1)
+        return;
+    for (int i = 0; i < gInterface.nbOnglets; i++) {
+        XmlElement tab = XmlChildByIndex(root, i);
+        if (!tab)
+            break;
+        PageGraphes &page = *gInterface.onglets[(size_t)i];
+        for (int j = 0; j < (int)page.graphes.size(); j++) {
+            XmlElement g = XmlChildByIndex(tab, j);
+            if (!g)
+                break;
+            ReadGraph(&page.graphes[(size_t)j], page, g);
+        }
+    }
+}
+
+/* ---- automatic preset and rings ------------------------------------------------ */
+
+void AutoSavePreset()
+{
+    if (gScreenState == 1 && !gInterfacePath.empty())
+        SavePreset(PresetPath(PRESET_AUTO), "Auto");
+}
+
+void LoadStartPreset()
+{
+    std::string path = gOptions.alwaysDefaultScreen == 1 ? gInterfacePath : PresetPath(PRESET_AUTO);
+    /* The first open on an interface has no automatic preset yet: the
+    ** interface's own traces are the screen the user chose. */
+    if (!FileExists(path))
+        path = gInterfacePath;
+    if (path.empty() || !FileExists(path))
+        return;
+    LoadPreset(path);
+    gScreenState = 1;
+}
+
+/* The name of an existing preset file; false when it is missing or unreadable. */
+static bool PresetName(const std::string &path, std::string *name)
+{
+    XmlDocument doc;
+    if (!FileExists(path) || !XmlLoadFile(&doc, path) || !XmlRoot(doc))
+        return false;
+    name->clear();
+    XmlGetAttrString(XmlRoot(doc), "nom", name);
+    return true;
+}
+
+static void FillRing(int panel, int ring, int first)
+{
+    ClearListCtrl(panel, ring);
+    for (int n = first; n <= PRESET_LAST_LISTED; n++) {
+        std::string name;
+        if (PresetName(PresetPath(n), &name))
+            InsertListItem(panel, ring, -1, name, PresetPath(n));
+    }
+}
+
+void FillPresetRing()
+{
+    if (gMainPanel > 0)
+        FillRing(gMainPanel, MAINPANEL_SCREENS_RING, PRESET_AUTO);
+}
+
+int ChangePreset(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event != EVENT_COMMIT)
+        return 0;
+    std::string path;
+    if (GetCtrlVal(panel, control, &path) != 0 || path.empty())
+        return 0;
+    AutoSavePreset();
+    if (FileExists(path))
+        LoadPreset(path);
+    return 0;
+}
+
+void InitPresets()
+{
+    gOpenHooks.autoSavePreset = AutoSavePreset;
+    gOpenHooks.loadStartPreset = LoadStartPreset;
+    gOpenHooks.fillPresetRing = FillPresetRing;
+}
+
+/* ---- the Save Screen popup ------------------------------------------------------- */
+
+static void ChooseNewOrExisting(int panel, int existing)
+{
+    SetCtrlVal(panel, SAVESCREEN_RADIOBUTTON, existing ? 0 : 1);
+    SetCtrlVal(panel, SAVESCREEN_RADIOBUTTON_2, existing ? 1 : 0);
+    SetCtrlAttribute(panel, SAVESCREEN_STRING, ATTR_DIMMED, existing);
+    for (int c : {SAVESCREEN_RING, SAVESCREEN_CHECKBOX, SAVESCREEN_RENAME})
+        SetCtrlAttribute(panel, c, ATTR_DIMMED, existing ? 0 : 1);
+}
+
+void SaveScreenPreset(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    (void)menuBar, (void)menuItem, (void)callbackData, (void)panel;
+    const int p = gSaveScreenPanel;
+    if (p <= 0)
+        return;
+    FillRing(p, SAVESCREEN_RING, 1);
+    SetCtrlVal(p, SAVESCREEN_STRING, "");
+    SetCtrlVal(p, SAVESCREEN_RENAME, "");
+    SetCtrlVal(p, SAVESCREEN_CHECKBOX, 0);
+    ChooseNewOrExisting(p, 0);
+    InstallPopup(p);
+}
+
+int CheckNew(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event == EVENT_COMMIT)
+        ChooseNewOrExisting(panel, 0);
+    return 0;
+}
+
+int CheckExisting(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event == EVENT_COMMIT)
+        ChooseNewOrExisting(panel, 1);
+    return 0;
+}
+
+int CheckTheBox(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event == EVENT_LEFT_CLICK)
+        SetCtrlVal(panel, SAVESCREEN_CHECKBOX, 1);
+    return 0;
+}
+
+int CancelSaveScreen(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event == EVENT_COMMIT)
+        RemovePopup(0);
+    return 0;
+}
+
+/* The first preset number 1..15 with no file; 15 when all exist (the last
+** one is then replaced). */
+static int FreePresetNumber()
+{
+    for (int n = 1; n <= PRESET_LAST_LISTED; n++)
+        if (!FileExists(PresetPath(n)))
+            return n;
+    return PRESET_LAST_LISTED;
+}
+
+/* Saves and reports a failure; true when saved. */
+static bool SaveOrSay(const std::string &path, const std::string &name)
+{
+    if (SavePreset(path, name) == 0)
+        return true;
+    MessagePopup(Msg(0), "The screen could not be saved in " + HostPath(path));
+    return false;
+}
+
+int SaveScreenIn(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event != EVENT_COMMIT)
+        return 0;
+    std::string name, rename, chosenPath, chosenName;
+    int renameOn = 0, newOn = 0, index = -1;
+    GetCtrlVal(panel, SAVESCREEN_STRING, &name);
+    GetCtrlVal(panel, SAVESCREEN_RENAME, &rename);
+    GetCtrlVal(panel, SAVESCREEN_CHECKBOX, &renameOn);
+    GetCtrlVal(panel, SAVESCREEN_RADIOBUTTON, &newOn);
+    const bool chosen = GetCtrlIndex(panel, SAVESCREEN_RING, &index) == 0 && index >= 0 &&
+                        GetValueFromIndex(panel, SAVESCREEN_RING, index, &chosenPath) == 0 &&
+                        GetLabelFromIndex(panel, SAVESCREEN_RING, index, &chosenName) == 0;
+    bool saved = false;
+    if (!name.empty()) {
+        saved = SaveOrSay(PresetPath(FreePresetNumber()), name);
+    } else if (newOn || !chosen || (renameOn && rename.empty())) {
+        /* No name for a new screen, no screen to save over, or a rename
+        ** without its name: ask for a name and keep the popup. */
+        MessagePopup(Msg(0), Msg(12));
+        return 0;
+    } else {
+        saved = SaveOrSay(chosenPath, renameOn ? rename : chosenName);
+    }
+    if (saved)
+        RemovePopup(0);
+    FillPresetRing();
+    return 0;
+}
+
+void RegisterPresetCallbacks()
+{
+    RegisterCallback("SaveScreenPreset", SaveScreenPreset);
+    RegisterCallback("ChangePreset", ChangePreset);
+    RegisterCallback("SaveScreenIn", SaveScreenIn);
+    RegisterCallback("CancelSaveScreen", CancelSaveScreen);
+    RegisterCallback("CheckTheBox", CheckTheBox);
+    RegisterCallback("CheckExisting", CheckExisting);
+    RegisterCallback("CheckNew", CheckNew);
+}

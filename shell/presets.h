@@ -1,0 +1,59 @@
+#pragma once
+/*
+** Screen presets: which channels are drawn in which graph of which tab,
+** with their pilot and trace style, kept in XML files beside the working
+** interface file ("<interface path>.p<N>"), so that the same screen can be
+** put back on other sessions. Preset 0 ("Auto") is saved whenever the shown
+** screen is about to be replaced and at shutdown, and put back after every
+** open; presets 1 to 15 are saved through the Save Screen popup and chosen
+** in the preset ring of the main panel.
+**
+** File: root PRESET (nom = the name), one ONGLET per tab in tab order, one
+** GRAPHE per graph in page order:
+**   time/distance graph  nbcourbes, origscale; COURBE chname, pilot,
+**                        couleur, typepoints, typereliage, typecourbe
+**   XY graph             nbcourbes; COURBE chnameX, chnameY, one per
+**                        channel pair (each loaded pilot gets its trace)
+**   statistics graph     canal (pilot A's channel) when set
+**   diagnostic graph     also canal and diag = 1
+**
+** Owns no record; reads and rebuilds the traces of gInterface's graphs.
+** User-interface thread only.
+*/
+#include <string>
+
+enum { PRESET_AUTO = 0, PRESET_LAST_LISTED = 15 };
+
+/* "<gInterfacePath>.p<number>" */
+std::string PresetPath(int number);
+
+/* Writes the shown screen into the preset file `path` under `name` (a
+** temporary file renamed over the old one). 0, or -1 when it cannot be
+** written (the old file is then untouched). */
+int SavePreset(const std::string &path, const std::string &name);
+/* Puts the traces of a preset file (or of an interface file) onto the
+** pages of gInterface for the loaded pilots. A file that cannot be read
+** changes nothing. */
+void LoadPreset(const std::string &path);
+/* While sessions are shown: the screen saved as preset 0, "Auto". */
+void AutoSavePreset();
+/* After an open: the automatic preset, or the interface file itself when
+** the default-screen option is on or no automatic preset exists yet;
+** gScreenState 1 when one was loaded. */
+void LoadStartPreset();
+/* The preset ring of the main panel: presets 0 to 15 that exist. */
+void FillPresetRing();
+
+/* Sets the hooks of the open-and-refresh sequence; once, at start-up. */
+void InitPresets();
+/* Registers the callbacks of the ring and of the Save Screen popup. */
+void RegisterPresetCallbacks();
+
+/* Interface > Save current screen. */
+void SaveScreenPreset(int menuBar, int menuItem, void *callbackData, int panel);
+int ChangePreset(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int SaveScreenIn(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int CancelSaveScreen(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int CheckTheBox(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int CheckExisting(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int CheckNew(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);

@@ -1,0 +1,152 @@
+// Screen presets: saved and read back across pilots, XY graphs, names the
+// XML must escape, the Save Screen popup, and the automatic preset that
+// brings the screen back after a restart.
+#include "tests/ui/menus/menusfixture.h"
+
+#include <sys/stat.h>
+
+#include "session/helpers.h"
+#include "shell/presets.h"
+#include "uir/xy1024.h"
+#include "views/gestiongraphes.h"
+#include "views/modeles.h"
+
+namespace {
+
+Graphe &Graph(int tab, int g) { return gInterface.onglets[(size_t)tab]->graphes[(size_t)g]; }
+
+void AddTrace(Graphe *g, int pilot, const char *ident, int colour)
+{
+    ChannelRecord *c = FindChannelByName(gPilots[pilot], ident);
+    ASSERT_NE(c, nullptr) << ident;
+    ASSERT_EQ(AjouteCourbe(g, c, gPilots[pilot]->currentLap, colour, 0, 0, 0, g->page->tempsDistance, nullptr, 0), 1);
+}
+
+void AddXY(Graphe *g, int pilot, const char *x, const char *y)
+{
+    const CurveStyle &s = gCurveStyles[4 + pilot];
+    ASSERT_EQ(AjouteCourbe(g, FindChannelByName(gPilots[pilot], y), gPilots[pilot]->currentLap, s.couleur, s.typepoints,
+                           s.typereliage, s.typecourbe, COURBE_XY, FindChannelByName(gPilots[pilot], x), 0), 1);
+}
+
+std::string Ident(const Graphe &g, int k) { return g.courbes[k]->canal->ident; }
+
+TEST_F(MenusTest, FirstOpenShowsTheTemplateAndARestartPutsTheScreenBack)
+{
+    OpenSessions(2);
+    // No automatic preset yet: the traces the interface names.
+    ASSERT_EQ(Graph(0, 0).nbcourbes, 2);
+    EXPECT_EQ(Ident(Graph(0, 0), 0), "SPEED");
+    EXPECT_EQ(Ident(Graph(0, 2), 1), "THROTTLE");
+
+    AddTrace(&Graph(0, 3), 0, "RPM", 0x123456);
+    AddTrace(&Graph(0, 3), 1, "RPM", 0x00FF00);
+    Restart();   // the shutdown keeps the shown screen as "Auto"
+    EXPECT_TRUE(FileExists(PresetPath(0)));
+
+    // Reopened with pilot A alone: pilot B's traces are skipped, pilot A's
+    // come back with their stored colours.
+    StoreLastFiles(gPilotFilePath[0], "");
+    ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_FILE_OPENLAST), 0);
+    ASSERT_EQ(gNbPilots, 1);
+    const Graphe &g = Graph(0, 3);
+    ASSERT_EQ(g.nbcourbes, 1);
+    EXPECT_EQ(Ident(g, 0), "RPM");
+    EXPECT_EQ(g.courbes[0]->couleur, 0x123456);
+    EXPECT_EQ(Graph(0, 0).nbcourbes, 1);
+}
+
+TEST_F(MenusTest, XYGraphsComeBackWithOneTracePerPilotAtEveryRoundTrip)
+{
+    OpenSessions(2);
+    Graphe *xy = &Graph(1, 0);
+    ASSERT_EQ(xy->type, GRAPHE_XY);
+    AddXY(xy, 0, "RPM", "SPEED");
+    AddXY(xy, 1, "RPM", "SPEED");
+    for (int round = 0; round < 3; round++) {
+        ASSERT_EQ(SavePreset(PresetPath(1), "xy"), 0);
+        LoadPreset(PresetPath(1));
+        ASSERT_EQ(xy->nbcourbes, 2) << "round " << round;
+        for (int p = 0; p < 2; p++) {
+            EXPECT_EQ(xy->courbes[p]->canal->fileIndex, p);
+            EXPECT_EQ(xy->courbes[p]->couleur, gCurveStyles[4 + p].couleur);
+            EXPECT_EQ(std::string(xy->courbes[p]->canalX->ident), "RPM");
+        }
+    }
+    EXPECT_EQ(xy->chnameX, "RPM");
+    EXPECT_EQ(xy->chnameY, "SPEED");
+}
+
+TEST_F(MenusTest, SaveScreenTakesTheNextFreeNumberAndEscapesTheName)
+{
+    OpenSessions(1);
+    for (int n : {1, 2, 4})
+        ASSERT_EQ(SavePreset(PresetPath(n), "P" + std::to_string(n)), 0);
+    const std::string name = "A&B <\"fast\"> lap";
+    OnPopupInstalled("SAVESCREEN", [name](int panel) {
+        SimulateUserValue(panel, SAVESCREEN_STRING, name);
+        SimulateClick(panel, SAVESCREEN_APPLY);
+    });
+    ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_INTERFACE_SAVESCREEN), 0);
+    for (int i = 0; i < 3; i++)
+        ProcessSystemEvents();
+    XmlDocument doc;
+    ASSERT_TRUE(XmlLoadFile(&doc, PresetPath(3)));
+    std::string stored;
+    XmlGetAttr(XmlRoot(doc), "nom", &stored);
+    EXPECT_EQ(stored, name);
+    EXPECT_EQ(XmlChildCount(XmlRoot(doc), "ONGLET"), gInterface.nbOnglets);
+    // The main ring lists presets 1 to 4 (no automatic preset yet).
+    int count = 0;
+    GetNumListItems(gMainPanel, MAINPANEL_SCREENS_RING, &count);
+    EXPECT_EQ(count, 4);
+}
+
+TEST_F(MenusTest, RenameWithoutANameAsksForOneAndKeepsThePopup)
+{
+    OpenSessions(1);
+    ASSERT_EQ(SavePreset(PresetPath(1), "first"), 0);
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    OnPopupInstalled("SAVESCREEN", [](int panel) {
+        SimulateClick(panel, SAVESCREEN_RADIOBUTTON_2);
+        SimulateClick(panel, SAVESCREEN_RENAME);   // ticks "Rename it"
+        SimulateClick(panel, SAVESCREEN_APPLY);
+    });
+    ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_INTERFACE_SAVESCREEN), 0);
+    for (int i = 0; i < 3; i++)
+        ProcessSystemEvents();
+    ASSERT_FALSE(ShownPopups().empty());
+    EXPECT_EQ(ShownPopups().back().text, "Please give a name to the screen");
+    int visible = 0, ticked = 0;
+    GetPanelAttribute(gSaveScreenPanel, ATTR_VISIBLE, &visible);
+    GetCtrlVal(gSaveScreenPanel, SAVESCREEN_CHECKBOX, &ticked);
+    EXPECT_EQ(visible, 1);
+    EXPECT_EQ(ticked, 1);
+    RemovePopup(0);
+}
+
+TEST_F(MenusTest, AFailedSaveLeavesTheOldPresetWhole)
+{
+    OpenSessions(1);
+    ASSERT_EQ(SavePreset(PresetPath(5), "old"), 0);
+    const std::string before = ReadWholeFile(HostPath(PresetPath(5)));
+    ASSERT_EQ(chmod(HostPath(PresetPath(5)).c_str(), 0444), 0);
+    AddTrace(&Graph(0, 3), 0, "RPM", 0x123456);
+    EXPECT_EQ(SavePreset(PresetPath(5), "new"), -1);
+    EXPECT_EQ(ReadWholeFile(HostPath(PresetPath(5))), before);
+}
+
+TEST_F(MenusTest, APresetGraphWithoutTracesEmptiesThatGraph)
+{
+    OpenSessions(1);
+    ASSERT_GT(Graph(0, 0).nbcourbes, 0);
+    MakeDirs("C:\\ZUV DATA\\INIFILES");
+    ASSERT_TRUE(WriteWholeFile(HostPath(PresetPath(7)),
+                               "<PRESET nom=\"empty\"><ONGLET><GRAPHE nbcourbes=\"0\" origscale=\"1\"/></ONGLET></PRESET>"));
+    const int before = Graph(0, 1).nbcourbes;
+    LoadPreset(PresetPath(7));
+    EXPECT_EQ(Graph(0, 0).nbcourbes, 0);
+    EXPECT_EQ(Graph(0, 1).nbcourbes, before);   // graphs the preset lacks stay as they are
+}
+
+} // namespace
