@@ -84,33 +84,110 @@ static int ReadNames(std::string_view text, size_t p, std::vector<std::string> *
     return names->empty() ? IMPORT_ERR_NO_CHANNEL : IMPORT_OK;
 }
 
-/* One data line (from p): a value for each channel. False when it does
-** not parse. */
-static bool ReadDataLine(std::string_view text, size_t p, std::vector<ChannelRecord> *channels)
+/* One value (from *p to its ";" or the line end), its blanks left out and
+** a comma read as a point. A value written as [sign]digits[.digits] whose
+** digits make at most 2^24 is exactly m / 10^k with both terms exact
+** floats, so one float division gives the correctly rounded value, as a
+** full decimal conversion would; any other text goes to that conversion.
+** False when the text is empty or not a finite number. */
+static const float kPow10[11] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+static inline bool IsDigit(char c)
+{
+    return (unsigned char)(c - '0') < 10;
+}
+
+/* The common case, a plain "-123.456" with no blank or comma and at most
+** nine digits, in one pass; false (nothing consumed) for anything else. */
+static inline bool ReadPlainValue(const char **p, const char *end, float *out)
+{
+    const char *s = *p;
+    bool negative = s < end && *s == '-';
+    s += negative;
+    const char *first = s;
+    uint32_t m = 0;
+    while (s < end && IsDigit(*s))
+        m = m * 10 + (uint32_t)(*s++ - '0');
+    int digits = (int)(s - first), fraction = 0;
+    if (s < end && *s == '.') {
+        const char *dot = ++s;
+        while (s < end && IsDigit(*s))
+            m = m * 10 + (uint32_t)(*s++ - '0');
+        fraction = (int)(s - dot);
+        digits += fraction;
+    }
+    if (digits == 0 || digits > 9 || m > (1u << 24) || (s < end && *s != ';' && !IsLineEnd(*s)))
+        return false;
+    float v = (float)m / kPow10[fraction];
+    *out = negative ? -v : v;
+    *p = s;
+    return true;
+}
+
+static bool ReadImportValue(const char **p, const char *end, float *out)
+{
+    if (ReadPlainValue(p, end, out))
+        return true;
+    char text[IMPORT_VALUE_MAX];
+    size_t len = 0;
+    uint32_t m = 0;
+    int fraction = -1;
+    bool negative = false, simple = true;
+    const char *s = *p;
+    for (; s < end; s++) {
+        char c = *s;
+        if (IsDigit(c)) {
+            if (m > (1u << 24) / 10)
+                simple = false;
+            m = m * 10 + (uint32_t)(c - '0');
+            fraction += fraction >= 0;
+        } else if (c == ';' || IsLineEnd(c)) {
+            break;
+        } else if (IsIgnored(c)) {
+            continue;
+        } else if (c == '.' || c == ',') {
+            simple = simple && fraction < 0;
+            fraction = 0;
+            c = '.';
+        } else if ((c == '-' || c == '+') && len == 0) {
+            negative = c == '-';
+        } else {
+            simple = false;
+        }
+        if (len == sizeof text)
+            return false;
+        text[len++] = c;
+    }
+    *p = s;
+    const size_t signLength = len > 0 && (text[0] == '-' || text[0] == '+');
+    if (simple && len > signLength + (fraction >= 0) && m <= (1u << 24) && fraction <= 10) {
+        float v = (float)m / kPow10[fraction < 0 ? 0 : fraction];
+        *out = negative ? -v : v;
+        return true;
+    }
+    return len > 0 && ParseFloat(std::string_view(text, len), out);
+}
+
+/* One data line (from *p): a value for each channel; *p is left after the
+** last value read. False when the line does not parse. */
+static bool ReadDataLine(std::string_view text, size_t *p, std::vector<ChannelRecord> *channels)
 {
     const size_t n = channels->size();
-    char value[IMPORT_VALUE_MAX + 1];
+    const char *s = text.data() + *p;
+    const char *end = text.data() + text.size();
     for (size_t k = 0; k < n; k++) {
-        size_t len = 0;
-        for (; p < text.size() && !IsLineEnd(text[p]) && text[p] != ';'; p++) {
-            char c = text[p];
-            if (IsIgnored(c))
-                continue;
-            if (len == IMPORT_VALUE_MAX)
-                return false;
-            value[len++] = c == ',' ? '.' : c;
-        }
-        bool ended = p < text.size() && text[p] == ';';
-        if (ended)
-            p++;
-        /* The last value may end the line without its ";". */
-        if (!ended && k + 1 != n)
-            return false;
         float v = 0;
-        if (len == 0 || !ParseFloat(std::string_view(value, len), &v))
+        if (!ReadImportValue(&s, end, &v))
+            return false;
+        bool ended = s < end && *s == ';';
+        if (ended)
+            s++;
+        /* The last value may end the line without its ";". */
+        else if (k + 1 != n)
             return false;
         (*channels)[k].samples.push_back(v);
     }
+    *p = (size_t)(s - text.data());
     return true;
 }
 
@@ -130,7 +207,10 @@ static void InitImportChannel(ChannelRecord *c, int column, const std::string &n
 int ReadImportText(std::string_view text, ImportText *out)
 {
     ImportText result;
-    const size_t reserve = (size_t)std::count(text.begin(), text.end(), '\n');
+    size_t reserve = 0;   /* line ends, counted with memchr: a byte loop costs a quarter of the read */
+    for (const char *c = text.data(), *end = c + text.size();
+         (c = (const char *)std::memchr(c, '\n', (size_t)(end - c))) != nullptr; c++)
+        reserve++;
     int line = 0;
     int lineKind = 0;   /* 0 names to come, 1 the ignored line, 2 data lines */
     for (size_t p = 0; p < text.size(); p = SkipLineEnd(text, p)) {
@@ -153,7 +233,7 @@ int ReadImportText(std::string_view text, ImportText *out)
         } else if (lineKind == 1) {
             lineKind = 2;
         } else {
-            if (!ReadDataLine(text, p, &result.channels)) {
+            if (!ReadDataLine(text, &p, &result.channels)) {
                 out->errorLine = line;
                 return IMPORT_ERR_LINE;
             }
@@ -324,7 +404,7 @@ void WriteImportChannel(int j, const ChannelRecord &channel, std::vector<uint8_t
     for (size_t i = 0; i < count; i++) {
         float r = (channel.samples[i] - offset) / gain;
         r = r >= 0.0f ? std::min(r, 65535.0f) : 0.0f;   /* NaN too */
-        PutU16(raw + 2 * i, (uint16_t)std::lround(r));
+        PutU16(raw + 2 * i, (uint16_t)(r + 0.5f));       /* exact below 2^16: rounds half up */
     }
 }
 
