@@ -99,11 +99,25 @@ int FillImportTrackList()
         InsertListItem(gImpPanel, IMPPANEL_LISTTRACKS, -1, track, track);
     SetName(gTrackName, "");
     SetName(gSessionName, "");
-    /* Nothing is chosen any more: the fields say so. */
     SetCtrlVal(gImpPanel, IMPPANEL_TRACK, "");
     SetCtrlVal(gImpPanel, IMPPANEL_SESSION, "");
     ClearListCtrl(gImpPanel, IMPPANEL_LISTSESSIONS);
+    /* A list always shows a current item, and clicking it again changes
+    ** nothing: the item shown current is the one chosen. */
+    int count = 0;
+    GetNumListItems(gImpPanel, IMPPANEL_LISTTRACKS, &count);
+    if (count > 0)
+        FillImportSessionList();
     return 0;
+}
+
+/* The session list's current item as the chosen session. */
+static void ChooseCurrentSession()
+{
+    std::string session;
+    GetCtrlVal(gImpPanel, IMPPANEL_LISTSESSIONS, &session);
+    SetName(gSessionName, session);
+    SetCtrlVal(gImpPanel, IMPPANEL_SESSION, session);
 }
 
 int FillImportSessionList()
@@ -119,6 +133,10 @@ int FillImportSessionList()
         return 0;
     for (const std::string &session : ListDir(kTracksFolder + track, "*", LIST_DIRS))
         InsertListItem(gImpPanel, IMPPANEL_LISTSESSIONS, -1, session, session);
+    int count = 0;
+    GetNumListItems(gImpPanel, IMPPANEL_LISTSESSIONS, &count);
+    if (count > 0)
+        ChooseCurrentSession();
     return 0;
 }
 
@@ -170,13 +188,9 @@ int ListSession(int panel, int control, int event, void *callbackData, int event
 
 int ClickSession(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
-    (void)callbackData, (void)eventData1, (void)eventData2;
-    if (event != EVENT_COMMIT)
-        return 0;
-    std::string session;
-    GetCtrlVal(panel, control, &session);
-    SetName(gSessionName, session);
-    SetCtrlVal(panel, IMPPANEL_SESSION, session);
+    (void)panel, (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event == EVENT_COMMIT)
+        ChooseCurrentSession();
     return 0;
 }
 
@@ -243,8 +257,7 @@ int NewSessionImport(int panel, int control, int event, void *callbackData, int 
         return 0;
     FillImportSessionList();
     SelectListValue(panel, IMPPANEL_LISTSESSIONS, session);
-    SetName(gSessionName, session);
-    SetCtrlVal(panel, IMPPANEL_SESSION, session);
+    ChooseCurrentSession();
     return 0;
 }
 

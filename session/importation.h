@@ -12,11 +12,12 @@
 */
 #include <string>
 
-/* Lists the track folders of the data root; empties the chosen track and
-** session. Returns 0. */
+/* Lists the track folders of the data root. The list's current item is
+** the chosen track, and its current session the chosen session (nothing
+** chosen when a list is empty). Returns 0. */
 int FillImportTrackList();
 /* Takes the list's current track as the chosen one and lists its session
-** folders; empties the chosen session. Returns 0. */
+** folders, the current one chosen. Returns 0. */
 int FillImportSessionList();
 
 /* The user text for an import refusal: line is the line at fault (or 0),
