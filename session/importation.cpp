@@ -289,7 +289,7 @@ int Import(int panel, int control, int event, void *callbackData, int eventData1
     if (gImpProgPanel > 0)
         RemovePopup(0);
     if (status == IMPORT_OK)
-        MessagePopup(Message(16), WithPath(Message(18), path));
+        MessagePopup(Message(16), WithPath(Message(18), HostPath(path)));   /* where it really is */
     else
         MessagePopup(Message(0), ImportErrorText(status, line, status == IMPORT_ERR_READ ? kImportTempPath
             : ImportFilePath(request.track, request.session, request.pilot, request.when)));

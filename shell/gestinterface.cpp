@@ -21,6 +21,7 @@
 #include "shell/Initialisation.h"
 #include "shell/InitialisationDesTables.h"
 #include "shell/creecontrols.h"
+#include "shell/options.h"
 #include "uir/gestinterface.h"
 
 enum { NEW_TAB_NAME_MAX = 16 };
@@ -175,6 +176,7 @@ int ReloadInterface(int reopen)
 {
     ReadInterfaceFile(gInterfacePath);
     BuildInterfacePages();
+    ApplyDisplayOptions(0);   /* the new graphs take the display options */
     if (gInterface.nbOnglets == 0) {
         MessagePopup(Message(0), Message(10));
         return -1;

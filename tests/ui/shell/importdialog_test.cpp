@@ -111,7 +111,7 @@ TEST_F(ImportDialogTest, ChosenSourceTrackAndSessionGiveANewSessionFile)
     std::vector<std::string> files = ListDir("C:\\ZUV DATA\\TRACKS\\Monza\\Q1", "*.ZUV");
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].rfind("Ann_", 0), 0u);
-    EXPECT_EQ(LastMessage(), "File C:\\ZUV DATA\\TRACKS\\Monza\\Q1\\" + files[0] + " created");
+    EXPECT_EQ(LastMessage(), "File " + drive.Sub("ZUV DATA/TRACKS/Monza/Q1/" + files[0]) + " created");
 }
 
 TEST_F(ImportDialogTest, RefusalsAreReportedAndWriteNothing)
