@@ -44,7 +44,9 @@ bool OutFileOpen(OutFile *f, const std::string &path)
         f->temp.clear();
         return Fail(f, "cannot create " + f->target, err);
     }
-    fchmod(fd, 0644);
+    mode_t mask = umask(0);   /* the permissions a plain new file would get */
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
     f->fp = fdopen(fd, "wb");
     if (!f->fp) {
         int err = errno;

@@ -32,6 +32,15 @@ Spreadsheet::~Spreadsheet()
 
 static std::vector<std::string> *gRecordedOpens = nullptr;   /* tests only; UI thread */
 
+/* Permissions of a new file: read and write as the process's umask allows
+** (mkstemp alone would leave the file private to its owner). */
+static mode_t NewFileMode()
+{
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
 static bool Fail(std::string *error, const std::string &text)
 {
     if (error)
@@ -55,6 +64,7 @@ bool SpreadsheetCreate(Spreadsheet *book, const std::string &path, const std::st
     int fd = mkstemp(impl->temp.data());
     if (fd < 0)
         return Fail(error, "cannot create " + impl->target + ": " + std::strerror(errno));
+    fchmod(fd, NewFileMode());
     close(fd);
     lxw_workbook_options options;
     std::memset(&options, 0, sizeof options);
@@ -149,7 +159,7 @@ bool SpreadsheetOpen(const std::string &path, std::string *error)
     }
     if (QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(host))))
         return true;
-    return Fail(error, "no application could be started to open " + host);
+    return Fail(error, "no application is set up for this kind of file");
 }
 
 void SpreadsheetRecordOpens(std::vector<std::string> *log)

@@ -230,6 +230,19 @@ std::string WorkbookPathFor(const PilotSession *pilot)
     return "C:\\ZUV DATA\\EXPORT\\" + SafeNamePart(file) + ".xlsx";
 }
 
+/* A float as the double of its shortest decimal form (0.13f gives 0.13, not
+** 0.12999999523...), so the sheet shows the values the logger recorded. */
+static double FloatCell(float f)
+{
+    if (!std::isfinite(f))
+        return NAN;
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, f);
+    double d = f;
+    std::from_chars(buf, r.ptr, d);
+    return d;
+}
+
 /* Rows of one lap: t = 0, 0.05, ... while 1000 t is below the lap time. */
 static int LapRowCount(const LapRecord *lap)
 {
@@ -250,9 +263,11 @@ static bool WriteWorkbookLap(Spreadsheet *book, const PilotSession *pilot, const
         size_t di = (size_t)(200.0 * t);
         if ((int64_t)di >= count7)
             di = count7 > 0 ? (size_t)count7 - 1 : 0;
-        v[1] = lap->distance.empty() ? NAN : lap->distance[std::min(di, lap->distance.size() - 1)];
-        for (int c = 0; c < nc; c++)
-            v[2 + c] = SampleAt(&pilot->channels[(size_t)c], lap, (int64_t)(pilot->channels[(size_t)c].rate * t));
+        v[1] = lap->distance.empty() ? NAN : FloatCell(lap->distance[std::min(di, lap->distance.size() - 1)]);
+        for (int c = 0; c < nc; c++) {
+            const ChannelRecord *ch = &pilot->channels[(size_t)c];
+            v[2 + c] = FloatCell(SampleAt(ch, lap, (int64_t)(ch->rate * t)));
+        }
         if (!SpreadsheetWriteNumbers(book, *row, v, 2 + nc, error))
             return false;
         (*row)++;

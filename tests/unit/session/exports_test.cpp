@@ -252,6 +252,7 @@ TEST_F(ExportFilesTest, WorkbookCellsReadBack)
     for (int c = 0; c < 30; c++)
         pilot.channels.push_back(MakeChannel(("CH" + std::to_string(c)).c_str(), 20.0f, 4, 400, 100.0f * c));
     pilot.nbChannels = 30;
+    pilot.channels[1].samples[40] = 0.13f;
     pilot.laps = {MakeLap(40), MakeLap(30, 40), MakeLap(0)};   /* 0.2 s and 0.15 s */
     pilot.nbLaps = 2;
     const std::string path = WorkbookPathFor(&pilot);
@@ -275,9 +276,10 @@ TEST_F(ExportFilesTest, WorkbookCellsReadBack)
     /* Row 5 is the last of lap 1: t = 0.15, distance[30] = 15. */
     EXPECT_DOUBLE_EQ(std::stod(cells["A5"]), 0.15);
     EXPECT_DOUBLE_EQ(std::stod(cells["B5"]), 15.0);
-    /* Row 6 starts lap 2 at t = 0 with its own start index 40. */
+    /* Row 6 starts lap 2 at t = 0 with its own start index 40; a float
+    ** sample is written as the decimal it stands for. */
     EXPECT_EQ(cells["A6"], "0");
-    EXPECT_DOUBLE_EQ(std::stod(cells["D6"]), 100.0 + 40.0);
+    EXPECT_EQ(cells["D6"], "0.13");
     EXPECT_DOUBLE_EQ(std::stod(cells["D8"]), 100.0 + 40.0 + 2.0);   /* t = 0.1 */
     EXPECT_TRUE(Leftovers(drive.Sub("ZUV DATA/EXPORT")).empty());
 }
