@@ -26,9 +26,9 @@ static const char *const kPendingControl[] = {
     "Menu_Zero2Cursor", "MinGraph", "MinMaxPasZoom", "MoveLeft", "MoveRight",
     "NbCurseurs", "NewSplitSet", "OKChanTable",
     "OKChangeAetB", "OKLapDisplay", "OkInfo", "OpenSplitSet",
-    "PauseSim", "PlaySim", "QuitMapEditor", "ReportCursor", "Rotation",
+    "QuitMapEditor", "Rotation",
     "SaveNewMap", "SaveSplitSet", "SelectSplitSetListe", "ShiftIntervalle",
-    "ShowMinMax", "ShowScale", "TableSplitClick", "TimerSimCallback",
+    "ShowMinMax", "ShowScale", "TableSplitClick",
     "applydatacfg", "closedatacfg", "gestiongraphesplit",
 };
 
@@ -36,7 +36,7 @@ static const char *const kPendingControl[] = {
 ** button and the close box of the split manager. */
 static const char *const kPendingPanel[] = {
     "CancelMinMax", "CloseSplitMan", "ContextMenuClose", "FloatMinimize",
-    "GestionZoomPanel", "QuitSim",
+    "GestionZoomPanel",
 };
 
 /* Menu callbacks (menu bar, item, data, panel). */

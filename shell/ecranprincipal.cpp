@@ -18,6 +18,7 @@
 #include "views/curseurs.h"
 #include "views/gestiontours.h"
 #include "views/pangraphes.h"
+#include "views/reports.h"
 #include "views/tablescanaux.h"
 #include "session/exports.h"
 #include "session/importation.h"
@@ -104,4 +105,5 @@ void RegisterShellCallbacks()
     RegisterInterfaceSetupCallbacks();
     RegisterImportCallbacks();
     RegisterGoogleEarthCallbacks();
+    RegisterReportCallbacks();
 }
