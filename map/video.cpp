@@ -158,6 +158,12 @@ static void Rewind(FrameVideo *v)
         v->frameNumber = 1;
 }
 
+static void StopBoth()
+{
+    gRefVideo.playing = gPilotAVideo.playing = 0;
+    gDualTimerOn = 0;
+}
+
 /* Both times moved by `step` seconds while nothing plays. */
 static int StepBoth(int event, double step)
 {
@@ -173,8 +179,7 @@ int StartingLine(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    gRefVideo.playing = gPilotAVideo.playing = 0;
-    gDualTimerOn = 0;
+    StopBoth();
     Rewind(&gRefVideo);
     Rewind(&gPilotAVideo);
     SeekBoth();
@@ -208,8 +213,7 @@ int Pause(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    gRefVideo.playing = gPilotAVideo.playing = 0;
-    gDualTimerOn = 0;
+    StopBoth();
     for (FrameVideo *v : {&gRefVideo, &gPilotAVideo})
         if (v->open && v->frameRate > 0)
             v->time = (v->frameNumber - 1.0) / v->frameRate;
@@ -268,8 +272,7 @@ int NextLapAtPlaybackEnd(int pilotIndex, double time)
         return 0;
     const int next = pilot->currentLapIndex + 1;
     if (pilot->currentLapIndex < 0 || next >= pilot->nbLaps) {
-        gRefVideo.playing = gPilotAVideo.playing = 0;
-        gDualTimerOn = 0;
+        StopBoth();
         return -1;
     }
     pilot->currentLapIndex = next;
