@@ -126,6 +126,8 @@ size_t BinReadVec(BinFile *f, int64_t offset, size_t n, std::vector<uint8_t> *ou
     return got;
 }
 
+int gBinWriteFailAfter = -1;
+
 bool BinWrite(BinFile *f, int64_t offset, const void *buf, size_t n)
 {
     if (!f || !f->fp || f->mode != BIN_UPDATE || offset < 0)
@@ -137,6 +139,14 @@ bool BinWrite(BinFile *f, int64_t offset, const void *buf, size_t n)
         return true;
     if (fseeko(f->fp, (off_t)offset, SEEK_SET) != 0)
         return false;
+    if (gBinWriteFailAfter == 0) {
+        gBinWriteFailAfter = -1;
+        fwrite(buf, 1, n / 2, f->fp);
+        fflush(f->fp);
+        return false;
+    }
+    if (gBinWriteFailAfter > 0)
+        gBinWriteFailAfter--;
     size_t put = fwrite(buf, 1, n, f->fp);
     bool flushed = fflush(f->fp) == 0;
     if (put != n || !flushed) {

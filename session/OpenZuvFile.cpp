@@ -284,15 +284,15 @@ static void ReadWheelData(PilotSession *pilot, BinFile *file, const uint8_t *h)
     pilot->wheelPulses = (pulses == 0 || pulses > 50) ? 4 : pulses;
 }
 
-/* Working lap entries, their kinds and names. */
-static void ReadLapEntries(PilotSession *pilot, const uint8_t *h, int entries)
+/* Working lap entries, their kinds and names; named: the file's laps carry
+** kinds and names (version 2 or later and the tag ZUV_DIAG_TAG). */
+static void ReadLapEntries(std::vector<LapRecord> *out, const uint8_t *h, int entries, bool named)
 {
-    const bool named = gDataFileVersion >= 2 && strcmp(gLoggerFormatTag, ZUV_DIAG_TAG) == 0;
     int sectors = 0, laps = 0;
-    pilot->laps.assign((size_t)entries, LapRecord{});
+    out->assign((size_t)entries, LapRecord{});
     for (int i = 0; i < entries; i++) {
         const uint8_t *e = h + ZUV_WORKING_LAPS + ZUV_LAP_ENTRY_SIZE * i;
-        LapRecord &lap = pilot->laps[i];
+        LapRecord &lap = (*out)[i];
         lap.lapByte = e[0];
         lap.enabled = e[0] == 0xD0 ? 0 : 1;
         lap.timeMs = (int32_t)GetU24(e + 1);
@@ -304,25 +304,44 @@ static void ReadLapEntries(PilotSession *pilot, const uint8_t *h, int entries)
             snprintf(lap.name, sizeof lap.name, "%02d", i + 1);
             continue;
         }
-        switch (h[ZUV_LAP_KINDS + i]) {
+        lap.kind = h[ZUV_LAP_KINDS + i];
+        memcpy(lap.storedName, h + ZUV_LAP_NAMES + ZUV_LAP_NAME_SIZE * i, ZUV_LAP_NAME_SIZE);
+        switch (lap.kind) {
         case 0: snprintf(lap.name, sizeof lap.name, "S%02d", ++sectors); break;
         case 1: snprintf(lap.name, sizeof lap.name, "L%02d", ++laps); break;
         case 2:
         case 3:
-            CopyFieldUtf8(h + ZUV_LAP_NAMES + ZUV_LAP_NAME_SIZE * i, ZUV_LAP_NAME_SIZE,
-                          lap.name, sizeof lap.name);
+            CopyFieldUtf8(lap.storedName, ZUV_LAP_NAME_SIZE, lap.name, sizeof lap.name);
             break;
         default:   /* unknown kind: the name of the entry before */
             if (i > 0)
-                memcpy(lap.name, pilot->laps[i - 1].name, sizeof lap.name);
+                memcpy(lap.name, (*out)[i - 1].name, sizeof lap.name);
             break;
         }
     }
+    if (entries == 0)   /* a table without entries gets an end entry of its own */
+        out->assign(1, LapRecord{});
 }
 
-/* One descriptor into a channel record; LOAD_ERR_TABLE for a sample size
-** or rate the file format does not have. */
-static int ReadDescriptor(const uint8_t *d, int slot, int index, ChannelRecord *c)
+bool FileHasLapNames(uint8_t version, const char *tag)
+{
+    return version >= 2 && strncmp(tag, ZUV_DIAG_TAG, 16) == 0;
+}
+
+int ReadWorkingLapTable(BinFile *file, std::vector<LapRecord> *laps)
+{
+    std::vector<uint8_t> h;
+    if (!file || BinReadVec(file, 0, ZUV_HEADER_END, &h) < ZUV_VERSION + 1)
+        return -1;
+    h.resize(ZUV_HEADER_END, 0);   /* a short file reads as zeros */
+    char tag[17] = {};
+    memcpy(tag, &h[ZUV_LOGGER_TAG], 16);
+    const int entries = std::min<int>(h[ZUV_WORKING_ENTRIES], ZUV_MAX_LAP_ENTRIES);
+    ReadLapEntries(laps, h.data(), entries, FileHasLapNames(h[ZUV_VERSION], tag));
+    return 0;
+}
+
+int DecodeDescriptor(const uint8_t *d, int slot, int index, uint8_t version, ChannelRecord *c)
 {
     c->type = d[0];
     c->channelClass = ChannelClassOfType(c->type);
@@ -338,7 +357,7 @@ static int ReadDescriptor(const uint8_t *d, int slot, int index, ChannelRecord *
     if ((int)gRateFrequencies[c->rateIndex] != d[0x12])
         return LOAD_ERR_TABLE;
     c->rate = gRateFrequencies[c->rateIndex];
-    c->dataOffset = gDataFileVersion >= 3 ? GetU32(d + 0x3C) : GetU24(d + 0x13);
+    c->dataOffset = version >= 3 ? GetU32(d + 0x3C) : GetU24(d + 0x13);
     c->filter = (int8_t)d[0x16];
     c->counterMode = d[0x36];
     c->gain = GetF32(d + 0x20);
@@ -411,11 +430,8 @@ int ReadDataFileHeader(PilotSession *pilot, BinFile *file, int index)
     for (int k = 0; k < NB_RATES; k++)
         pilot->sampleCount[k] = (int32_t)std::min<uint32_t>(GetU32(&h[ZUV_TOTALS + 4 * k]), INT32_MAX);
 
-    /* A table without entries gets an end entry of its own. */
-    int entries = std::min<int>(h[ZUV_WORKING_ENTRIES], ZUV_MAX_LAP_ENTRIES);
-    ReadLapEntries(pilot, h.data(), entries);
-    if (entries == 0)
-        pilot->laps.assign(1, LapRecord{});
+    const int entries = std::min<int>(h[ZUV_WORKING_ENTRIES], ZUV_MAX_LAP_ENTRIES);
+    ReadLapEntries(&pilot->laps, h.data(), entries, FileHasLapNames(gDataFileVersion, gLoggerFormatTag));
     pilot->nbLaps = (int32_t)pilot->laps.size();
 
     pilot->channels.reserve(ZUV_MAX_DESCRIPTORS);
@@ -426,7 +442,7 @@ int ReadDataFileHeader(PilotSession *pilot, BinFile *file, int index)
         if (ChannelClassOfType(d[0]) == CLASS_NONE)
             continue;   /* a descriptor of no class is not loaded */
         ChannelRecord c;
-        int r = ReadDescriptor(d, i, index, &c);
+        int r = DecodeDescriptor(d, i, index, gDataFileVersion, &c);
         if (r < 0)
             return r;
         switch (c.channelClass) {

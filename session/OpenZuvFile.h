@@ -133,7 +133,9 @@ struct ChannelRecord {
     float calY[MAX_CAL_POINTS] = {};   /* and physical */
     int32_t present = 0;           /* 1 after decoding; 0 when the other pilot lacks it */
     int8_t isSigned = 0;           /* raw above 0x7FFF is a negative 16-bit value */
+    uint8_t imperialDone = 0;      /* IMPERIAL_* conversions applied to the samples at decoding */
 };
+enum { IMPERIAL_TEMPERATURE = 1, IMPERIAL_SPEED = 2, IMPERIAL_PRESSURE = 4, IMPERIAL_LENGTH = 8 };
 
 struct LapRecord {
     uint8_t lapByte = 0;           /* the entry's lap byte (0xD0 = disabled in the file) */
@@ -146,6 +148,8 @@ struct LapRecord {
     std::vector<float> time;       /* from the lap start at each 200 Hz sample (s) */
     char name[193] = {};           /* lap name, UTF-8, up to 64 characters */
     int32_t enabled = 0;           /* 1 enabled, 0 disabled */
+    uint8_t kind = 0;              /* kind of its entry (0x4310), files with lap names only */
+    uint8_t storedName[64] = {};   /* its entry's name bytes (0x4400), files with lap names only */
 };
 
 /*
@@ -273,6 +277,20 @@ void FreeChannelSamples(ChannelRecord *channel);
 /* Header, descriptors and working lap table of an open file; 0 or a
 ** negative code. Checks every sample block against the file's size. */
 int ReadDataFileHeader(PilotSession *pilot, BinFile *file, int index);
+
+/* The working lap table of an open session file (entry count at 0x254,
+** at most 99 entries, the end entry last, never none), named by that
+** file's own version and tag; not yet normalised (NormaliseSampleCounts and
+** DeriveLapCounts follow). 0, or -1 when the file cannot be read. */
+int ReadWorkingLapTable(BinFile *file, std::vector<LapRecord> *laps);
+/* 1 when a file of that version and logger tag stores lap kinds and names. */
+bool FileHasLapNames(uint8_t version, const char *tag);
+
+/* One 128-byte descriptor (slot 0..63 of a file of that version) into a
+** channel record: type, class, identifier, label, unit, size, rate, sample
+** offset, filter, counter mode, gain, offset, range, calibration points.
+** 0, or LOAD_ERR_TABLE for a sample size or rate the format does not have. */
+int DecodeDescriptor(const uint8_t *descriptor, int slot, int index, uint8_t version, ChannelRecord *channel);
 
 /* Sample-count rules. */
 int FixBaseRateCount(int32_t counts[NB_RATES]);

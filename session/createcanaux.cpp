@@ -202,25 +202,44 @@ static void ApplyImperialUnits(ChannelRecord *c)
 {
     float *s = c->samples.data();
     const int n = c->nbSamples;
+    c->imperialDone = 0;
     if (UnitIs(c, "\xC2\xB0" "C")) {
         ConvertSamples(s, n, Celc2FahrD);
         SetUnit(c, "\xC2\xB0" "F");
+        c->imperialDone |= IMPERIAL_TEMPERATURE;
     }
     if (strstr(c->ident, "SPEED")) {
         ConvertSamples(s, n, Kmh2MphD);
         SetUnit(c, "MPH");
+        c->imperialDone |= IMPERIAL_SPEED;
     }
     if (UnitIs(c, "BAR")) {
         ConvertSamples(s, n, Bar2PSID);
         SetUnit(c, "PSI");
+        c->imperialDone |= IMPERIAL_PRESSURE;
     }
     if (UnitIs(c, "MM")) {
         ConvertSamples(s, n, MM2InchD);
         SetUnit(c, "IN");
+        c->imperialDone |= IMPERIAL_LENGTH;
     }
 }
 
-static void DecodeAnalog(ChannelRecord *c, const uint8_t *raw)
+double MetricValue(const ChannelRecord *channel, double value)
+{
+    const uint8_t done = channel->imperialDone;
+    if (done & IMPERIAL_LENGTH)
+        value *= 25.4;
+    if (done & IMPERIAL_PRESSURE)
+        value /= 14.5;
+    if (done & IMPERIAL_SPEED)
+        value *= KMH_PER_MPH;
+    if (done & IMPERIAL_TEMPERATURE)
+        value = (value - 32.0) / 1.8;
+    return value;
+}
+
+void DecodeAnalogChannel(ChannelRecord *c, const uint8_t *raw)
 {
     LitSignedCanal(c->label, &c->isSigned);
     DecodeRaw(c, raw, true);
@@ -232,6 +251,7 @@ static void DecodeAnalog(ChannelRecord *c, const uint8_t *raw)
         LitMinMaxCanal(c->label, &c->min, &c->max);
     if (c->min != 0.0f || c->max != 0.0f)
         ClampChannel(c, c->min, c->max);
+    c->imperialDone = 0;
     if (gOptions.unit == 1)
         ApplyImperialUnits(c);
     if (strcmp(c->ident, "THROTTLE") == 0)
@@ -680,7 +700,7 @@ int DecodeChannels(PilotSession *pilot, BinFile *file, int index)
         list->push_back(&c);
         switch (c.channelClass) {
         case CLASS_ANALOG:
-            DecodeAnalog(&c, raw.data());
+            DecodeAnalogChannel(&c, raw.data());
             if (strcmp(c.ident, "SPEED") == 0 && speedIndex < 0)
                 speedIndex = c.listIndex;
             break;

@@ -22,6 +22,15 @@ extern int gNoDistanceChannel;
 ** when a sample block cannot be read whole. */
 int DecodeChannels(PilotSession *pilot, BinFile *file, int index);
 
+/* The loader's decoding of an analog channel whose descriptor fields are
+** set: raw block to physical values with the display file's signed flag,
+** calibration, invalid markers, filter level and range (the display file's
+** when the descriptor has none), imperial units. */
+void DecodeAnalogChannel(ChannelRecord *channel, const uint8_t *raw);
+/* A value of the channel as the file's calibration gives it: the imperial
+** conversions of its samples undone. */
+double MetricValue(const ChannelRecord *channel, double value);
+
 double CalibrateRaw(const ChannelRecord *channel, int32_t raw);
 int32_t InvalidRawValue(int size);             /* 255, 65535, -1 (0xFFFFFFFF), else 0 */
 float DecodeGpsDegrees(const uint8_t bytes[4]);

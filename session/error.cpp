@@ -97,3 +97,28 @@ const char *LoadErrorText(int code)
     const char *const *table = gMessages ? gMessages : gMessageTableEn;
     return table[LoadErrorMessageIndex(code)];
 }
+
+static const char *const kEditMessagesEn[EDIT_MSG_COUNT] = {
+    "The session file %s could not be written; it was left as it was.",
+    "Please choose a lap first (not the whole session)",
+    "The split point must lie inside the lap",
+    "The session file holds no more laps",
+    "There is no lap after this one",
+    "The raw values of the points must increase from one point to the next",
+};
+
+static const char *const kEditMessagesFr[EDIT_MSG_COUNT] = {
+    "Le fichier de session %s n'a pas pu être écrit ; il est resté inchangé.",
+    "Veuillez d'abord choisir un tour (pas la session entière)",
+    "Le point de coupure doit se trouver dans le tour",
+    "Le fichier de session ne peut pas contenir plus de tours",
+    "Il n'y a pas de tour après celui-ci",
+    "Les valeurs brutes des points doivent croître d'un point au suivant",
+};
+
+const char *EditMessageText(EditMessage which)
+{
+    if (which < 0 || which >= EDIT_MSG_COUNT)
+        return "";
+    return gMessages == gMessageTableFr ? kEditMessagesFr[which] : kEditMessagesEn[which];
+}

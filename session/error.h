@@ -20,3 +20,16 @@ void SelectMessageTable(int language);
 int LoadErrorMessageIndex(int code);
 /* That text in the chosen table (English while no table is chosen). */
 const char *LoadErrorText(int code);
+
+/* Texts of the session edits (lap tools, channel settings) in the chosen
+** language, beside the tables' 29. */
+enum EditMessage {
+    EDIT_MSG_WRITE_FAILED,   /* "The session file %s could not be written; it was left as it was." */
+    EDIT_MSG_NO_LAP,         /* the command needs a lap shown, not the whole session */
+    EDIT_MSG_SPLIT_POINT,    /* a split point outside the lap */
+    EDIT_MSG_TABLE_FULL,     /* a split into more laps than the file holds */
+    EDIT_MSG_NO_NEXT_LAP,    /* a merge of the last lap */
+    EDIT_MSG_CAL_POINTS,     /* calibration points whose raw values do not increase */
+    EDIT_MSG_COUNT
+};
+const char *EditMessageText(EditMessage which);

@@ -10,6 +10,7 @@
 #include "platform/text.h"
 
 #include <cstring>
+#include <strings.h>
 
 const char *const kChannelDisplayFile = "c:\\zuv data\\inifiles\\configcanal.xml";
 
@@ -78,6 +79,23 @@ bool EnsureChannelDisplayFile()
     return WriteNewFile(HostPath(kChannelDisplayFile), kEmpty, sizeof kEmpty - 1);
 }
 
+/* Element tag of the labels that are not XML names; the label is then its
+** "label" attribute, so that the file always parses again. */
+static const char kOtherLabelTag[] = "CHANNEL";
+
+/* A label usable as an element tag: an ASCII letter or '_' first, then
+** letters, digits, '_', '-' or '.', not starting with "xml" in any case. */
+static bool IsXmlNameLabel(const char *label)
+{
+    auto letter = [](char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '_'; };
+    if (!letter(label[0]) || strncasecmp(label, "xml", 3) == 0)
+        return false;
+    for (const char *p = label + 1; *p; p++)
+        if (!letter(*p) && !(*p >= '0' && *p <= '9') && *p != '-' && *p != '.')
+            return false;
+    return true;
+}
+
 /* The element of a label in a loaded channel-display document, or null. */
 static XmlElement FindLabelElement(const XmlDocument &doc, const char *label)
 {
@@ -86,7 +104,28 @@ static XmlElement FindLabelElement(const XmlDocument &doc, const char *label)
     XmlElement root = XmlRoot(doc);
     if (!root)
         return XmlElement{};
-    return XmlFirstChild(root, label);
+    if (IsXmlNameLabel(label))
+        return XmlFirstChild(root, label);
+    for (XmlElement e = XmlFirstChild(root, kOtherLabelTag); e; e = XmlNextSibling(e, kOtherLabelTag)) {
+        std::string value;
+        if (XmlGetAttr(e, "label", &value) && value == label)
+            return e;
+    }
+    return XmlElement{};
+}
+
+/* The label's element, appended last when it has none. */
+static XmlElement FindOrAddLabelElement(const XmlDocument &doc, const char *label)
+{
+    XmlElement e = FindLabelElement(doc, label);
+    XmlElement root = XmlRoot(doc);
+    if (e || !root || !label || !label[0])
+        return e;
+    if (IsXmlNameLabel(label))
+        return XmlAddChild(root, label);
+    e = XmlAddChild(root, kOtherLabelTag);
+    XmlSetAttr(e, "label", label);
+    return e;
 }
 
 static bool LoadChannelDisplayDoc(XmlDocument *doc)
@@ -145,4 +184,31 @@ int LitFiltreCanal(const char *label, int8_t *filter)
 int LitSignedCanal(const char *label, int8_t *isSigned)
 {
     return ReadByteAttr(label, "SIGNED", isSigned);
+}
+
+int WriteChannelDisplaySettings(const char *label, const ChannelDisplaySettings &settings)
+{
+    XmlDocument doc;
+    if (!LoadChannelDisplayDoc(&doc))
+        return -1;
+    XmlElement e = FindOrAddLabelElement(doc, label);
+    if (!e)
+        return -1;
+    XmlSetAttrInt(e, "nbdecim", settings.nbDecim);
+    XmlSetAttrInt(e, "FILTRE", settings.filter);
+    XmlSetAttrString(e, "MIN", CFormat("%.3f", (double)settings.min).c_str());
+    XmlSetAttrString(e, "MAX", CFormat("%.3f", (double)settings.max).c_str());
+    XmlSetAttrInt(e, "SIGNED", settings.isSigned);
+    return XmlSaveFile(doc, HostPath(kChannelDisplayFile)) ? 0 : -1;
+}
+
+int ReadChannelDecimals(const char *label, int32_t *nbDecim)
+{
+    XmlDocument doc;
+    if (!FileExists(kChannelDisplayFile) || !XmlLoadFile(&doc, HostPath(kChannelDisplayFile)) || !XmlRoot(doc))
+        return -1;
+    int32_t n = 1;
+    XmlGetAttrInt(FindLabelElement(doc, label), "nbdecim", &n);
+    *nbDecim = n < 0 || n > 4 ? 1 : n;
+    return 0;
 }

@@ -40,3 +40,21 @@ int LitNbDecim(const char *label);                                /* 0 to 4; 1 b
 int LitMinMaxCanal(const char *label, float *min, float *max);    /* 1 */
 int LitFiltreCanal(const char *label, int8_t *filter);            /* 1 */
 int LitSignedCanal(const char *label, int8_t *isSigned);          /* 1 */
+
+/* The display settings of one channel label, as the channel configuration
+** stores them. */
+struct ChannelDisplaySettings {
+    int32_t nbDecim = 1;   /* decimals shown, 0 to 4 */
+    int32_t filter = 0;    /* filter level 0 to 3 */
+    float min = 0;         /* range; 0 and 0: none */
+    float max = 0;
+    int32_t isSigned = 0;  /* 1: raw values above 0x7FFF are negative */
+};
+/* Stores the settings under the label's element (appended last when
+** missing; a label that is not an XML name is kept as the "label"
+** attribute of a CHANNEL element) and saves the file (created first when
+** missing). 0, or -1 when the document cannot be had or saved. */
+int WriteChannelDisplaySettings(const char *label, const ChannelDisplaySettings &settings);
+/* nbdecim of the label (1 when missing or outside 0 to 4) without creating
+** the file. 0, or -1 with *nbDecim unchanged when there is no document. */
+int ReadChannelDecimals(const char *label, int32_t *nbDecim);

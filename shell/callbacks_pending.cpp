@@ -15,17 +15,16 @@ static void PendingMenu(int, int, void *, int) {}
 
 /* Control callbacks (panel, control, event, ...). */
 static const char *const kPendingControl[] = {
-    "AppendSplit", "ApplDist", "ApplTime", "ApplyBeacon", "ApplyMapSetup", "ApplyMerge",
-    "ApplySplit", "CancelChanTable", "CancelMapSetup",
+    "AppendSplit", "ApplyBeacon", "ApplyMapSetup",
+    "CancelChanTable", "CancelMapSetup",
     "CancelPopup", "ChangeAbsDelta", "ChangeColor", "ChangeLap",
-    "ChangePilotLapDisplay",
     "CloseSplitMan", "ConfirmSplitSet", "ContextZoom", "Delete", "DeleteSplit",
-    "GestionTableChannels", "LapDisplayClick",
+    "GestionTableChannels",
     "MAJGraphPoints", "MAJTablePoints", "MapChoice", "MapPosition", "MapSelection", "MaxGraph",
     "Menu_ChannelSetup", "Menu_Gotomax", "Menu_Gotomin", "Menu_MinMax", "Menu_Trace",
     "Menu_Zero2Cursor", "MinGraph", "MinMaxPasZoom", "MoveLeft", "MoveRight",
     "NbCurseurs", "NewSplitSet", "OKChanTable",
-    "OKChangeAetB", "OKLapDisplay", "OkInfo", "OpenSplitSet",
+    "OKChangeAetB", "OkInfo", "OpenSplitSet",
     "QuitMapEditor", "Rotation",
     "SaveNewMap", "SaveSplitSet", "SelectSplitSetListe", "ShiftIntervalle",
     "ShowMinMax", "ShowScale", "TableSplitClick",
@@ -41,11 +40,9 @@ static const char *const kPendingPanel[] = {
 
 /* Menu callbacks (menu bar, item, data, panel). */
 static const char *const kPendingMenu[] = {
-    "DisplayLap",
-    "MergeLapPilotA", "MergeLapPilotB", "RestoreLapsPilotA",
-    "RestoreLapsPilotB", "SelectSplitSet", "SessionInfo", "ShiftLapPilotB",
-    "ShowChannelsTable1", "ShowChannelsTable2", "ShowSplitMan", "SplitLapPilotA",
-    "SplitLapPilotB", "mapfromgpsdata", "mapfrompilotAdata",
+    "SelectSplitSet", "SessionInfo",
+    "ShowChannelsTable1", "ShowChannelsTable2", "ShowSplitMan",
+    "mapfromgpsdata", "mapfrompilotAdata",
 };
 
 void RegisterPendingCallbacks()

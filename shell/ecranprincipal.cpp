@@ -22,6 +22,7 @@
 #include "views/tablescanaux.h"
 #include "session/exports.h"
 #include "session/importation.h"
+#include "session/laptools.h"
 #include "session/selectiondestests.h"
 
 int MainPanelClose(int panel, int event, void *callbackData, int eventData1, int eventData2)
@@ -98,6 +99,7 @@ void RegisterShellCallbacks()
     RegisterMenuCallbacks();
     RegisterPresetCallbacks();
     RegisterGraphCallbacks();
+    RegisterLapToolCallbacks();
     RegisterZoomCallbacks();
     RegisterTableCallbacks();
     RegisterDataManagerCallbacks();

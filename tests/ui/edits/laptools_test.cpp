@@ -1,0 +1,126 @@
+/*
+** The Lap menu's commands through their menus and popups: split at the
+** popup's time, merge, the lap display's flags for both pilots, a refused
+** write reported with the file left as it was.
+*/
+#include <sys/stat.h>
+
+#include "editsfixture.h"
+#include "platform/binfile.h"
+#include "platform/ui/uitable.h"
+#include "session/laptools.h"
+#include "uir/laptools.h"
+
+namespace {
+
+using LapMenuTest = EditsTest;
+
+TEST_F(LapMenuTest, SplitPopupSplitsAtItsTime)
+{
+    Open(1);
+    PilotSession &a = *gPilots[0];
+    ASSERT_GE(a.currentLapIndex, 0);
+    const int lap = a.currentLapIndex, laps = a.nbLaps;
+    const int32_t start = a.laps[lap].start[7], count = a.laps[lap].count[7];
+
+    ASSERT_EQ(Menu(MENUBAR_LAP_SPLIT_PILOTA), 0) << UiLastError();
+    std::string total;
+    GetTableCellVal(gSplitPanel, SPLIT_TABLE, UiCell{1, 1}, &total);
+    FormatLapTime(5 * count);
+    EXPECT_EQ(total, gTimeText);
+
+    ASSERT_EQ(SimulateUserValue(gSplitPanel, SPLIT_NUMERICTIME, 12.345), 0);
+    std::string first;
+    GetTableCellVal(gSplitPanel, SPLIT_TABLE, UiCell{1, 2}, &first);
+    EXPECT_EQ(first, "00'12''345");
+    ASSERT_EQ(SimulateClick(gSplitPanel, SPLIT_APPLY), 0);
+
+    EXPECT_EQ(a.nbLaps, laps + 1);
+    EXPECT_EQ(a.laps[lap].start[7], start);
+    EXPECT_EQ(a.laps[lap + 1].start[7], start + 2469);
+    EXPECT_EQ(a.laps[lap].count[7], 2469);
+    EXPECT_TRUE(CheckPilotSession(&a));
+    EXPECT_EQ(File()[0x254], laps + 2);
+}
+
+TEST_F(LapMenuTest, MergePopupJoinsTheShownLapWithTheNext)
+{
+    Open(1);
+    PilotSession &a = *gPilots[0];
+    const int lap = a.currentLapIndex, laps = a.nbLaps;
+    ASSERT_LT(lap + 1, laps);
+    const int32_t joined = a.laps[lap].count[7] + a.laps[lap + 1].count[7];
+    ASSERT_EQ(Menu(MENUBAR_LAP_MERGE_PILOTA), 0) << UiLastError();
+    std::string shown;
+    GetTableCellVal(gMergePanel, MERGE_TABLE, UiCell{1, 3}, &shown);
+    FormatLapTime(5 * joined);
+    EXPECT_EQ(shown, gTimeText);
+    ASSERT_EQ(SimulateClick(gMergePanel, MERGE_APPLY), 0);
+    EXPECT_EQ(a.nbLaps, laps - 1);
+    EXPECT_EQ(a.laps[lap].count[7], joined);
+}
+
+TEST_F(LapMenuTest, LapDisplayWritesEveryPilotWhoseFlagsChanged)
+{
+    Open(2);
+    ASSERT_EQ(Menu(MENUBAR_LAP_DISPLAY), 0) << UiLastError();
+    int x = 0, y = 0;
+    /* Lap 2 of pilot A, then lap 1 of pilot B, then OK with B shown. */
+    ASSERT_EQ(TableCellPanelPoint(gLapDisplayPanel, LAPDISPLAY_TABLE, UiCell{1, 3}, &x, &y), 0);
+    LapDisplayClick(gLapDisplayPanel, LAPDISPLAY_TABLE, EVENT_LEFT_DOUBLE_CLICK, nullptr, y, x);
+    int grey = 0;
+    GetTableCellAttribute(gLapDisplayPanel, LAPDISPLAY_TABLE, UiCell{1, 3}, ATTR_TEXT_BGCOLOR, &grey);
+    EXPECT_EQ(grey, 0xC0C0C0);
+    ASSERT_EQ(SimulateUserValue(gLapDisplayPanel, LAPDISPLAY_PILOT_RING, 1.0), 0);
+    EXPECT_EQ(gCurrentPilot, gPilots[1]);
+    ASSERT_EQ(TableCellPanelPoint(gLapDisplayPanel, LAPDISPLAY_TABLE, UiCell{1, 2}, &x, &y), 0);
+    LapDisplayClick(gLapDisplayPanel, LAPDISPLAY_TABLE, EVENT_LEFT_DOUBLE_CLICK, nullptr, y, x);
+    ASSERT_EQ(SimulateClick(gLapDisplayPanel, LAPDISPLAY_OK_LAPDISPLAY), 0);
+
+    EXPECT_EQ((uint8_t)File(0)[0x3320 + 32 * 2], 0xD0);
+    EXPECT_EQ((uint8_t)File(1)[0x3320 + 32 * 1], 0xD0);
+    EXPECT_EQ(gPilots[0]->laps[2].enabled, 0);
+    EXPECT_NE(gPilots[0]->currentLapIndex, 2);
+}
+
+TEST_F(LapMenuTest, RefusedWriteIsReportedAndTheFileKeptAsItWas)
+{
+    Open(1);
+    PilotSession &a = *gPilots[0];
+    const int laps = a.nbLaps;
+    const std::string before = File();
+    for (int attempt = 0; attempt < 2; attempt++) {
+        if (attempt == 0)
+            chmod(hostPath[0].c_str(), 0444);
+        else
+            gBinWriteFailAfter = 1;
+        ASSERT_EQ(Menu(MENUBAR_LAP_SPLIT_PILOTA), 0);
+        SimulateUserValue(gSplitPanel, SPLIT_NUMERICTIME, 10.0);
+        QueuePopupAnswer(POPUP_MESSAGE, 1);
+        ASSERT_EQ(SimulateClick(gSplitPanel, SPLIT_APPLY), 0);
+        chmod(hostPath[0].c_str(), 0644);
+        gBinWriteFailAfter = -1;
+        EXPECT_EQ(PendingPopupAnswers(), 0) << "no error shown, attempt " << attempt;
+        EXPECT_EQ(File(), before) << attempt;
+        EXPECT_EQ(a.nbLaps, laps) << "memory follows the file, attempt " << attempt;
+    }
+    ASSERT_FALSE(ShownPopups().empty());
+    EXPECT_NE(ShownPopups().back().text.find("could not be written"), std::string::npos);
+}
+
+TEST_F(LapMenuTest, SameFileAsBothPilotsStaysInStep)
+{
+    Open(2, true);
+    const int laps = gPilots[1]->nbLaps;
+    ASSERT_EQ(Menu(MENUBAR_LAP_MERGE_PILOTA), 0);
+    ASSERT_EQ(SimulateClick(gMergePanel, MERGE_APPLY), 0);
+    EXPECT_EQ(gPilots[0]->nbLaps, laps - 1);
+    EXPECT_EQ(gPilots[1]->nbLaps, laps - 1);
+    /* A later edit from pilot B does not bring the merged entry back. */
+    ASSERT_EQ(Menu(MENUBAR_LAP_MERGE_PILOTB), 0);
+    ASSERT_EQ(SimulateClick(gMergePanel, MERGE_APPLY), 0);
+    EXPECT_EQ(File()[0x254], laps - 1);
+    EXPECT_EQ(gPilots[0]->nbLaps, laps - 2);
+}
+
+}  // namespace
