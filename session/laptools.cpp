@@ -54,12 +54,12 @@ static int LoadedPilots()
     return std::clamp(gNbPilots, 0, 2);
 }
 
-static bool SameFile(const PilotSession *a, const PilotSession *b)
+bool SameSessionFile(const PilotSession *a, const PilotSession *b)
 {
     return a == b || (a->filePath[0] && b->filePath[0] && HostPath(a->filePath) == HostPath(b->filePath));
 }
 
-static void ShowWriteError(const PilotSession *pilot)
+void ShowSessionWriteError(const PilotSession *pilot)
 {
     MessagePopup(gMessages ? gMessages[0] : gMessageTableEn[0],
                  CFormat(EditMessageText(EDIT_MSG_WRITE_FAILED), pilot->filePath));
@@ -183,7 +183,7 @@ void RefreshAfterLapWrite(PilotSession *pilot)
     if (!pilot)
         return;
     for (int p = 0; p < LoadedPilots(); p++)
-        if (SameFile(pilot, gPilots[p])) {
+        if (SameSessionFile(pilot, gPilots[p])) {
             ReloadLapTable(gPilots[p]);
             RebuildLapChannels(gPilots[p]);
         }
@@ -339,7 +339,7 @@ static int CommitLapEdit(PilotSession *pilot)
 {
     const int r = WriteLapTable(pilot);
     if (r != 0)
-        ShowWriteError(pilot);
+        ShowSessionWriteError(pilot);
     RefreshAfterLapWrite(pilot);
     return r;
 }
@@ -582,10 +582,10 @@ int OKLapDisplay(int, int, int event, void *, int, int)
         if (!FlagsChanged(p))
             continue;
         PilotSession *pilot = gPilots[p];
-        const bool shared = LoadedPilots() == 2 && SameFile(gPilots[0], gPilots[1]);
+        const bool shared = LoadedPilots() == 2 && SameSessionFile(gPilots[0], gPilots[1]);
         const int r = WriteLapTable(pilot);
         if (r != 0)
-            ShowWriteError(pilot);
+            ShowSessionWriteError(pilot);
         if (r != 0 || shared)
             RefreshAfterLapWrite(pilot);
     }
@@ -637,7 +637,7 @@ static void RestoreLapsOf(int p)
     if (!PilotLoaded(p))
         return;
     if (RestoreLapTable(gPilots[p]) != 0)
-        ShowWriteError(gPilots[p]);
+        ShowSessionWriteError(gPilots[p]);
 }
 
 void SplitLapPilotA(int, int, void *, int) { SplitLapOf(0); }

@@ -25,6 +25,13 @@
 */
 #include "session/OpenZuvFile.h"
 
+/* ---- shared by the session edits ---------------------------------------- */
+
+/* 1 when both pilots were opened from the same session file. */
+bool SameSessionFile(const PilotSession *a, const PilotSession *b);
+/* The error box of a refused write into the pilot's session file. */
+void ShowSessionWriteError(const PilotSession *pilot);
+
 /* ---- laps and file ------------------------------------------------------ */
 
 /* Reads the pilot's working lap table again from its file (entry count,

@@ -16,19 +16,18 @@ static void PendingMenu(int, int, void *, int) {}
 /* Control callbacks (panel, control, event, ...). */
 static const char *const kPendingControl[] = {
     "AppendSplit", "ApplyBeacon", "ApplyMapSetup",
-    "CancelChanTable", "CancelMapSetup",
+    "CancelMapSetup",
     "CancelPopup", "ChangeAbsDelta", "ChangeColor", "ChangeLap",
     "CloseSplitMan", "ConfirmSplitSet", "ContextZoom", "Delete", "DeleteSplit",
-    "GestionTableChannels",
-    "MAJGraphPoints", "MAJTablePoints", "MapChoice", "MapPosition", "MapSelection", "MaxGraph",
+    "MapChoice", "MapPosition", "MapSelection",
     "Menu_ChannelSetup", "Menu_Gotomax", "Menu_Gotomin", "Menu_MinMax", "Menu_Trace",
-    "Menu_Zero2Cursor", "MinGraph", "MinMaxPasZoom", "MoveLeft", "MoveRight",
-    "NbCurseurs", "NewSplitSet", "OKChanTable",
-    "OKChangeAetB", "OkInfo", "OpenSplitSet",
+    "Menu_Zero2Cursor", "MinMaxPasZoom", "MoveLeft", "MoveRight",
+    "NewSplitSet",
+    "OkInfo", "OpenSplitSet",
     "QuitMapEditor", "Rotation",
     "SaveNewMap", "SaveSplitSet", "SelectSplitSetListe", "ShiftIntervalle",
-    "ShowMinMax", "ShowScale", "TableSplitClick",
-    "applydatacfg", "closedatacfg", "gestiongraphesplit",
+    "ShowScale", "TableSplitClick",
+    "gestiongraphesplit",
 };
 
 /* Panel callbacks (panel, event, ...). "CloseSplitMan" is both: the Close
@@ -41,7 +40,7 @@ static const char *const kPendingPanel[] = {
 /* Menu callbacks (menu bar, item, data, panel). */
 static const char *const kPendingMenu[] = {
     "SelectSplitSet", "SessionInfo",
-    "ShowChannelsTable1", "ShowChannelsTable2", "ShowSplitMan",
+    "ShowSplitMan",
     "mapfromgpsdata", "mapfrompilotAdata",
 };
 

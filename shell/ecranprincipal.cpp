@@ -22,6 +22,8 @@
 #include "views/tablescanaux.h"
 #include "session/exports.h"
 #include "session/importation.h"
+#include "session/datasetup.h"
+#include "session/editcanaux.h"
 #include "session/laptools.h"
 #include "session/selectiondestests.h"
 
@@ -100,6 +102,8 @@ void RegisterShellCallbacks()
     RegisterPresetCallbacks();
     RegisterGraphCallbacks();
     RegisterLapToolCallbacks();
+    RegisterChannelConfigCallbacks();
+    RegisterChannelTableCallbacks();
     RegisterZoomCallbacks();
     RegisterTableCallbacks();
     RegisterDataManagerCallbacks();

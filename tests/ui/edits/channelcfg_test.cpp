@@ -1,0 +1,107 @@
+/*
+** The channel configuration dialog and zero at the cursor on an open
+** session: what OK writes (only what was changed), the channel-table menu
+** entries, the value at the cursor after zeroing.
+*/
+#include "editsfixture.h"
+#include "platform/binfile.h"
+#include "session/datasetup.h"
+#include "session/fichxml.h"
+#include "shell/options.h"
+#include "uir/xy1024.h"
+#include "views/modeles.h"
+#include "views/tablescanaux.h"
+
+namespace {
+
+using ChannelDialogTest = EditsTest;
+
+ChannelRecord *Choose(int p, const char *ident)
+{
+    gCurrentPilot = gPilots[p];
+    gCurrentChannel = FindChannelByName(gPilots[p], ident);
+    return gCurrentChannel;
+}
+
+TEST_F(ChannelDialogTest, OkWritesOnlyTheChangedFields)
+{
+    gOptions.unit = 1;   /* WATER_T shown in degrees F */
+    Open(1);
+    ChannelRecord *c = Choose(0, "WATER_T");
+    ASSERT_NE(c, nullptr);
+    const uint32_t d = c->descOffset;
+    const std::string before = File();
+    ASSERT_EQ(OpenChannelConfig(), 0);
+    std::string unit;
+    GetCtrlVal(gDataCfgPanel, DATACFG_DATA_UNIT, &unit);
+    EXPECT_EQ(unit, "\xC2\xB0" "F");
+    ASSERT_EQ(SimulateUserValue(gDataCfgPanel, DATACFG_B_VALUE, 2.5), 0);
+    ASSERT_EQ(SimulateUserValue(gDataCfgPanel, DATACFG_NBDECIM, 3.0), 0);
+    ASSERT_EQ(SimulateClick(gDataCfgPanel, DATACFG_APPLY_DATA_CFG), 0);
+
+    std::string expected = before;
+    std::vector<uint8_t> off(4);
+    PutF32(off.data(), 2.5f);
+    expected.replace(d + 0x24, 4, std::string(off.begin(), off.end()));
+    EXPECT_EQ(File(), expected);
+    EXPECT_EQ(LitNbDecim("WATER_T"), 3);
+    EXPECT_EQ(c->offset, 2.5f);
+    EXPECT_STREQ(c->unit, "\xC2\xB0" "F");
+}
+
+TEST_F(ChannelDialogTest, MinMaxOffStoresNoRange)
+{
+    Open(1);
+    ChannelRecord *c = Choose(0, "BATT");
+    ASSERT_TRUE(c->min != 0.0f || c->max != 0.0f);
+    ASSERT_EQ(OpenChannelConfig(), 0);
+    int on = 0;
+    GetCtrlVal(gDataCfgPanel, DATACFG_MINMAX, &on);
+    EXPECT_EQ(on, 1);
+    ASSERT_EQ(SimulateUserValue(gDataCfgPanel, DATACFG_MINMAX, 0.0), 0);
+    ASSERT_EQ(SimulateClick(gDataCfgPanel, DATACFG_APPLY_DATA_CFG), 0);
+    const std::string f = File();
+    EXPECT_EQ(GetF32((const uint8_t *)f.data() + c->descOffset + 0x2B), 0.0f);
+    EXPECT_EQ(GetF32((const uint8_t *)f.data() + c->descOffset + 0x2F), 0.0f);
+    float min = 1, max = 1;
+    LitMinMaxCanal("BATT", &min, &max);
+    EXPECT_EQ(min, 0.0f);
+    EXPECT_EQ(max, 0.0f);
+}
+
+TEST_F(ChannelDialogTest, TableMenuAsksForAPilotColumn)
+{
+    Open(1);
+    Choose(0, "RPM");
+    gPilotColumnChosen = 0;
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    TableMenuChannelSetup(gDataPanel, 2, 1, nullptr);
+    ASSERT_FALSE(ShownPopups().empty());
+    EXPECT_EQ(ShownPopups().back().text, "Please choose a Pilot (click on the corresponding column)");
+}
+
+TEST_F(ChannelDialogTest, ZeroAtCursorMakesTheChannelReadZeroThere)
+{
+    for (int unit : {0, 1}) {
+        gOptions.unit = unit;
+        Open(1);
+        ChannelRecord *c = Choose(0, unit ? "WATER_T" : "FUEL");
+        const int idx = gCurrentPage->indexCurseur[0][c->rateIndex] = 40;
+        const float gain = c->gain, offset = c->offset;
+        const float value = GetLapSample(c, gPilots[0]->currentLap, idx);
+        ASSERT_EQ(ZeroChannelAtCursor(), 0);
+        const double metric = unit ? (value - 32.0) / 1.8 : value;
+        const float raw = (float)((metric - offset) / gain);
+        EXPECT_EQ(c->offset, (float)(-1.0 * raw * gain)) << unit;
+        const float shown = GetLapSample(c, gPilots[0]->currentLap, idx);
+        EXPECT_NEAR(shown, unit ? 32.0 : 0.0, 0.05) << unit;
+    }
+    /* Not for a channel calibrated by points. */
+    Choose(0, "OIL_T");
+    const std::string before = File();
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    EXPECT_EQ(ZeroChannelAtCursor(), -1);
+    EXPECT_EQ(File(), before);
+}
+
+}  // namespace

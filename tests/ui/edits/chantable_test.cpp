@@ -1,0 +1,94 @@
+/*
+** The channel table and calibration editors: a linear channel given points
+** in the calibration editor and written at the table's OK, refused points,
+** rows read back only where the user changed them.
+*/
+#include "editsfixture.h"
+#include "platform/binfile.h"
+#include "platform/ui/uitable.h"
+#include "session/editcanaux.h"
+#include "shell/options.h"
+#include "uir/contextmenus.h"
+
+namespace {
+
+using ChannelTableTest = EditsTest;
+
+int RowOf(const char *ident)
+{
+    for (size_t i = 0; i < gPilots[0]->channels.size(); i++)
+        if (strcmp(gPilots[0]->channels[i].ident, ident) == 0)
+            return (int)i + 1;
+    return 0;
+}
+
+TEST_F(ChannelTableTest, LinearChannelTakesPointsFromTheCalibrationEditor)
+{
+    Open(1);
+    ASSERT_EQ(Menu(MENUBAR_SESSION_CHANNELS_PILOTA), 0) << UiLastError();
+    const int row = RowOf("FUEL");
+    ASSERT_GT(row, 0);
+    const uint32_t d = gPilots[0]->channels[(size_t)row - 1].descOffset;
+    const std::string before = File();
+    /* "By Parts", then its Edit button. */
+    GestionTableChannels(gChanTablePanel, CHANTABLE_TABLE, EVENT_COMMIT, nullptr, row, 5);   /* ring untouched: still Linear */
+    ASSERT_EQ(SetTableCellVal(gChanTablePanel, CHANTABLE_TABLE, UiCell{5, row}, 1), 0);
+    GestionTableChannels(gChanTablePanel, CHANTABLE_TABLE, EVENT_COMMIT, nullptr, row, 5);
+    GestionTableChannels(gChanTablePanel, CHANTABLE_TABLE, EVENT_COMMIT, nullptr, row, 8);
+    double x = 0, y = 0, min = -1, max = -1;
+    GetTableCellVal(gLinearPanel, LINEAR_TABLE, UiCell{1, 2}, &x);
+    GetTableCellVal(gLinearPanel, LINEAR_TABLE, UiCell{2, 2}, &y);
+    GetCtrlVal(gLinearPanel, LINEAR_MIN, &min);
+    GetCtrlVal(gLinearPanel, LINEAR_MAX, &max);
+    EXPECT_EQ(x, 4000.0);
+    EXPECT_EQ(y, 4.0);
+    EXPECT_EQ(min, 0.0);
+    EXPECT_EQ(max, 10.0);
+
+    /* Equal raw values are refused, the editor stays. */
+    SetTableCellVal(gLinearPanel, LINEAR_TABLE, UiCell{1, 2}, 1000.0);
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    ASSERT_EQ(SimulateClick(gLinearPanel, LINEAR_OK), 0);
+    EXPECT_EQ(PendingPopupAnswers(), 0);
+    /* Typed beyond the axis, the raw value is held at 5000. */
+    ASSERT_EQ(SimulateTableCellEdit(gLinearPanel, LINEAR_TABLE, UiCell{1, 2}, "6000"), 0);
+    GetTableCellVal(gLinearPanel, LINEAR_TABLE, UiCell{1, 2}, &x);
+    EXPECT_EQ(x, 5000.0);
+    ASSERT_EQ(SimulateClick(gLinearPanel, LINEAR_OK), 0);
+    double conv = 0;
+    GetTableCellVal(gChanTablePanel, CHANTABLE_TABLE, UiCell{5, row}, &conv);
+    EXPECT_EQ(conv, 1.0);
+
+    ASSERT_EQ(SimulateClick(gChanTablePanel, CHANTABLE_OK), 0);
+    const std::string f = File();
+    const uint8_t *b = (const uint8_t *)f.data();
+    EXPECT_EQ(b[d + 0x17], 2);
+    EXPECT_EQ(GetF32(b + d + 0x40), 1000.0f);
+    EXPECT_EQ(GetF32(b + d + 0x44), 1.0f);
+    EXPECT_EQ(GetF32(b + d + 0x48), 5000.0f);
+    EXPECT_EQ(GetF32(b + d + 0x4C), 4.0f);
+    EXPECT_EQ(GetF32(b + d + 0x2B), 0.0f);
+    EXPECT_EQ(GetF32(b + d + 0x2F), 10.0f);
+    /* Nothing else of the file changed. */
+    std::string masked = f;
+    masked[d + 0x17] = before[d + 0x17];
+    masked.replace(d + 0x40, 16, before.substr(d + 0x40, 16));
+    masked.replace(d + 0x2B, 8, before.substr(d + 0x2B, 8));
+    EXPECT_EQ(masked, before);
+    /* Reopened: the channel is calibrated by its points. */
+    const ChannelRecord *c = FindChannelByName(gPilots[0], "FUEL");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->nbCalPoints, 2);
+}
+
+TEST_F(ChannelTableTest, UnchangedTableWritesNothing)
+{
+    gOptions.unit = 1;   /* units shown converted */
+    Open(1);
+    const std::string before = File();
+    ASSERT_EQ(Menu(MENUBAR_SESSION_CHANNELS_PILOTA), 0);
+    ASSERT_EQ(SimulateClick(gChanTablePanel, CHANTABLE_OK), 0);
+    EXPECT_EQ(File(), before);
+}
+
+}  // namespace
