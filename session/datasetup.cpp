@@ -25,6 +25,7 @@
 #include "session/laptools.h"
 #include "shell/InitialisationDesTables.h"
 #include "shell/maininterface.h"
+#include "shell/menus.h"
 #include "views/curseurs.h"
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
@@ -393,8 +394,13 @@ void TableMenuZeroToCursor(int, int, int, void *)
     ZeroChannelAtCursor();
 }
 
+static void OpenChannelConfigCommand() { OpenChannelConfig(); }
+static void ZeroChannelAtCursorCommand() { ZeroChannelAtCursor(); }
+
 void RegisterChannelConfigCallbacks()
 {
+    gChannelConfigHooks.openChannelConfig = OpenChannelConfigCommand;
+    gChannelConfigHooks.zeroChannelAtCursor = ZeroChannelAtCursorCommand;
     RegisterCallback("applydatacfg", applydatacfg);
     RegisterCallback("closedatacfg", closedatacfg);
     RegisterCallback("ShowMinMax", ShowMinMax);

@@ -74,5 +74,6 @@ int applydatacfg(int panel, int control, int event, void *callbackData, int even
 int closedatacfg(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int ShowMinMax(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 
-/* Registers the dialog's callbacks under their resource names. */
+/* Registers the dialog's callbacks under their resource names and the two
+** commands that the channel tables' and the traces' menus call. */
 void RegisterChannelConfigCallbacks();

@@ -125,6 +125,10 @@ void RemplitTableCanaux(PilotSession *pilot)
     gRowsShown.assign((size_t)n, RowShown{});
     if ((int)gCalibrationCommitted.size() != n)
         gCalibrationCommitted.assign((size_t)n, 0);
+    /* Whole numbers without decimals; gains and offsets as small as 0.001 readable. */
+    const std::pair<int, int> precisions[] = {{COL_NUM, 0}, {COL_FREQ, 0}, {COL_A, 5}, {COL_B, 5}};
+    for (const auto &[column, decimals] : precisions)
+        SetTableColumnAttribute(panel, t, column, ATTR_PRECISION, decimals);
     for (int r = 1; r <= n; r++) {
         FillRow(r, pilot->channels[(size_t)r - 1]);
         gRowsShown[(size_t)r - 1] = ReadRow(r);
