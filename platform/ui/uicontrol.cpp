@@ -340,10 +340,14 @@ void ApplyAppearance(UiControl *c)
     f.setBold(c->bold);
     w->setFont(f);
     QPalette pal = w->palette();
+    /* The text colour holds while the control is usable; a dimmed control
+    ** keeps the style's greyed text so that it looks dimmed. */
     QColor tc = UiColor(c->textColor);
-    pal.setColor(QPalette::WindowText, tc);
-    pal.setColor(QPalette::Text, tc);
-    pal.setColor(QPalette::ButtonText, tc);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(g, QPalette::WindowText, tc);
+        pal.setColor(g, QPalette::Text, tc);
+        pal.setColor(g, QPalette::ButtonText, tc);
+    }
     if (c->bgColor >= 0) {
         QColor bc = UiColor(c->bgColor);
         pal.setColor(QPalette::Base, bc);

@@ -86,7 +86,10 @@ static void SetupCell(UiControl *c, QTableWidget *t, int r, int col, int type)
     }
     it->setData(ROLE_TYPE, type);
     it->setData(ROLE_PRECISION, h->data(ROLE_PRECISION).toInt());
-    if (h->data(ROLE_COLOR).isValid()) it->setForeground(UiColor(h->data(ROLE_COLOR).toInt()));
+    if (h->data(ROLE_COLOR).isValid()) {
+        it->setData(ROLE_COLOR, h->data(ROLE_COLOR));
+        it->setForeground(UiColor(h->data(ROLE_COLOR).toInt()));
+    }
     if (h->data(ROLE_BOLD).toBool()) {
         QFont f = t->font();
         f.setBold(true);
@@ -376,6 +379,11 @@ static void ApplyCellLook(QTableWidget *t, QTableWidgetItem *it, int r, int col)
     fl.setFlag(Qt::ItemIsEnabled, !dim);
     fl.setFlag(Qt::ItemIsEditable, !dim && type != VAL_CELL_RING && type != VAL_CELL_BUTTON);
     it->setFlags(fl);
+    /* A cell's own text colour would hide that it is dimmed: a dimmed cell
+    ** is drawn in the style's greyed text, and gets its colour back after. */
+    if (dim) it->setForeground(t->palette().color(QPalette::Disabled, QPalette::Text));
+    else if (it->data(ROLE_COLOR).isValid()) it->setForeground(UiColor(it->data(ROLE_COLOR).toInt()));
+    else it->setData(Qt::ForegroundRole, QVariant());
     if (QWidget *w = t->cellWidget(r, col)) w->setEnabled(!dim);
 }
 
@@ -390,7 +398,7 @@ int SetTableCellAttribute(int panel, int control, UiCell cell, int attribute, in
     QTableWidgetItem *it = t->item(r, col);
     gSuppress++;
     switch (attribute) {
-    case ATTR_TEXT_COLOR: it->setForeground(UiColor(value)); break;
+    case ATTR_TEXT_COLOR: it->setData(ROLE_COLOR, value); ApplyCellLook(t, it, r, col); break;
     case ATTR_TEXT_BGCOLOR: it->setBackground(value == VAL_TRANSPARENT ? QBrush() : QBrush(UiColor(value))); break;
     case ATTR_CELL_DIMMED: it->setData(ROLE_DIMMED, value != 0); ApplyCellLook(t, it, r, col); break;
     case ATTR_CELL_TYPE:
@@ -423,7 +431,9 @@ int GetTableCellAttribute(int panel, int control, UiCell cell, int attribute, in
     if (!CellOk(t, cell, &st)) return st;
     QTableWidgetItem *it = t->item(cell.row - 1, cell.column - 1);
     switch (attribute) {
-    case ATTR_TEXT_COLOR: *value = (int)(it->foreground().color().rgb() & 0xFFFFFF); return 0;
+    case ATTR_TEXT_COLOR:
+        *value = it->data(ROLE_COLOR).isValid() ? it->data(ROLE_COLOR).toInt() : (int)(it->foreground().color().rgb() & 0xFFFFFF);
+        return 0;
     case ATTR_TEXT_BGCOLOR:
         *value = it->background().style() == Qt::NoBrush ? VAL_TRANSPARENT : (int)(it->background().color().rgb() & 0xFFFFFF);
         return 0;

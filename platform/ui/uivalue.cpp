@@ -264,7 +264,8 @@ int SetCtrlAttribute(int panel, int control, int attribute, int value)
     case ATTR_LABEL_COLOR:
         if (c->label) {
             QPalette pal = c->label->palette();
-            pal.setColor(QPalette::WindowText, UiColor(value));
+            for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+                pal.setColor(g, QPalette::WindowText, UiColor(value));
             c->label->setPalette(pal);
         }
         return 0;

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QDoubleSpinBox>
+#include <QImage>
+#include <QWidget>
 #include <QLocale>
 
 #include <algorithm>
@@ -241,6 +243,45 @@ TEST_F(Ui, UserActionsRaiseTheirEventsAndCodeNone)
     SetCtrlAttribute(demo, DEMO_OK, ATTR_DIMMED, 1);
     EXPECT_LT(SimulateClick(demo, DEMO_OK), 0);
     EXPECT_TRUE(gEvents.empty()) << "a dimmed control raises nothing";
+}
+
+/* Pixels of a widget's drawing in plain red: text drawn in VAL_RED. */
+static int RedPixels(QWidget *w)
+{
+    QImage im = w->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < im.height(); y++)
+        for (int x = 0; x < im.width(); x++) {
+            QColor c = im.pixelColor(x, y);
+            if (c.red() > 180 && c.green() < 90 && c.blue() < 90) n++;
+        }
+    return n;
+}
+
+TEST_F(Ui, DimmedControlsAndCellsAreDrawnGreyed)
+{
+    QWidget *button = UiControlWidget(demo, DEMO_OK);
+    ASSERT_NE(button, nullptr);
+    SetCtrlAttribute(demo, DEMO_OK, ATTR_TEXT_COLOR, VAL_RED);
+    EXPECT_GT(RedPixels(button), 0) << "the text colour while usable";
+    SetCtrlAttribute(demo, DEMO_OK, ATTR_DIMMED, 1);
+    EXPECT_EQ(RedPixels(button), 0) << "a dimmed button is greyed, whatever its colour";
+    SetCtrlAttribute(demo, DEMO_OK, ATTR_DIMMED, 0);
+    EXPECT_GT(RedPixels(button), 0) << "undimming gives the colour back";
+
+    QWidget *table = UiControlWidget(demo, DEMO_TABLE);
+    ASSERT_NE(table, nullptr);
+    table->resize(400, 200);
+    SetTableCellVal(demo, DEMO_TABLE, {1, 1}, "RPM RPM");
+    SetTableCellAttribute(demo, DEMO_TABLE, {1, 1}, ATTR_TEXT_COLOR, VAL_RED);
+    EXPECT_GT(RedPixels(table), 0);
+    SetTableCellAttribute(demo, DEMO_TABLE, {1, 1}, ATTR_CELL_DIMMED, 1);
+    EXPECT_EQ(RedPixels(table), 0) << "a dimmed cell is greyed";
+    int colour = 0;
+    GetTableCellAttribute(demo, DEMO_TABLE, {1, 1}, ATTR_TEXT_COLOR, &colour);
+    EXPECT_EQ(colour, VAL_RED) << "the cell keeps its own colour";
+    SetTableCellAttribute(demo, DEMO_TABLE, {1, 1}, ATTR_CELL_DIMMED, 0);
+    EXPECT_GT(RedPixels(table), 0);
 }
 
 TEST_F(Ui, ClicksReportPanelPositionsAndSwappedCallbacks)
