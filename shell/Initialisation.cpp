@@ -11,6 +11,7 @@
 */
 #include "shell/Initialisation.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "map/googleearth.h"
@@ -29,6 +30,7 @@
 #include "shell/InitialisationDesTables.h"
 #include "shell/options.h"
 #include "shell/pagelayout.h"
+#include "views/pangraphes.h"
 
 std::string gProgramDir;
 int gScreenWidth = 0;
@@ -253,7 +255,7 @@ void InitPilotColours()
     gPilotColours[3] = 0xFF00FF;
 }
 
-void PlaceZoomBar()
+static void PlaceZoomBarGeometry()
 {
     int plus = GetCtrlByConstant(gMainPanel, "ZOOM_PLUS");
     int canvas = GetCtrlByConstant(gMainPanel, "CANVAS");
@@ -265,7 +267,42 @@ void PlaceZoomBar()
     }
     if (line > 0)
         SetCtrlAttribute(gMainPanel, line, ATTR_WIDTH, gScreenWidth - 4);
+}
+
+void PlaceZoomBar()
+{
+    PlaceZoomBarGeometry();
     ApplyDisplayOptions(0);
+}
+
+/* Below this the formulas would give graphs of no size: a smaller window
+** shows part of a page laid out for this size. */
+enum { MIN_LAYOUT_WIDTH = 640, MIN_LAYOUT_HEIGHT = 480 };
+
+void RelayoutMainWindow()
+{
+    int width = 0, height = 0;
+    if (gMainPanel <= 0 || GetPanelAttribute(gMainPanel, ATTR_WIDTH, &width) != 0 ||
+        GetPanelAttribute(gMainPanel, ATTR_HEIGHT, &height) != 0)
+        return;
+    width = std::max(width, (int)MIN_LAYOUT_WIDTH);
+    height = std::max(height, (int)MIN_LAYOUT_HEIGHT);
+    if (width == gScreenWidth && height == gScreenHeight)
+        return;
+    gScreenWidth = width;
+    gScreenHeight = height;
+    RelayoutPages();
+    int shown = 0;   /* the strip takes its pages' new size */
+    if (gMainTabStrip > 0 && TabGetActivePanel(gMainPanel, gMainTabStrip, &shown) == 0 && shown > 0)
+        TabSetActivePanel(gMainPanel, gMainTabStrip, shown);
+    PlaceZoomBarGeometry();
+    FitZoomBar();
+    if (gChannelsPanel > 0) {
+        int tablesWidth = 0;
+        GetPanelAttribute(gChannelsPanel, ATTR_WIDTH, &tablesWidth);
+        SetPanelPos(gChannelsPanel, CHANNELS_TOP, gScreenWidth - std::max(185, tablesWidth + 4));
+    }
+    FitChannelTablesWindow();
 }
 
 int CreateMainToolbar(int panel)
@@ -342,10 +379,10 @@ int StartLunvo()
     DisplayPanel(gMainPanel);
     gLapToolbar = CreateMainToolbar(gMainPanel);
     FitChannelTablesWindow();
-    /* Screen-sized first, so that the pages laid out for the screen fit
-    ** even where no window manager honours the maximise. */
-    SetPanelPos(gMainPanel, 0, 0);
-    SetPanelSize(gMainPanel, gScreenHeight, gScreenWidth);
+    /* The screen's free area first, so that the window fits even where no
+    ** window manager honours the maximise; the pages follow its size. */
+    FitPanelToScreen(gMainPanel);
+    RelayoutMainWindow();
     SetPanelAttribute(gMainPanel, ATTR_WINDOW_ZOOM, VAL_MAXIMIZE);
     return 0;
 }

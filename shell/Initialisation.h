@@ -15,8 +15,8 @@
 #include <string>
 
 extern std::string gProgramDir;   /* the program's folder, with its trailing separator */
-extern int gScreenWidth;          /* screen size in pixels, read once at start */
-extern int gScreenHeight;
+extern int gScreenWidth;          /* size the pages are laid out for: the main window's */
+extern int gScreenHeight;         /* client area (the screen's size until it is shown) */
 extern int gLanguage;             /* 0 English, 1 French; -1 while the first-start popup waits */
 extern int32_t gPilotColours[4];  /* red, blue, green, magenta */
 extern int gScreenState;          /* see the picture above */
@@ -83,5 +83,8 @@ int LoadPanelLocalised(int *handle, const std::string &uirFile, int panelId, int
 int LoadAllPanels();
 void InitPilotColours();
 void PlaceZoomBar();
+/* Lays the main window's contents out again for its client size (pages,
+** zoom bar, channel tables); nothing happens when the size is unchanged. */
+void RelayoutMainWindow();
 int CreateMainToolbar(int panel);
 int CenterPicture(int panel, int control);

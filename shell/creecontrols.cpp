@@ -205,6 +205,16 @@ void LayoutStackedGraphs(PageGraphes *page) { ApplyPageLayout(page); }
 void LayoutGridGraphs(PageGraphes *page) { ApplyPageLayout(page); }
 void LayoutBottomGraph(PageGraphes *page) { ApplyPageLayout(page); }
 
+void RelayoutPages()
+{
+    for (auto &page : gInterface.onglets) {
+        if (page->panel <= 0)
+            continue;
+        ApplyPageLayout(page.get());
+        MemoPositionsGraphes(page.get());
+    }
+}
+
 /* ---- building ---------------------------------------------------------- */
 
 static void BuildTimeOrXYGraph(int panel, Graphe *g)

@@ -30,6 +30,9 @@ int SetGraphGeometry(Graphe *graph, int left, int top, int height, int width, in
 void LayoutStackedGraphs(PageGraphes *page);
 void LayoutGridGraphs(PageGraphes *page);
 void LayoutBottomGraph(PageGraphes *page);
+/* Lays every page out again for the current gScreenWidth x gScreenHeight
+** (after the main window changed size); traces, cursors and zoom stay. */
+void RelayoutPages();
 
 /* What a change of tab carries from the old page to the new one while
 ** sessions are shown: zoom level, zoomed window (level 1) and cursor x. */

@@ -34,6 +34,8 @@ int MainPanelClose(int panel, int event, void *callbackData, int eventData1, int
         QuitUserInterface(0);
     if (event == EVENT_KEYPRESS)
         MainPanelKeyPress(eventData1);
+    if (event == EVENT_PANEL_SIZE)
+        RelayoutMainWindow();
     return 0;
 }
 

@@ -306,6 +306,20 @@ void DrawZoomBar()
     DrawBarWindow(BarPixels(a), BarPixels(b - a), CFormat("%d%%", (int)std::lround((b - a) * 100.0)));
 }
 
+void FitZoomBar()
+{
+    if (!BarReady())
+        return;
+    UiRect r;
+    if (GetCtrlBoundingRect(gZoomBar.panel, gZoomBar.control, &r) != 0)
+        return;
+    gZoomBar.width = r.width;
+    gZoomBar.height = r.height;
+    gZoomBar.top = r.top;
+    gZoomBar.left = r.left;
+    DrawZoomBar();
+}
+
 int DragZoomBar(int mouseX, float window[2])
 {
     const PageGraphes *page = gCurrentPage;

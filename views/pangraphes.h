@@ -76,6 +76,8 @@ void CenterZoomOn(PageGraphes *page, float x);
 void InitZoomBar();
 /* Draws the window of gCurrentPage on the bar with its "%d%%" share. */
 void DrawZoomBar();
+/* After the bar's canvas changed size: takes its new size and draws it again. */
+void FitZoomBar();
 /* The window of level 1, its width kept, centred on mouseX (pixels from
 ** the bar's left edge) and held inside the lap, drawn on the bar; -1 with
 ** window untouched when there is no bar, no current page or the whole

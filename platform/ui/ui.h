@@ -173,6 +173,10 @@ int GetPanelAttribute(int panel, int attribute, int *value);
 int GetPanelAttribute(int panel, int attribute, std::string *value);
 /* Moves a top-level panel so that it lies wholly on the screen. */
 int KeepPanelOnScreen(int panel);
+/* Places a top-level panel's window over the screen's available area (the
+** screen less the desktop's own bars), its menu bar included: the panel's
+** content takes what is left. */
+int FitPanelToScreen(int panel);
 /* Places a top-level panel with its top-left corner at the mouse, kept on the screen. */
 int MovePanelToMouse(int panel);
 /* Renders the panel (its contents as shown) to a PDF file, or to the

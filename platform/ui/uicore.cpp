@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 
 #include "platform/ui/uiinternal.h"
 
@@ -123,6 +124,9 @@ void UiPanelWindow::closeEvent(QCloseEvent *e)
     CallPanel(FindPanel(handle), EVENT_CLOSE, 0, 0);
 }
 
+/* A size the panel's record does not hold yet comes from the user (or the
+** window manager): the panel's callback hears of it with EVENT_PANEL_SIZE.
+** Sizes set from code are recorded first, so they raise nothing. */
 void UiPanelWindow::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
@@ -130,8 +134,10 @@ void UiPanelWindow::resizeEvent(QResizeEvent *e)
         int mb = p->menuBarWidget && !p->menuBarWidget->isHidden() ? p->menuBarWidget->sizeHint().height() : 0;
         if (p->menuBarWidget) p->menuBarWidget->setGeometry(0, 0, width(), mb);
         if (p->content) p->content->setGeometry(0, mb, width(), height() - mb);
+        const bool changed = p->width != width() || p->height != height() - mb;
         p->width = width();
         p->height = height() - mb;
+        if (changed && gSuppress == 0) CallPanel(p, EVENT_PANEL_SIZE, 0, 0);
     }
 }
 
@@ -354,6 +360,22 @@ int KeepPanelOnScreen(int panel)
     int x = std::clamp(g.x(), scr.left(), std::max(scr.left(), scr.right() - g.width() + 1));
     int y = std::clamp(g.y(), scr.top(), std::max(scr.top(), scr.bottom() - g.height() + 1));
     p->window->move(x, y);
+    return 0;
+}
+
+int FitPanelToScreen(int panel)
+{
+    UiPanel *p = FindPanel(panel);
+    if (!p) return UiFail(UIE_BAD_PANEL, "FitPanelToScreen: no panel " + std::to_string(panel));
+    if (p->parent && !p->floating) return UiFail(UIE_BAD_PANEL, "FitPanelToScreen: panel inside another");
+    QRect scr = QGuiApplication::primaryScreen()->availableGeometry();
+    /* the window manager's frame (known once the window was shown) fits too */
+    QMargins frame = p->window->windowHandle() ? p->window->windowHandle()->frameMargins() : QMargins();
+    int mb = p->menuBarWidget ? p->menuBarWidget->sizeHint().height() : 0;
+    p->width = std::max(1, scr.width() - frame.left() - frame.right());
+    p->height = std::max(1, scr.height() - frame.top() - frame.bottom() - mb);
+    LayoutPanelWindow(p);
+    p->window->move(scr.topLeft());
     return 0;
 }
 

@@ -13,8 +13,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QSlider>
 #include <QTimer>
 
@@ -128,6 +130,22 @@ int SimulateClose(int panel)
     if (!p) return UiFail(UIE_BAD_PANEL, "no panel " + std::to_string(panel));
     QCloseEvent e;
     QApplication::sendEvent(p->window, &e);
+    return 0;
+}
+
+int SimulatePanelResize(int panel, int height, int width)
+{
+    UiPanel *p = FindPanel(panel);
+    if (!p) return UiFail(UIE_BAD_PANEL, "no panel " + std::to_string(panel));
+    if (height < 1 || width < 1) return UiFail(UIE_BAD_VALUE, "SimulatePanelResize: size must be positive");
+    int mb = p->menuBarWidget && !p->menuBarWidget->isHidden() ? p->menuBarWidget->sizeHint().height() : 0;
+    const QSize old = p->window->size();
+    p->window->resize(width, height + mb);
+    /* a hidden window hears of its new size only when shown: tell it now */
+    if (!p->window->isVisible()) {
+        QResizeEvent e(p->window->size(), old);
+        QApplication::sendEvent(p->window, &e);
+    }
     return 0;
 }
 

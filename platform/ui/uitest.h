@@ -46,6 +46,9 @@ int SimulatePanelClick(int panel, int x, int y, UiMouseButton button = UI_LEFT, 
 int SimulateKey(int panel, int control, int keyCode);
 /* The close box of the panel's window. */
 int SimulateClose(int panel);
+/* The user drags the window's border until the panel's content is
+** height x width pixels. */
+int SimulatePanelResize(int panel, int height, int width);
 /* The user enters a value as on the keyboard / with the mouse: numeric and
 ** slides (number), string and text box (text), ring and list (index),
 ** toggles (0/1). */
