@@ -145,8 +145,11 @@ int SelectBestLaps()
         pilot->bestLap = &pilot->laps[0];
         for (int i = 0; i < pilot->nbLaps; i++) {
             const LapRecord &lap = pilot->laps[i];
-            if (lap.count[REF_RATE_INDEX] < best && lap.count[REF_RATE_INDEX] > BEST_LAP_MIN_COUNT &&
-                lap.enabled == 1) {
+            /* the fewest samples; of laps with as many, the shorter time */
+            const bool fewer = lap.count[REF_RATE_INDEX] < best ||
+                               (bestIndex >= 0 && lap.count[REF_RATE_INDEX] == best &&
+                                lap.timeMs < pilot->laps[bestIndex].timeMs);
+            if (fewer && lap.count[REF_RATE_INDEX] > BEST_LAP_MIN_COUNT && lap.enabled == 1) {
                 best = lap.count[REF_RATE_INDEX];
                 bestIndex = i;
                 pilot->bestLap = &pilot->laps[i];

@@ -17,7 +17,7 @@ static void PendingMenu(int, int, void *, int) {}
 static const char *const kPendingControl[] = {
     "AppendSplit", "ApplyBeacon", "ApplyMapSetup",
     "CancelMapSetup",
-    "CancelPopup", "ChangeAbsDelta", "ChangeColor", "ChangeLap",
+    "ChangeAbsDelta", "ChangeColor", "ChangeLap",
     "CloseSplitMan", "ConfirmSplitSet", "ContextZoom", "Delete", "DeleteSplit",
     "MapChoice", "MapPosition", "MapSelection",
     "Menu_ChannelSetup", "Menu_Gotomax", "Menu_Gotomin", "Menu_MinMax", "Menu_Trace",

@@ -326,7 +326,7 @@ int ChangeTab(int panel, int event, void *callbackData, int eventData1, int even
     ** slides (Page Up / Page Down...) are the main window's keys. */
     if (event == EVENT_KEYPRESS && gMainPanel > 0 && panel != gMainPanel)
         return MainPanelClose(gMainPanel, event, nullptr, eventData1, eventData2);
-    if (gBuildingPages || event != EVENT_ACTIVE_TAB_CHANGE)
+    if (event != EVENT_ACTIVE_TAB_CHANGE)
         return 0;
     PageGraphes *page = nullptr;
     for (auto &p : gInterface.onglets)
@@ -334,9 +334,12 @@ int ChangeTab(int panel, int event, void *callbackData, int eventData1, int even
             page = p.get();
     if (!page || page == gCurrentPage)
         return 0;
+    /* The page shown is always the current page, also before the first
+    ** open (cursor, zoom, keys and drops then act on what the user sees);
+    ** only carrying the view waits until the pages are in use. */
     PageGraphes *old = gCurrentPage;
     gCurrentPage = page;
-    if (gScreenState != 1 || !old)
+    if (gBuildingPages || gScreenState != 1 || !old)
         return 0;
     /* The zoomed window and the cursor follow the user to the new tab; the
     ** full window, the abscissa mode and pilot B's shift stay the page's. */

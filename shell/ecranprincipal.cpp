@@ -77,8 +77,25 @@ int ShowData(int panel, int control, int event, void *callbackData, int eventDat
     return 0;
 }
 
+int CancelPopup(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event == EVENT_COMMIT)
+        RemovePopup(0);
+    return 0;
+}
+
+int ClosePopupBox(int panel, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event == EVENT_CLOSE)
+        RemovePopup(0);
+    return 0;
+}
+
 void RegisterShellCallbacks()
 {
+    RegisterCallback("CancelPopup", CancelPopup);
     RegisterCallback("close", MainPanelClose);
     RegisterCallback("quit", quit);
     RegisterCallback("OKChoiceLanguage", OKChoiceLanguage);

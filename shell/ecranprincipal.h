@@ -12,3 +12,7 @@ void quit(int menuBar, int menuItem, void *callbackData, int panel);
 /* Toolbar buttons: show or hide the floating map window and the Data Window. */
 int ShowMap(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int ShowData(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+/* Cancel button of many popups: removes the topmost popup, changes nothing. */
+int CancelPopup(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+/* Panel callback of a popup whose close box cancels it (as CancelPopup). */
+int ClosePopupBox(int panel, int event, void *callbackData, int eventData1, int eventData2);

@@ -13,6 +13,7 @@
 #include "platform/ui/ui.h"
 #include "shell/Initialisation.h"
 #include "shell/InitialisationDesTables.h"
+#include "shell/ecranprincipal.h"
 #include "shell/options.h"
 
 /* One option shown by a control of a popup. A colour field is a ring of a
@@ -108,6 +109,7 @@ void options(int, int, void *, int)
     if (gUserIntPanel <= 0)
         return;
     ShowFields(gUserIntPanel, kUserInt, sShownUserInt);
+    InstallPanelCallback(gUserIntPanel, ClosePopupBox, nullptr);   /* the close box cancels */
     InstallPopup(gUserIntPanel);
 }
 
@@ -116,6 +118,7 @@ void OptionsGraphe(int, int, void *, int)
     if (gGraphPropsPanel <= 0)
         return;
     ShowFields(gGraphPropsPanel, kGraphProps, sShownGraphProps);
+    InstallPanelCallback(gGraphPropsPanel, ClosePopupBox, nullptr);   /* the close box cancels */
     InstallPopup(gGraphPropsPanel);
 }
 
@@ -124,6 +127,7 @@ void OptionsMap(int, int, void *, int)
     if (gMapPropPanel <= 0)
         return;
     ShowFields(gMapPropPanel, kMapProp, sShownMapProp);
+    InstallPanelCallback(gMapPropPanel, ClosePopupBox, nullptr);   /* the close box cancels */
     InstallPopup(gMapPropPanel);
 }
 
@@ -134,6 +138,7 @@ void ShowNetOptions(int, int, void *, int)
     int ctrl = GetCtrlByConstant(gNetOptPanel, "NETPATH");
     if (ctrl > 0)
         SetCtrlVal(gNetOptPanel, ctrl, gOptions.netPath);
+    InstallPanelCallback(gNetOptPanel, ClosePopupBox, nullptr);   /* the close box cancels */
     InstallPopup(gNetOptPanel);
 }
 

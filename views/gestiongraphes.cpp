@@ -259,10 +259,12 @@ void CouleurCourbe(Graphe *graph, int t, int couleur)
 
 /* Rebuilds the slots for which `rebuild` gives a new trace; a slot whose
 ** rebuild gives none is removed and the trace moving into it is examined
-** next. A session whose shifted trace is replaced loses its pan offset, so
-** the cursor indices keep matching the unshifted traces now drawn. */
+** next. With keepShift (same abscissa, another lap) a new trace takes the
+** old one's shift, so a session's offset still matches its traces;
+** otherwise a session whose shifted trace is replaced loses its pan
+** offset, so the cursor indices keep matching the unshifted traces. */
 template <typename Rebuild>
-static void RebuildSlots(Graphe *graph, Rebuild rebuild)
+static void RebuildSlots(Graphe *graph, bool keepShift, Rebuild rebuild)
 {
     int t = 0;
     while (t < graph->nbcourbes) {
@@ -273,9 +275,12 @@ static void RebuildSlots(Graphe *graph, Rebuild rebuild)
             t++;
             continue;
         }
-        if (old.pan != 0.0f)
+        if (fresh && keepShift && old.pan != 0.0f) {
+            DecaleCourbe(fresh.get(), 1, old.pan);
+        } else if (old.pan != 0.0f) {
             if (PilotSession *pilot = LoadedPilot(old.canal->fileIndex))
                 pilot->panOffset = 0.0f;
+        }
         if (!fresh) {
             RetireCourbe(graph, t);
             continue;
@@ -290,7 +295,7 @@ void MajCourbesGraphe(Graphe *graph, LapRecord *lap, int fileIndex)
 {
     if (!graph)
         return;
-    RebuildSlots(graph, [&](const Courbe &old, bool *touched) -> std::shared_ptr<Courbe> {
+    RebuildSlots(graph, true, [&](const Courbe &old, bool *touched) -> std::shared_ptr<Courbe> {
         if (old.canal->fileIndex != fileIndex)
             return nullptr;
         *touched = true;
@@ -308,7 +313,7 @@ void RefaitCourbesGraphe(Graphe *graph, int mode)
 {
     if (!graph)
         return;
-    RebuildSlots(graph, [&](const Courbe &old, bool *touched) -> std::shared_ptr<Courbe> {
+    RebuildSlots(graph, false, [&](const Courbe &old, bool *touched) -> std::shared_ptr<Courbe> {
         if (old.mode == COURBE_XY)
             return nullptr;
         *touched = true;
@@ -347,19 +352,10 @@ void ChangeAbscisseGraphes(PageGraphes *page, int mode)
 
 /* ---- x base ------------------------------------------------------------------ */
 
-/* The page's pan returns to 0: its traces are put back where they were
-** built and every loaded session's pan offset cleared with them. */
-static void ResetPagePan(PageGraphes *page)
-{
-    page->pan = 0.0f;
-    for (Graphe &g : page->graphes)
-        for (int k = 0; k < g.nbcourbes; k++)
-            if (g.courbes[k]->pan != 0.0f)
-                DecaleCourbe(g.courbes[k].get(), 0, 0.0f);
-    for (int p = 0; p < 2; p++)
-        if (PilotSession *pilot = LoadedPilot(p))
-            pilot->panOffset = 0.0f;
-}
+/* The page's pan value returns to 0 with a new x base; the traces' own
+** shifts and the sessions' offsets live with the traces (restore-pan or a
+** change of abscissa mode takes them off). */
+static void ResetPagePan(PageGraphes *page) { page->pan = 0.0f; }
 
 static void ForceTimeWithoutDistance(PageGraphes *page)
 {

@@ -21,6 +21,7 @@
 #include "platform/binfile.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "platform/xmldoc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -660,9 +661,40 @@ static std::string DemoDataRoot(const std::string &driveFolder)
     return driveFolder + "/ZUV DATA";
 }
 
+/* The channel-display file of a data root ("INIFILES/configcanal.xml"):
+** the program takes a channel's sign from it, so the signed channels
+** generated here are marked SIGNED="1" (an existing file keeps the rest of
+** its contents). */
+static bool WriteSignedChannels(const std::string &root, std::string *error)
+{
+    const std::string path = root + "/INIFILES/configcanal.xml";
+    XmlDocument doc;
+    if (!FileExists(path) || !XmlLoadFile(&doc, path) || !XmlRoot(doc))
+        XmlSetRoot(&doc, "CONFIG");
+    XmlElement config = XmlRoot(doc);
+    for (const ChannelSpec &c : kChannels) {
+        if (c.enc != ENC_SIGNED16)
+            continue;
+        XmlElement e = XmlFirstChild(config, c.ident);
+        if (!e)
+            e = XmlAddChild(config, c.ident);
+        XmlSetAttr(e, "SIGNED", "1");
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(root + "/INIFILES", ec);
+    if (!XmlSaveFile(doc, path)) {
+        if (error)
+            *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
 bool ZuvGenDemoRoot(const std::string &driveFolder, std::string *error)
 {
     const std::string root = DemoDataRoot(driveFolder);
+    if (!WriteSignedChannels(root, error))
+        return false;
     unsigned seed = 11;
     for (const DemoSession &ds : kDemoSessions) {
         for (int d = 0; d < 2; d++) {

@@ -257,11 +257,11 @@ TEST_F(OpenTest, TwoPilotsChosenInTheTableOpenWithBestLaps)
     EXPECT_STREQ(gTrackName, "Magny");
     EXPECT_STREQ(gSessionName, "Race 1");
     // Alice's laps (10 Hz): 1000, 150 (too short), 180, 180, 160 disabled,
-    // then the rest: the first 180 is best; its 1 h 2 min 3.456 s reads
-    // without the hours.
+    // then the rest: of the two 180s the shorter time (18 s) is best; the
+    // other's 1 h 2 min 3.456 s reads without the hours.
     ASSERT_EQ(gPilots[0]->nbLaps, 6);
-    EXPECT_EQ(gPilots[0]->bestLap, &gPilots[0]->laps[2]);
-    EXPECT_EQ(gPilots[0]->currentLapIndex, 2);
+    EXPECT_EQ(gPilots[0]->bestLap, &gPilots[0]->laps[3]);
+    EXPECT_EQ(gPilots[0]->currentLapIndex, 3);
     EXPECT_STREQ(gPilots[0]->laps[2].timeText, "02'03''456");
     EXPECT_STREQ(gPilots[0]->laps[1].timeText, "00'15''000");
     EXPECT_EQ(gPilots[1]->currentLap, gPilots[1]->bestLap);
@@ -395,6 +395,36 @@ TEST_F(OpenTest, DoubleClickedLapIsTheLoadedLapAndIsUsedOnce)
     // A later refresh chooses the best lap again.
     SelectBestLaps();
     EXPECT_EQ(gPilots[0]->currentLap, gPilots[0]->bestLap);
+}
+
+TEST_F(OpenTest, BestLapHasFewestSamplesThenTheShorterTime)
+{
+    AddSession("T", "S", Driver("driver1", 0, 600));
+    OpenDataManager();
+    ASSERT_EQ(SimulateTreeClick(gTestTreePanel, kTree, Children(Session("T", "S")).at(0), UI_LEFT, true), 0);
+    ASSERT_EQ(gNbPilots, 1);
+    PilotSession *pilot = gPilots[0];
+    ASSERT_GE(pilot->nbLaps, 4);
+    struct Case {
+        int count[4];
+        int timeMs[4];
+        int best;
+    } const cases[] = {
+        {{930, 920, 925, 940}, {93000, 92000, 92500, 94000}, 1},   // fewest samples
+        {{930, 930, 935, 940}, {92985, 92965, 93500, 94000}, 1},   // same count: the faster one
+        {{930, 930, 935, 940}, {92965, 92985, 93500, 94000}, 0},   // ... whichever comes first
+        {{930, 929, 935, 940}, {92900, 92990, 93500, 94000}, 1},   // the count rule holds
+    };
+    for (const Case &c : cases) {
+        for (int i = 0; i < pilot->nbLaps; i++) {
+            LapRecord &lap = pilot->laps[(size_t)i];
+            lap.count[REF_RATE_INDEX] = i < 4 ? c.count[i] : 5000;
+            lap.timeMs = i < 4 ? c.timeMs[i] : 500000;
+            lap.enabled = 1;
+        }
+        SelectBestLaps();
+        EXPECT_EQ(pilot->bestLap, &pilot->laps[(size_t)c.best]) << c.timeMs[0] << " " << c.timeMs[1];
+    }
 }
 
 TEST_F(OpenTest, ForcedLapAppliesOnlyToPilotsThatHaveIt)

@@ -143,6 +143,33 @@ TEST_F(ShellViewsTest, OptionPopupsKeepStoredValuesTheyCannotShow)
     gGraphPropsPanel = gUserIntPanel = 0;
 }
 
+TEST_F(ShellViewsTest, NetworkOptionsCancelAndCloseBoxChangeNothing)
+{
+    RegisterPendingCallbacks();
+    RegisterShellCallbacks();
+    gNetOptPanel = LoadPanel(0, "options.uir", 5);
+    ASSERT_GT(gNetOptPanel, 0);
+    gOptions.netPath = "c:\\export";
+    const std::string optionsFile = HostPath(kOptionsFilePath);
+    for (bool closeBox : {false, true}) {
+        ShowNetOptions(0, 0, nullptr, 0);
+        int visible = 0;
+        GetPanelAttribute(gNetOptPanel, ATTR_VISIBLE, &visible);
+        ASSERT_EQ(visible, 1);
+        SimulateUserValue(gNetOptPanel, GetCtrlByConstant(gNetOptPanel, "NETPATH"), "d:\\other");
+        if (closeBox)
+            SimulateClose(gNetOptPanel);
+        else
+            SimulateClick(gNetOptPanel, GetCtrlByConstant(gNetOptPanel, "CANCEL"));
+        GetPanelAttribute(gNetOptPanel, ATTR_VISIBLE, &visible);
+        EXPECT_EQ(visible, 0) << (closeBox ? "close box" : "Cancel");
+        EXPECT_EQ(gOptions.netPath, "c:\\export");
+        EXPECT_FALSE(FileExists(optionsFile)) << "nothing written";
+    }
+    DiscardPanel(gNetOptPanel);
+    gNetOptPanel = 0;
+}
+
 TEST_F(ShellViewsTest, TraceOptionRestylesDrawnTracesAndTemplates)
 {
     AddTimeTraces();

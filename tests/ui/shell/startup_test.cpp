@@ -170,6 +170,22 @@ TEST_F(StartupTest, FrenchStartUsesLanguageFilesWhereTheyExist)
     RunUntilClosed();
 }
 
+TEST_F(StartupTest, TabShownBeforeTheFirstOpenIsTheCurrentPage)
+{
+    AddTemplate("STANDARD.DEF");
+    ChooseLanguage(0);
+    ChooseTemplate("STANDARD.DEF");
+    ASSERT_EQ(StartLunvo(), 0);
+    ASSERT_EQ(gBuildingPages, 1) << "no session opened yet";
+    PageGraphes *third = gInterface.onglets[2].get();
+    ASSERT_EQ(SimulateTabClick(gMainPanel, gMainTabStrip, third->panel), 0);
+    int shown = 0;
+    TabGetActivePanel(gMainPanel, gMainTabStrip, &shown);
+    EXPECT_EQ(shown, third->panel);
+    EXPECT_EQ(gCurrentPage, third);
+    RunUntilClosed();
+}
+
 TEST_F(StartupTest, TabChangeCarriesZoomAndCursor)
 {
     AddTemplate("STANDARD.DEF");

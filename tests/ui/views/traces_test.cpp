@@ -265,21 +265,30 @@ TEST_F(ViewsTest, PanOffsetFollowsTheTraces)
     EXPECT_EQ(page->indexCurseur[1][7], 1900);
     EXPECT_EQ(page->indexCurseur[0][7], 2000);
 
-    // A lap change of B rebuilds its traces unshifted: its offset goes too.
+    // A lap change of B rebuilds its traces with their shift: B's own
+    // shift and offset stay, only the page's pan value starts again.
+    page->pan = 0.5f;
+    ShowLap(1, 0);
     MajCourbesPilote(page, gPilots[1]->currentLap, 1);
-    EXPECT_EQ(gPilots[1]->panOffset, 0.0f);
-    EXPECT_EQ(page->pan, 0.0f);
-    EXPECT_EQ(g.courbes[1]->x[0], 0.0f);
-    DeplaceCurseurs(page, 10.0f, 5, 0.0f);
-    EXPECT_EQ(page->indexCurseur[1][7], 2000);
-
-    // Resetting the page's pan puts its shifted traces back with the offset.
-    DecaleCourbesPilote(-1, 0, 0.1f);
-    EXPECT_FLOAT_EQ(gPilots[0]->panOffset, -0.1f);
     ASSERT_EQ(InitAbscissePage(page), 1);
-    EXPECT_EQ(gPilots[0]->panOffset, 0.0f);
-    EXPECT_EQ(g.courbes[0]->pan, 0.0f);
-    EXPECT_FLOAT_EQ(g.courbes[0]->x[10], 10.0f / g.courbes[0]->canal->rate);
+    EXPECT_EQ(page->pan, 0.0f);
+    EXPECT_FLOAT_EQ(gPilots[1]->panOffset, 0.5f);
+    EXPECT_FLOAT_EQ(g.courbes[1]->pan, 0.5f);
+    EXPECT_FLOAT_EQ(g.courbes[1]->x[0], 0.5f);
+    DeplaceCurseurs(page, 10.0f, 5, 0.0f);
+    EXPECT_EQ(page->indexCurseur[1][7], 1900);
+
+    // Restoring the pan puts the shifted traces back with the offset.
+    DecaleCourbesPilote(0, 1, 0.0f);
+    EXPECT_EQ(gPilots[1]->panOffset, 0.0f);
+    EXPECT_EQ(g.courbes[1]->pan, 0.0f);
+    EXPECT_FLOAT_EQ(g.courbes[1]->x[10], 10.0f / g.courbes[1]->canal->rate);
+
+    // A change of abscissa mode rebuilds the traces unshifted: the offset goes.
+    DecaleCourbesPilote(1, 1, 0.3f);
+    RefaitCourbesGraphe(&g, 1);
+    EXPECT_EQ(gPilots[1]->panOffset, 0.0f);
+    EXPECT_EQ(g.courbes[1]->pan, 0.0f);
 }
 
 TEST_F(ViewsTest, WithoutDistanceChannelThePageStaysInTime)

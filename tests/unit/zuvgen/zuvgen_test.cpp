@@ -5,6 +5,7 @@
 #include "tools/zuvgen/zuvgen.h"
 
 #include "platform/binfile.h"
+#include "session/fichxml.h"
 #include "tests/fixtures/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -469,5 +470,15 @@ TEST(ZuvGen, WritesFilesAndTheDemoRoot)
         EXPECT_EQ(Field(b, 0x030, 10), name.substr(name.size() - 20, 10));
     }
     EXPECT_GE(files, 6);
-    EXPECT_FALSE(fs::exists(fs::path(dir.path) / "ZUV DATA" / "INIFILES"));
+    // The signed channels read signed: the channel-display file says so.
+    std::vector<std::string> settings;
+    for (const auto &e : fs::directory_iterator(fs::path(dir.path) / "ZUV DATA" / "INIFILES"))
+        settings.push_back(e.path().filename().string());
+    EXPECT_EQ(settings, std::vector<std::string>{"configcanal.xml"}) << "no options: the first start stays a first start";
+    dir.UseAsDriveC();
+    int8_t isSigned = 0;
+    LitSignedCanal("STEER", &isSigned);
+    EXPECT_EQ(isSigned, 1);
+    LitSignedCanal("SPEED", &isSigned);
+    EXPECT_EQ(isSigned, 0);
 }
