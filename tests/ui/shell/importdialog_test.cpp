@@ -35,6 +35,7 @@ struct ImportDialogTest : ::testing::Test {
         UiScriptPopups(FailTest);
         gLanguage = 0;
         RegisterPendingCallbacks();
+        RegisterShellCallbacks();   /* the shared Cancel button */
         RegisterImportCallbacks();
         gImpPanel = panel = LoadPanel(0, "ecranprincipal.uir", IMPPANEL);
         gImpProgPanel = LoadPanel(0, "ecranprincipal.uir", IMPPROG);
