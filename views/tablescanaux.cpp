@@ -20,6 +20,7 @@
 #include "session/OpenZuvFile.h"
 #include "shell/Initialisation.h"
 #include "shell/maininterface.h"
+#include "views/curseurs.h"
 #include "views/diags.h"
 #include "views/gestiongraphes.h"
 #include "views/readouts.h"
@@ -93,8 +94,16 @@ static void DragCell(int panel, int control, UiCell cell)
     if (RunModalDrag(page->panel, &release) != 1)
         return;   /* cancelled: nothing dropped */
     sDropPanelUnder = release.panelUnder;
-    DeposeCanalGraphe(page, cell.column, cell.row, panel, control, release.x, release.y);
+    const int dropped = DeposeCanalGraphe(page, cell.column, cell.row, panel, control, release.x, release.y);
     sDropPanelUnder = 0;
+    if (dropped == 1 && gScreenState == 1) {
+        /* the new trace shows its cursor and value at once */
+        DeplaceCurseurs(page, page->curseur, 5, 0.0f);
+        UpdateCursorReadouts(page->curseur, page);
+    }
+    /* after a drop the keys go to the page again */
+    if (!page->graphes.empty() && page->graphes[0].ctrl > 0)
+        SetActiveCtrl(page->panel, page->graphes[0].ctrl);
 }
 
 int fonctionsdelatable(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
