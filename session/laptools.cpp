@@ -660,8 +660,19 @@ void ShiftLapPilotB(int, int, void *, int)
         CommitLapEdit(gPilots[1]);   /* a shift out of the session is refused silently */
 }
 
+/* Cancel of the lap tools' and the calibration editor's popups: the
+** popup goes, nothing changes. Registered under the resource name the
+** popups share. */
+static int CancelToolPopup(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT)
+        RemovePopup(0);
+    return 0;
+}
+
 void RegisterLapToolCallbacks()
 {
+    RegisterCallback("CancelPopup", CancelToolPopup);
     RegisterCallback("SplitLapPilotA", SplitLapPilotA);
     RegisterCallback("SplitLapPilotB", SplitLapPilotB);
     RegisterCallback("MergeLapPilotA", MergeLapPilotA);

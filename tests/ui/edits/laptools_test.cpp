@@ -124,3 +124,20 @@ TEST_F(LapMenuTest, SameFileAsBothPilotsStaysInStep)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LapMenuTest, CancelLeavesTheLapsAsTheyAre)
+{
+    Open(1);
+    const std::string before = File();
+    const int laps = gPilots[0]->nbLaps;
+    ASSERT_EQ(Menu(MENUBAR_LAP_SPLIT_PILOTA), 0);
+    ASSERT_EQ(SimulateClick(gSplitPanel, SPLIT_CANCEL), 0);
+    ASSERT_EQ(Menu(MENUBAR_LAP_MERGE_PILOTA), 0);
+    ASSERT_EQ(SimulateClick(gMergePanel, MERGE_CANCEL), 0);
+    EXPECT_EQ(gPilots[0]->nbLaps, laps);
+    EXPECT_EQ(File(), before);
+}
+
+}  // namespace
