@@ -16,6 +16,8 @@
 
 #include "map/googleearth.h"
 #include "map/kmlserver.h"
+#include "map/mapviews.h"
+#include "map/splitmanager.h"
 #include "platform/files.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/uitoolbar.h"
@@ -249,6 +251,7 @@ static void FitChannelTablesWindow()
 
 void InitPilotColours()
 {
+    InitSplitManager();
     gPilotColours[0] = 0xFF0000;
     gPilotColours[1] = 0x0000FF;
     gPilotColours[2] = 0x008000;
@@ -272,6 +275,7 @@ static void PlaceZoomBarGeometry()
 void PlaceZoomBar()
 {
     PlaceZoomBarGeometry();
+    InitMapViews();
     ApplyDisplayOptions(0);
 }
 

@@ -16,10 +16,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/inifile.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/uitable.h"
 #include "platform/ui/uitoolbar.h"
+#include "map/mapviews.h"
+#include "map/splitsets.h"
+#include "map/trackini.h"
 #include "session/error.h"
 #include "session/helpers.h"
 #include "session/selectiondestests.h"
@@ -39,8 +41,6 @@ OpenSequenceHooks gOpenHooks;
 const int kSessionMenuItems[] = {7, 18, 19, 26, 44, 47, 48, 49, 50, 51, 52};
 const int kNbSessionMenuItems = (int)(sizeof kSessionMenuItems / sizeof kSessionMenuItems[0]);
 
-static const char kTrackIniPath[] = "C:\\ZUV DATA\\INIFILES\\TRACK.INI";
-static const char kMapFolder[] = "C:\\ZUV DATA\\MAP\\";
 
 enum {
     TABLE_CTRL = 2,               /* the table of each channel-table page */
@@ -48,7 +48,6 @@ enum {
     BEST_LAP_START = 99000,       /* and less than 2 h 45 min */
     TOOLBAR_SHOW_MAP = 3, TOOLBAR_SHOW_DATA = 4,
     MAP_TRACK = 0, MAP_RALLY = 1,
-    MAP_NAME_MAX = 100,
 };
 
 /* Shift controls of pilot B on MAINPANEL. */
@@ -190,10 +189,8 @@ int DrawMapView(MapView *view)
     if (!view)
         return 0;
     if (gOptions.mapMode == MAP_TRACK) {
-        if (gOpenHooks.loadMapFile)
-            gOpenHooks.loadMapFile(view, gCurrentMapPath);
-        if (gOpenHooks.drawSplitsOnMap)
-            gOpenHooks.drawSplitsOnMap(view);
+        LoadMapFile(gCurrentMapPath, view);
+        DrawSplitsOnMap(view, gSplitSet.get(), 0);
     } else if (gOptions.mapMode == MAP_RALLY) {
         if (gOpenHooks.drawGpsTraceMap)
             gOpenHooks.drawGpsTraceMap(view);
@@ -203,19 +200,16 @@ int DrawMapView(MapView *view)
 
 void FindTrackMapFile()
 {
-    IniText ini;
-    std::string map;
-    if (gTrackName[0] && Ini_ReadFromFile(&ini, kTrackIniPath))
-        Ini_GetString(ini, gTrackName, "MAP", &map);
-    if (map.size() > MAP_NAME_MAX)
-        map.resize(MAP_NAME_MAX);
-    if (map.empty()) {
+    /* A track without a map empties the views: the previous track's map
+    ** must not stay under the new sessions' markers. */
+    const std::string map = GetTrackMapName(gTrackName);
+    if (map.empty())
         gCurrentMapPath[0] = 0;
-        return;
-    }
-    snprintf(gCurrentMapPath, sizeof gCurrentMapPath, "%s%s", kMapFolder, map.c_str());
-    DrawMapView(gOpenHooks.mainMapView);
-    DrawMapView(gOpenHooks.splitManMapView);
+    else
+        snprintf(gCurrentMapPath, sizeof gCurrentMapPath, "%s%s", kMapFolder, map.c_str());
+    LoadTrackSplitSet();   /* the set of this track, not of the last one shown */
+    DrawMapView(&gMainMapView);
+    DrawMapView(&gSplitManMapView);
 }
 
 /* ---- units, menus, windows --------------------------------------------------- */
@@ -348,8 +342,8 @@ void ShowNothingDisplayed()
     DimSessionMenus(1);
     DimPilotBShift(1);
     gCurrentMapPath[0] = 0;
-    DrawMapView(gOpenHooks.mainMapView);
-    DrawMapView(gOpenHooks.splitManMapView);
+    DrawMapView(&gMainMapView);
+    DrawMapView(&gSplitManMapView);
     gForcedLapIndex = -1;
 }
 
@@ -433,7 +427,7 @@ int LoadPilotsAndDisplay()
         gOpenHooks.loadStartPreset();
     if (gScreenState == 1)
         PlaceStartCursor();
-    DrawMapView(gOpenHooks.mainMapView);
+    DrawMapView(&gMainMapView);
 
     EnableMenusAfterOpen();
     BuildLapToolbar();

@@ -28,19 +28,15 @@ extern char gCurrentMapPath[PATH_SIZE];
 
 /*
 ** Calls into parts of the program that come later (screen presets,
-** statistics, track maps). Each is null until the module that owns the
-** function sets it at start-up; a null hook is skipped. The two map views are the records the map subsystem draws into (null until it exists).
+** statistics, GPS traces on the map). Each is null until the module that
+** owns the function sets it at start-up; a null hook is skipped.
 */
 struct OpenSequenceHooks {
     void (*autoSavePreset)() = nullptr;                        /* the shown screen as preset "Auto" */
     void (*loadStartPreset)() = nullptr;                       /* start preset; gScreenState = 1 when loaded */
     void (*fillPresetRing)() = nullptr;
     void (*initStatChannels)() = nullptr;
-    int (*loadMapFile)(MapView *view, const char *path) = nullptr;   /* "" empties the view */
-    void (*drawSplitsOnMap)(MapView *view) = nullptr;
     void (*drawGpsTraceMap)(MapView *view) = nullptr;
-    MapView *mainMapView = nullptr;                            /* map view of the main panel */
-    MapView *splitManMapView = nullptr;                        /* map view of the split manager */
 };
 extern OpenSequenceHooks gOpenHooks;
 
@@ -70,7 +66,8 @@ std::vector<std::string> CopyNameList(const std::vector<ChannelRecord *> &list, 
 int SelectBestLaps();
 /* LapRecord.timeText of every lap of every loaded pilot. */
 void FormatAllLapTimes();
-/* gCurrentMapPath from TRACK.INI for gTrackName, then the map views redrawn. */
+/* gCurrentMapPath from TRACK.INI for gTrackName ("" when the track has no
+** map), the track's split set loaded, then the map views redrawn. */
 void FindTrackMapFile();
 /* Unit texts of the abscissa and of each pilot's PERF_ANA channel. */
 void UpdateAbscissaUnit();

@@ -15,17 +15,14 @@ static void PendingMenu(int, int, void *, int) {}
 
 /* Control callbacks (panel, control, event, ...). */
 static const char *const kPendingControl[] = {
-    "AppendSplit", "ApplyBeacon", "ApplyMapSetup",
-    "CancelMapSetup",
-    "ChangeAbsDelta", "ChangeColor", "ChangeLap",
+    "AppendSplit", "ApplyBeacon",
+    "ChangeAbsDelta", "ChangeColor",
     "CloseSplitMan", "ConfirmSplitSet", "ContextZoom", "Delete", "DeleteSplit",
-    "MapChoice", "MapPosition", "MapSelection",
     "Menu_ChannelSetup", "Menu_Gotomax", "Menu_Gotomin", "Menu_MinMax", "Menu_Trace",
     "Menu_Zero2Cursor", "MinMaxPasZoom", "MoveLeft", "MoveRight",
     "NewSplitSet",
     "OkInfo", "OpenSplitSet",
-    "QuitMapEditor", "Rotation",
-    "SaveNewMap", "SaveSplitSet", "SelectSplitSetListe", "ShiftIntervalle",
+    "SaveSplitSet", "SelectSplitSetListe", "ShiftIntervalle",
     "ShowScale", "TableSplitClick",
     "gestiongraphesplit",
 };
@@ -41,7 +38,6 @@ static const char *const kPendingPanel[] = {
 static const char *const kPendingMenu[] = {
     "SelectSplitSet", "SessionInfo",
     "ShowSplitMan",
-    "mapfromgpsdata", "mapfrompilotAdata",
 };
 
 void RegisterPendingCallbacks()

@@ -11,6 +11,7 @@
 */
 #include "shell/creecontrols.h"
 
+#include "map/mapviews.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/uitoolbar.h"
@@ -260,7 +261,7 @@ static void BuildPage(PageGraphes *page)
     page->panel = panel;
     InstallPanelCallback(panel, ChangeTab, page);
     page->slideX = NewHorizontalSlide(panel, 0, 50, 1, gScreenWidth - 335, "NUMERICSLIDE_X", 1);
-    page->mapView = nullptr;   /* the map views attach themselves when they are made */
+    page->mapView = &gMainMapView;
     for (Graphe &g : page->graphes)
         BuildGraph(panel, page, &g);
     if (page->layout < 3)

@@ -6,6 +6,7 @@
 #include "shell/ecranprincipal.h"
 
 #include "map/googleearth.h"
+#include "map/mapeditor.h"
 #include "platform/ui/ui.h"
 #include "shell/Initialisation.h"
 #include "shell/clavier.h"
@@ -131,4 +132,5 @@ void RegisterShellCallbacks()
     RegisterImportCallbacks();
     RegisterGoogleEarthCallbacks();
     RegisterReportCallbacks();
+    RegisterMapCallbacks();
 }

@@ -9,6 +9,7 @@
 ** as it was keeps the stored value. Owns the values shown at the last
 ** opening of each popup; changes gOptions (user-interface thread only).
 */
+#include "map/mapviews.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "shell/Initialisation.h"
@@ -174,8 +175,8 @@ int OKMapProp(int panel, int, int event, void *, int, int)
     RemovePopup(0);
     WriteOptionsFile();
     ApplyDisplayOptions(0);
-    DrawMapView(gOpenHooks.mainMapView);
-    DrawMapView(gOpenHooks.splitManMapView);
+    DrawMapView(&gMainMapView);
+    DrawMapView(&gSplitManMapView);
     return 0;
 }
 

@@ -20,6 +20,7 @@
 #include <limits>
 #include <vector>
 
+#include "map/mapviews.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/uitable.h"
 #include "session/OpenZuvFile.h"
@@ -203,11 +204,6 @@ void UpdateCursorTables(PageGraphes *page)
     WriteClock(page);
 }
 
-void UpdateMapMarker(PilotSession *pilot)
-{
-    (void)pilot;   /* the map views place their markers here */
-}
-
 void UpdateCursorReadouts(float x, PageGraphes *page)
 {
     if (!page)
@@ -217,7 +213,7 @@ void UpdateCursorReadouts(float x, PageGraphes *page)
         SetCtrlVal(page->panel, page->slideX, (double)x);
     if (gMainPanel > 0 && page->ctrlAbscisse > 0)
         SetCtrlVal(gMainPanel, page->ctrlAbscisse, (double)x);
-    if (page->mapView)
+    if (page->mapView && page->mapView->loaded == 1)
         for (int k = 0; k < gNbPilots && k < 2; k++)
             UpdateMapMarker(gPilots[k]);
 }

@@ -32,9 +32,6 @@ extern int gClickedChannelIndex;   /* its row minus 1 */
 void UpdateCursorReadouts(float x, PageGraphes *page);
 /* The channel tables, Data Window, diagnostic window and clock part. */
 void UpdateCursorTables(PageGraphes *page);
-/* Moves that session's marker on the map view of gCurrentPage. A hook for
-** the map views: nothing to move until they exist. */
-void UpdateMapMarker(PilotSession *pilot);
 
 /* The channel of `pilot` shown on row index (0-based) of the kind's table,
 ** whose rows list pilot A's channels: pilot A's own entry, or the other

@@ -1,0 +1,249 @@
+/*
+** The map editor and the map selection (see mapeditor.h).
+**
+** Owns no state. User-interface thread only.
+*/
+#include "map/mapeditor.h"
+
+#include <algorithm>
+
+#include "map/mapextraction.h"
+#include "map/mapviews.h"
+#include "map/splitmanager.h"
+#include "map/splitsets.h"
+#include "map/trackini.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "platform/ui/graph.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/uitable.h"
+#include "session/OpenZuvFile.h"
+#include "session/error.h"
+#include "session/selectiondestests.h"
+#include "shell/Initialisation.h"
+#include "shell/InitialisationDesTables.h"
+#include "shell/options.h"
+#include "uir/MapEditor.h"
+#include "uir/mapeditor.h"
+
+enum { MAP_NAME_MAX = 25, MIN_LAP_SAMPLES_DRAWN = 10, MSG_ERROR = 0, MSG_NO_MAPS = 15, MSG_INFO = 16,
+       MSG_NO_GPS = 17 };
+static const char kEditorMapFolder[] = "c:\\Zuv Data\\map";
+
+/* Messages of this module that the shared tables do not have: English, French. */
+static const char *const kBadNameText[2] = {"A map name is a plain file name (no folder, no \"..\").",
+                                            "Un nom de carte est un simple nom de fichier (sans dossier, sans \"..\")."};
+static const char *const kWriteFailedText[2] = {"The map file could not be written.",
+                                                "Le fichier de carte n'a pas pu être écrit."};
+
+static const char *Msg(int index)
+{
+    return gMessages ? gMessages[index] : gMessageTableEn[index];
+}
+
+static const char *Local(const char *const texts[2])
+{
+    return texts[gLanguage == 1 ? 1 : 0];
+}
+
+/* ---- the editor -------------------------------------------------------------- */
+
+/* The extracted map in the editor's graph, with square axes. */
+static void DrawExtractedMap()
+{
+    const ExtractedMap &m = gExtractedMap;
+    const int panel = gMapEditorPanel, graph = MAP_EDITOR_GRAPH;
+    if (panel <= 0 || m.count < 0)
+        return;
+    SetSquareAxes(panel, graph, m.x.data(), m.y.data(), m.count + 1);
+    DeleteGraphPlot(panel, graph, GRAPH_ALL_PLOTS);
+    PlotXY(panel, graph, m.x.data(), m.y.data(), m.count + 1, PLOT_THIN_LINE, POINT_SIMPLE_DOT, LINE_SOLID,
+           gMapTraceColour);
+}
+
+/* Extraction of the lap of the Lap field (shown from 1) at the dial's angle;
+** drawn when it has at least minSamples samples. */
+static void ExtractEditorLap(int minSamples)
+{
+    int lap = 1;
+    double degrees = 0.0;
+    GetCtrlVal(gMapEditorPanel, MAP_EDITOR_NUMERIC, &lap);
+    GetCtrlVal(gMapEditorPanel, MAP_EDITOR_NUMERICDIAL, &degrees);
+    const float angle = (float)(degrees * (3.141592653589793 / 180.0));
+    const int n = ExtractMapFromGps(gPilotFilePath[0], lap - 1, angle, 1);
+    if (n >= minSamples)
+        DrawExtractedMap();
+}
+
+void mapfrompilotAdata(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    (void)menuBar, (void)menuItem, (void)callbackData, (void)panel;
+    if (gMapEditorPanel <= 0 || gNbPilots < 1 || !gPilots[0])
+        return;
+    const int laps = std::max(1, (int)gPilots[0]->nbLaps);
+    SetCtrlAttribute(gMapEditorPanel, MAP_EDITOR_NUMERIC, ATTR_MIN_VALUE, 1);
+    SetCtrlAttribute(gMapEditorPanel, MAP_EDITOR_NUMERIC, ATTR_MAX_VALUE, laps);
+    SetCtrlVal(gMapEditorPanel, MAP_EDITOR_NUMERIC, 1);
+    SetCtrlVal(gMapEditorPanel, MAP_EDITOR_NUMERICDIAL, 0.0);
+    if (ExtractMapFromGps(gPilotFilePath[0], 0, 0.0f, 0) < 0) {
+        MessagePopup(Msg(MSG_INFO), Msg(MSG_NO_GPS));
+        return;
+    }
+    DrawExtractedMap();   /* the lap shown at once, not the previous drawing */
+    InstallPopup(gMapEditorPanel);
+}
+
+int ChangeLap(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event == EVENT_COMMIT)
+        ExtractEditorLap(MIN_LAP_SAMPLES_DRAWN);
+    return 0;
+}
+
+int Rotation(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event == EVENT_VAL_CHANGED || event == EVENT_COMMIT)
+        ExtractEditorLap(0);
+    return 0;
+}
+
+bool IsValidMapName(const std::string &name)
+{
+    if (TrimBlanks(name).empty() || name.find("..") != std::string::npos)
+        return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == '/' || c == '\\' || c == ':')
+            return false;
+    return true;
+}
+
+/* The current track's map drawn again wherever it is shown. */
+static void RedrawTrackMaps()
+{
+    DrawMapView(&gMainMapView);
+    DrawMapView(&gSplitManMapView);
+}
+
+int SaveNewMap(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event != EVENT_COMMIT)
+        return 0;
+    std::string name;
+    if (PromptPopup("Save Map", "New Map Name", MAP_NAME_MAX, &name) != 1)
+        return 0;   /* cancelled: nothing saved */
+    if (!IsValidMapName(name)) {
+        MessagePopup(Msg(MSG_ERROR), Local(kBadNameText));
+        return 0;
+    }
+    if (gExtractedMap.count < 0) {
+        MessagePopup(Msg(MSG_INFO), Msg(MSG_NO_GPS));
+        return 0;
+    }
+    if (WriteMapFile(MakePathname(kEditorMapFolder, name + ".map")) != 0) {
+        MessagePopup(Msg(MSG_ERROR), Local(kWriteFailedText));
+        return 0;
+    }
+    LoadTrackSplitSet();
+    RedrawTrackMaps();
+    RemovePopup(0);
+    return 0;
+}
+
+int QuitMapEditor(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event == EVENT_COMMIT)
+        RemovePopup(0);
+    return 0;
+}
+
+/* ---- the selection ------------------------------------------------------------- */
+
+int ListMapFiles()
+{
+    const std::vector<std::string> files = ListDir(kMapFolder, "*.map", LIST_FILES);
+    const int panel = gMapSelectPanel, table = MAPSELECT_TABLE;
+    if (files.empty() || panel <= 0)
+        return (int)files.size();
+    SetCtrlAttribute(panel, table, ATTR_VISIBLE, 0);
+    DeleteTableRows(panel, table, 1, -1);
+    InsertTableRows(panel, table, -1, (int)files.size());
+    for (size_t i = 0; i < files.size(); i++)
+        SetTableCellVal(panel, table, {1, (int)i + 1}, files[i].substr(0, files[i].size() - 4));
+    LoadMapFile((kMapFolder + files[0]).c_str(), &gMapSelectView);
+    SetCtrlAttribute(panel, table, ATTR_VISIBLE, 1);
+    return (int)files.size();
+}
+
+void mapfromgpsdata(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    (void)menuBar, (void)menuItem, (void)callbackData, (void)panel;
+    if (ListMapFiles() == 0) {
+        MessagePopup(Msg(MSG_ERROR), Msg(MSG_NO_MAPS));
+        return;
+    }
+    InstallPopup(gMapSelectPanel);
+}
+
+/* Map name of the table's active row, "" when there is none. */
+static std::string ActiveMapName(int panel, int table)
+{
+    UiCell cell;
+    std::string name;
+    if (GetActiveTableCell(panel, table, &cell) != 0 || cell.row < 1)
+        return "";
+    GetTableCellVal(panel, table, {1, cell.row}, &name);
+    return name;
+}
+
+int MapChoice(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)callbackData;
+    if (event != EVENT_LEFT_DOUBLE_CLICK && event != EVENT_LEFT_CLICK)
+        return 0;
+    UiCell cell;
+    std::string name;
+    if (GetTableCellFromPoint(panel, control, eventData2, eventData1, &cell) != 0 || cell.row < 1 ||
+        GetTableCellVal(panel, control, {1, cell.row}, &name) != 0 || name.empty())
+        return 0;
+    LoadMapFile((kMapFolder + name + ".map").c_str(), &gMapSelectView);
+    return 0;
+}
+
+int MapSelection(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event != EVENT_COMMIT)
+        return 0;
+    const std::string name = ActiveMapName(panel, MAPSELECT_TABLE);
+    if (name.empty())
+        return 0;
+    snprintf(gCurrentMapPath, sizeof gCurrentMapPath, "%s%s.map", kMapFolder, name.c_str());
+    /* TRACK.INI first: the track's split set is found through it. */
+    SetTrackMapName(gTrackName, name + ".map");
+    LoadTrackSplitSet();
+    RedrawTrackMaps();
+    RefreshSplitTable(gSplitSet.get());
+    RemovePopup(0);
+    return 0;
+}
+
+/* ---- registration ----------------------------------------------------------------- */
+
+void RegisterMapCallbacks()
+{
+    RegisterCallback("MapPosition", MapPosition);
+    RegisterCallback("ApplyMapSetup", ApplyMapSetup);
+    RegisterCallback("CancelMapSetup", CancelMapSetup);
+    RegisterCallback("ChangeLap", ChangeLap);
+    RegisterCallback("Rotation", Rotation);
+    RegisterCallback("SaveNewMap", SaveNewMap);
+    RegisterCallback("QuitMapEditor", QuitMapEditor);
+    RegisterCallback("MapChoice", MapChoice);
+    RegisterCallback("MapSelection", MapSelection);
+    RegisterCallback("mapfrompilotAdata", mapfrompilotAdata);
+    RegisterCallback("mapfromgpsdata", mapfromgpsdata);
+}
