@@ -33,6 +33,7 @@
 #include "shell/options.h"
 #include "shell/pagelayout.h"
 #include "views/pangraphes.h"
+#include "views/statistic.h"
 
 std::string gProgramDir;
 int gScreenWidth = 0;
@@ -364,7 +365,7 @@ int StartLunvo()
     RegisterShellCallbacks();
     InitPresets();
     GetScreenSize(&gScreenHeight, &gScreenWidth);
-    gStatChannelCount = 0;
+    gStatChannels.count = 0;
     gHelpContext = 1;
     if (gProgramDir.empty())
         gProgramDir = ProgramDir();

@@ -33,6 +33,7 @@
 #include "views/gestiontours.h"
 #include "views/pangraphes.h"
 #include "views/readouts.h"
+#include "views/statistic.h"
 #include "views/tablescanaux.h"
 
 char gCurrentMapPath[PATH_SIZE] = {};
@@ -351,8 +352,7 @@ void ShowNothingDisplayed()
 
 int RefreshAfterOpen()
 {
-    if (gOpenHooks.initStatChannels)
-        gOpenHooks.initStatChannels();
+    InitStatChannels();
     UpdateAbscissaUnit();
     ClearChannelTables();
     const PilotSession *a = gPilots[0];

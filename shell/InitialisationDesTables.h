@@ -28,14 +28,13 @@ extern char gCurrentMapPath[PATH_SIZE];
 
 /*
 ** Calls into parts of the program that come later (screen presets,
-** statistics, GPS traces on the map). Each is null until the module that
-** owns the function sets it at start-up; a null hook is skipped.
+** GPS traces on the map). Each is null until the module that owns the
+** function sets it at start-up; a null hook is skipped.
 */
 struct OpenSequenceHooks {
     void (*autoSavePreset)() = nullptr;                        /* the shown screen as preset "Auto" */
     void (*loadStartPreset)() = nullptr;                       /* start preset; gScreenState = 1 when loaded */
     void (*fillPresetRing)() = nullptr;
-    void (*initStatChannels)() = nullptr;
     void (*drawGpsTraceMap)(MapView *view) = nullptr;
 };
 extern OpenSequenceHooks gOpenHooks;

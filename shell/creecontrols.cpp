@@ -24,6 +24,7 @@
 #include "views/gestiongraphes.h"
 #include "views/pangraphes.h"
 #include "views/readouts.h"
+#include "views/statistic.h"
 
 enum { MAIN_ABSCISSE = 2, MAIN_TIME_DISTANCE = 3, MAIN_UNIT = 11 };
 enum { TAB_STRIP_TOP = 81, TAB_STRIP_LEFT = 5, SLIDE_WIDTH = 8 };
@@ -78,6 +79,10 @@ void NewStatMinMaxCtrls(int panel, int *minCtrl, int *maxCtrl)
 {
     *maxCtrl = NewStatField(panel, 1000.0);
     *minCtrl = NewStatField(panel, 0.0);
+    if (*maxCtrl > 0)
+        InstallCtrlCallback(panel, *maxCtrl, NewMaxi, nullptr);
+    if (*minCtrl > 0)
+        InstallCtrlCallback(panel, *minCtrl, NewMini, nullptr);
 }
 
 /* Label sizes are given as the height of the letters in pixels (11 fits

@@ -20,6 +20,7 @@
 #include "views/gestiontours.h"
 #include "views/pangraphes.h"
 #include "views/reports.h"
+#include "views/statistic.h"
 #include "views/tablescanaux.h"
 #include "session/exports.h"
 #include "session/importation.h"
@@ -126,6 +127,7 @@ void RegisterShellCallbacks()
     RegisterChannelTableCallbacks();
     RegisterZoomCallbacks();
     RegisterTableCallbacks();
+    RegisterStatCallbacks();
     RegisterDataManagerCallbacks();
     RegisterExportCallbacks();
     RegisterInterfaceSetupCallbacks();

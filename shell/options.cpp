@@ -8,8 +8,8 @@
 ** elements it knows in place, appends the missing ones and keeps every
 ** other element untouched (SCREEN, REPORTS, anything foreign).
 **
-** Owns gOptions and the statistics count and text (gStatChannelCount,
-** gStatChannelText) until the statistics module takes them over. The window
+** Owns gOptions; reads and writes the count and text of the statistics
+** channel list (gStatChannels, views/statistic). The window
 ** positions go to and come from the floating map, playback and clock
 ** windows once those panels exist. User-interface thread only.
 */
@@ -30,13 +30,12 @@
 #include "shell/maininterface.h"
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
+#include "views/statistic.h"
 
 AppOptions gOptions;
 int gMapTraceColour = 0;
 MapView *gMapViewsForOptions[5] = {};
 void (*gMapColourHook)(MapView *view, int background) = nullptr;
-int gStatChannelCount = 0;
-std::string gStatChannelText;
 
 const char kOptionsFilePath[] = "C:\\ZUV DATA\\INIFILES\\LUNVO.XML";
 
@@ -145,8 +144,8 @@ static void ReadGraphOptions(XmlElement root)
     GetInt(Child(root, "LABELS"), "background", &gOptions.labelBackground);
     GetFlag(Child(root, "UNIT"), "value", &gOptions.unit);
     GetText(Child(Child(root, "FILES"), "NETPATH"), "value", OPTION_PATH_MAX, &gOptions.netPath);
-    GetInt(Child(root, "STATS"), "nbcan", &gStatChannelCount);
-    GetText(Child(root, "STATS"), "canaux", OPTION_STATS_MAX, &gStatChannelText);
+    GetInt(Child(root, "STATS"), "nbcan", &gStatChannels.count);
+    GetText(Child(root, "STATS"), "canaux", OPTION_STATS_MAX, &gStatChannels.text);
     GetText(Child(root, "REPORTS"), "canaux", OPTION_REPORTS_MAX, &gOptions.reportCanaux);
     XmlElement langue = Child(root, "LANGUE");
     if (langue) {
@@ -394,8 +393,8 @@ static void WriteValues(XmlElement root)
     SetInt(time, "top", gOptions.timeTop);
     SetInt(time, "left", gOptions.timeLeft);
     XmlElement stats = Need(root, "STATS");
-    SetInt(stats, "nbcan", gStatChannelCount);
-    SetText(stats, "canaux", gStatChannelText);
+    SetInt(stats, "nbcan", gStatChannels.count);
+    SetText(stats, "canaux", gStatChannels.text);
     SetInt(Need(root, "USEDEFAUT"), "val", gOptions.alwaysDefaultScreen);
 }
 

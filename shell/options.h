@@ -60,12 +60,6 @@ extern int32_t gPilotColours[4];
 /* The options file. */
 extern const char kOptionsFilePath[];
 
-/* The statistics channels as the options file keeps them (count and the
-** type codes joined by ':'); the statistics module builds its channel
-** pairs from them. */
-extern int gStatChannelCount;
-extern std::string gStatChannelText;
-
 /* The defaults of the options; alwaysDefaultScreen follows the name of
 ** gInterface at the time of the call. */
 void SetDefaultOptions();

@@ -26,9 +26,11 @@
 #include "shell/maininterface.h"
 #include "views/curseurs.h"
 #include "views/diags.h"
+#include "views/graphexy.h"
 #include "views/modeles.h"
 #include "views/pangraphes.h"
 #include "views/readouts.h"
+#include "views/statistic.h"
 
 /* ---- small helpers ------------------------------------------------------ */
 
@@ -416,10 +418,14 @@ int InitAbscissePage(PageGraphes *page)
     ForceTimeWithoutDistance(page);
     BuildXBase(page);
     if (page->slideX > 0 && page->panel > 0) {
+        /* The slide takes the whole window; it stays hidden on the pages
+        ** whose layout hides it (XY and statistics grids, bottom graph). */
+        int visible = 1;
+        GetCtrlAttribute(page->panel, page->slideX, ATTR_VISIBLE, &visible);
         SetCtrlAttribute(page->panel, page->slideX, ATTR_VISIBLE, 0);
         SetCtrlAttribute(page->panel, page->slideX, ATTR_MIN_VALUE, (double)page->zoomMin[0]);
         SetCtrlAttribute(page->panel, page->slideX, ATTR_MAX_VALUE, (double)page->zoomMax[0]);
-        SetCtrlAttribute(page->panel, page->slideX, ATTR_VISIBLE, 1);
+        SetCtrlAttribute(page->panel, page->slideX, ATTR_VISIBLE, visible);
     }
     return 1;
 }
@@ -535,7 +541,8 @@ void TraceCourbesGraphe(Graphe *graph)
         DrawTimeGraph(graph);
     else if (graph->type == GRAPHE_XY)
         DrawXYGraph(graph);
-    /* Statistics graphs draw their histogram themselves (statistic). */
+    else if (graph->type == GRAPHE_STAT)
+        DrawStatHistogram(graph, 1);
 }
 
 void AfficheValeurCourbe(Graphe *graph, int slot, float value)
@@ -576,12 +583,7 @@ static int ScaleDiagGraph(Graphe *graph, float xmin, float xmax)
 /* The graph's own autoscaled axes become the ranges of its slides. */
 static int ReadBackAutoScale(Graphe *graph)
 {
-    GraphScaling mode;
-    double a = 0, b = 0;
-    if (GetAxisScalingMode(graph->panel, graph->ctrl, GRAPH_Y_AXIS, &mode, &a, &b) == GRAPH_OK)
-        SetSlideRange(graph, graph->ySlide, a, b);
-    if (GetAxisScalingMode(graph->panel, graph->ctrl, GRAPH_X_AXIS, &mode, &a, &b) == GRAPH_OK)
-        SetSlideRange(graph, graph->xSlide, a, b);
+    majLimitesAxesXY(graph);
     return -1;
 }
 
@@ -631,8 +633,12 @@ static void WidenDegenerate(float *lo, float *hi)
 
 int MajEchellesGraphe(Graphe *graph, float xmin, float xmax)
 {
-    if (!graph || graph->ctrl <= 0 || graph->type == GRAPHE_STAT)
-        return -1;   /* statistics graphs are drawn by the statistics module */
+    if (!graph || graph->ctrl <= 0)
+        return -1;
+    if (graph->type == GRAPHE_STAT) {
+        DrawStatHistogram(graph, 1);   /* the histogram follows the window */
+        return -1;
+    }
     if (graph->ySlide > 0)
         SetCtrlAttribute(graph->panel, graph->ySlide, ATTR_VISIBLE, 1);
     if (graph->nbBits > 0)

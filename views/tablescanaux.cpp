@@ -23,6 +23,7 @@
 #include "views/curseurs.h"
 #include "views/diags.h"
 #include "views/gestiongraphes.h"
+#include "views/graphexy.h"
 #include "views/readouts.h"
 
 int gPilotColumnChosen = 0;
@@ -172,8 +173,10 @@ int DeposeCanalGraphe(PageGraphes *page, int column, int row, int panel, int con
         ScaleToPageWindow(graph, page);
         return 1;
     }
-    if (graph->type == GRAPHE_XY)
-        return -1;   /* the XY graphs take their channels from their own drop */
+    if (graph->type == GRAPHE_XY) {
+        DropChannelOnXY(graph, x, y, column, row, kind);
+        return 1;
+    }
     if (column > 1 && !channel)
         return -1;   /* that session lacks the row's channel */
     gCurrentPilot = gPilots[session];

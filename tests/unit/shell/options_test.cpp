@@ -8,6 +8,7 @@
 #include "shell/maininterface.h"
 #include "shell/options.h"
 #include "tests/fixtures/tempdir.h"
+#include "views/statistic.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ TEST_F(OptionsTest, WrittenFileIsWellFormedWhateverTheTextsHold)
     // Markup characters, control characters and a CP1252 byte (0xE9, é).
     gOptions.netPath = std::string("\\\\srv\\a&b <c> \"d\" 'e'\x01\x1b\t f\xE9");
     gInterfacePath = std::string("C:\\x\x02y.USE");
-    gStatChannelText = "12:40]]>";
+    gStatChannels.text = "12:40]]>";
     ASSERT_EQ(WriteOptionsFile(), 0);   // creates the file from its root text
 
     XmlDocument doc;
@@ -179,7 +180,7 @@ TEST_F(OptionsTest, WrittenFileIsWellFormedWhateverTheTextsHold)
     gOptions = AppOptions();
     ReadOptionsFile();
     EXPECT_EQ(gOptions.netPath, "\\\\srv\\a&b <c> \"d\" 'e'\t f\xC3\xA9");
-    EXPECT_EQ(gStatChannelText, "12:40]]>");
+    EXPECT_EQ(gStatChannels.text, "12:40]]>");
     EXPECT_EQ(StoredInterfacePath(), "C:\\xy.USE");
 }
 

@@ -1,0 +1,336 @@
+/*
+** Statistics and XY graphs on the "XY and stats" tab of the STANDARD
+** interface (graphs: 0 XY, 1 statistics, 2 statistics, 3 XY): histogram
+** bars and texts, typed and data ranges, the window bounded by each lap,
+** the statistics channel list, and the XY drop (axis by position, traces
+** of the dropped column, following the zoom).
+*/
+#include "tests/ui/views/viewsfixture.h"
+
+#include "platform/xmldoc.h"
+#include "shell/options.h"
+#include "views/graphexy.h"
+#include "views/readouts.h"
+#include "views/statistic.h"
+#include "views/tablescanaux.h"
+
+namespace {
+
+struct StatXYTest : ViewsTest {
+    PageGraphes *xyPage = nullptr;
+
+    void SetUp() override
+    {
+        ViewsTest::SetUp();
+        xyPage = gInterface.onglets[2].get();
+        ASSERT_EQ(xyPage->name, "XY and stats");
+        gCurrentPage = xyPage;
+    }
+    Graphe &XY() { return xyPage->graphes[0]; }
+    Graphe &Stat() { return xyPage->graphes[1]; }
+
+    /* Window [a, b] of the page at zoom level 1. */
+    void Zoom(float a, float b)
+    {
+        xyPage->niveauZoom = 1;
+        xyPage->zoomMin[1] = a;
+        xyPage->zoomMax[1] = b;
+    }
+
+    /* Pilot p's SPEED (10 Hz) over the first 100 samples of its shown lap:
+    ** `top` of them 10.0, the others 0.0. */
+    ChannelRecord *ShapeSpeed(int p, int top)
+    {
+        ChannelRecord *c = FindChannelByName(gPilots[p], "SPEED");
+        EXPECT_NE(c, nullptr);
+        EXPECT_EQ(c->rate, 10.0f);
+        const int start = gPilots[p]->currentLap->start[c->rateIndex];
+        for (int k = 0; k < 100; k++)
+            c->samples[(size_t)(start + k)] = k >= 100 - top ? 10.0f : 0.0f;
+        return c;
+    }
+
+    int Pixel(const Graphe &g, int x, int y)
+    {
+        int colour = -1;
+        EXPECT_EQ(CanvasGetPixel(g.panel, g.ctrl, x, y, &colour), 0) << x << "," << y;
+        return colour;
+    }
+    static double Field(const Graphe &g, int ctrl)
+    {
+        double v = 0;
+        GetCtrlVal(g.panel, ctrl, &v);
+        return v;
+    }
+    static int Row(const char *ident)
+    {
+        const std::vector<ChannelRecord *> &list = gPilots[0]->analogList;
+        for (size_t i = 0; i < list.size(); i++)
+            if (strcmp(list[i]->ident, ident) == 0)
+                return (int)i + 1;
+        return -1;
+    }
+};
+
+const int kRed = 0xFF0000, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+int RowTop(int k) { return 24 * (9 - k) + 13; }
+
+TEST_F(StatXYTest, HistogramOfOnePilotGivesTheBarsAndTextsOfItsBins)
+{
+    Load(1);
+    Graphe &g = Stat();
+    g.canal[0] = ShapeSpeed(0, 25);
+    Zoom(0.0f, 10.0f);   // 100 samples at 10 Hz
+    const float *first = nullptr;
+    ASSERT_EQ(StatWindowSamples(&g, 0, g.canal[0], &first), 100);
+    ApplyZoomWindow(xyPage);
+
+    int w = 0;
+    GetCtrlAttribute(g.panel, g.ctrl, ATTR_WIDTH, &w);
+    ASSERT_EQ(w, 420);
+    EXPECT_DOUBLE_EQ(Field(g, g.ctrlMaxi), 10.0);
+    EXPECT_DOUBLE_EQ(Field(g, g.ctrlMini), 0.0);
+    // Top bin 25 %, bottom bin 75 %: bars scaled to 75 + 5, 20 high.
+    const int top = (w - 175) * 25 / 80, bottom = (w - 175) * 75 / 80;
+    EXPECT_EQ(Pixel(g, 57, RowTop(9) + 12), kRed);
+    EXPECT_EQ(Pixel(g, 55 + top - 3, RowTop(9) + 12), kRed);
+    EXPECT_EQ(Pixel(g, 55 + top + 2, RowTop(9) + 12), kWhite);
+    EXPECT_EQ(Pixel(g, 55 + bottom - 3, RowTop(0) + 20), kRed);
+    EXPECT_EQ(Pixel(g, 55 + bottom + 2, RowTop(0) + 20), kWhite);
+    EXPECT_EQ(Pixel(g, 57, RowTop(5) + 12), kWhite);   // empty bin: no bar
+
+    StatBins b;
+    ComputeStatBins(first, 100, 0.0, 10.0, &b);
+    EXPECT_EQ(StatRowText(b, 9, 10.0f), "25.0% - 2.5s");
+    EXPECT_EQ(StatRowText(b, 0, 10.0f), "75.0% - 7.5s");
+    EXPECT_EQ(StatRowText(b, 4, 10.0f), "0.0% - 0.0s");
+    EXPECT_EQ(StatTitle(g.canal[0]), "SPEED (KM/H)");
+    ChannelRecord *gear = FindChannelByName(gPilots[0], "GEAR");
+    ASSERT_NE(gear, nullptr);
+    EXPECT_EQ(StatTitle(gear), "GEAR");
+}
+
+TEST_F(StatXYTest, EveryValueOfTheRangeFallsIntoExactlyOneBin)
+{
+    const float v[] = {0.0f, 0.999f, 1.0f, 5.0f, 9.99f, 10.0f, -0.1f, 10.1f, NAN};
+    StatBins b;
+    ComputeStatBins(v, 9, 0.0, 10.0, &b);
+    EXPECT_EQ(b.total, 6);
+    const int expected[10] = {2, 1, 0, 0, 0, 1, 0, 0, 0, 2};
+    for (int k = 0; k < 10; k++)
+        EXPECT_EQ(b.counts[k], expected[k]) << "bin " << k;
+    EXPECT_DOUBLE_EQ(b.centres[0], 0.5);
+    ComputeStatBins(v, 9, 3.0, 3.0, &b);   // no range: nothing counted, no division
+    EXPECT_EQ(b.total, 0);
+    EXPECT_EQ(b.percent[0], 0.0);
+}
+
+TEST_F(StatXYTest, TwoPilotsShareTheScaleWithHalfHighBars)
+{
+    Load(2);
+    Graphe &g = Stat();
+    ShapeSpeed(0, 25);
+    ShapeSpeed(1, 50);
+    AjouteCanalGraphe(&g, 1, Row("SPEED"), TABLE_KIND_DATA, 0);
+    ASSERT_NE(g.canal[1], nullptr);
+    Zoom(0.0f, 10.0f);
+    ApplyZoomWindow(xyPage);
+    // Largest share 75 % (pilot A's bottom bin): scale 80.
+    const int a = 245 * 25 / 80, b = 245 * 50 / 80;
+    const int yA = RowTop(9) + 2 + 5, yB = RowTop(9) + 13 + 5;
+    EXPECT_EQ(Pixel(g, 57, yA), kRed);
+    EXPECT_EQ(Pixel(g, 55 + a + 2, yA), kWhite);
+    EXPECT_EQ(Pixel(g, 57, yB), kBlue);
+    EXPECT_EQ(Pixel(g, 55 + b - 3, yB), kBlue);
+    EXPECT_EQ(Pixel(g, 55 + b + 2, yB), kWhite);
+}
+
+TEST_F(StatXYTest, TypedRangeRedrawsUntilTheNextScaling)
+{
+    Load(1);
+    Graphe &g = Stat();
+    g.canal[0] = ShapeSpeed(0, 25);
+    Zoom(0.0f, 10.0f);
+    ApplyZoomWindow(xyPage);
+    EXPECT_EQ(Pixel(g, 57, RowTop(9) + 12), kRed);
+
+    // Maximum 5: the tens are outside, every counted sample in bin 0.
+    ASSERT_EQ(SimulateUserValue(g.panel, g.ctrlMaxi, 5.0), 0);
+    EXPECT_DOUBLE_EQ(Field(g, g.ctrlMaxi), 5.0);
+    EXPECT_EQ(Pixel(g, 57, RowTop(9) + 12), kWhite);
+    EXPECT_EQ(Pixel(g, 57, RowTop(0) + 12), kRed);
+
+    // A minimum typed above the maximum is the same range the other way.
+    ASSERT_EQ(SimulateUserValue(g.panel, g.ctrlMini, 20.0), 0);
+    EXPECT_DOUBLE_EQ(Field(g, g.ctrlMini), 5.0);
+    EXPECT_DOUBLE_EQ(Field(g, g.ctrlMaxi), 20.0);
+    EXPECT_EQ(Pixel(g, 57, RowTop(3) + 12), kRed);   // the tens: (10 - 5) / 1.5 = bin 3
+
+    // Equal bounds: the canvas is cleared and the fields stay.
+    ASSERT_EQ(SimulateUserValue(g.panel, g.ctrlMini, 20.0), 0);
+    EXPECT_EQ(Pixel(g, 57, RowTop(3) + 12), kWhite);
+    EXPECT_DOUBLE_EQ(Field(g, g.ctrlMini), 20.0);
+
+    // The next scaling takes the data range again.
+    ApplyZoomWindow(xyPage);
+    EXPECT_DOUBLE_EQ(Field(g, g.ctrlMini), 0.0);
+    EXPECT_DOUBLE_EQ(Field(g, g.ctrlMaxi), 10.0);
+}
+
+TEST_F(StatXYTest, WindowNeverReachesIntoTheNextLap)
+{
+    Load(2);
+    Graphe &g = Stat();
+    for (const char *ident : {"SPEED", "THROTTLE", "SUSP_FL"}) {
+        ChannelRecord *c = FindChannelByName(gPilots[0], ident);
+        ASSERT_NE(c, nullptr) << ident;
+        const LapRecord *lap = gPilots[0]->currentLap;
+        // The whole window runs to the longer of the two shown laps.
+        xyPage->niveauZoom = 0;
+        xyPage->zoomMax[0] = std::max(xyPage->zoomMax[0], lap->count[7] / 200.0f + 5.0f);
+        const float *first = nullptr;
+        const long n = StatWindowSamples(&g, 0, c, &first);
+        EXPECT_LE(n, lap->count[c->rateIndex]) << ident;
+        EXPECT_GE(n, lap->count[c->rateIndex] - 1) << ident;   // the window's end is its last 200 Hz tick
+        EXPECT_EQ(first, c->samples.data() + lap->start[c->rateIndex]) << ident;
+    }
+}
+
+TEST_F(StatXYTest, StatisticsListKeepsTheCodesPilotAHas)
+{
+    Load(2);
+    struct Case {
+        const char *text;
+        int count;
+        const char *text2;
+        int count2;
+    } cases[] = {
+        {"1:9999:3", 3, "1:3", 2},     // pilot A has no channel of type 9999
+        {"1:3", 5, "1:3", 2},          // fewer codes than the count
+        {"1:3:2", 2, "1:3", 2},        // only as many codes as the count
+        {"x:2", 2, "2", 1},            // a token that is not a number
+        {"4:5", -1, "4:5", 0},         // a negative count: nothing, text kept
+        {"", 0, "", 0},
+    };
+    for (const Case &c : cases) {
+        gStatChannels.text = c.text;
+        gStatChannels.count = c.count;
+        InitStatChannels();
+        EXPECT_EQ(gStatChannels.text, c.text2) << c.text;
+        EXPECT_EQ(gStatChannels.count, c.count2) << c.text;
+        ASSERT_EQ(gStatChannels.pairs.size(), (size_t)c.count2);
+        for (size_t i = 0; i < gStatChannels.pairs.size(); i++) {
+            EXPECT_EQ(gStatChannels.pairs[i].a->type, gStatChannels.codes[i]);
+            ASSERT_NE(gStatChannels.pairs[i].b, nullptr);
+            EXPECT_EQ(gStatChannels.pairs[i].b->fileIndex, 1);
+        }
+    }
+
+    // A channel dropped on the list is added and kept in the options file.
+    gStatChannels.text = "1";
+    gStatChannels.count = 1;
+    InitStatChannels();
+    EXPECT_EQ(DeposeCanalStatistiques(TABLE_KIND_DATA, Row("RPM")), 1);
+    EXPECT_EQ(DeposeCanalStatistiques(TABLE_KIND_DATA, 999), 0);
+    EXPECT_EQ(gStatChannels.text, "1:2");
+    XmlDocument doc;
+    ASSERT_TRUE(XmlLoadFile(&doc, HostPath(kOptionsFilePath)));
+    XmlElement stats = XmlFirstChild(XmlRoot(doc), "STATS");
+    std::string canaux;
+    ASSERT_TRUE(XmlGetAttr(stats, "canaux", &canaux));
+    EXPECT_EQ(canaux, "1:2");
+}
+
+TEST_F(StatXYTest, DropNearAnEdgeNamesThatAxis)
+{
+    Load(1);
+    Graphe &g = XY();
+    int top = 0, left = 0, height = 0, width = 0;
+    GetCtrlAttribute(g.panel, g.ctrl, ATTR_TOP, &top);
+    GetCtrlAttribute(g.panel, g.ctrl, ATTR_LEFT, &left);
+    GetCtrlAttribute(g.panel, g.ctrl, ATTR_HEIGHT, &height);
+    GetCtrlAttribute(g.panel, g.ctrl, ATTR_WIDTH, &width);
+    const int bottom = top + height;
+    struct {
+        int x, y, namesY;
+    } cases[] = {
+        {left + 5, top + height / 2, 1},
+        {left + width / 2, bottom - 5, 0},
+        {left + 40, bottom - 40, 0},   // as far from both edges: x
+        {left + 39, bottom - 40, 1},
+        {left + width / 2, bottom + 2, 0},   // under the graph, on its X slide
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DropNamesYAxis(&g, c.x, c.y), c.namesY) << c.x - left << "," << bottom - c.y;
+}
+
+TEST_F(StatXYTest, XYTracesOfBothSessionsFollowTheWindow)
+{
+    Load(2);
+    Graphe &g = XY();
+    MemoPositionsGraphes(xyPage);
+    const int top = g.top, left = g.left, height = g.height, width = g.width;
+    // First drop: the y axis is named, no trace yet.
+    ASSERT_EQ(DeposeCanalGraphe(xyPage, 1, Row("ACC_LAT"), gDataPanel, 0, left + 3, top + height / 2), 1);
+    EXPECT_EQ(g.chnameY, "ACC_LAT");
+    EXPECT_EQ(g.nbcourbes, 0);
+    EXPECT_EQ(Text(g.panel, g.ctrlString[0]), "Y: ACC_LAT");
+    // Second drop names x: one trace per session, templates 4 and 5.
+    ASSERT_EQ(DeposeCanalGraphe(xyPage, 1, Row("SPEED"), gDataPanel, 0, left + width / 2, top + height - 3), 1);
+    EXPECT_EQ(g.chnameX, "SPEED");
+    ASSERT_EQ(g.nbcourbes, 2);
+    for (int p = 0; p < 2; p++) {
+        const Courbe &c = *g.courbes[p];
+        EXPECT_EQ(c.canal->fileIndex, p);
+        EXPECT_STREQ(c.canalX->ident, "SPEED");
+        EXPECT_EQ(c.couleur, gCurveStyles[4 + p].couleur);
+        EXPECT_EQ(c.typepoints, gCurveStyles[4 + p].typepoints);
+        // ACC_LAT (50 Hz) paired with SPEED (10 Hz) over the whole lap.
+        EXPECT_EQ(c.n, gPilots[p]->currentLap->count[c.canal->rateIndex] - 1);
+    }
+    EXPECT_EQ(Text(g.panel, g.ctrlString[1]), "X: SPEED");
+    // The X slide takes the x axis range.
+    GraphScaling mode;
+    double lo = 0, hi = 0, smin = 0, smax = 0;
+    GetAxisScalingMode(g.panel, g.ctrl, GRAPH_X_AXIS, &mode, &lo, &hi);
+    GetCtrlAttribute(g.panel, g.xSlide, ATTR_MIN_VALUE, &smin);
+    GetCtrlAttribute(g.panel, g.xSlide, ATTR_MAX_VALUE, &smax);
+    EXPECT_DOUBLE_EQ(smin, lo);
+    EXPECT_DOUBLE_EQ(smax, hi);
+
+    // Zooming in keeps the window's samples only; the whole lap comes back.
+    Zoom(10.0f, 30.0f);
+    ApplyZoomWindow(xyPage);
+    ASSERT_EQ(g.nbcourbes, 2);
+    EXPECT_EQ(g.courbes[0]->n, 1000);
+    xyPage->niveauZoom = 0;
+    ApplyZoomWindow(xyPage);
+    EXPECT_EQ(g.courbes[0]->n, gPilots[0]->currentLap->count[g.courbes[0]->canal->rateIndex] - 1);
+
+    // A drop from pilot B's column names the axis by pilot A's row and
+    // rebuilds pilot B's trace alone.
+    ASSERT_EQ(DeposeCanalGraphe(xyPage, 3, Row("THROTTLE"), gDataPanel, 0, left + 3, top + height / 2), 1);
+    EXPECT_EQ(g.chnameY, "THROTTLE");
+    ASSERT_EQ(g.nbcourbes, 1);
+    EXPECT_EQ(g.courbes[0]->canal->fileIndex, 1);
+    EXPECT_EQ(g.courbes[0]->couleur, gCurveStyles[5].couleur);
+
+    // The cursors mark the traces at the last session's cursor index.
+    DeplaceCurseurs(xyPage, 20.0f, 5, 0.0f);
+    const Courbe &c = *g.courbes[0];
+    const int j = (int)std::trunc(xyPage->indexCurseur[1][7] * (std::max(c.canal->rate, c.canalX->rate) / 200.0f));
+    EXPECT_FLOAT_EQ((float)CursorX(g, 1), c.x[(size_t)j]);
+    EXPECT_FLOAT_EQ((float)CursorY(g, 1), c.y[(size_t)j]);
+}
+
+TEST_F(StatXYTest, GridPagesKeepTheirXSlideHidden)
+{
+    Load(1);
+    for (auto &p : gInterface.onglets) {
+        int visible = -1;
+        GetCtrlAttribute(p->panel, p->slideX, ATTR_VISIBLE, &visible);
+        EXPECT_EQ(visible, p->layout < 3 ? 1 : 0) << p->name;
+    }
+}
+
+}  // namespace
