@@ -21,7 +21,7 @@ static const char *const kPendingControl[] = {
     "Menu_ChannelSetup", "Menu_Gotomax", "Menu_Gotomin", "Menu_MinMax", "Menu_Trace",
     "Menu_Zero2Cursor", "MinMaxPasZoom", "MoveLeft", "MoveRight",
     "NewSplitSet",
-    "OkInfo", "OpenSplitSet",
+    "OpenSplitSet",
     "SaveSplitSet", "SelectSplitSetListe", "ShiftIntervalle",
     "ShowScale", "TableSplitClick",
     "gestiongraphesplit",
@@ -30,13 +30,13 @@ static const char *const kPendingControl[] = {
 /* Panel callbacks (panel, event, ...). "CloseSplitMan" is both: the Close
 ** button and the close box of the split manager. */
 static const char *const kPendingPanel[] = {
-    "CancelMinMax", "CloseSplitMan", "ContextMenuClose", "FloatMinimize",
-    "GestionZoomPanel",
+    "CancelMinMax", "CloseSplitMan", "ContextMenuClose", 
+    
 };
 
 /* Menu callbacks (menu bar, item, data, panel). */
 static const char *const kPendingMenu[] = {
-    "SelectSplitSet", "SessionInfo",
+    "SelectSplitSet",
     "ShowSplitMan",
 };
 

@@ -71,6 +71,7 @@ static int NewStatField(int panel, double value)
     SetCtrlAttribute(panel, ctrl, ATTR_PRECISION, 1);
     SetCtrlAttribute(panel, ctrl, ATTR_INCR_VALUE, 1.0);
     SetCtrlAttribute(panel, ctrl, ATTR_CHECK_RANGE, 0);
+    SetCtrlAttribute(panel, ctrl, ATTR_SHOW_INCDEC_ARROWS, 0);   /* the whole value shows in 55 pixels */
     SetCtrlVal(panel, ctrl, value);
     return ctrl;
 }

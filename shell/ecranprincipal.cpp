@@ -15,6 +15,7 @@
 #include "shell/maininterface.h"
 #include "shell/menus.h"
 #include "shell/presets.h"
+#include "shell/sessioninfo.h"
 #include "shell/options.h"
 #include "views/curseurs.h"
 #include "views/gestiontours.h"
@@ -60,6 +61,9 @@ int ShowMap(int panel, int control, int event, void *callbackData, int eventData
     } else {
         DisplayPanel(gFloatMapPanel);
         gMapShown = 1;
+        KeepFloatingPanelOnScreen(gFloatMapPanel);
+        GetPanelAttribute(gFloatMapPanel, ATTR_LEFT, &gOptions.mapLeft);
+        GetPanelAttribute(gFloatMapPanel, ATTR_TOP, &gOptions.mapTop);
     }
     ConnectGoogleEarth();
     return 0;
@@ -76,6 +80,7 @@ int ShowData(int panel, int control, int event, void *callbackData, int eventDat
         HidePanel(gDataWindowPanel);
     else
         DisplayPanel(gDataWindowPanel);
+    KeepFloatingPanelOnScreen(gDataWindowPanel);
     return 0;
 }
 
@@ -128,6 +133,7 @@ void RegisterShellCallbacks()
     RegisterZoomCallbacks();
     RegisterTableCallbacks();
     RegisterStatCallbacks();
+    RegisterSessionInfoCallbacks();
     RegisterDataManagerCallbacks();
     RegisterExportCallbacks();
     RegisterInterfaceSetupCallbacks();

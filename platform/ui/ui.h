@@ -75,6 +75,7 @@ enum UiAttribute {
     ATTR_PRECISION,           /* decimals */
     ATTR_MIN_VALUE, ATTR_MAX_VALUE, ATTR_INCR_VALUE,   /* double (int accepted) */
     ATTR_CHECK_RANGE,         /* 1 clamps user and code values into the range */
+    ATTR_SHOW_INCDEC_ARROWS,  /* numeric: 0 hides the up and down arrows */
     /* strings */
     ATTR_MAX_ENTRY_LENGTH,
     /* identity and callbacks */

@@ -280,6 +280,12 @@ int SetCtrlAttribute(int panel, int control, int attribute, int value)
     case ATTR_MIN_VALUE: case ATTR_MAX_VALUE: case ATTR_INCR_VALUE:
         return SetCtrlAttribute(panel, control, attribute, (double)value);
     case ATTR_CHECK_RANGE: c->checkRange = value != 0; ApplyNumericRange(c); return 0;
+    case ATTR_SHOW_INCDEC_ARROWS:
+        if (auto *sb = qobject_cast<QAbstractSpinBox *>(c->body.data())) {
+            sb->setButtonSymbols(value ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
+            return 0;
+        }
+        break;
     case ATTR_MAX_ENTRY_LENGTH:
         c->maxLength = std::max(0, value);
         if (auto *le = qobject_cast<QLineEdit *>(c->body.data())) le->setMaxLength(value > 0 ? value : 32767);
@@ -421,6 +427,12 @@ int GetCtrlAttribute(int panel, int control, int attribute, int *value)
           : (c->kind == CTRL_STRING || c->kind == CTRL_TEXT_BOX || c->kind == CTRL_TEXT_MSG) ? VAL_STRING : VAL_INTEGER;
         break;
     case ATTR_CHECK_RANGE: v = c->checkRange; break;
+    case ATTR_SHOW_INCDEC_ARROWS: {
+        auto *sb = qobject_cast<QAbstractSpinBox *>(c->body.data());
+        if (!sb) goto bad;
+        v = sb->buttonSymbols() != QAbstractSpinBox::NoButtons;
+        break;
+    }
     case ATTR_MAX_ENTRY_LENGTH: v = c->maxLength; break;
     case ATTR_CTRL_KIND: v = c->kind; break;
     case ATTR_CTRL_INDEX: if (!IsList(c->kind)) goto bad; v = ListIndex(c); break;

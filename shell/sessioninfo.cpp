@@ -1,0 +1,260 @@
+/*
+** Session information and the floating windows (see sessioninfo.h).
+** Owns no state; gMapShown and gSimShown live in Initialisation.
+*/
+#include "shell/sessioninfo.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/text.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/uitable.h"
+#include "session/OpenZuvFile.h"
+#include "session/error.h"
+#include "shell/Initialisation.h"
+#include "shell/InitialisationDesTables.h"
+#include "shell/clavier.h"
+#include "shell/help.h"
+#include "session/selectiondestests.h"
+#include "uir/ecranprincipal.h"
+#include "uir/options.h"
+#include "views/gestiontours.h"
+
+static const char *Msg(int index)
+{
+    return gMessages ? gMessages[index] : gMessageTableEn[index];
+}
+
+/* ---- filling the popup -------------------------------------------------- */
+
+std::string SessionLengthText(int samples200)
+{
+    const int s = std::max(samples200, 0) / 200;
+    const int hours = s / 3600, minutes = (s - 3600 * hours) / 60, seconds = s - 3600 * hours - 60 * minutes;
+    return CFormat("%02dh%02dmin%02ds", hours, minutes, seconds);
+}
+
+void FillSessionInfo(int panel, const PilotSession *pilot)
+{
+    if (panel <= 0 || !pilot)
+        return;
+    SetCtrlVal(panel, INFO_PILOT, std::string("Pilot ") + pilot->label);
+    SetCtrlVal(panel, INFO_SESSION, std::string(gSessionName));
+    SetCtrlVal(panel, INFO_TRACK, std::string(gTrackName));
+    SetCtrlVal(panel, INFO_TIME, std::string(pilot->time));
+    SetCtrlVal(panel, INFO_DATE, std::string(pilot->date));
+    SetCtrlVal(panel, INFO_NAME, std::string(pilot->name));
+    SetCtrlVal(panel, INFO_DESCRIPTION, std::string());
+    SetCtrlVal(panel, INFO_DESCRIPTION, std::string(pilot->comment));
+    SetCtrlVal(panel, INFO_BESTLAP, std::string(pilot->bestLap ? pilot->bestLap->timeText : ""));
+    SetCtrlVal(panel, INFO_NBLAPS, pilot->nbLaps);
+    SetCtrlVal(panel, INFO_PERIMETER, (int)pilot->wheelCircumference);
+    SetCtrlVal(panel, INFO_SESSIONTIME, SessionLengthText(pilot->sampleCount[7]));
+    SetCtrlVal(panel, INFO_NBDENTS, (int)pilot->wheelPulses);
+    SetCtrlVal(panel, INFO_NUMPILOT, pilot->fileIndex);
+    SetCtrlVal(panel, INFO_NBSUSPS, pilot->nbSusp);
+    SetCtrlVal(panel, INFO_MEMSTATUS, (int)pilot->memStatus);
+    SetCtrlVal(panel, INFO_NBDIAGS, pilot->nbBitField);
+    SetCtrlVal(panel, INFO_NBCHANNELS, pilot->nbAnalog);
+    SetCtrlVal(panel, INFO_IMPERIAL, std::string(pilot->imperial == 1 ? "Imperial" : "Metric"));
+    int rows = 0;
+    GetNumTableRows(panel, INFO_TABLE_LAP, &rows);
+    if (rows > 0)
+        DeleteTableRows(panel, INFO_TABLE_LAP, 1, rows);
+    if (pilot->nbLaps > 0)
+        InsertTableRows(panel, INFO_TABLE_LAP, -1, pilot->nbLaps);
+    for (int i = 0; i < pilot->nbLaps && i < (int)pilot->laps.size(); i++)
+        SetTableCellVal(panel, INFO_TABLE_LAP, UiCell{1, i + 1}, std::string(pilot->laps[(size_t)i].timeText));
+}
+
+void SessionInfo(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    (void)menuBar, (void)callbackData, (void)panel;
+    const int p = menuItem == MENUBAR_SESSION_SESSION_PILOTB ? 1 : 0;
+    if (gInfoPanel <= 0 || p >= gNbPilots || !gPilots[p])
+        return;   /* pilot B with one session open: nothing */
+    FillSessionInfo(gInfoPanel, gPilots[p]);
+    InstallPopup(gInfoPanel);
+}
+
+/* ---- writing back --------------------------------------------------------- */
+
+/* A text field's value, cut after maxChars characters (never inside one). */
+static std::string Field(int panel, int ctrl, size_t maxChars)
+{
+    std::string s;
+    GetCtrlVal(panel, ctrl, &s);
+    size_t chars = 0, i = 0;
+    for (; i < s.size(); i++)
+        if (((unsigned char)s[i] & 0xC0) != 0x80 && chars++ == maxChars)
+            break;
+    return s.substr(0, i);
+}
+
+PilotSession *ReadSessionInfo(int panel)
+{
+    int p = 0;
+    GetCtrlVal(panel, INFO_NUMPILOT, &p);
+    if (p < 0 || p > 1 || p >= gNbPilots || !gPilots[p])
+        return nullptr;
+    PilotSession *pilot = gPilots[p];
+    snprintf(pilot->name, sizeof pilot->name, "%s", Field(panel, INFO_NAME, 32).c_str());
+    snprintf(pilot->date, sizeof pilot->date, "%s", Field(panel, INFO_DATE, 10).c_str());
+    snprintf(pilot->time, sizeof pilot->time, "%s", Field(panel, INFO_TIME, 5).c_str());
+    snprintf(pilot->comment, sizeof pilot->comment, "%s", Field(panel, INFO_DESCRIPTION, 255).c_str());
+    int perimeter = 0;
+    GetCtrlVal(panel, INFO_PERIMETER, &perimeter);
+    pilot->wheelCircumference = (uint32_t)std::clamp(perimeter, 0, 65535);
+    return pilot;
+}
+
+/* A text as the file holds it: CP1252, cut to the field, zeros after it. */
+static ZuvPatch TextPatch(int64_t offset, const char *utf8, size_t size)
+{
+    ZuvPatch p;
+    p.offset = offset;
+    const std::string bytes = Utf8ToCp1252(utf8);
+    p.bytes.assign(size, 0);
+    memcpy(p.bytes.data(), bytes.data(), std::min(bytes.size(), size));
+    return p;
+}
+
+std::vector<ZuvPatch> SessionInfoPatches(const PilotSession *pilot)
+{
+    const uint32_t c = pilot->wheelCircumference & 0xFFFF;
+    return {
+        TextPatch(0x010, pilot->name, 32),
+        TextPatch(0x030, pilot->date, 10),
+        {0x03A, {'_'}},
+        TextPatch(0x03B, pilot->time, 5),
+        TextPatch(0x100, pilot->comment, 255),
+        {0x2E0, {(uint8_t)(c & 0xFF), (uint8_t)(c >> 8)}},
+        {0x2F2, {pilot->wheelPulses}},
+    };
+}
+
+int WriteSessionInfoHeader(const PilotSession *pilot)
+{
+    if (!pilot || !pilot->filePath[0])
+        return -1;
+    return WriteZuvPatches(pilot->filePath, SessionInfoPatches(pilot)) == 0 ? 0 : -1;
+}
+
+int OkInfo(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event != EVENT_COMMIT)
+        return 0;
+    int p = 0;
+    GetCtrlVal(panel, INFO_NUMPILOT, &p);
+    if (p < 0 || p > 1 || p >= gNbPilots || !gPilots[p])
+        return 0;
+    /* the edited fields as the record held them */
+    struct Kept {
+        char name[sizeof PilotSession::name], date[sizeof PilotSession::date], time[sizeof PilotSession::time];
+        char comment[sizeof PilotSession::comment];
+        uint32_t circumference;
+    } before;
+    const PilotSession *old = gPilots[p];
+    memcpy(before.name, old->name, sizeof before.name);
+    memcpy(before.date, old->date, sizeof before.date);
+    memcpy(before.time, old->time, sizeof before.time);
+    memcpy(before.comment, old->comment, sizeof before.comment);
+    before.circumference = old->wheelCircumference;
+    PilotSession *pilot = ReadSessionInfo(panel);
+    if (!pilot || WriteSessionInfoHeader(pilot) != 0) {
+        /* Nothing was written: the record keeps what the file holds and the
+        ** popup stays open with the user's entries. */
+        if (pilot) {
+            memcpy(pilot->name, before.name, sizeof pilot->name);
+            memcpy(pilot->date, before.date, sizeof pilot->date);
+            memcpy(pilot->time, before.time, sizeof pilot->time);
+            memcpy(pilot->comment, before.comment, sizeof pilot->comment);
+            pilot->wheelCircumference = before.circumference;
+        }
+        MessagePopup(Msg(0), Msg(7));
+        return 0;
+    }
+    RemovePopup(0);
+    LoadPilotsAndDisplay();
+    return 0;
+}
+
+/* ---- floating windows --------------------------------------------------------- */
+
+void KeepRectOnScreen(int top, int left, int width, int height, int screenW, int screenH, int *newTop,
+                      int *newLeft)
+{
+    *newTop = top;
+    *newLeft = left;
+    if (std::abs(left + width) > screenW - 1)
+        *newLeft = screenW - width;
+    if (std::abs(top + height) > screenH - 1)
+        *newTop = screenH - height;
+    if (top < 20)
+        *newTop = 20;
+    if (left < 1)
+        *newLeft = 1;
+}
+
+int KeepFloatingPanelOnScreen(int panel)
+{
+    int top = 0, left = 0, width = 0, height = 0;
+    if (GetPanelAttribute(panel, ATTR_TOP, &top) != 0 || GetPanelAttribute(panel, ATTR_LEFT, &left) != 0 ||
+        GetPanelAttribute(panel, ATTR_WIDTH, &width) != 0 || GetPanelAttribute(panel, ATTR_HEIGHT, &height) != 0)
+        return 0;
+    int t = top, l = left;
+    KeepRectOnScreen(top, left, width, height, gScreenWidth, gScreenHeight, &t, &l);
+    if (t != top || l != left)
+        SetPanelPos(panel, t, l);
+    return 0;
+}
+
+int FloatMinimize(int panel, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)callbackData, (void)eventData2;
+    switch (event) {
+    case EVENT_KEYPRESS:
+        switch (GetKeyPressEventVirtualKey(eventData1)) {
+        case VAL_PAGE_DOWN_VKEY: StepFocusedLap(-1); return 1;
+        case VAL_PAGE_UP_VKEY: StepFocusedLap(1); return 1;
+        case VAL_F1_VKEY: ShowHelpPage(gHelpContext); return 1;
+        case VAL_LEFT_ARROW_VKEY: StepCursor(-1); return 1;
+        case VAL_RIGHT_ARROW_VKEY: StepCursor(1); return 1;
+        default: return 0;
+        }
+    case EVENT_GOT_FOCUS:
+        DisplayPanel(panel);
+        return 0;
+    case EVENT_CLOSE: {
+        int visible = 0;
+        GetPanelAttribute(panel, ATTR_VISIBLE, &visible);
+        if (visible)
+            HidePanel(panel);
+        else
+            DisplayPanel(panel);
+        if (panel == gFloatMapPanel)
+            gMapShown = visible ? 0 : 1;
+        else if (panel == gSimulationPanel)
+            gSimShown = visible ? 0 : 1;
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+int GestionZoomPanel(int panel, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)event, (void)callbackData, (void)eventData1, (void)eventData2;
+    return 0;
+}
+
+void RegisterSessionInfoCallbacks()
+{
+    RegisterCallback("SessionInfo", SessionInfo);
+    RegisterCallback("OkInfo", OkInfo);
+    RegisterCallback("FloatMinimize", FloatMinimize);
+    RegisterCallback("GestionZoomPanel", GestionZoomPanel);
+}

@@ -1,0 +1,165 @@
+/*
+** Session information popup (fill, write-back into the header at its
+** fixed offsets, a failed write) and the floating windows (keys, close box,
+** keep-on-screen rule).
+*/
+#include "tests/ui/views/viewsfixture.h"
+
+#include <cstdio>
+
+#include "shell/clavier.h"
+#include "shell/options.h"
+#include "shell/sessioninfo.h"
+#include "uir/ecranprincipal.h"
+#include "uir/options.h"
+
+namespace {
+
+std::vector<uint8_t> FileBytes(const std::string &path)
+{
+    std::string s = ReadWholeFile(path);
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+struct SessionInfoTest : ViewsTest {
+    static int Visible(int panel)
+    {
+        int v = -1;
+        GetPanelAttribute(panel, ATTR_VISIBLE, &v);
+        return v;
+    }
+};
+
+TEST_F(SessionInfoTest, LengthOfASessionInHoursMinutesSeconds)
+{
+    const struct {
+        int samples;
+        const char *text;
+    } cases[] = {{780600, "01h05min03s"}, {0, "00h00min00s"}, {199, "00h00min00s"}, {200 * 59, "00h00min59s"},
+                 {200 * 36000, "10h00min00s"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(SessionLengthText(c.samples), c.text) << c.samples;
+}
+
+TEST_F(SessionInfoTest, EditedHeaderIsWrittenAtItsFieldsAndReadBack)
+{
+    Load(1);
+    gScreenState = 1;
+    const std::string path = HostPath(gPilotFilePath[0]);
+    const std::vector<uint8_t> before = FileBytes(path);
+    SessionInfo(0, MENUBAR_SESSION_SESSION_PILOTA, nullptr, 0);
+    ASSERT_EQ(Visible(gInfoPanel), 1);
+    EXPECT_EQ(Text(gInfoPanel, INFO_NAME), gPilots[0]->name);
+    EXPECT_EQ(Text(gInfoPanel, INFO_SESSIONTIME), SessionLengthText(gPilots[0]->sampleCount[7]));
+    EXPECT_EQ(Text(gInfoPanel, INFO_PILOT), "Pilot A");
+    int rows = 0;
+    GetNumTableRows(gInfoPanel, INFO_TABLE_LAP, &rows);
+    EXPECT_EQ(rows, gPilots[0]->nbLaps);
+
+    // A short date must not shift the time; only the comment really changes.
+    SetCtrlVal(gInfoPanel, INFO_DATE, std::string("2015-6-1"));
+    SetCtrlVal(gInfoPanel, INFO_TIME, std::string("10-30"));
+    SetCtrlVal(gInfoPanel, INFO_NAME, std::string("Kim"));
+    SetCtrlVal(gInfoPanel, INFO_DESCRIPTION, std::string("Dry, 24 \xC2\xB0" "C"));
+    SetCtrlVal(gInfoPanel, INFO_PERIMETER, 1987);
+    ASSERT_EQ(SimulateClick(gInfoPanel, INFO_OK), 0);
+    EXPECT_EQ(Visible(gInfoPanel), 0);
+
+    const std::vector<uint8_t> after = FileBytes(path);
+    ASSERT_EQ(after.size(), before.size());
+    std::vector<uint8_t> expected = before;
+    auto put = [&](size_t at, const std::string &text, size_t size) {
+        for (size_t i = 0; i < size; i++)
+            expected[at + i] = i < text.size() ? (uint8_t)text[i] : 0;
+    };
+    put(0x010, "Kim", 32);
+    put(0x030, "2015-6-1", 10);
+    put(0x03A, "_", 1);
+    put(0x03B, "10-30", 5);
+    put(0x100, "Dry, 24 \xB0" "C", 255);
+    expected[0x2E0] = 1987 & 0xFF;
+    expected[0x2E1] = 1987 >> 8;
+    expected[0x2F2] = gPilots[0]->wheelPulses;
+    for (size_t i = 0; i < after.size(); i++)
+        ASSERT_EQ(after[i], expected[i]) << "byte 0x" << std::hex << i;
+    // The sessions were opened again from the file.
+    EXPECT_STREQ(gPilots[0]->name, "Kim");
+    EXPECT_STREQ(gPilots[0]->date, "2015-6-1");
+    EXPECT_STREQ(gPilots[0]->time, "10-30");
+    EXPECT_EQ(gPilots[0]->wheelCircumference, 1987u);
+}
+
+TEST_F(SessionInfoTest, FailedWriteIsReportedAndThePopupStaysOpen)
+{
+    Load(2);
+    gScreenState = 1;
+    SessionInfo(0, MENUBAR_SESSION_SESSION_PILOTB, nullptr, 0);
+    EXPECT_EQ(Text(gInfoPanel, INFO_PILOT), "Pilot B");
+    const std::string name = gPilots[1]->name;
+    const std::string path = HostPath(gPilotFilePath[1]);
+    ASSERT_EQ(rename(path.c_str(), (path + ".away").c_str()), 0);
+    SetCtrlVal(gInfoPanel, INFO_NAME, std::string("Nobody"));
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    ASSERT_EQ(SimulateClick(gInfoPanel, INFO_OK), 0);
+    EXPECT_EQ(PendingPopupAnswers(), 0);
+    ASSERT_FALSE(ShownPopups().empty());
+    EXPECT_EQ(ShownPopups().back().kind, POPUP_MESSAGE);
+    EXPECT_EQ(Visible(gInfoPanel), 1);
+    EXPECT_EQ(gPilots[1]->name, name);
+    RemovePopup(0);
+
+    // With one session open, Pilot B shows nothing.
+    Load(1);
+    SessionInfo(0, MENUBAR_SESSION_SESSION_PILOTB, nullptr, 0);
+    EXPECT_EQ(Visible(gInfoPanel), 0);
+}
+
+TEST_F(SessionInfoTest, WindowsAreKeptOnTheScreen)
+{
+    const struct {
+        int top, left, width, height, newTop, newLeft;
+    } cases[] = {
+        {100, 1800, 300, 200, 100, 1620},   // right edge past the screen
+        {900, 100, 300, 300, 780, 100},     // bottom edge past it
+        {10, 100, 300, 200, 20, 100},       // too near the top
+        {100, -50, 300, 200, 100, 1},       // left of the screen
+        {100, 100, 300, 200, 100, 100},     // inside: unchanged
+    };
+    for (const auto &c : cases) {
+        int t = 0, l = 0;
+        KeepRectOnScreen(c.top, c.left, c.width, c.height, 1920, 1080, &t, &l);
+        EXPECT_EQ(t, c.newTop) << c.top << "," << c.left;
+        EXPECT_EQ(l, c.newLeft) << c.top << "," << c.left;
+    }
+}
+
+TEST_F(SessionInfoTest, FloatingWindowKeysStepTheCursorAndCloseHides)
+{
+    Load(1);
+    gScreenState = 1;
+    gCurrentPage = page;
+    page->niveauZoom = 1;
+    page->zoomMin[1] = 100.0f;
+    page->zoomMax[1] = 200.0f;
+    page->curseur = 101.0f;
+    for (int panel : {gChannelsPanel, gDataWindowPanel, gFloatMapPanel}) {
+        ASSERT_GT(panel, 0);
+        page->curseur = 150.0f;
+        FloatMinimize(panel, EVENT_KEYPRESS, nullptr, VAL_LEFT_ARROW_VKEY, 0);
+        EXPECT_FLOAT_EQ(page->curseur, 148.0f);   // a fiftieth of the window
+        FloatMinimize(panel, EVENT_KEYPRESS, nullptr, VAL_RIGHT_ARROW_VKEY, 0);
+        EXPECT_FLOAT_EQ(page->curseur, 150.0f);
+    }
+    RunPending();
+
+    // The map's close box hides it without storing its position.
+    DisplayPanel(gFloatMapPanel);
+    gMapShown = 1;
+    gOptions.mapLeft = 7;
+    FloatMinimize(gFloatMapPanel, EVENT_CLOSE, nullptr, 0, 0);
+    EXPECT_EQ(gMapShown, 0);
+    EXPECT_EQ(Visible(gFloatMapPanel), 0);
+    EXPECT_EQ(gOptions.mapLeft, 7);
+}
+
+}  // namespace
