@@ -15,23 +15,16 @@ static void PendingMenu(int, int, void *, int) {}
 
 /* Control callbacks (panel, control, event, ...). */
 static const char *const kPendingControl[] = {
-    "AppendSplit", "ApplyBeacon",
-    "ChangeAbsDelta", "ChangeColor",
-    "CloseSplitMan", "ConfirmSplitSet", "ContextZoom", "Delete", "DeleteSplit",
-    "Menu_ChannelSetup", "Menu_Gotomax", "Menu_Gotomin", "Menu_MinMax", "Menu_Trace",
-    "Menu_Zero2Cursor", "MinMaxPasZoom", "MoveLeft", "MoveRight",
-    "NewSplitSet",
-    "OpenSplitSet",
-    "SaveSplitSet", "SelectSplitSetListe", "ShiftIntervalle",
-    "ShowScale", "TableSplitClick",
+    "AppendSplit", "ApplyBeacon", "ChangeAbsDelta", "CloseSplitMan", "ConfirmSplitSet",
+    "DeleteSplit", "MoveLeft", "MoveRight", "NewSplitSet", "OpenSplitSet", "SaveSplitSet",
+    "SelectSplitSetListe", "TableSplitClick",
     "gestiongraphesplit",
 };
 
 /* Panel callbacks (panel, event, ...). "CloseSplitMan" is both: the Close
 ** button and the close box of the split manager. */
 static const char *const kPendingPanel[] = {
-    "CancelMinMax", "CloseSplitMan", "ContextMenuClose", 
-    
+    "CloseSplitMan",
 };
 
 /* Menu callbacks (menu bar, item, data, panel). */

@@ -20,6 +20,7 @@
 #include "shell/maininterface.h"
 #include "shell/options.h"
 #include "shell/pagelayout.h"
+#include "views/contextmenus.h"
 #include "views/curseurs.h"
 #include "views/gestiongraphes.h"
 #include "views/pangraphes.h"
@@ -97,10 +98,11 @@ static int LabelPointSize(int pixels)
 int NewTextCtrl(int panel, int top, int left, int height, int width, const std::string &constantName,
                 int visible, int withLabelMenu, int pointSize)
 {
-    (void)withLabelMenu;   /* the trace-label menu is installed by the graph engine */
     int ctrl = NewCtrl(panel, CTRL_TEXT_MSG, "", top, left, constantName);
     if (ctrl < 0)
         return ctrl;
+    if (withLabelMenu)
+        InstallCtrlCallback(panel, ctrl, ClicDroitLabel, nullptr);   /* the trace's popup */
     SetCtrlVal(panel, ctrl, "");
     SetCtrlAttribute(panel, ctrl, ATTR_HEIGHT, height);
     SetCtrlAttribute(panel, ctrl, ATTR_WIDTH, width);

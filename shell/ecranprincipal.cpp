@@ -17,6 +17,7 @@
 #include "shell/presets.h"
 #include "shell/sessioninfo.h"
 #include "shell/options.h"
+#include "views/contextmenus.h"
 #include "views/curseurs.h"
 #include "views/gestiontours.h"
 #include "views/pangraphes.h"
@@ -130,6 +131,7 @@ void RegisterShellCallbacks()
     RegisterLapToolCallbacks();
     RegisterChannelConfigCallbacks();
     RegisterChannelTableCallbacks();
+    RegisterContextMenuCallbacks();
     RegisterZoomCallbacks();
     RegisterTableCallbacks();
     RegisterStatCallbacks();

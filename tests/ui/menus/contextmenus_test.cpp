@@ -1,0 +1,224 @@
+// The popups of a trace's label and of a selected interval, driven with
+// the mouse: right clicks on labels, buttons of the popups.
+#include "tests/ui/menus/menusfixture.h"
+
+#include <cmath>
+
+#include "platform/ui/graph.h"
+#include "platform/ui/uitable.h"
+#include "session/helpers.h"
+#include "shell/menus.h"
+#include "uir/contextmenus.h"
+#include "views/contextmenus.h"
+#include "views/curseurs.h"
+#include "views/gestiongraphes.h"
+#include "views/modeles.h"
+#include "views/pangraphes.h"
+
+namespace {
+
+int gSetups = 0, gZeros = 0;
+void CountSetup() { gSetups++; }
+void CountZero() { gZeros++; }
+
+struct ContextTest : MenusTest {
+    PageGraphes *page = nullptr;
+    void SetUp() override
+    {
+        MenusTest::SetUp();
+        gSetups = gZeros = 0;
+        gChannelConfigHooks.openChannelConfig = CountSetup;
+        gChannelConfigHooks.zeroChannelAtCursor = CountZero;
+        OpenSessions(2);
+        page = gCurrentPage;
+    }
+    void TearDown() override
+    {
+        gChannelConfigHooks = ChannelConfigHooks();
+        MenusTest::TearDown();
+    }
+    Graphe &G(int i) { return page->graphes[(size_t)i]; }
+    /* A trace of pilot p's channel alone in graph g (its label is slot 0's). */
+    void Only(int g, int p, const char *ident)
+    {
+        EffaceGraphe(&G(g));
+        ChannelRecord *c = FindChannelByName(gPilots[p], ident);
+        ASSERT_NE(c, nullptr) << ident;
+        const CurveStyle &s = gCurveStyles[p];
+        ASSERT_EQ(AjouteCourbe(&G(g), c, gPilots[p]->currentLap, s.couleur, s.typepoints, s.typereliage,
+                               s.typecourbe, page->tempsDistance, nullptr, 0), 1);
+        TraceCourbesGraphe(&G(g));
+    }
+    void RightClickLabel(int g, int slot = 0)
+    {
+        ASSERT_EQ(SimulateClick(page->panel, G(g).ctrlString[slot], -1, -1, UI_RIGHT), 0) << UiLastError();
+    }
+    static int Visible(int panel)
+    {
+        int v = 0;
+        GetPanelAttribute(panel, ATTR_VISIBLE, &v);
+        return v;
+    }
+    static int DimmedCtrl(int panel, int ctrl)
+    {
+        int d = 0;
+        GetCtrlAttribute(panel, ctrl, ATTR_DIMMED, &d);
+        return d;
+    }
+    void Window(float lo, float hi)
+    {
+        for (auto &p : gInterface.onglets) {
+            p->niveauZoom = 1;
+            p->zoomMin[1] = lo;
+            p->zoomMax[1] = hi;
+        }
+        ApplyZoomWindow(page);
+    }
+};
+
+TEST_F(ContextTest, TheLabelMenuOffersWhatTheChannelAllows)
+{
+    struct Case { const char *ident; int setupDimmed, zeroDimmed; } cases[] = {
+        {"RPM", 0, 0},          // analog: everything
+        {"ACC_LONG", 1, 1},     // derived: no descriptor, no gain
+    };
+    for (const Case &c : cases) {
+        Only(3, 0, c.ident);
+        RightClickLabel(3);
+        ASSERT_EQ(Visible(gContextPanel), 1) << c.ident;
+        EXPECT_EQ(DimmedCtrl(gContextPanel, CONTEXT_SETUP), c.setupDimmed) << c.ident;
+        EXPECT_EQ(DimmedCtrl(gContextPanel, CONTEXT_ZERO), c.zeroDimmed) << c.ident;
+        EXPECT_STREQ(gCurrentChannel->ident, c.ident);
+        ASSERT_EQ(SimulatePanelClick(gContextPanel, 2, 2, UI_RIGHT), 0);   // a right click closes it
+        EXPECT_EQ(Visible(gContextPanel), 0);
+    }
+    // A double click opens the channel setup.
+    Only(3, 0, "RPM");
+    ASSERT_EQ(SimulateClick(page->panel, G(3).ctrlString[0], -1, -1, UI_LEFT, true), 0);
+    EXPECT_EQ(gSetups, 1);
+}
+
+TEST_F(ContextTest, DeleteRemovesTheClickedTrace)
+{
+    ASSERT_EQ(G(0).nbcourbes, 2);   // SPEED of both pilots, from the interface
+    RightClickLabel(0, 1);
+    ASSERT_EQ(SimulateClick(gContextPanel, CONTEXT_DELETE), 0);
+    ASSERT_EQ(G(0).nbcourbes, 1);
+    EXPECT_EQ(G(0).courbes[0]->canal->fileIndex, 0);
+    EXPECT_EQ(Visible(gContextPanel), 0);
+    EXPECT_EQ(gContextTrace, -1);
+}
+
+TEST_F(ContextTest, MaxAndMinMoveTheCursorToTheWindowsExtremes)
+{
+    Only(3, 0, "RPM");
+    Window(20.0f, 40.0f);
+    const Courbe &t = *G(3).courbes[0];
+    struct Case { int button; bool max; } cases[] = {{CONTEXT_GOTOMAX, true}, {CONTEXT_GOTOMIN, false}};
+    for (const Case &c : cases) {
+        RightClickLabel(3);
+        ASSERT_EQ(SimulateClick(gContextPanel, c.button), 0);
+        // The value at the cursor is the extreme of every sample in the window.
+        size_t at = 0;
+        for (size_t j = 0; j < t.x.size(); j++)
+            if (t.x[j] == page->curseur)
+                at = j;
+        ASSERT_GE(page->curseur, 20.0f);
+        ASSERT_LE(page->curseur, 40.0f);
+        for (size_t j = 0; j < t.x.size(); j++)
+            if (t.x[j] >= 20.05f && t.x[j] <= 39.95f) {
+                if (c.max)
+                    EXPECT_LE(t.y[j], t.y[at]) << j;
+                else
+                    EXPECT_GE(t.y[j], t.y[at]) << j;
+            }
+    }
+}
+
+TEST_F(ContextTest, MinMaxTableShowsTheChannelOverTheWindow)
+{
+    Only(3, 1, "RPM");
+    Window(10.0f, 30.0f);
+    RightClickLabel(3);
+    ASSERT_EQ(SimulateClick(gContextPanel, CONTEXT_MINMAX), 0);
+    ASSERT_EQ(Visible(gMinMaxPanel), 1);
+    const Courbe &t = *G(3).courbes[0];
+    double lo = 1e30, hi = -1e30, sum = 0;
+    int n = 0;
+    for (size_t j = 0; j < t.x.size(); j++)
+        if (t.x[j] >= 10.0f - 1e-4f && t.x[j] < 30.0f - 1e-4f) {
+            lo = std::min(lo, (double)t.y[j]);
+            hi = std::max(hi, (double)t.y[j]);
+            sum += t.y[j];
+            n++;
+        }
+    ASSERT_GT(n, 0);
+    double v[3] = {};
+    for (int col = 1; col <= 3; col++)
+        GetTableCellVal(gMinMaxPanel, MINMAX_TABLE, UiCell{col, 1}, &v[col - 1]);
+    EXPECT_NEAR(v[0], lo, 1e-3);
+    EXPECT_NEAR(v[1], hi, 1e-3);
+    EXPECT_NEAR(v[2], sum / n, std::fabs(hi - lo) / n + 1e-3);
+    std::string label, unit;
+    GetTableRowAttribute(gMinMaxPanel, MINMAX_TABLE, 1, ATTR_LABEL_TEXT, &label);
+    GetTableCellVal(gMinMaxPanel, MINMAX_TABLE, UiCell{4, 1}, &unit);
+    EXPECT_EQ(label, "B: RPM");
+    EXPECT_EQ(unit, std::string(t.canal->unit));
+    ASSERT_EQ(SimulateClose(gMinMaxPanel), 0);
+    EXPECT_EQ(Visible(gMinMaxPanel), 0);
+}
+
+TEST_F(ContextTest, ShiftMovesPilotBByTheIntervalInBothAbscissaModes)
+{
+    for (int mode : {0, 1}) {
+        SetCtrlVal(gMainPanel, MAINPANEL_TIME_DISTANCE, mode);
+        ChangeTimeDistance(page, 1, gMainPanel, MAINPANEL_TIME_DISTANCE);
+        ASSERT_EQ(page->tempsDistance, mode);
+        Graphe &g = G(0);
+        ASSERT_EQ(g.nbcourbes, 2);
+        const float a0 = g.courbes[0]->x[0], b0 = g.courbes[1]->x[0];
+        const float width = mode == 0 ? 0.5f : 30.0f;
+        for (int direction : {1, -1}) {
+            gContextGraph = &g;
+            gIntervalStart = 10.0f;
+            gIntervalEnd = 10.0f + width;
+            gIntervalDirection = direction;
+            ASSERT_EQ(SimulateClick(gContext2Panel, CONTEXT_2_SHIFT), 0);
+            EXPECT_FLOAT_EQ(g.courbes[0]->x[0], a0) << "mode " << mode;
+            EXPECT_NEAR(g.courbes[1]->x[0], b0 + (direction == 1 ? width : 0.0f), 1e-3) << "mode " << mode;
+            EXPECT_NEAR(g.courbes[1]->pan, direction == 1 ? width : 0.0f, 1e-3);
+            int colour = 0;
+            GetCursorAttribute(g.panel, g.ctrl, 6, CURSOR_ATTR_COLOUR, &colour);
+            EXPECT_EQ(colour, 0xFF0000);
+        }
+        // With pilot B shifted, its min / max row covers its samples under
+        // the interval as drawn: the shifted trace is searched once.
+        gIntervalDirection = 1;
+        ASSERT_EQ(SimulateClick(gContext2Panel, CONTEXT_2_SHIFT), 0);
+        gIntervalStart = g.courbes[1]->x[100];
+        gIntervalEnd = g.courbes[1]->x[300];
+        ASSERT_EQ(SimulateClick(gContext2Panel, CONTEXT_2_MINMAX), 0);
+        const Courbe &b = *g.courbes[1];
+        auto range = [&](int from, int to, double *lo, double *hi) {
+            *lo = 1e30, *hi = -1e30;
+            for (int j = from; j < to; j++) {
+                *lo = std::min(*lo, (double)b.y[(size_t)j]);
+                *hi = std::max(*hi, (double)b.y[(size_t)j]);
+            }
+        };
+        double innerLo, innerHi, outerLo, outerHi;   // samples 100..299, give or take two
+        range(102, 298, &innerLo, &innerHi);
+        range(98, 302, &outerLo, &outerHi);
+        double shownLo = 0, shownHi = 0;
+        GetTableCellVal(gMinMaxPanel, MINMAX_TABLE, UiCell{1, 2}, &shownLo);
+        GetTableCellVal(gMinMaxPanel, MINMAX_TABLE, UiCell{2, 2}, &shownHi);
+        EXPECT_LE(shownLo, innerLo + 1e-3) << "mode " << mode;
+        EXPECT_GE(shownLo, outerLo - 1e-3) << "mode " << mode;
+        EXPECT_GE(shownHi, innerHi - 1e-3) << "mode " << mode;
+        EXPECT_LE(shownHi, outerHi + 1e-3) << "mode " << mode;
+        RemovePopup(1);
+        DecaleCourbesPilote(0, 1, 0.0f);
+    }
+}
+
+} // namespace
