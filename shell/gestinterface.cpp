@@ -145,7 +145,10 @@ void ApplyTabLayout(PageGraphes *tab)
     }
 }
 
-int RefreshInterfaceSetup(int tab)
+/* The tab list with the given tab selected (the first when out of range),
+** its layout and kinds. The name and picture fields are left as the user
+** set them. */
+static void RefillTabList(int tab)
 {
     ClearListCtrl(gSetupPanel, SETUP_LISTBOX);
     for (int k = 0; k < gInterfaceEdit.nbOnglets; k++)
@@ -160,6 +163,11 @@ int RefreshInterfaceSetup(int tab)
         tab = -1;
     }
     DimTabButtons(tab);
+}
+
+int RefreshInterfaceSetup(int tab)
+{
+    RefillTabList(tab);
     SetCtrlVal(gSetupPanel, SETUP_IFNAME, gInterfaceEdit.name);
     SetCtrlVal(gSetupPanel, SETUP_PICNAME, gInterfaceEdit.imgfond);
     /* The preview stays on the dialog without a picture: double-clicking
@@ -252,7 +260,7 @@ int NewTab(int panel, int control, int event, void *callbackData, int eventData1
         g.page = tab.get();
     gInterfaceEdit.onglets.push_back(std::move(tab));
     gInterfaceEdit.nbOnglets = (int)gInterfaceEdit.onglets.size();
-    RefreshInterfaceSetup(gInterfaceEdit.nbOnglets - 1);
+    RefillTabList(gInterfaceEdit.nbOnglets - 1);
     return 0;
 }
 
@@ -268,7 +276,7 @@ int DeleteTab(int panel, int control, int event, void *callbackData, int eventDa
         return 0;
     gInterfaceEdit.onglets.erase(gInterfaceEdit.onglets.begin() + tab);
     gInterfaceEdit.nbOnglets = (int)gInterfaceEdit.onglets.size();
-    RefreshInterfaceSetup(0);
+    RefillTabList(0);
     return 0;
 }
 
@@ -281,7 +289,7 @@ static void MoveSelectedTab(int step)
     if (tab < 0 || other < 0 || other >= gInterfaceEdit.nbOnglets)
         return;
     std::swap(gInterfaceEdit.onglets[tab], gInterfaceEdit.onglets[other]);
-    RefreshInterfaceSetup(other);
+    RefillTabList(other);
 }
 
 int MoveUp(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)

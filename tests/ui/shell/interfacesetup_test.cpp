@@ -215,10 +215,17 @@ TEST_F(InterfaceSetupTest, PictureIsChosenInTheProgramFolderOnly)
     EXPECT_EQ(ShownPopups().back().title, "Choose an image file");
     GetCtrlVal(panel, SETUP_PICNAME, &name);
     EXPECT_EQ(name, "back.bmp");
+    // Tab edits keep the picture and name chosen in the dialog.
+    SimulateUserValue(panel, SETUP_IFNAME, "Pictured");
+    QueuePopupAnswer(POPUP_PROMPT, 1, "More");
+    SimulateClick(panel, SETUP_NEWTAB);
+    SimulateClick(panel, SETUP_MOVEUP);
+    SimulateClick(panel, SETUP_DELETETAB);
     SimulateClick(panel, SETUP_OK);
     MainInterface back;
     ASSERT_EQ(ReadInterfaceRecords(gInterfacePath, &back), 0);
     EXPECT_EQ(back.imgfond, "back.bmp");
+    EXPECT_EQ(back.name, "Pictured");
 }
 
 }  // namespace
