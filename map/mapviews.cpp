@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "map/gpsmap.h"
 #include "map/mapextraction.h"
 #include "map/splitmanager.h"
 #include "map/splitsets.h"
@@ -228,6 +229,10 @@ void UpdateMapMarker(PilotSession *pilot)
 {
     PageGraphes *page = gCurrentPage;
     MapView *view = page ? page->mapView : nullptr;
+    if (gOptions.mapMode == MAP_MODE_GPS) {
+        UpdateGpsMapMarker(pilot, view, page);
+        return;
+    }
     if (!pilot || !view || view->ctrl <= 0 || !view->loaded || view->nbPoints < 1)
         return;
     if (gOptions.mapMode != MAP_MODE_TRACK || pilot->currentLapIndex < 0 || !pilot->currentLap)

@@ -19,6 +19,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/uitable.h"
 #include "platform/ui/uitoolbar.h"
+#include "map/gpsmap.h"
 #include "map/mapviews.h"
 #include "map/splitsets.h"
 #include "map/trackini.h"
@@ -193,8 +194,7 @@ int DrawMapView(MapView *view)
         LoadMapFile(gCurrentMapPath, view);
         DrawSplitsOnMap(view, gSplitSet.get(), 0);
     } else if (gOptions.mapMode == MAP_RALLY) {
-        if (gOpenHooks.drawGpsTraceMap)
-            gOpenHooks.drawGpsTraceMap(view);
+        DrawGpsTraceMap(view);
     }
     return 0;
 }

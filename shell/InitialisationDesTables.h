@@ -27,15 +27,14 @@ struct PageGraphes;
 extern char gCurrentMapPath[PATH_SIZE];
 
 /*
-** Calls into parts of the program that come later (screen presets,
-** GPS traces on the map). Each is null until the module that owns the
+** Calls into parts of the program that come later (screen presets).
+** Each is null until the module that owns the
 ** function sets it at start-up; a null hook is skipped.
 */
 struct OpenSequenceHooks {
     void (*autoSavePreset)() = nullptr;                        /* the shown screen as preset "Auto" */
     void (*loadStartPreset)() = nullptr;                       /* start preset; gScreenState = 1 when loaded */
     void (*fillPresetRing)() = nullptr;
-    void (*drawGpsTraceMap)(MapView *view) = nullptr;
 };
 extern OpenSequenceHooks gOpenHooks;
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "map/gpsmap.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/uitoolbar.h"
@@ -203,8 +204,8 @@ static void ShowCurrentLap(PilotSession *pilot)
     for (auto &p : gInterface.onglets)
         p->niveauZoom = 0;
     MajCourbesPilote(gCurrentPage, pilot->currentLap, pilot->fileIndex);
-    if (gOptions.mapMode == MAP_MODE_GPS && gOpenHooks.drawGpsTraceMap && gCurrentPage && gCurrentPage->mapView)
-        gOpenHooks.drawGpsTraceMap(gCurrentPage->mapView);
+    if (gOptions.mapMode == MAP_MODE_GPS && gCurrentPage && gCurrentPage->mapView)
+        DrawGpsTraceMap(gCurrentPage->mapView);
     PageGraphes *page = gCurrentPage;
     if (page) {
         /* The cursor's indices and values belonged to the lap shown before. */
