@@ -2,12 +2,16 @@
 /*
 ** What every benchmark program that touches widgets or temporary files
 ** shares: the offscreen platform when no display is there (as the tests'
-** main does), and a temporary drive folder removed at exit.
+** main does), a temporary drive folder removed at exit, and the two
+** one-hour sessions (pilots "alice" and "bob") the page benchmarks open.
 */
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "platform/files.h"
+#include "tools/zuvgen/zuvgen.h"
 
 inline void UseOffscreenWithoutDisplay()
 {
@@ -27,3 +31,21 @@ struct DriveCleanup {
         }
     }
 };
+
+/* Writes two one-hour sessions of different drivers into the track "T",
+** session "S" of the data root and gives their program paths. False with
+** the generator's message when a file cannot be written. */
+inline bool WriteTwoHourSessions(std::string paths[2], std::string *error)
+{
+    for (int i = 0; i < 2; i++) {
+        ZuvGenOptions o;
+        o.driver = i == 0 ? "alice" : "bob";
+        o.driverIndex = i;
+        o.durationSec = 3600.0;
+        o.seed = 7 + (unsigned)i;
+        paths[i] = "C:\\ZUV DATA\\TRACKS\\T\\S\\" + ZuvGenFileName(o);
+        if (!ZuvGenWrite(o, HostPath(paths[i]), error))
+            return false;
+    }
+    return true;
+}

@@ -105,18 +105,11 @@ void Prepare()
     std::filesystem::copy_file(source / "ui" / "diag.xml", gDrive + "/diag.xml");
     if (chdir(gDrive.c_str()) != 0)
         Fail("no working folder");
-    for (int i = 0; i < 2; i++) {
-        ZuvGenOptions o;
-        o.driver = i == 0 ? "alice" : "bob";
-        o.driverIndex = i;
-        o.durationSec = 3600.0;
-        o.seed = 7 + (unsigned)i;
-        const std::string path = "C:\\ZUV DATA\\TRACKS\\T\\S\\" + ZuvGenFileName(o);
-        std::string error;
-        if (!ZuvGenWrite(o, HostPath(path), &error))
-            Fail(error);
-        snprintf(gPilotFilePath[i], PATH_SIZE, "%s", path.c_str());
-    }
+    std::string paths[2], error;
+    if (!WriteTwoHourSessions(paths, &error))
+        Fail(error);
+    for (int i = 0; i < 2; i++)
+        snprintf(gPilotFilePath[i], PATH_SIZE, "%s", paths[i].c_str());
     UiScriptPopups(Fail);
     AnswerFirstStartPopups();
     gProgramDir = gDrive + "/program/";

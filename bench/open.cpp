@@ -82,17 +82,9 @@ void Prepare()
     std::filesystem::copy_file(source / "ui" / "diag.xml", gDrive + "/diag.xml");
     if (chdir(gDrive.c_str()) != 0)
         Fail("no working folder");
-    for (int i = 0; i < 2; i++) {
-        ZuvGenOptions o;
-        o.driver = i == 0 ? "alice" : "bob";
-        o.driverIndex = i;
-        o.durationSec = 3600.0;
-        o.seed = 7 + (unsigned)i;
-        gPaths[i] = "C:\\ZUV DATA\\TRACKS\\T\\S\\" + ZuvGenFileName(o);
-        std::string error;
-        if (!ZuvGenWrite(o, HostPath(gPaths[i]), &error))
-            Fail(error);
-    }
+    std::string error;
+    if (!WriteTwoHourSessions(gPaths, &error))
+        Fail(error);
     UiScriptPopups(Fail);
     AnswerFirstStartPopups();
     gProgramDir = gDrive + "/program/";
