@@ -246,4 +246,5 @@ void RegisterMapCallbacks()
     RegisterCallback("MapSelection", MapSelection);
     RegisterCallback("mapfrompilotAdata", mapfrompilotAdata);
     RegisterCallback("mapfromgpsdata", mapfromgpsdata);
+    RegisterSplitCallbacks();
 }

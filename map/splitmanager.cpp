@@ -8,19 +8,73 @@
 #include <algorithm>
 
 #include "map/mapviews.h"
+#include "map/splitreport.h"
 #include "map/splitsets.h"
+#include "map/trackini.h"
+#include "map/video.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "platform/ui/graph.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/uitable.h"
 #include "session/OpenZuvFile.h"
+#include "session/error.h"
+#include "session/helpers.h"
+#include "session/selectiondestests.h"
 #include "shell/Initialisation.h"
+#include "shell/InitialisationDesTables.h"
 #include "shell/creecontrols.h"
 #include "shell/maininterface.h"
 #include "uir/SplitReport.h"
+#include "views/curseurs.h"
+#include "views/gestiongraphes.h"
+#include "views/modeles.h"
+#include "views/readouts.h"
 
 PageGraphes gSplitManPage;
 PageGraphes *gSavedCurrentPage = nullptr;
 
-enum { FINISH_ROW_EXTRA = 1 };
+enum { FINISH_ROW_EXTRA = 1, CURSOR_MAIN = 5, MSG_ERROR = 0, MSG_SELECT_MAP_FIRST = 9 };
+
+/* Messages of this module that the shared tables do not have: English, French. */
+static const char *const kWriteFailedText[2] = {"The split set file could not be written; the previous one was kept.",
+                                                "Le fichier du jeu de splits n'a pas pu être écrit ; l'ancien a été gardé."};
+
+static const char *Msg(int index)
+{
+    return gMessages ? gMessages[index] : gMessageTableEn[index];
+}
+
+static const char *Local(const char *const texts[2])
+{
+    return texts[gLanguage == 1 ? 1 : 0];
+}
+
+/* The set files of the current map: "<map less .map>.*.split" in the map
+** folder, full paths, in name order. */
+static std::vector<std::string> ListSplitFiles()
+{
+    std::vector<std::string> paths;
+    const std::string map = SplitPath(gCurrentMapPath).file;
+    if (map.size() < 4 || !EqualNoCase(map.substr(map.size() - 4), ".map"))
+        return paths;
+    const std::string prefix = map.substr(0, map.size() - 3);   /* keeps the dot */
+    for (const std::string &name : ListDir(kMapFolder, "*.split", LIST_FILES))
+        if (name.size() > prefix.size() && EqualNoCase(name.substr(0, prefix.size()), prefix))
+            paths.push_back(kMapFolder + name);
+    return paths;
+}
+
+/* Path of the entry chosen in the selection's list, "" when none. */
+static std::string ChosenSplitFile()
+{
+    int index = -1;
+    std::string path;
+    if (GetCtrlIndex(gSelectPanel, SELECT_LISTBOX, &index) != 0 || index < 0 ||
+        GetValueFromIndex(gSelectPanel, SELECT_LISTPATHS, index, &path) != 0)
+        return "";
+    return path;
+}
 
 void InitSplitManager()
 {
@@ -43,6 +97,8 @@ void InitSplitManager()
     if (panel <= 0)
         return;
     g.ctrl = SPLITMAN_GRAPH;
+    SetupGraphCtrl(panel, g.ctrl, GRAPHE_TIME);
+    page->panelAbscisse = panel;
     g.ySlide = NewVerticalSlide(panel, 0, 0, 0, 0, "YSLIDE_1", 0);
     for (int k = 0; k < 4; k++) {
         const std::string n = std::to_string(k);
@@ -82,5 +138,321 @@ void RefreshSplitTable(const SplitSet *set)
     const float length = gNbPilots >= 1 && gPilots[0] ? LapLength(gPilots[0]->currentLap) : 0.0f;
     SetTableCellVal(panel, table, {2, shown + 1}, "Finish Line");
     SetTableCellVal(panel, table, {3, shown + 1}, (double)length);
+    SetCtrlAttribute(panel, SPLITMAN_NEWSPLIT, ATTR_DIMMED, (int)set->splits.size() >= SPLIT_MAX_EDITED);
+    SetCtrlAttribute(panel, SPLITMAN_DELETESPLIT, ATTR_DIMMED, shown == 0);
     DrawSplitsOnMap(&gSplitManMapView, set, 1);
+}
+
+/* ---- opening and closing -------------------------------------------------------- */
+
+static void SetManagerTitle()
+{
+    if (gSplitManPanel > 0 && gSplitSet)
+        SetPanelAttribute(gSplitManPanel, ATTR_TITLE, gSplitSet->head.nom);
+}
+
+/* Both pilots' corrected speed over their shown laps, in distance. */
+static void DrawManagerSpeed(PageGraphes *page)
+{
+    Graphe &g = page->graphes[0];
+    EffaceGraphe(&g);
+    if (InitAbscissePage(page) != 1)
+        return;
+    for (int p = 0; p < gNbPilots && p < 2; p++) {
+        PilotSession *pilot = gPilots[p];
+        ChannelRecord *speed = pilot && pilot->currentLap ? FindChannelByName(pilot, "SPEED") : nullptr;
+        if (!speed)
+            continue;
+        const CurveStyle &s = gCurveStyles[p];
+        AjouteCourbe(&g, speed, pilot->currentLap, s.couleur, s.typepoints, s.typereliage, s.typecourbe,
+                     page->tempsDistance, nullptr, 0);
+    }
+    TraceCourbesGraphe(&g);
+    MajEchellesGraphe(&g, page->zoomMin[0], page->zoomMax[0]);
+}
+
+void OpenSplitManager()
+{
+    PageGraphes *page = &gSplitManPage;
+    if (gSplitManPanel <= 0 || page->graphes.empty())
+        return;
+    if (gCurrentPage != page)
+        gSavedCurrentPage = gCurrentPage;
+    gCurrentPage = page;
+    page->tempsDistance = 1;
+    page->niveauZoom = 0;
+    DisplayPanel(gSplitManPanel);
+    DrawManagerSpeed(page);
+    if (!gSplitSet || gSplitSet->splits.empty())
+        StartNewSplitSet();
+    RefreshSplitTable(gSplitSet.get());
+    SetManagerTitle();
+}
+
+void ShowSplitMan(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    (void)menuBar, (void)menuItem, (void)callbackData, (void)panel;
+    if (gVideoTabOpen)
+        DiscardVideoPanel();
+    const MapView *view = gSplitManPage.mapView;
+    if (view && view->loaded == 1)
+        OpenSplitManager();
+    else
+        MessagePopup(Msg(MSG_ERROR), Msg(MSG_SELECT_MAP_FIRST));
+}
+
+/* The page that was current comes back, the floating map shows the set's
+** sectors and the report follows the set. */
+static void CloseManager()
+{
+    if (gSplitManPanel > 0)
+        HidePanel(gSplitManPanel);
+    if (gCurrentPage == &gSplitManPage)
+        gCurrentPage = gSavedCurrentPage;
+    gSavedCurrentPage = nullptr;
+    DrawSplitsOnMap(&gMainMapView, gSplitSet.get(), 0);
+    if (gSplitSet)
+        UpdateSplitReport();
+}
+
+int CloseSplitMan(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event == EVENT_COMMIT)
+        CloseManager();
+    return 0;
+}
+
+int CloseSplitMan(int panel, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event == EVENT_CLOSE)
+        CloseManager();
+    return 0;
+}
+
+/* ---- the graph -------------------------------------------------------------------- */
+
+int gestiongraphesplit(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)callbackData, (void)eventData2;
+    PageGraphes *page = &gSplitManPage;
+    if (page->graphes.empty())
+        return 0;
+    Graphe *graph = &page->graphes[0];
+    if (panel != graph->panel || control != graph->ctrl)
+        return 0;
+    if (event == EVENT_VAL_CHANGED && eventData1 == CURSOR_MAIN) {
+        double x = 0, y = 0;
+        GetGraphCursor(panel, control, CURSOR_MAIN, &x, &y);
+        page->curseur = (float)x;
+        MajIndexCurseurs((float)x, page);
+        PlaceCurseursGraphe(graph, (float)x, CURSOR_MAIN, (float)y);
+        UpdateCursorReadouts((float)x, page);
+    } else if (event == EVENT_RIGHT_CLICK) {
+        ShowGraphProperties(graph);
+    }
+    return 0;
+}
+
+/* ---- editing the set ------------------------------------------------------------------ */
+
+int AppendSplit(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event != EVENT_COMMIT)
+        return 0;
+    if (!gSplitSet) {
+        MessagePopup("Error", "No Split Set Defined");
+        return 0;
+    }
+    std::vector<SplitNode> &splits = gSplitSet->splits;
+    if (splits.size() >= SPLIT_MAX_EDITED)
+        return 0;
+    double distance = 0.0;
+    GetCtrlVal(gSplitManPanel, SPLITMAN_ABSCISSE, &distance);
+    size_t at = 0;
+    while (at < splits.size() && splits[at].distDebut < (float)distance)
+        at++;
+    SplitNode node;
+    SetSplitName(node.nom, CFormat("Split #%d", (int)at));
+    node.distDebut = (float)distance;
+    splits.insert(splits.begin() + (std::ptrdiff_t)at, node);
+    RefreshSplitTable(gSplitSet.get());
+    return 0;
+}
+
+int DeleteSplit(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event != EVENT_COMMIT || !gSplitSet)
+        return 0;
+    UiCell cell;
+    if (GetActiveTableCell(gSplitManPanel, SPLITMAN_TABLE, &cell) != 0)
+        return 0;
+    std::vector<SplitNode> &splits = gSplitSet->splits;
+    if (cell.row < 1 || cell.row > (int)std::min(splits.size(), (size_t)SPLIT_MAX_EDITED))
+        return 0;   /* no row, or the finish line */
+    splits.erase(splits.begin() + (cell.row - 1));
+    RefreshSplitTable(gSplitSet.get());
+    return 0;
+}
+
+int TableSplitClick(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)callbackData;
+    if (event != EVENT_COMMIT || !gSplitSet)
+        return 0;
+    const int row = eventData1, column = eventData2;
+    std::vector<SplitNode> &splits = gSplitSet->splits;
+    if (column == 2 && row >= 1 && row <= (int)std::min(splits.size(), (size_t)SPLIT_MAX_EDITED)) {
+        std::string name;
+        GetTableCellVal(panel, control, {column, row}, &name);
+        SetSplitName(splits[(size_t)row - 1].nom, name);
+    }
+    /* Only names are edited here: any other cell shows the set again. */
+    RefreshSplitTable(gSplitSet.get());
+    return 0;
+}
+
+/* ---- set files ---------------------------------------------------------------------- */
+
+void StartNewSplitSet()
+{
+    gSplitFilePath = NewSplitFilePath();
+    gSplitSet = std::make_unique<SplitSet>();
+    SetSplitName(gSplitSet->head.nom, "Splitset 1");
+}
+
+int NewSplitSet(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event != EVENT_COMMIT)
+        return 0;
+    StartNewSplitSet();
+    RefreshSplitTable(gSplitSet.get());
+    SetManagerTitle();
+    return 0;
+}
+
+int SaveSplitSet(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event != EVENT_COMMIT || !gSplitSet)
+        return 0;
+    std::string name;
+    const std::string prompt =
+        CFormat("Enter the name for the splitset\n(leave blank for : %s)\n", gSplitSet->head.nom);
+    if (PromptPopup("SplitSet Name", prompt, SPLIT_NAME_READ, &name) != 1)
+        return 0;   /* cancelled: nothing saved */
+    if (!TrimBlanks(name).empty())
+        SetSplitName(gSplitSet->head.nom, name);
+    if (gSplitFilePath.empty())
+        gSplitFilePath = NewSplitFilePath();
+    if (gSplitFilePath.empty() || WriteSplitFile(gSplitFilePath, *gSplitSet) != 0) {
+        MessagePopup(Msg(MSG_ERROR), Local(kWriteFailedText));
+        return 0;
+    }
+    SetTrackSplitNumber(gTrackName, SplitSetNumberFromPath(gSplitFilePath));
+    SetManagerTitle();
+    return 0;
+}
+
+int OpenSplitSet(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event == EVENT_COMMIT && FillSplitSetList() > 0)
+        InstallPopup(gSelectPanel);
+    return 0;
+}
+
+/* ---- the selection ------------------------------------------------------------------- */
+
+/* Sectors of the set file at `path` previewed over the selection's map. */
+static void PreviewSplitFile(const std::string &path)
+{
+    SplitSet set;
+    if (ReadSplitFile(path, &set) == 0)
+        DrawSplitsOnMap(&gSplitSelectView, &set, 0);
+}
+
+int FillSplitSetList()
+{
+    const int panel = gSelectPanel;
+    if (panel <= 0)
+        return 0;
+    LoadMapFile(gCurrentMapPath, &gSplitSelectView);
+    ClearListCtrl(panel, SELECT_LISTBOX);
+    ClearListCtrl(panel, SELECT_LISTPATHS);
+    const std::vector<std::string> files = ListSplitFiles();
+    for (const std::string &path : files) {
+        SplitSet set;
+        if (ReadSplitFile(path, &set) != 0)
+            continue;
+        const std::string name = set.head.nom;
+        InsertListItem(panel, SELECT_LISTBOX, -1, name, path);
+        InsertListItem(panel, SELECT_LISTPATHS, -1, path, path);
+    }
+    int count = 0;
+    GetNumListItems(panel, SELECT_LISTBOX, &count);
+    if (count == 0) {
+        MessagePopup("Error", "No splits available");
+        return 0;
+    }
+    SetCtrlIndex(panel, SELECT_LISTBOX, 0);
+    PreviewSplitFile(ChosenSplitFile());
+    return count;
+}
+
+void SelectSplitSet(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    (void)menuBar, (void)menuItem, (void)callbackData, (void)panel;
+    if (FillSplitSetList() > 0)
+        InstallPopup(gSelectPanel);
+}
+
+int SelectSplitSetListe(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event == EVENT_VAL_CHANGED || event == EVENT_COMMIT)
+        PreviewSplitFile(ChosenSplitFile());
+    return 0;
+}
+
+int ConfirmSplitSet(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event != EVENT_COMMIT)
+        return 0;
+    const std::string path = ChosenSplitFile();
+    auto set = std::make_unique<SplitSet>();
+    if (path.empty() || ReadSplitFile(path, set.get()) != 0)
+        return 0;
+    gSplitSet = std::move(set);
+    gSplitFilePath = path;
+    SetTrackSplitNumber(gTrackName, SplitSetNumberFromPath(path));
+    RefreshSplitTable(gSplitSet.get());
+    DrawSplitsOnMap(&gMainMapView, gSplitSet.get(), 0);
+    SetManagerTitle();
+    UpdateSplitReport();
+    RemovePopup(0);
+    return 0;
+}
+
+void RegisterSplitCallbacks()
+{
+    RegisterCallback("ShowSplitMan", ShowSplitMan);
+    RegisterCallback("SelectSplitSet", SelectSplitSet);
+    RegisterCallback("gestiongraphesplit", gestiongraphesplit);
+    RegisterCallback("AppendSplit", AppendSplit);
+    RegisterCallback("DeleteSplit", DeleteSplit);
+    RegisterCallback("TableSplitClick", TableSplitClick);
+    RegisterCallback("SaveSplitSet", SaveSplitSet);
+    RegisterCallback("NewSplitSet", NewSplitSet);
+    RegisterCallback("OpenSplitSet", OpenSplitSet);
+    RegisterCallback("CloseSplitMan", (CtrlCallbackPtr)CloseSplitMan);
+    RegisterCallback("CloseSplitMan", (PanelCallbackPtr)CloseSplitMan);
+    RegisterCallback("SelectSplitSetListe", SelectSplitSetListe);
+    RegisterCallback("ConfirmSplitSet", ConfirmSplitSet);
+    RegisterSplitReportCallbacks();
 }

@@ -7,6 +7,8 @@
 */
 #include "shell/callbacks_pending.h"
 
+#include <vector>
+
 #include "platform/ui/ui.h"
 
 static int PendingControl(int, int, int, void *, int, int) { return 0; }
@@ -14,23 +16,16 @@ static int PendingPanel(int, int, void *, int, int) { return 0; }
 static void PendingMenu(int, int, void *, int) {}
 
 /* Control callbacks (panel, control, event, ...). */
-static const char *const kPendingControl[] = {
-    "AppendSplit", "ApplyBeacon", "ChangeAbsDelta", "CloseSplitMan", "ConfirmSplitSet",
-    "DeleteSplit", "MoveLeft", "MoveRight", "NewSplitSet", "OpenSplitSet", "SaveSplitSet",
-    "SelectSplitSetListe", "TableSplitClick",
-    "gestiongraphesplit",
+static const std::vector<const char *> kPendingControl = {
+    "ApplyBeacon", "MoveLeft", "MoveRight",
 };
 
-/* Panel callbacks (panel, event, ...). "CloseSplitMan" is both: the Close
-** button and the close box of the split manager. */
-static const char *const kPendingPanel[] = {
-    "CloseSplitMan",
+/* Panel callbacks (panel, event, ...). */
+static const std::vector<const char *> kPendingPanel = {
 };
 
 /* Menu callbacks (menu bar, item, data, panel). */
-static const char *const kPendingMenu[] = {
-    "SelectSplitSet",
-    "ShowSplitMan",
+static const std::vector<const char *> kPendingMenu = {
 };
 
 void RegisterPendingCallbacks()

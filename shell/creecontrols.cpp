@@ -39,6 +39,12 @@ int NewGraphCtrl(int panel, int type)
         return ctrl;
     SetCtrlAttribute(panel, ctrl, ATTR_HEIGHT, 175);
     SetCtrlAttribute(panel, ctrl, ATTR_WIDTH, 225);
+    SetupGraphCtrl(panel, ctrl, type);
+    return ctrl;
+}
+
+void SetupGraphCtrl(int panel, int ctrl, int type)
+{
     SetGraphAttribute(panel, ctrl, GRAPH_ATTR_GRID_COLOUR, 0xB3B3B3);
     SetGraphAttribute(panel, ctrl, GRAPH_ATTR_PLOT_BGCOLOUR, 0x000000);
     SetGraphAxisName(panel, ctrl, GRAPH_X_AXIS, "");
@@ -58,7 +64,6 @@ int NewGraphCtrl(int panel, int type)
             SetCursorAttribute(panel, ctrl, c, CURSOR_ATTR_ENABLED, c == 5 ? 1 : 0);
         }
     }
-    return ctrl;
 }
 
 static int NewStatField(int panel, double value)

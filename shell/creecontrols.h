@@ -15,6 +15,8 @@ int BuildInterfacePages();
 
 /* Control factories, also used by the diagnostic plot and the split manager. */
 int NewGraphCtrl(int panel, int type);
+/* Colours, axes and cursors of a time (6 cursors) or XY (2) graph control. */
+void SetupGraphCtrl(int panel, int ctrl, int type);
 void NewStatMinMaxCtrls(int panel, int *minCtrl, int *maxCtrl);
 int NewTextCtrl(int panel, int top, int left, int height, int width, const std::string &constantName,
                 int visible, int withLabelMenu, int pointSize);

@@ -93,7 +93,8 @@ struct PageGraphes {
     float curseur = 0.0f;                /* x of the main cursor */
     int niveauZoom = 0;                  /* 0 full window, 1 zoomed */
     int slideX = 0;                      /* the page's X slide */
-    int ctrlAbscisse = 0;                /* control of MAINPANEL showing the cursor x (2) */
+    int ctrlAbscisse = 0;                /* control showing the cursor x (2) */
+    int panelAbscisse = 0;               /* panel of ctrlAbscisse; 0: MAINPANEL */
     int panel = 0;                       /* the page panel; 0 before the build */
     int nbGraphes = 0;                   /* number of graphs */
     int ctrlTempsDistance = 0;           /* control of MAINPANEL switching time/distance (3) */

@@ -28,6 +28,7 @@
 #include "uir/options.h"
 #include "uir/presetmanager.h"
 #include "uir/xy1024.h"
+#include "map/splitreport.h"
 #include "views/diags.h"
 #include "views/gestiontours.h"
 #include "views/tablescanaux.h"
@@ -279,6 +280,7 @@ void InitTableMenus()
             HideBuiltIns(gDataWindowPanel, table);
             NewCtrlMenuItem(gDataWindowPanel, table, "Remove", MenuRemoveFromDataWindow, nullptr);
         }
+    InitSplitReportMenus();
     /* Tables that offer no item of their own: the built-ins only go. */
     for (int p : {gSplitPanel, gMergePanel, gSplitManPanel}) {
         int table = p > 0 ? GetCtrlByConstant(p, "TABLE") : -1;

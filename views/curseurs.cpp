@@ -487,12 +487,19 @@ int gestiongraphediag(int panel, int control, int event, void *callbackData, int
         DeplaceCurseurs(page, (float)x, CURSOR_MAIN, (float)y);
         ProcessDrawEvents();
         UpdateCursorReadouts((float)x, page);
-    } else if (event == EVENT_RIGHT_CLICK && gGraphPropPanel > 0) {
-        MovePanelToMouse(gGraphPropPanel);
-        InstallPopup(gGraphPropPanel);
-        gCurrentGraph = graph;
+    } else if (event == EVENT_RIGHT_CLICK) {
+        ShowGraphProperties(graph);
     }
     return 0;
+}
+
+void ShowGraphProperties(Graphe *graph)
+{
+    if (gGraphPropPanel <= 0)
+        return;
+    MovePanelToMouse(gGraphPropPanel);
+    InstallPopup(gGraphPropPanel);
+    gCurrentGraph = graph;
 }
 
 int DeleteAll(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)

@@ -71,5 +71,7 @@ int FormatIntervalDuration(double d, std::string *text);
 int gestionde3graphes(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int gestiongraphediag(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int DeleteAll(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+/* The graph properties popup at the mouse, for that graph. */
+void ShowGraphProperties(Graphe *graph);
 /* Registers the three callbacks under their resource names. */
 void RegisterGraphCallbacks();

@@ -211,8 +211,9 @@ void UpdateCursorReadouts(float x, PageGraphes *page)
     UpdateCursorTables(page);
     if (page->panel > 0 && page->slideX > 0)
         SetCtrlVal(page->panel, page->slideX, (double)x);
-    if (gMainPanel > 0 && page->ctrlAbscisse > 0)
-        SetCtrlVal(gMainPanel, page->ctrlAbscisse, (double)x);
+    const int abscissePanel = page->panelAbscisse > 0 ? page->panelAbscisse : gMainPanel;
+    if (abscissePanel > 0 && page->ctrlAbscisse > 0)
+        SetCtrlVal(abscissePanel, page->ctrlAbscisse, (double)x);
     if (page->mapView && page->mapView->loaded == 1)
         for (int k = 0; k < gNbPilots && k < 2; k++)
             UpdateMapMarker(gPilots[k]);

@@ -368,3 +368,13 @@ struct UiDragResult { int x = 0, y = 0; int panelUnder = 0; };
 typedef void (*DragMoveCallback)(int x, int y, void *data);
 int RunModalDrag(int relativeToPanel, UiDragResult *result,
                  DragMoveCallback onMove = nullptr, void *data = nullptr);
+
+/* ---- Clipboard ---------------------------------------------------------
+** Two forms. The desktop form puts text on the system clipboard. The
+** recording form, for tests, touches no clipboard and keeps the last text
+** put. */
+int ClipboardPutText(const std::string &text);   /* 0 */
+/* Recording form on (1, forgetting what was kept) or off (0). */
+void ClipboardRecord(int on);
+/* The text of the last ClipboardPutText since the recording form was on. */
+const std::string &ClipboardRecordedText();

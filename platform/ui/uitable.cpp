@@ -12,6 +12,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/text.h"
@@ -606,6 +607,47 @@ int GetActiveTableCell(int panel, int control, UiCell *cell)
     QTableWidget *t = Table(panel, control, nullptr, &st);
     if (!t) return st;
     *cell = t->currentRow() >= 0 && t->currentColumn() >= 0 ? UiCell{t->currentColumn() + 1, t->currentRow() + 1} : UiCell{};
+    return 0;
+}
+
+int EnableTableRangeSelection(int panel, int control)
+{
+    int st;
+    QTableWidget *t = Table(panel, control, nullptr, &st);
+    if (!t) return st;
+    t->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    return 0;
+}
+
+int GetTableSelection(int panel, int control, UiCell *first, UiCell *last)
+{
+    int st;
+    QTableWidget *t = Table(panel, control, nullptr, &st);
+    if (!t) return st;
+    *first = *last = UiCell{};
+    const QList<QTableWidgetSelectionRange> ranges = t->selectedRanges();
+    if (ranges.isEmpty())
+        return 0;
+    int top = t->rowCount(), left = t->columnCount(), bottom = -1, right = -1;
+    for (const QTableWidgetSelectionRange &r : ranges) {
+        top = std::min(top, r.topRow()), left = std::min(left, r.leftColumn());
+        bottom = std::max(bottom, r.bottomRow()), right = std::max(right, r.rightColumn());
+    }
+    *first = UiCell{left + 1, top + 1};
+    *last = UiCell{right + 1, bottom + 1};
+    return 0;
+}
+
+int SetTableSelection(int panel, int control, UiCell first, UiCell last)
+{
+    int st;
+    QTableWidget *t = Table(panel, control, nullptr, &st);
+    if (!t) return st;
+    if (!CellOk(t, first, &st) || !CellOk(t, last, &st)) return st;
+    t->clearSelection();
+    t->setRangeSelected(QTableWidgetSelectionRange(std::min(first.row, last.row) - 1, std::min(first.column, last.column) - 1,
+                                                   std::max(first.row, last.row) - 1, std::max(first.column, last.column) - 1),
+                        true);
     return 0;
 }
 

@@ -59,6 +59,15 @@ int GetTableRowAttribute(int panel, int control, int row, int attribute, std::st
 ** gaps and points outside give {0, 0}. */
 int GetTableCellFromPoint(int panel, int control, int x, int y, UiCell *cell);
 int GetActiveTableCell(int panel, int control, UiCell *cell);
+/* Lets the user select a rectangle of cells (drag, shift-click) instead
+** of one cell. */
+int EnableTableRangeSelection(int panel, int control);
+/* The rectangle of the selected cells (its top-left and bottom-right
+** cells); both {0, 0} when nothing is selected. */
+int GetTableSelection(int panel, int control, UiCell *first, UiCell *last);
+/* Selects the rectangle first..last (cells inside the table), as a drag of
+** the user would. */
+int SetTableSelection(int panel, int control, UiCell first, UiCell last);
 
 /* ---- Trees ---------------------------------------------------------------
 ** Five text columns: column 0 is the label, 1..4 further texts. */
