@@ -437,6 +437,9 @@ int LoadPilotsAndDisplay()
 
     gScreenState = 1;
     gForcedLapIndex = -1;   /* used once: later refreshes choose the best lap again */
+    /* The tables and the values beside the graphs read the new sessions at
+    ** the cursor (pilot B's gap is only known from here). */
+    ReplaceMainCursor(gCurrentPage);
     if (gImagePanel > 0)
         HidePanel(gImagePanel);
     ShowChannelTables();

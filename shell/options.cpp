@@ -28,6 +28,7 @@
 #include "shell/Initialisation.h"
 #include "shell/InitialisationDesTables.h"
 #include "shell/maininterface.h"
+#include "views/curseurs.h"
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
 #include "views/statistic.h"
@@ -484,6 +485,9 @@ void ApplyDisplayOptions(int unitChanged)
 {
     for (auto &page : gInterface.onglets)
         ApplyGraphOptionsToScreen(page.get());
+    /* Redrawing the traces emptied the values beside the graphs; another
+    ** page gets its cursor back when it is shown. */
+    ReplaceMainCursor(gCurrentPage);
     if (gBeaconPosPanel > 0) {
         int map = GetCtrlByConstant(gBeaconPosPanel, "MAP");
         if (map > 0)

@@ -240,6 +240,15 @@ void DeplaceCurseurs(PageGraphes *page, float x, int cursor, float y)
     page->curseur = x;
 }
 
+void ReplaceMainCursor(PageGraphes *page)
+{
+    if (!page || gNbPilots < 1 || !gPilots[0] || !gPilots[0]->currentLap)
+        return;
+    const float x = std::clamp(page->curseur, 0.0f, std::max(page->zoomMax[0], 0.0f));
+    DeplaceCurseurs(page, x, CURSOR_MAIN, 0.0f);
+    UpdateCursorReadouts(x, page);
+}
+
 void PlaceCurseursIndex(Graphe *graph, int index200)
 {
     if (!graph || graph->ctrl <= 0)
@@ -364,6 +373,7 @@ static void StartInterval(Graphe *graph, PageGraphes *page)
     SetGraphCursor(graph->panel, graph->ctrl, CURSOR_INTERVAL, gDrag.x1, ShownHeight(graph, gDrag.i1));
     DeplaceCurseurs(page, gDrag.x1, CURSOR_MAIN, 0.0f);
     DeplaceCurseurs(page, gDrag.x1, CURSOR_INTERVAL, 0.0f);
+    UpdateCursorReadouts(gDrag.x1, page);   /* the main cursor stands where the interval starts */
     ProcessDrawEvents();
     if (gZoomPanel > 0)
         DisplayPanel(gZoomPanel);

@@ -52,6 +52,11 @@ int AbscisseVersIndexCanal(float x, int mode, int rate, int n, const float *xArr
 int MajIndexCurseurs(float x, PageGraphes *page);
 /* Moves cursor `cursor` (5 or 6) of every graph of the page to x. */
 void DeplaceCurseurs(PageGraphes *page, float x, int cursor, float y);
+/* The main cursor of the page placed again at its position (held within
+** the whole window) and every readout refreshed, after the traces or the
+** values it showed were rebuilt or redrawn. Nothing while no session is
+** shown. */
+void ReplaceMainCursor(PageGraphes *page);
 /* The scheduled update: places the graph's cursors from the pending
 ** values. Returns 0. */
 int MajCurseursGraphe(Graphe *graph);

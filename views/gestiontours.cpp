@@ -171,6 +171,12 @@ void BuildLapToolbar()
     }
 }
 
+/* A session's label: its name cut to 20 characters and its best lap's time. */
+static std::string PilotLabelText(const PilotSession *pilot)
+{
+    return FirstChars(pilot->name, PILOT_NAME_CHARS) + " : " + (pilot->bestLap ? pilot->bestLap->timeText : "");
+}
+
 void BuildPilotToolbar()
 {
     if (gLapToolbar <= 0 || NbSessions() < 1)
@@ -179,9 +185,7 @@ void BuildPilotToolbar()
     for (int k = 0; k < NbSessions(); k++) {
         const PilotSession *pilot = gPilots[k];
         const std::string description = std::string("Pilot ") + pilot->label;
-        const std::string text = FirstChars(pilot->name, PILOT_NAME_CHARS) + " : " +
-                                 (pilot->bestLap ? pilot->bestLap->timeText : "");
-        ToolbarInsertText(gLapToolbar, 0, description, text, PILOT_LABEL_WIDTH);
+        ToolbarInsertText(gLapToolbar, 0, description, PilotLabelText(pilot), PILOT_LABEL_WIDTH);
         const int item = ToolbarGetIndexByDescription(gLapToolbar, description);
         const int label = item > 0 ? ToolbarGetCtrl(gLapToolbar, item) : -1;
         if (label <= 0)
@@ -206,13 +210,8 @@ static void ShowCurrentLap(PilotSession *pilot)
     MajCourbesPilote(gCurrentPage, pilot->currentLap, pilot->fileIndex);
     if (gOptions.mapMode == MAP_MODE_GPS && gCurrentPage && gCurrentPage->mapView)
         DrawGpsTraceMap(gCurrentPage->mapView);
-    PageGraphes *page = gCurrentPage;
-    if (page) {
-        /* The cursor's indices and values belonged to the lap shown before. */
-        const float x = std::clamp(page->curseur, 0.0f, std::max(page->zoomMax[0], 0.0f));
-        DeplaceCurseurs(page, x, 5, 0.0f);
-        UpdateCursorReadouts(x, page);
-    }
+    /* The cursor's indices and values belonged to the lap shown before. */
+    ReplaceMainCursor(gCurrentPage);
 }
 
 int SelectPilotLap(PilotSession *pilot, int index)
@@ -249,6 +248,9 @@ void RefreshLapRings()
                 continue;
             FillRing(gToolbarPanel, ring, pilot, RingItems(pilot, true));
             ToolbarSetItemWidth(gLapToolbar, item, REFRESHED_RING_WIDTH);
+            /* the best lap may have changed with the laps shown */
+            if (gPilotLabelCtrls[k] > 0)
+                SetCtrlVal(gToolbarPanel, gPilotLabelCtrls[k], PilotLabelText(pilot));
         }
     /* The best-lap choice may have moved a session to another lap: its
     ** traces follow, or they would show a lap the readouts do not. */

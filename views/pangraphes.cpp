@@ -403,18 +403,6 @@ static bool SessionsShown()
     return gNbPilots >= 1 && gPilots[0] && gPilots[0]->currentLap;
 }
 
-/* The main cursor placed again at its x (held within the whole window)
-** and every readout refreshed: after the traces it pointed into were
-** rebuilt or moved, the values shown match the traces drawn. */
-static void ReplaceMainCursor(PageGraphes *page)
-{
-    if (!page || !SessionsShown())
-        return;
-    const float x = std::clamp(page->curseur, 0.0f, std::max(page->zoomMax[0], 0.0f));
-    DeplaceCurseurs(page, x, 5, 0.0f);
-    UpdateCursorReadouts(x, page);
-}
-
 void ChangeTimeDistance(PageGraphes *page, int recompute, int panel, int control)
 {
     int wanted = gTimeDistance;

@@ -99,8 +99,7 @@ static void DragCell(int panel, int control, UiCell cell)
     sDropPanelUnder = 0;
     if (dropped == 1 && gScreenState == 1) {
         /* the new trace shows its cursor and value at once */
-        DeplaceCurseurs(page, page->curseur, 5, 0.0f);
-        UpdateCursorReadouts(page->curseur, page);
+        ReplaceMainCursor(page);
     }
     /* after a drop the keys go to the page again */
     if (!page->graphes.empty() && page->graphes[0].ctrl > 0)

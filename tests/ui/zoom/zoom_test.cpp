@@ -9,6 +9,7 @@
 #include "platform/ui/uitoolbar.h"
 #include "session/createcanaux.h"
 #include "shell/InitialisationDesTables.h"
+#include "shell/options.h"
 #include "tests/ui/views/viewsfixture.h"
 #include "views/gestiontours.h"
 #include "views/readouts.h"
@@ -414,6 +415,14 @@ TEST_F(ZoomTest, LapRingsOfferValidLapsWithTheBestStarred)
     const LapRecord &first = a->laps[(size_t)expected[0]];
     EXPECT_EQ(numbered[0], std::string("01: ") + first.timeText + (&first == a->bestLap ? "*" : ""));
     EXPECT_EQ(RingValues(0), expected);
+
+    // The best lap disabled in the lap display table: the label follows.
+    LapRecord *oldBest = a->bestLap;
+    oldBest->enabled = 0;
+    RefreshLapRings();
+    ASSERT_NE(a->bestLap, oldBest);
+    EXPECT_STRNE(a->bestLap->timeText, oldBest->timeText);
+    EXPECT_EQ(Text(gToolbarPanel, gPilotLabelCtrls[0]), std::string("Jean-Eudes de la Mon : ") + a->bestLap->timeText);
 }
 
 TEST_F(ZoomTest, ChoosingALapRedrawsEveryPageAndPilotBsGap)
@@ -556,6 +565,56 @@ TEST_F(ZoomTest, DropFromTablesMatchesPilotBChannelsByIdentifier)
     AjouteCanalGraphe(&G(1), 3, rowOf(swapped), TABLE_KIND_MATH, 0);
     ASSERT_EQ(G(1).nbcourbes, 1);
     EXPECT_STREQ(G(1).courbes[0]->canal->ident, swapped.c_str());
+}
+
+// The readouts never lag behind what the screen shows: right after an open
+// the tables read the sessions at the cursor, redrawing the graphs for new
+// options keeps the values beside them, and the start of an interval moves
+// the abscissa field with the main cursor.
+TEST_F(ZoomTest, ReadoutsFollowTheOpenTheGraphOptionsAndAnInterval)
+{
+    gInterfacePath.clear();   // no start preset: only the open itself places the cursor
+    Open(2);
+    const int table = GetCtrlByConstant(gDataPanel, "TABLE");
+    auto cell = [&](int k, int row) {
+        double v = NAN;
+        GetTableCellVal(gDataPanel, table, {2 + k, row}, &v);
+        return v;
+    };
+    auto atCursor = [&](int k, int row) {
+        const ChannelRecord *c = gPilots[k]->analogList[(size_t)row - 1];
+        return (double)GetLapSample(c, gPilots[k]->currentLap, page->indexCurseur[k][c->rateIndex]);
+    };
+    int checked = 0;
+    for (int row = 1; row <= gPilots[0]->nbAnalog; row++)
+        for (int k = 0; k < 2; k++) {
+            if (atCursor(k, row) == 0.0)
+                continue;
+            EXPECT_NEAR(cell(k, row), atCursor(k, row), 0.01) << "row " << row << " pilot " << k;
+            checked++;
+        }
+    EXPECT_GT(checked, 4) << "channels that do not read 0 at the lap start";
+
+    Graphe &g = G(0);
+    EffaceGraphe(&g);
+    Trace(page, 0, 0, "RPM");
+    MoveCursor(12.0f);
+    RunPending();
+    const std::string before = Text(g.panel, g.ctrlNum[0]);
+    ASSERT_FALSE(before.empty());
+    gOptions.graphBackground = 0x202020;
+    ApplyDisplayOptions(0);
+    RunPending();
+    EXPECT_EQ(Text(g.panel, g.ctrlNum[0]), before) << "the value beside the graph stays";
+
+    SimulateDrag(g.panel, g.ctrl, Qt::RightButton, GraphPoint(&g, 20.0), GraphPoint(&g, 30.0));
+    RunPending();
+    double field = 0;
+    GetCtrlVal(gMainPanel, page->ctrlAbscisse, &field);
+    EXPECT_NEAR(field, gIntervalStart, 1e-3);
+    EXPECT_NEAR(field, 20.0, 0.1);
+    if (gContext2Panel > 0)
+        RemovePopup(0);
 }
 
 }  // namespace
