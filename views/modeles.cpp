@@ -167,6 +167,26 @@ static void XYWindow(const ChannelRecord *c, const ChannelRecord *cx, int n, int
         idx[i] = v[i] > n ? n - 1 : v[i];
 }
 
+/* GetLapSample over one lap with the bounds taken once: index i (held at 0
+** below, at the last sample above) of channel c in the lap. */
+struct LapReader {
+    const float *s = nullptr;
+    int64_t base = 0, last = 0;
+    float at(int i) const { return s ? s[std::min<int64_t>(base + std::max(i, 0), last)] : 0.0f; }
+};
+
+static LapReader ReadLap(const ChannelRecord *c, const LapRecord *lap)
+{
+    LapReader r;
+    if (c->samples.empty())
+        return r;
+    r.s = c->samples.data();
+    r.base = lap ? lap->start[RateGroup(c)] : 0;
+    const int64_t last = (int64_t)c->samples.size() - 1;
+    r.last = c->nbSamples >= 1 ? std::min<int64_t>(last, c->nbSamples - 1) : 0;
+    return r;
+}
+
 static void BuildXY(Courbe *t, const LapRecord *lap)
 {
     const ChannelRecord *c = t->canal, *cx = t->canalX;
@@ -182,16 +202,24 @@ static void BuildXY(Courbe *t, const LapRecord *lap)
         return;
     t->x.resize((size_t)n);
     t->y.resize((size_t)n);
-    for (int i = 0; i < n; i++) {
-        if (r == rx) {
-            t->x[i] = GetLapSample(cx, lap, startX + i);
-            t->y[i] = GetLapSample(c, lap, startX + i);
-        } else if (r > rx) {
-            t->x[i] = GetLapSample(cx, lap, startX + (int)std::trunc((float)i / (r / rx)));
-            t->y[i] = GetLapSample(c, lap, startY + i);
-        } else {
-            t->x[i] = GetLapSample(cx, lap, startX + i);
-            t->y[i] = GetLapSample(c, lap, startY + (int)std::trunc((float)i / (rx / r)));
+    const LapReader sx = ReadLap(cx, lap), sy = ReadLap(c, lap);
+    float *x = t->x.data(), *y = t->y.data();
+    if (r == rx) {
+        for (int i = 0; i < n; i++) {
+            x[i] = sx.at(startX + i);
+            y[i] = sy.at(startX + i);
+        }
+    } else if (r > rx) {
+        const float q = r / rx;   /* y samples per x sample */
+        for (int i = 0; i < n; i++) {
+            x[i] = sx.at(startX + (int)std::trunc((float)i / q));
+            y[i] = sy.at(startY + i);
+        }
+    } else {
+        const float q = rx / r;
+        for (int i = 0; i < n; i++) {
+            x[i] = sx.at(startX + i);
+            y[i] = sy.at(startY + (int)std::trunc((float)i / q));
         }
     }
 }

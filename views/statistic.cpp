@@ -46,6 +46,28 @@ static int RowTop(int k) { return ROW_HEIGHT * (STAT_BINS - 1 - k) + ROWS_TOP; }
 
 /* ---- counting ------------------------------------------------------------- */
 
+/* Bin numbers of COUNT_BLOCK values v into k: 0 to 9, or STAT_BINS for a
+** value outside [min, max] or NaN. Written without branches, over a fixed
+** count, so that the compiler works on several samples at once; every
+** value it converts lies in [0, 10]. */
+enum { COUNT_BLOCK = 512 };
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+/* One copy for processors with AVX2 (four doubles a step), one for the rest. */
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
+static void BinNumbers(const float *__restrict v, double min, double max, double scale, int32_t *__restrict k)
+{
+    for (long j = 0; j < COUNT_BLOCK; j++) {
+        const double x = v[j];
+        double t = (x - min) * scale;
+        t = t > STAT_BINS - 1 ? STAT_BINS - 1 : t;   /* max itself is in the top bin */
+        t = x >= min ? t : STAT_BINS;
+        t = x <= max ? t : STAT_BINS;
+        k[j] = (int32_t)t;
+    }
+}
+
 void ComputeStatBins(const float *v, long n, double min, double max, StatBins *out)
 {
     StatBins b;
@@ -55,22 +77,63 @@ void ComputeStatBins(const float *v, long n, double min, double max, StatBins *o
     if (max > min && std::isfinite(max - min)) {
         /* one multiplication per sample: the scale is taken once */
         const double scale = STAT_BINS / (max - min);
-        long counts[STAT_BINS] = {};
-        for (long i = 0; i < n; i++) {
-            const double x = v[i];
-            if (!(x >= min && x <= max))
-                continue;   /* outside the range, or NaN */
-            const int k = (int)((x - min) * scale);
-            counts[k < STAT_BINS ? k : STAT_BINS - 1]++;
+        /* Four tables in turn: a run of samples in one bin does not wait
+        ** for each increment before the next. The last slot of each takes
+        ** what lies outside the range. */
+        uint32_t part[4][STAT_BINS + 1] = {};
+        int32_t k[COUNT_BLOCK];
+        float tail[COUNT_BLOCK];
+        for (long i = 0; i < n; i += COUNT_BLOCK) {
+            const float *block = v + i;
+            if (n - i < COUNT_BLOCK) {
+                /* the last, short block: NaN after its end counts nowhere */
+                std::fill(std::copy(v + i, v + n, tail), tail + COUNT_BLOCK, NAN);
+                block = tail;
+            }
+            BinNumbers(block, min, max, scale, k);
+            for (long j = 0; j < COUNT_BLOCK; j += 4) {
+                part[0][k[j]]++;
+                part[1][k[j + 1]]++;
+                part[2][k[j + 2]]++;
+                part[3][k[j + 3]]++;
+            }
         }
         for (int k = 0; k < STAT_BINS; k++) {
-            b.counts[k] = (int)counts[k];
-            b.total += counts[k];
+            const long c = (long)part[0][k] + part[1][k] + part[2][k] + part[3][k];
+            b.counts[k] = (int)c;
+            b.total += c;
         }
         for (int k = 0; k < STAT_BINS; k++)
             b.percent[k] = b.total > 0 ? b.counts[k] * 100.0 / (double)b.total : 0.0;
     }
     *out = b;
+}
+
+void StatMinMax(const float *v, long n, float *min, float *max)
+{
+    if (n <= 0)
+        return;
+    /* eight running minima and maxima side by side, folded at the end;
+    ** NaN samples are passed over (a NaN first sample stays) */
+    float lo[8], hi[8];
+    for (int l = 0; l < 8; l++)
+        lo[l] = v[0], hi[l] = v[0];
+    long i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int l = 0; l < 8; l++) {
+            lo[l] = v[i + l] < lo[l] ? v[i + l] : lo[l];
+            hi[l] = v[i + l] > hi[l] ? v[i + l] : hi[l];
+        }
+    for (; i < n; i++) {
+        lo[0] = v[i] < lo[0] ? v[i] : lo[0];
+        hi[0] = v[i] > hi[0] ? v[i] : hi[0];
+    }
+    float a = lo[0], b = hi[0];
+    for (int l = 1; l < 8; l++) {
+        a = lo[l] < a ? lo[l] : a;
+        b = hi[l] > b ? hi[l] : b;
+    }
+    *min = a, *max = b;
 }
 
 static const PageGraphes *PageOfGraph(const Graphe *graph)
@@ -245,10 +308,10 @@ static void DataRange(const PilotWindow pw[2], double *min, double *max)
     for (int i = 0; i < 2; i++) {
         if (pw[i].n <= 0)
             continue;
-        const auto mm = std::minmax_element(pw[i].v, pw[i].v + pw[i].n);
-        const double lo = *mm.first, hi = *mm.second;
-        *min = first ? lo : std::min(*min, lo);
-        *max = first ? hi : std::max(*max, hi);
+        float lo = 0.0f, hi = 0.0f;
+        StatMinMax(pw[i].v, pw[i].n, &lo, &hi);
+        *min = first ? lo : std::min<double>(*min, lo);
+        *max = first ? hi : std::max<double>(*max, hi);
         first = false;
     }
 }

@@ -55,6 +55,10 @@ struct StatBins {
 ** outside (and NaN) not counted. */
 void ComputeStatBins(const float *v, long n, double min, double max, StatBins *out);
 
+/* Lowest and highest of v[0..n-1] (n > 0; unchanged otherwise); NaN
+** samples after the first are passed over. */
+void StatMinMax(const float *v, long n, float *min, float *max);
+
 /* Texts of the canvas: the title ("RPM (rpm)", or the label alone when
 ** the channel has no unit) and one pilot's text of bin k, its share of the
 ** window and the seconds it spent in the bin ("25.0% - 2.5s"). */

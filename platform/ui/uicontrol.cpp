@@ -62,7 +62,7 @@ public:
     {
         QSize s = size().expandedTo(QSize(1, 1));
         if (image.size() == s) return;
-        QImage n(s, QImage::Format_ARGB32);
+        QImage n(s, QImage::Format_RGB32);
         n.fill(Qt::white);
         if (!image.isNull()) {
             QPainter pt(&n);

@@ -123,6 +123,31 @@ TEST_F(StatXYTest, EveryValueOfTheRangeFallsIntoExactlyOneBin)
     ComputeStatBins(v, 9, 3.0, 3.0, &b);   // no range: nothing counted, no division
     EXPECT_EQ(b.total, 0);
     EXPECT_EQ(b.percent[0], 0.0);
+
+    // Whole blocks and a short last one, with NaN, values outside and on
+    // the bounds scattered through: the same counts as one value at a time.
+    std::vector<float> many(1500);
+    for (size_t i = 0; i < many.size(); i++)
+        many[i] = i % 97 == 0 ? NAN : (float)((i * 7919) % 1300) / 100.0f - 1.0f;
+    many[511] = 10.0f, many[512] = 0.0f, many[1499] = 10.0f;
+    for (long n : {1500L, 1024L, 512L, 37L}) {
+        long expected[10] = {}, inside = 0;
+        for (long i = 0; i < n; i++)
+            if (many[i] >= 0.0f && many[i] <= 10.0f)
+                expected[std::min((int)many[i], 9)]++, inside++;   // range 0..10: bin = integer part
+        ComputeStatBins(many.data(), n, 0.0, 10.0, &b);
+        EXPECT_EQ(b.total, inside) << n;
+        for (int k = 0; k < 10; k++)
+            EXPECT_EQ(b.counts[k], expected[k]) << n << " samples, bin " << k;
+    }
+
+    float lo = 0.0f, hi = 0.0f;
+    StatMinMax(many.data() + 1, 1400, &lo, &hi);   // NaN among them, not first
+    EXPECT_EQ(lo, -1.0f);
+    EXPECT_EQ(hi, 11.99f);
+    StatMinMax(v, 3, &lo, &hi);
+    EXPECT_EQ(lo, 0.0f);
+    EXPECT_EQ(hi, 1.0f);
 }
 
 TEST_F(StatXYTest, TwoPilotsShareTheScaleWithHalfHighBars)
