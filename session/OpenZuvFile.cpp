@@ -401,7 +401,9 @@ static int CheckSampleBlocks(const PilotSession *pilot, int64_t fileSize)
     return 0;
 }
 
-int ReadDataFileHeader(PilotSession *pilot, BinFile *file, int index)
+/* ReadDataFileHeader; *entries = the working table's entry count as the
+** file gives it (at most 99; 0 when the table is empty). */
+static int ReadHeaderAndEntries(PilotSession *pilot, BinFile *file, int index, int *entries)
 {
     std::vector<uint8_t> h;
     BinReadVec(file, 0, ZUV_HEADER_END, &h);
@@ -430,8 +432,8 @@ int ReadDataFileHeader(PilotSession *pilot, BinFile *file, int index)
     for (int k = 0; k < NB_RATES; k++)
         pilot->sampleCount[k] = (int32_t)std::min<uint32_t>(GetU32(&h[ZUV_TOTALS + 4 * k]), INT32_MAX);
 
-    const int entries = std::min<int>(h[ZUV_WORKING_ENTRIES], ZUV_MAX_LAP_ENTRIES);
-    ReadLapEntries(&pilot->laps, h.data(), entries, FileHasLapNames(gDataFileVersion, gLoggerFormatTag));
+    *entries = std::min<int>(h[ZUV_WORKING_ENTRIES], ZUV_MAX_LAP_ENTRIES);
+    ReadLapEntries(&pilot->laps, h.data(), *entries, FileHasLapNames(gDataFileVersion, gLoggerFormatTag));
     pilot->nbLaps = (int32_t)pilot->laps.size();
 
     pilot->channels.reserve(ZUV_MAX_DESCRIPTORS);
@@ -472,6 +474,30 @@ int ReadDataFileHeader(PilotSession *pilot, BinFile *file, int index)
         s.count[k] = pilot->sampleCount[k] - 1;
     pilot->fileIndex = index;
     snprintf(pilot->label, sizeof pilot->label, "%c", 'A' + (index & 3));
+    return 0;
+}
+
+int ReadDataFileHeader(PilotSession *pilot, BinFile *file, int index)
+{
+    int entries = 0;
+    return ReadHeaderAndEntries(pilot, file, index, &entries);
+}
+
+int ReadSessionFileSummary(const char *path, SessionFileSummary *out)
+{
+    BinFile file;
+    if (!path || !path[0] || !BinOpen(&file, HostPath(path), BIN_READ))
+        return LOAD_ERR_OPEN;
+    PilotSession p;
+    int entries = 0;
+    const int r = ReadHeaderAndEntries(&p, &file, 0, &entries);
+    if (r < 0)
+        return r;
+    out->total = p.sampleCount[REF_RATE_INDEX];
+    out->entries = entries;
+    out->named = FileHasLapNames(gDataFileVersion, gLoggerFormatTag);
+    out->entryLaps = std::move(p.laps);
+    memcpy(out->comment, p.comment, sizeof out->comment);
     return 0;
 }
 
@@ -612,6 +638,18 @@ int LoadPilotFile(const char *path, int index, PilotSession *out)
     return 0;
 }
 
+/* The clock channels of a decoded pilot, looked up before the two pilots'
+** lists are aligned: pilot A's clock does not depend on what pilot B logs. */
+static UtcChannels FindUtcChannels(PilotSession *pilot)
+{
+    UtcChannels utc;
+    utc.hour = FindChannelByName(pilot, "H_UTC");
+    utc.minute = FindChannelByName(pilot, "MIN_UTC");
+    utc.second = FindChannelByName(pilot, "SEC_UTC");
+    utc.present = utc.hour && utc.minute && utc.second;
+    return utc;
+}
+
 static int FailLoad(int code)
 {
     for (int i = 0; i < 2 && i < gNbPilots; i++)
@@ -632,10 +670,13 @@ int OpenPilotFiles()
     gLoadTimings = LoadTimings{};
     PilotSession fresh[2];
     PilotSession *loaded[2] = {&fresh[0], &fresh[1]};
+    UtcChannels utc;
     for (int i = 0; i < n; i++) {
         int r = LoadPilotFile(gPilotFilePath[i], i, &fresh[i]);
         if (r < 0)
             return FailLoad(r);
+        if (i == 0)
+            utc = FindUtcChannels(&fresh[0]);
     }
     const double t0 = LoadClock(), filter0 = gLoadTimings.filter;
     LoadMathChannelsFor(loaded, n);
@@ -655,9 +696,6 @@ int OpenPilotFiles()
     }
     gCurrentPilot = gPilots[n - 1];
     gCurrentChannel = nullptr;   /* it pointed into the records just replaced */
-    gUtcChannels.hour = FindChannelByName(gPilots[0], "H_UTC");
-    gUtcChannels.minute = FindChannelByName(gPilots[0], "MIN_UTC");
-    gUtcChannels.second = FindChannelByName(gPilots[0], "SEC_UTC");
-    gUtcChannels.present = gUtcChannels.hour && gUtcChannels.minute && gUtcChannels.second;
+    gUtcChannels = utc;   /* its channels moved with pilot A's channel storage */
     return 0;
 }

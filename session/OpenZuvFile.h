@@ -80,6 +80,7 @@ enum {
     TYPE_SUSP_RL = 102, TYPE_SUSP_RR = 103, TYPE_PULSE1 = 180, TYPE_PULSE2 = 181,
 };
 enum { MAX_DERIVED = 64, MAX_BITS = 16, MAX_CAL_POINTS = 6, NB_BUILTIN_DERIVED = 5 };
+enum { MAX_BIT_LABEL = 15, BIT_LABEL_SIZE = 4 * MAX_BIT_LABEL + 1 };   /* characters; UTF-8 bytes */
 enum { PATH_SIZE = 350 };
 
 /* Class of a descriptor type code, CLASS_NONE for 0, 136-169 and 200-255. */
@@ -124,7 +125,8 @@ struct ChannelRecord {
     std::vector<float> samples;    /* physical values of the whole session, nbSamples */
     ChannelRecord *speedChannel = nullptr;   /* suspension: its travel-speed channel */
     std::vector<std::vector<uint8_t>> bitStates;   /* bit-field: per bit, a state per sample */
-    char bitLabels[MAX_BITS][16] = {};   /* bit-field: per bit, its label */
+    char bitLabels[MAX_BITS][BIT_LABEL_SIZE] = {};   /* bit-field: per bit, its label (UTF-8,
+                                   ** up to MAX_BIT_LABEL characters) */
     std::vector<BitEventList> bitEvents; /* bit-field: per bit, where it is on */
     int32_t nbBits = 0;            /* bit-field: bits, at most 16 */
     int32_t nbSamples = 0;         /* = sampleCount[rateIndex] of its pilot */
@@ -277,6 +279,22 @@ void FreeChannelSamples(ChannelRecord *channel);
 /* Header, descriptors and working lap table of an open file; 0 or a
 ** negative code. Checks every sample block against the file's size. */
 int ReadDataFileHeader(PilotSession *pilot, BinFile *file, int index);
+
+/* What the data manager lists of a session file, read through the header
+** checks of the load (ReadDataFileHeader). */
+struct SessionFileSummary {
+    int32_t total = 0;                 /* 10 Hz sample total */
+    int32_t entries = 0;               /* working lap entries, the end entry included (0..99) */
+    bool named = false;                /* its entries carry lap kinds and names */
+    std::vector<LapRecord> entryLaps;  /* the entries as stored: lapByte, timeMs (the duration of
+                                       ** the lap that ends at the entry), starts, kind, storedName;
+                                       ** one zeroed entry when the file has none */
+    char comment[766] = {};            /* UTF-8 */
+};
+/* 0 with *out filled, or the load code that opening the file would give
+** for its header (LOAD_ERR_OPEN when it cannot be opened for reading);
+** *out is untouched then. Sets gDataFileVersion and gLoggerFormatTag. */
+int ReadSessionFileSummary(const char *path, SessionFileSummary *out);
 
 /* The working lap table of an open session file (entry count at 0x254,
 ** at most 99 entries, the end entry last, never none), named by that

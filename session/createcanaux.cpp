@@ -370,15 +370,20 @@ static std::string DiagFilePath()
     return ProgramDir() + "diag.xml";
 }
 
-/* Cuts a UTF-8 text to fit 15 bytes without splitting a character. */
-static void CopyLabel(char out[16], const char *text)
+/* The first MAX_BIT_LABEL characters of a UTF-8 text (a character is a
+** lead byte and its continuation bytes, never split). */
+static void CopyLabel(char out[BIT_LABEL_SIZE], const char *text)
 {
-    size_t n = strlen(text);
-    if (n > 15) {
-        n = 15;
-        while (n > 0 && ((unsigned char)text[n] & 0xC0) == 0x80)
-            n--;
+    size_t n = 0, chars = 0;
+    while (text[n]) {
+        if (((unsigned char)text[n] & 0xC0) != 0x80 && ++chars > MAX_BIT_LABEL)
+            break;
+        n++;
     }
+    /* A malformed text with a long run of continuation bytes still fits. */
+    n = std::min(n, (size_t)BIT_LABEL_SIZE - 1);
+    while (n > 0 && ((unsigned char)text[n] & 0xC0) == 0x80)
+        n--;
     memcpy(out, text, n);
     out[n] = '\0';
 }
@@ -397,14 +402,14 @@ int ReadDiagLabels(ChannelRecord *channel)
                 if (XmlGetAttrString(XmlChildByIndex(chan, b), "label", &label))
                     CopyLabel(channel->bitLabels[b], label.c_str());
                 else if (b > 0)
-                    memcpy(channel->bitLabels[b], channel->bitLabels[b - 1], 16);
+                    memcpy(channel->bitLabels[b], channel->bitLabels[b - 1], BIT_LABEL_SIZE);
             }
         }
     }
     if (channel->nbBits == 0) {
         channel->nbBits = std::min(8 * channel->sampleSize, (int)MAX_BITS);
         for (int b = 0; b < channel->nbBits; b++)
-            snprintf(channel->bitLabels[b], 16, "%02d", b);
+            snprintf(channel->bitLabels[b], BIT_LABEL_SIZE, "%02d", b);
     }
     channel->bitStates.assign((size_t)channel->nbBits,
                               std::vector<uint8_t>((size_t)channel->nbSamples, 0));

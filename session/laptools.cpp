@@ -319,6 +319,57 @@ int ShiftPilotLaps(PilotSession *pilot, float s)
     return LAPEDIT_OK;
 }
 
+/* Each lap's counts from the starts of the record after it, within the
+** totals (the load's rule, on laps already in memory). */
+static void SetLapCounts(PilotSession *pilot)
+{
+    for (int i = 0; i < pilot->nbLaps; i++)
+        for (int k = 0; k < NB_RATES; k++) {
+            const int64_t c = (int64_t)pilot->laps[i + 1].start[k] - pilot->laps[i].start[k];
+            pilot->laps[i].count[k] =
+                (int32_t)std::clamp<int64_t>(c, 0, pilot->sampleCount[k] - pilot->laps[i].start[k]);
+        }
+}
+
+int ShiftBeacon(PilotSession *pilot, float s)
+{
+    if (!pilot || pilot->nbLaps < 1)
+        return LAPEDIT_NO_LAP;
+    struct Saved {
+        int32_t start[NB_RATES], count[NB_RATES], timeMs;
+    };
+    std::vector<Saved> saved;
+    for (const LapRecord &lap : pilot->laps) {
+        Saved v;
+        memcpy(v.start, lap.start, sizeof v.start);
+        memcpy(v.count, lap.count, sizeof v.count);
+        v.timeMs = lap.timeMs;
+        saved.push_back(v);
+    }
+    auto restore = [&] {
+        for (size_t i = 0; i < saved.size(); i++) {
+            memcpy(pilot->laps[i].start, saved[i].start, sizeof saved[i].start);
+            memcpy(pilot->laps[i].count, saved[i].count, sizeof saved[i].count);
+            pilot->laps[i].timeMs = saved[i].timeMs;
+        }
+    };
+    int r = ShiftPilotLaps(pilot, -s);
+    if (r != LAPEDIT_OK)
+        return r;
+    const int n = pilot->nbLaps;
+    if (pilot->laps[n].start[7] - pilot->laps[n - 1].start[7] < 1) {
+        restore();   /* the last lap would start at the session's end */
+        return LAPEDIT_OUTSIDE;
+    }
+    SetLapCounts(pilot);
+    pilot->laps[n].timeMs = pilot->laps[n - 1].timeMs;   /* as a read gives the end entry */
+    if (WriteLapTable(pilot) != 0) {
+        restore();
+        return -1;
+    }
+    return LAPEDIT_OK;
+}
+
 int ToggleLapEnabled(PilotSession *pilot, int index)
 {
     if (!pilot || index < 0 || index >= pilot->nbLaps)
@@ -594,6 +645,42 @@ int OKLapDisplay(int, int, int event, void *, int, int)
     return 0;
 }
 
+/* ---- beacon popup ------------------------------------------------------------------------------ */
+
+int ApplyBeacon(int, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    RemovePopup(0);
+    PilotSession *pilot = gCurrentPilot;
+    /* Seconds only: in distance mode the page's shift is metres. */
+    if (!pilot || !gCurrentPage || gCurrentPage->tempsDistance != 0 || gCurrentPage->pan == 0.0f)
+        return 0;
+    const int r = ShiftBeacon(pilot, gCurrentPage->pan);
+    if (r == -1)
+        ShowSessionWriteError(pilot);
+    if (r != LAPEDIT_OK)
+        return 0;   /* a move out of the session is refused silently */
+    RebuildLapChannels(pilot);
+    for (int p = 0; p < LoadedPilots(); p++)
+        if (gPilots[p] != pilot && SameSessionFile(pilot, gPilots[p])) {
+            ReloadLapTable(gPilots[p]);   /* the other pilot of the same file */
+            RebuildLapChannels(gPilots[p]);
+        }
+    RefreshLapScreen();
+    return 0;
+}
+
+int MoveLeft(int, int, int, void *, int, int)
+{
+    return 0;
+}
+
+int MoveRight(int, int, int, void *, int, int)
+{
+    return 0;
+}
+
 /* ---- menu commands ----------------------------------------------------------------------------- */
 
 static bool PilotLoaded(int p)
@@ -688,4 +775,7 @@ void RegisterLapToolCallbacks()
     RegisterCallback("LapDisplayClick", LapDisplayClick);
     RegisterCallback("ChangePilotLapDisplay", ChangePilotLapDisplay);
     RegisterCallback("OKLapDisplay", OKLapDisplay);
+    RegisterCallback("ApplyBeacon", ApplyBeacon);
+    RegisterCallback("MoveLeft", MoveLeft);
+    RegisterCallback("MoveRight", MoveRight);
 }

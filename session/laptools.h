@@ -80,6 +80,14 @@ int MergeCurrentLap(PilotSession *pilot);
 ** that holds it; the last lap's time follows. LAPEDIT_OUTSIDE, nothing changed, unless the first lap's 10 Hz
 ** start stays above 0 and the last lap's below the 10 Hz total. */
 int ShiftPilotLaps(PilotSession *pilot, float s);
+/* The beacon popup's move: every lap start (the end entry excepted) s
+** seconds later, the other way from ShiftPilotLaps, then the table written
+** without reading it back: the laps in memory take the new starts, counts
+** and last lap time that the file now holds. LAPEDIT_OUTSIDE, nothing
+** changed, unless the first lap's 10 Hz start stays above 0, the last
+** lap's below the 10 Hz total and the last lap keeps a 200 Hz sample; -1
+** when the write was refused: the file and the laps stay as they were. */
+int ShiftBeacon(PilotSession *pilot, float s);
 /* Lap display toggle: a disabled lap becomes enabled with its index as lap
 ** byte, an enabled one disabled. -1 for an index outside the laps. */
 int ToggleLapEnabled(PilotSession *pilot, int index);
@@ -110,6 +118,12 @@ int ApplyMerge(int panel, int control, int event, void *callbackData, int eventD
 int LapDisplayClick(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int ChangePilotLapDisplay(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int OKLapDisplay(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+/* BEACON popup: Apply moves gCurrentPilot's lap starts by the current
+** page's shift (time abscissa only) and writes them; Move Left and Move
+** Right do nothing. */
+int ApplyBeacon(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int MoveLeft(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int MoveRight(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 
 /* Registers the callbacks above under their resource names. */
 void RegisterLapToolCallbacks();

@@ -171,78 +171,76 @@ static std::string FieldText(const uint8_t *p, size_t size)
 /* What the tree shows of one data file. */
 struct DataFileSummary {
     int total = 0;                     /* 10 Hz sample total */
-    int nbLaps = 0;                    /* lap entries listed (entries - 1) */
-    std::vector<std::string> names;    /* lap names */
+    int entries = 0;                   /* lap entries of the working table */
+    std::vector<std::string> names;    /* lap names, entries - 1 of them */
     std::vector<std::string> times;    /* lap time texts */
     std::string comment;
 };
 
-/* Reads the summary of a data file; false when the file cannot be opened
-** or is too short to hold its lap table (*out untouched). Sets
-** gDataFileVersion and, from version 2, gLoggerFormatTag. */
-static bool ReadSummaryRecord(const std::string &path, DataFileSummary *out)
+/* The summary's lap names: "Lap nn" unless the file names its laps; then
+** by kind, a lap named by the user (kind 2 or 3) still advancing the sector
+** or lap count, so the laps after it keep the numbers they had. */
+static std::string SummaryLapName(const SessionFileSummary &f, int i, int *sprint, int *lap)
 {
-    BinFile file;
-    if (!BinOpen(&file, HostPath(path), BIN_READ))
-        return false;
-    std::vector<uint8_t> h;
-    BinReadVec(&file, 0, ZUV_HEADER_END, &h);
-    if (h.size() <= ZUV_WORKING_ENTRIES)
-        return false;
-    const int entries = std::min<int>(h[ZUV_WORKING_ENTRIES], ZUV_MAX_LAP_ENTRIES);
-    if (h.size() < (size_t)ZUV_WORKING_LAPS + ZUV_LAP_ENTRY_SIZE * (size_t)entries)
-        return false;   /* a lap table cut short: nothing worth listing */
-    h.resize(ZUV_HEADER_END, 0);
+    std::string name = CFormat("Lap %02d", i + 1);
+    if (!f.named)
+        return name;
+    const LapRecord &e = f.entryLaps[(size_t)i];
+    std::string stored = FieldText(e.storedName, ZUV_LAP_NAME_SIZE);
+    if (e.kind == 0)
+        name = CFormat("S%02d", (*sprint)++);
+    else if (e.kind == 1)
+        name = CFormat("L%02d", (*lap)++);
+    else if (e.kind < 128 && !stored.empty())
+        name = stored;   /* kinds 128 and up, or an empty name: "Lap nn" */
+    if (e.kind == 2)
+        (*sprint)++;
+    else if (e.kind == 3)
+        (*lap)++;
+    return name;
+}
 
-    gDataFileVersion = h[ZUV_VERSION];
-    bool named = false;
-    if (gDataFileVersion >= 2) {
-        memcpy(gLoggerFormatTag, &h[ZUV_LOGGER_TAG], 16);
-        gLoggerFormatTag[16] = 0;
-        named = strcmp(gLoggerFormatTag, ZUV_DIAG_TAG) == 0;
-    }
+/* Reads the summary of a data file through the load's header checks; the
+** load code (*out untouched) when the file cannot be opened or fails them. */
+static int ReadSummaryRecord(const std::string &path, DataFileSummary *out)
+{
+    SessionFileSummary f;
+    const int r = ReadSessionFileSummary(path.c_str(), &f);
+    if (r < 0)
+        return r;
     DataFileSummary s;
-    s.total = (int)std::min<uint32_t>(GetU32(&h[ZUV_TOTALS + 4 * REF_RATE_INDEX]), INT32_MAX);
-    s.nbLaps = entries > 0 ? entries - 1 : 0;
+    s.total = f.total;
+    s.entries = f.entries;
     int sprint = 1, lap = 1;
-    for (int i = 0; i < s.nbLaps; i++) {
-        uint32_t d = GetU24(&h[ZUV_WORKING_LAPS + ZUV_LAP_ENTRY_SIZE * (i + 1) + 1]);
-        std::string name = CFormat("Lap %02d", i + 1);
-        if (named) {
-            int kind = h[ZUV_LAP_KINDS + i];
-            std::string stored = FieldText(&h[ZUV_LAP_NAMES + ZUV_LAP_NAME_SIZE * i], ZUV_LAP_NAME_SIZE);
-            if (kind == 0)
-                name = CFormat("S%02d", sprint++);
-            else if (kind == 1)
-                name = CFormat("L%02d", lap++);
-            else if (kind < 128 && !stored.empty())
-                name = stored;   /* kinds 128 and up, or an empty name: "Lap nn" */
-            if (kind == 2)
-                sprint++;
-            else if (kind == 3)
-                lap++;
-        }
-        s.names.push_back(name);
-        s.times.push_back(SummaryLapTimeText(d));
+    for (int i = 0; i + 1 < f.entries && i + 1 < (int)f.entryLaps.size(); i++) {
+        s.names.push_back(SummaryLapName(f, i, &sprint, &lap));
+        s.times.push_back(SummaryLapTimeText((uint32_t)f.entryLaps[(size_t)i + 1].timeMs));
     }
-    s.comment = TrimBlanks(FieldText(&h[ZUV_COMMENT], 255));
+    s.comment = TrimBlanks(f.comment);
     *out = std::move(s);
-    return true;
+    return 0;
 }
 
 int ReadDataFileSummary(const std::string &path, int item)
 {
     DataFileSummary s;
-    if (!ReadSummaryRecord(path, &s))
+    const int r = ReadSummaryRecord(path, &s);
+    if (r < 0) {
+        /* Listed as unreadable: no length, no laps, and the message that
+        ** opening it would give. */
+        SetTreeCellText(gTestTreePanel, TEST_TREE_TREE, item, COL_COMMENTS, LoadErrorText(r));
         return -1;
-    for (int i = 0; i < s.nbLaps; i++) {
+    }
+    for (int i = 0; i < (int)s.names.size(); i++) {
         int lap = InsertTreeItem(gTestTreePanel, TEST_TREE_TREE, item, s.names[i], s.times[i]);
         if (lap <= 0)
             break;
         SetItemImages(lap, kLapImage, kLapImage);
         SetTreeCellText(gTestTreePanel, TEST_TREE_TREE, lap, COL_LENGTH, s.times[i]);
     }
-    SetTreeCellText(gTestTreePanel, TEST_TREE_TREE, item, COL_LAPS, CFormat("%02d", s.nbLaps));
+    /* The count of laps listed; a table without any entry reads 0. */
+    SetTreeCellText(gTestTreePanel, TEST_TREE_TREE, item, COL_LAPS,
+                    s.entries == 0 ? std::string("0") : CFormat("%02d", s.entries - 1));
     SetTreeCellText(gTestTreePanel, TEST_TREE_TREE, item, COL_COMMENTS, s.comment);
     return s.total;
 }
@@ -287,8 +285,10 @@ int ListSessionFiles(const std::string &folder, int item)
                             CFormat("%02d/%02d/%02d %02d:%02d", date.tm_mday, date.tm_mon + 1,
                                     date.tm_year + 1900, date.tm_hour, date.tm_min));
         int total = ReadDataFileSummary(path, file);
-        SetTreeCellText(gTestTreePanel, TEST_TREE_TREE, file, COL_LENGTH, SessionLengthText(total));
+        if (total >= 0)
+            SetTreeCellText(gTestTreePanel, TEST_TREE_TREE, file, COL_LENGTH, SessionLengthText(total));
         SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, file, ATTR_TREE_EXPANDED, 0);
+        SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, file, ATTR_TREE_ITEM_EDITABLE, 0);
     }
     SetMouseCursor(VAL_DEFAULT_CURSOR);
     return first;
@@ -306,41 +306,46 @@ static void ScanFolders(const std::string &folder, int parent, int level)
         if (item <= 0)
             return;
         SetItemImages(item, kFolderClosedImage, kFolderOpenImage);
-        if (level == LEVEL_SESSION)
-            InsertTreeItem(gTestTreePanel, TEST_TREE_TREE, item, "test", "no value");
+        SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, item, ATTR_TREE_ITEM_EDITABLE, 0);
+        if (level == LEVEL_SESSION) {
+            int placeholder = InsertTreeItem(gTestTreePanel, TEST_TREE_TREE, item, "test", "no value");
+            if (placeholder > 0)
+                SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, placeholder, ATTR_TREE_ITEM_EDITABLE, 0);
+        }
         if (level < MAX_SCAN_DEPTH)
             ScanFolders(MakePathname(folder, name), item, level + 1);
         SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, item, ATTR_TREE_EXPANDED, 0);
     }
 }
 
-/* "dl.ini": the track and session to show first (empty when missing). */
-static void ReadDownloadIni()
+/* "dl.ini": the track and session to show first (empty when missing).
+** They are only shown: gTrackName and gSessionName keep naming the open
+** sessions' folders until files are opened from the tree, so a popup
+** cancelled after a download does not send the map look-up to another
+** track. */
+static void ReadDownloadIni(std::string *track, std::string *session)
 {
     IniText ini;
-    std::string track, session;
     if (Ini_ReadFromFile(&ini, kDlIniPath)) {
-        Ini_GetString(ini, "PATH", "SESSION", &session);
-        Ini_GetString(ini, "PATH", "TRACK", &track);
+        Ini_GetString(ini, "PATH", "SESSION", session);
+        Ini_GetString(ini, "PATH", "TRACK", track);
     }
-    snprintf(gSessionName, sizeof gSessionName, "%s", session.c_str());
-    snprintf(gTrackName, sizeof gTrackName, "%s", track.c_str());
 }
 
 /* Lists the files of the session "dl.ini" names and shows the first one. */
-static void ShowDownloadedSession(int root)
+static void ShowDownloadedSession(int root, const std::string &trackName, const std::string &sessionName)
 {
     std::vector<int> tracks;
     GetTreeChildren(gTestTreePanel, TEST_TREE_TREE, root, &tracks);
     for (int track : tracks) {
-        if (ItemLabel(track) != gTrackName)
+        if (ItemLabel(track) != trackName)
             continue;
         std::vector<int> sessions;
         GetTreeChildren(gTestTreePanel, TEST_TREE_TREE, track, &sessions);
         for (int session : sessions) {
-            if (ItemLabel(session) != gSessionName)
+            if (ItemLabel(session) != sessionName)
                 continue;
-            std::string folder = std::string(kDataRoot) + "TRACKS\\" + gTrackName + "\\" + gSessionName + "\\";
+            std::string folder = std::string(kDataRoot) + "TRACKS\\" + trackName + "\\" + sessionName + "\\";
             int first = ListSessionFiles(folder, session);
             if (first > 0) {
                 SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, root, ATTR_TREE_EXPANDED, 1);
@@ -383,10 +388,13 @@ int BuildDataTree()
     if (root <= 0)
         return 0;
     SetItemImages(root, kFolderClosedImage, kFolderOpenImage);
+    SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, root, ATTR_TREE_ITEM_EDITABLE, 0);
     ScanFolders(kTracksFolder, root, LEVEL_TRACK);
-    ReadDownloadIni();
-    if (gTrackName[0])
-        ShowDownloadedSession(root);
+    SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, root, ATTR_TREE_EXPANDED, 1);   /* the tracks show */
+    std::string track, session;
+    ReadDownloadIni(&track, &session);
+    if (!track.empty())
+        ShowDownloadedSession(root, track, session);
     return 0;
 }
 

@@ -19,8 +19,8 @@
 #include "session/OpenZuvFile.h"
 
 /* Track and session folder names of the sessions being opened (pilot A's
-** file): set from "dl.ini" when the popup opens and from the tree when files
-** are opened; read by the track-map look-up. */
+** file): set from the tree when files are opened ("dl.ini" only chooses the
+** session shown first); read by the track-map look-up. */
 extern char gTrackName[PATH_SIZE];
 extern char gSessionName[PATH_SIZE];
 /* -1, or the index in the loaded laps (PilotSession.laps) of the lap to show
@@ -35,17 +35,18 @@ extern int gClickedFileItem;        /* data-file item of the last click; 0 none 
 /* File > Data Manager: rebuilds the tree and shows the popup. */
 void datamanager(int menuBar, int menuItem, void *callbackData, int panel);
 
-/* Rebuilds the tree from the disk, clears the selection, applies "dl.ini".
-** Returns 0. */
+/* Rebuilds the tree from the disk (the tracks shown), clears the selection,
+** lists the session "dl.ini" names. Returns 0. */
 int BuildDataTree();
 
 /* Lists the data files of a session folder under its tree item (earlier
 ** children removed); returns the first data-file item, 0 when none. */
 int ListSessionFiles(const std::string &folder, int item);
 
-/* Reads a data file's header, adds its laps under `item` and fills the
-** item's Laps and Comments columns. Returns the file's 10 Hz sample total,
-** -1 when the file cannot be read (nothing added). */
+/* Reads a data file's header through the load's checks, adds its laps
+** under `item` and fills the item's Laps and Comments columns. Returns the
+** file's 10 Hz sample total; -1 when the file cannot be opened or fails the
+** checks: no lap is added and Comments tells why, as an open would. */
 int ReadDataFileSummary(const std::string &path, int item);
 
 /* Writes one lap's name (and kind: 0 -> 2, 1 -> 3) into a data file of

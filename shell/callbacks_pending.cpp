@@ -17,7 +17,6 @@ static void PendingMenu(int, int, void *, int) {}
 
 /* Control callbacks (panel, control, event, ...). */
 static const std::vector<const char *> kPendingControl = {
-    "ApplyBeacon", "MoveLeft", "MoveRight",
 };
 
 /* Panel callbacks (panel, event, ...). */

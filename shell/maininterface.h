@@ -75,6 +75,7 @@ struct Graphe {
     std::vector<int> bitPlots;           /* diagnostic graph: plot of each bit */
     std::vector<int> bitLabels;          /* diagnostic graph: label control of each bit */
     std::string canalDiag;               /* diagnostic graph: identifier of its bit-field channel */
+    int pilotDiag = 0;                   /* diagnostic graph: index of the session it shows */
 };
 
 /*

@@ -17,6 +17,7 @@
 #include "platform/ui/uitable.h"
 #include "platform/xmldoc.h"
 #include "session/OpenZuvFile.h"
+#include "session/helpers.h"
 #include "shell/Initialisation.h"
 #include "shell/maininterface.h"
 #include "views/curseurs.h"
@@ -232,13 +233,13 @@ static int DiagBitPlot(Graphe *graph, const ChannelRecord *c, int b, int64_t sta
     return plot > 0 ? plot : 0;
 }
 
-void TraceGrapheDiag(Graphe *graph)
+/* Draws bit-field channel c of session s on the graph over s's shown lap;
+** the graph stays empty when either is missing. */
+static void DrawGrapheDiag(Graphe *graph, const PilotSession *s, const ChannelRecord *c)
 {
     if (!graph || graph->ctrl <= 0)
         return;
     EffaceGraphe(graph);
-    const PilotSession *s = gCurrentPilot;
-    const ChannelRecord *c = gCurrentChannel;
     if (!s || !c || !s->currentLap || c->channelClass != CLASS_BITFIELD || c->rateIndex < 0 ||
         c->rateIndex >= NB_RATES)
         return;
@@ -247,6 +248,7 @@ void TraceGrapheDiag(Graphe *graph)
     const int bits = std::clamp(c->nbBits, 0, (int)MAX_BITS);
     graph->nbBits = bits;
     graph->canalDiag = c->ident;
+    graph->pilotDiag = s->fileIndex;
     graph->bitPlots.assign((size_t)bits, 0);
     graph->bitLabels.assign((size_t)bits, 0);
     SetCursorAttribute(graph->panel, graph->ctrl, DIAG_CURSOR_MAIN, CURSOR_ATTR_STYLE, CURSOR_FULL_CROSS);
@@ -261,6 +263,20 @@ void TraceGrapheDiag(Graphe *graph)
     }
     SetAxisScalingMode(graph->panel, graph->ctrl, GRAPH_Y_AXIS, GRAPH_MANUAL, -1.0, (double)bits);
     ProcessDrawEvents();
+}
+
+void TraceGrapheDiag(Graphe *graph)
+{
+    DrawGrapheDiag(graph, gCurrentPilot, gCurrentChannel);
+}
+
+void RedrawGrapheDiag(Graphe *graph)
+{
+    if (!graph || graph->nbBits <= 0)
+        return;
+    const int p = graph->pilotDiag;
+    const PilotSession *s = p >= 0 && p < gNbPilots && p < 2 ? gPilots[p] : nullptr;
+    DrawGrapheDiag(graph, s, s ? FindChannelByName(s, graph->canalDiag.c_str()) : nullptr);
 }
 
 /* ---- panels ------------------------------------------------------------------- */

@@ -48,8 +48,14 @@ void UpdateDiagWindow(const PageGraphes *page);
 int ClockTextCtrl();
 
 /* Draws bit-field channel gCurrentChannel of session gCurrentPilot on the
-** graph over that session's shown lap (seconds from the lap start). */
+** graph over that session's shown lap (seconds from the lap start); the
+** graph keeps the channel's identifier and the session's index. */
 void TraceGrapheDiag(Graphe *graph);
+/* Draws a diagnostic graph again from what it keeps (after a lap change):
+** the channel named canalDiag of session pilotDiag, over its shown lap;
+** gCurrentPilot and gCurrentChannel are left alone. The graph is emptied
+** when that session or channel is no longer loaded. */
+void RedrawGrapheDiag(Graphe *graph);
 
 /* Panel callbacks of DIAGW and TIMEW: the close box hides the panel. */
 int QuitDiags(int panel, int event, void *callbackData, int eventData1, int eventData2);

@@ -307,8 +307,8 @@ void MajCourbesGraphe(Graphe *graph, LapRecord *lap, int fileIndex)
             WidenFixedRange(graph, t->canal->min, t->canal->max);
         return t;
     });
-    if (graph->nbBits > 0)
-        TraceGrapheDiag(graph);
+    if (graph->nbBits > 0 && graph->pilotDiag == fileIndex)
+        RedrawGrapheDiag(graph);
 }
 
 void RefaitCourbesGraphe(Graphe *graph, int mode)

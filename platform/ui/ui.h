@@ -102,6 +102,7 @@ enum UiAttribute {
     ATTR_TREE_ITEM_VALUE,     /* string */
     ATTR_COLLAPSED_IMAGE, ATTR_EXPANDED_IMAGE,    /* string: PNG path */
     ATTR_TREE_EXPANDED,
+    ATTR_TREE_ITEM_EDITABLE,  /* item: 0 keeps its label from the user's edits */
     /* panels */
     ATTR_TITLE,               /* string */
     ATTR_BACKCOLOR,

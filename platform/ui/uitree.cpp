@@ -205,6 +205,7 @@ int SetTreeItemAttribute(int panel, int control, int item, int attribute, int va
     gSuppress++;
     switch (attribute) {
     case ATTR_TREE_EXPANDED: it->setExpanded(value != 0); UpdateIcon(it); break;
+    case ATTR_TREE_ITEM_EDITABLE: it->setFlags(it->flags().setFlag(Qt::ItemIsEditable, value != 0)); break;
     case ATTR_TEXT_COLOR: it->setForeground(0, UiColor(value)); break;
     case ATTR_TEXT_BOLD: {
         QFont f = it->font(0);
@@ -254,6 +255,7 @@ int GetTreeItemAttribute(int panel, int control, int item, int attribute, int *v
     if (!it) return st;
     switch (attribute) {
     case ATTR_TREE_EXPANDED: *value = it->isExpanded(); return 0;
+    case ATTR_TREE_ITEM_EDITABLE: *value = (it->flags() & Qt::ItemIsEditable) ? 1 : 0; return 0;
     case ATTR_TEXT_BOLD: *value = it->font(0).bold(); return 0;
     case ATTR_TEXT_COLOR: *value = (int)(it->foreground(0).color().rgb() & 0xFFFFFF); return 0;
     }
@@ -402,7 +404,7 @@ int SimulateTreeLabelEdit(int panel, int control, int item, const std::string &l
     if (!Tree(panel, control, &c, &st)) return st;
     QTreeWidgetItem *it = Item(c, item, &st);
     if (!it) return st;
-    if (!c->treeEditable) return UiFail(UIE_BAD_ATTRIBUTE, "the tree's labels cannot be edited");
+    if (!(it->flags() & Qt::ItemIsEditable)) return UiFail(UIE_BAD_ATTRIBUTE, "the item's label cannot be edited");
     it->setText(0, QString::fromStdString(label));   /* itemChanged: the editor's path */
     return 0;
 }

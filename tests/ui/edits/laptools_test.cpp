@@ -108,6 +108,36 @@ TEST_F(LapMenuTest, RefusedWriteIsReportedAndTheFileKeptAsItWas)
     EXPECT_NE(ShownPopups().back().text.find("could not be written"), std::string::npos);
 }
 
+/* No menu shows the beacon popup; its buttons work once it is shown. */
+TEST_F(LapMenuTest, BeaconPopupMovesTheLapsByThePageShiftAndItsArrowsDoNothing)
+{
+    Open(2);
+    PilotSession &b = *gPilots[1];
+    const int32_t first = b.laps[0].start[7];
+    const std::string before = File(1);
+    gCurrentPilot = &b;
+    gCurrentPage->pan = 0.5f;
+    ASSERT_EQ(InstallPopup(gBeaconPanel), 0);
+    ASSERT_EQ(SimulateClick(gBeaconPanel, BEACON_MLEFT), 0);
+    ASSERT_EQ(SimulateClick(gBeaconPanel, BEACON_MRIGHT), 0);
+    EXPECT_EQ(File(1), before);
+    ASSERT_EQ(SimulateClick(gBeaconPanel, BEACON_APPLY), 0);
+    EXPECT_EQ(b.laps[0].start[7], first + 100);
+    EXPECT_EQ(GetU24((const uint8_t *)File(1).data() + 0x3320 + 8 + 3 * 7), (uint32_t)(first + 100));
+    EXPECT_TRUE(CheckPilotSession(&b));
+    int visible = 1;
+    GetPanelAttribute(gBeaconPanel, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 0);
+
+    /* In distance mode the shift is metres: nothing moves. */
+    const std::string moved = File(1);
+    gCurrentPage->tempsDistance = 1;
+    gCurrentPage->pan = 0.5f;
+    ASSERT_EQ(InstallPopup(gBeaconPanel), 0);
+    ASSERT_EQ(SimulateClick(gBeaconPanel, BEACON_APPLY), 0);
+    EXPECT_EQ(File(1), moved);
+}
+
 TEST_F(LapMenuTest, SameFileAsBothPilotsStaysInStep)
 {
     Open(2, true);

@@ -207,13 +207,14 @@ TEST_F(OpenTest, TreeListsOnlySessionFilesWithHeaderSummaries)
 
 TEST_F(OpenTest, SessionLengthAndLapCountFromTheHeader)
 {
-    std::string path = AddSession("T", "S", Driver("driver1", 0, 200));
-    struct Case { uint32_t total; const char *length; };
-    const Case cases[] = {{595, "59s"}, {600, "01min 00s"}, {36000, "01h 00min"}, {37230, "01h 02min"}};
+    struct Case { double seconds; uint32_t total; const char *length; };
+    const Case cases[] = {{59.5, 595, "59s"}, {60, 600, "01min 00s"}, {3600, 36000, "01h 00min"},
+                          {3723, 37230, "01h 02min"}};
     for (const Case &c : cases) {
-        uint8_t b[4];
-        PutU32(b, c.total);
-        Patch(path, 0x240, {b[0], b[1], b[2], b[3]});
+        ZuvGenOptions o = Driver("driver1", 0, c.seconds);
+        o.fullChannelSet = false;
+        std::string path = AddSession("T", "S", o);
+        ASSERT_EQ(GetU32((const uint8_t *)ReadWholeFile(HostPath(path)).data() + 0x240), c.total);
         Patch(path, 0x254, {12});
         OpenDataManager();
         int file = Children(Session("T", "S")).at(0);
@@ -221,6 +222,7 @@ TEST_F(OpenTest, SessionLengthAndLapCountFromTheHeader)
         EXPECT_EQ(Cell(file, 2), "11");
         EXPECT_EQ(Children(file).size(), 11u);
         RemovePopup(0);
+        ASSERT_TRUE(DeleteFile(path));
     }
 }
 
@@ -505,17 +507,114 @@ TEST_F(OpenTest, RenamedLapIsWrittenAndShownByBothPilotsOfTheFile)
     }
 }
 
-TEST_F(OpenTest, DownloadIniListsItsSession)
+TEST_F(OpenTest, DownloadIniListsItsSessionAndTheOpenSessionKeepsItsNames)
 {
     AddSession("Magny", "Race 1", Driver("driver1", 0, 300));
     AddSession("Magny", "Race 2", Driver("driver1", 0, 300));
+    AddSession("Spa", "Practice", Driver("driver2", 0, 300));
+    OpenDataManager();
+    ChooseByMenu(Children(Session("Spa", "Practice")).at(0), TREE_MENU_OPEN);
+    ASSERT_EQ(gNbPilots, 1);
+    ASSERT_STREQ(gTrackName, "Spa");
+
     ASSERT_TRUE(WriteWholeFile(HostPath("C:\\ZUV DATA\\INIFILES\\dl.ini"), "[PATH]\nTRACK=Magny\nSESSION=Race 2\n"));
     OpenDataManager();
     int root = Children(0).at(0);
     int track = Child(root, "Magny");
     EXPECT_EQ(Label(Children(Child(track, "Race 2")).at(0)), "driver1");
     EXPECT_EQ(Label(Children(Child(track, "Race 1")).at(0)), "test");   // still the placeholder
+    // Shown only: the open session's track and session stay until OK.
+    EXPECT_STREQ(gTrackName, "Spa");
+    EXPECT_STREQ(gSessionName, "Practice");
+    ASSERT_EQ(SimulateClick(gTestTreePanel, TEST_TREE_CANCEL_SELECTION), 0);
+    EXPECT_STREQ(gTrackName, "Spa");
+
+    OpenDataManager();
+    ChooseByMenu(Children(Child(Child(Children(0).at(0), "Magny"), "Race 2")).at(0), TREE_MENU_PILOT_A);
+    PressOk();
+    ASSERT_EQ(gNbPilots, 1);
     EXPECT_STREQ(gTrackName, "Magny");
+    EXPECT_STREQ(gSessionName, "Race 2");
+}
+
+TEST_F(OpenTest, TracksShowAtOnceAndOnlyLapLabelsCanBeEdited)
+{
+    AddSession("Magny", "Race 1", Driver("driver1", 0, 300));
+    OpenDataManager();
+    int root = Children(0).at(0);
+    int expanded = -1;
+    GetTreeItemAttribute(gTestTreePanel, kTree, root, ATTR_TREE_EXPANDED, &expanded);
+    EXPECT_EQ(expanded, 1);
+    int track = Child(root, "Magny");
+    GetTreeItemAttribute(gTestTreePanel, kTree, track, ATTR_TREE_EXPANDED, &expanded);
+    EXPECT_EQ(expanded, 0);
+    int session = Session("Magny", "Race 1");
+    int file = Children(session).at(0);
+    for (int item : {root, track, session, file}) {
+        const std::string label = Label(item);
+        EXPECT_LT(SimulateTreeLabelEdit(gTestTreePanel, kTree, item, "Renamed"), 0) << label;
+        EXPECT_EQ(Label(item), label);
+    }
+    int lap = Children(file).at(1);
+    EXPECT_EQ(SimulateTreeLabelEdit(gTestTreePanel, kTree, lap, "Quali"), 0);
+    EXPECT_EQ(Label(lap), "Quali");
+}
+
+/* Truncated, random and empty-table files: the summary applies the load's
+** header checks; a file that fails them lists no length and no lap, says
+** why, and opening it gives the same message. */
+TEST_F(OpenTest, UnreadableFilesAreListedAsSuchAndLapCountsFollowTheTable)
+{
+    std::string good = AddSession("T", "S", Driver("good", 0, 300));
+    const std::string bytes = ReadWholeFile(HostPath(good));
+    const std::string dir = "C:\\ZUV DATA\\TRACKS\\T\\S\\";
+    std::string random(40000, '\0');
+    uint32_t x = 12345;
+    for (char &c : random) {
+        x = x * 1103515245u + 12345u;
+        c = (char)(x >> 16);
+    }
+    ASSERT_TRUE(WriteWholeFile(HostPath(dir + "cut_2020-01-01_10-00.ZUV"), bytes.substr(0, bytes.size() / 2)));
+    ASSERT_TRUE(WriteWholeFile(HostPath(dir + "noise_2020-01-01_10-00.ZUV"), random));
+    std::string none = bytes, one = bytes;
+    none[0x254] = 0;
+    one[0x254] = 1;
+    ASSERT_TRUE(WriteWholeFile(HostPath(dir + "none_2020-01-01_10-00.ZUV"), none));
+    ASSERT_TRUE(WriteWholeFile(HostPath(dir + "one_2020-01-01_10-00.ZUV"), one));
+
+    OpenDataManager();
+    int session = Session("T", "S");
+    struct Case { const char *label; const char *length; const char *laps; size_t lapItems; const char *comment; };
+    const Case cases[] = {
+        {"cut", "", "", 0, "Error in file parsing : Incoherent counters"},
+        {"noise", "", "", 0, nullptr},
+        {"none", "05min 00s", "0", 0, "Synthetic session"},
+        {"one", "05min 00s", "00", 0, "Synthetic session"},
+        {"good", "05min 00s", nullptr, 2, "Synthetic session"},
+    };
+    for (const Case &c : cases) {
+        int file = Child(session, c.label);
+        EXPECT_EQ(Cell(file, 1), c.length) << c.label;
+        if (c.laps) {
+            EXPECT_EQ(Cell(file, 2), c.laps) << c.label;
+        }
+        EXPECT_GE(Children(file).size(), c.lapItems) << c.label;
+        if (c.lapItems == 0) {
+            EXPECT_TRUE(Children(file).empty()) << c.label;
+        }
+        if (c.comment) {
+            EXPECT_EQ(Cell(file, 4), c.comment) << c.label;
+        } else {
+            EXPECT_EQ(Cell(file, 4).rfind("Error in file parsing : ", 0), 0u) << c.label << ": " << Cell(file, 4);
+        }
+    }
+
+    // Opening the cut file reports what its listing said.
+    int cut = Child(session, "cut");
+    const std::string said = Cell(cut, 4);
+    ChooseByMenu(cut, TREE_MENU_OPEN, true);
+    EXPECT_EQ(gNbPilots, -1);
+    EXPECT_EQ(LastMessage(), "Error|" + said);
 }
 
 }  // namespace

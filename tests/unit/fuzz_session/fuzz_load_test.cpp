@@ -74,9 +74,22 @@ TEST(FuzzSessionLoad, MutatedFilesGiveDocumentedCodesAndCheckedRecords)
         WriteWholeFile(drive.Sub("ZUV DATA/TRACKS/T/S/G.ZUV"), std::string(b.begin(), b.end()));
         snprintf(gPilotFilePath[0], PATH_SIZE, "%s", path.c_str());
         snprintf(gPilotFilePath[1], PATH_SIZE, "C:\\ZUV DATA\\TRACKS\\T\\S\\G.ZUV");
+        /* The data manager's summary goes through the same header checks:
+        ** a file it accepts has a header the load accepts too. */
+        SessionFileSummary summary;
+        const int s = ReadSessionFileSummary(path.c_str(), &summary);
+        ASSERT_TRUE(s == 0 || s == -20 || s == -60) << "iteration " << iter << ": " << s;
+        if (s == 0) {
+            ASSERT_GE(summary.total, 0);
+            ASSERT_LE(summary.entries, 99);
+            ASSERT_GE((int)summary.entryLaps.size(), summary.entries);
+        }
         gNbPilots = 1 + iter % 2;
         const int n = gNbPilots;
         const int r = OpenPilotFiles();
+        if (s < 0) {
+            ASSERT_EQ(r, s) << "iteration " << iter;   /* pilot A's header failed first */
+        }
         ASSERT_TRUE(r == 0 || r == -20 || r == -50 || r == -60 || r == -70) << "iteration " << iter << ": " << r;
         if (r == 0) {
             loaded++;

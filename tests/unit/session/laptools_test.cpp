@@ -187,6 +187,75 @@ TEST_F(LapToolsTest, ShiftMovesStartsByTheRateAndRefusesLeavingTheSession)
     }
 }
 
+/* The beacon move goes the other way from the shift of pilot B and writes
+** the table without reading it back: what stays in memory is what the
+** file now holds. */
+TEST_F(LapToolsTest, BeaconMoveWritesTheMovedStartsAndKeepsMemoryAsTheFile)
+{
+    LoadCrafted([&](std::vector<uint8_t> &f) { SetStart(f, 0, 100.0); }, 200.0);
+    const std::string before = File();
+    const int n = A().nbLaps;
+    const int32_t last200 = A().laps[n - 1].start[7], lastCount = A().laps[n - 1].count[7];
+    const int32_t end200 = A().laps[n].start[7];
+    ASSERT_EQ(ShiftBeacon(&A(), 0.25f), LAPEDIT_OK);
+    /* 10 Hz 1000 + 2.5 -> 1002, 200 Hz 20000 + 50 -> 20050; every lap moves. */
+    EXPECT_EQ(A().laps[0].start[3], 1002);
+    EXPECT_EQ(A().laps[0].start[7], 20050);
+    EXPECT_EQ(A().laps[n - 1].start[7], last200 + 50);
+    EXPECT_EQ(A().laps[n - 1].count[7], lastCount - 50);
+    EXPECT_EQ(A().laps[n - 1].timeMs, 5 * (lastCount - 50));
+    EXPECT_EQ(A().laps[n].start[7], end200);
+    EXPECT_TRUE(CheckPilotSession(&A()));
+
+    const std::string after = File();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after[0x254], before[0x254]);
+    EXPECT_EQ(U24(after, Entry(0) + 8 + 3 * 7), 20050u);
+    EXPECT_EQ(U24(after, Entry(0) + 8 + 3 * 3), 1002u);
+    EXPECT_EQ(after.substr(Entry(n), ENTRY), before.substr(Entry(n), ENTRY).replace(1, 4, after.substr(Entry(n) + 1, 4)));
+    EXPECT_EQ(U32(after, Entry(n) + 1), (uint32_t)(5 * (lastCount - 50)));
+    /* Read back, the file gives the laps memory already holds. */
+    std::vector<LapRecord> mem = A().laps;
+    ASSERT_EQ(ReloadLapTable(&A()), 0);
+    ASSERT_EQ(A().nbLaps, n);
+    for (int i = 0; i <= n; i++) {
+        EXPECT_EQ(A().laps[i].timeMs, mem[i].timeMs) << i;
+        for (int k = 0; k < NB_RATES; k++) {
+            EXPECT_EQ(A().laps[i].start[k], mem[i].start[k]) << i << " " << k;
+            EXPECT_EQ(A().laps[i].count[k], mem[i].count[k]) << i << " " << k;
+        }
+    }
+}
+
+TEST_F(LapToolsTest, BeaconMoveOutOfTheSessionOrAFailedWriteChangesNothing)
+{
+    struct Case { const char *what; double firstStart; float s; int result; bool readOnly; int failAfter; };
+    const Case cases[] = {
+        {"first start 0.2 s moved 0.3 s earlier", 0.2, -0.3f, LAPEDIT_OUTSIDE, false, -1},
+        {"last start moved past the end", 100.0, 10000.0f, LAPEDIT_OUTSIDE, false, -1},
+        {"read-only file", 100.0, 0.25f, -1, true, -1},
+        {"write fails half-way", 100.0, 0.25f, -1, false, 1},
+    };
+    for (const Case &c : cases) {
+        LoadCrafted([&](std::vector<uint8_t> &f) { SetStart(f, 0, c.firstStart); }, 200.0);
+        const std::string before = File();
+        const std::vector<LapRecord> laps = A().laps;
+        if (c.readOnly)
+            chmod(path.c_str(), 0444);
+        gBinWriteFailAfter = c.failAfter;
+        EXPECT_EQ(ShiftBeacon(&A(), c.s), c.result) << c.what;
+        gBinWriteFailAfter = -1;
+        chmod(path.c_str(), 0644);
+        EXPECT_EQ(File(), before) << c.what;
+        for (size_t i = 0; i < laps.size(); i++) {
+            EXPECT_EQ(memcmp(A().laps[i].start, laps[i].start, sizeof laps[i].start), 0) << c.what << " " << i;
+            EXPECT_EQ(memcmp(A().laps[i].count, laps[i].count, sizeof laps[i].count), 0) << c.what << " " << i;
+            EXPECT_EQ(A().laps[i].timeMs, laps[i].timeMs) << c.what << " " << i;
+        }
+        FreePilotSession(gPilots[0]);
+    }
+}
+
 TEST_F(LapToolsTest, LapDisplayFlagsAreWrittenAsLapBytes)
 {
     LoadCrafted();

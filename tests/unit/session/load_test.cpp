@@ -450,3 +450,53 @@ TEST_F(SessionTest, LoadingOnePilotAfterTwoLeavesPilotBAsItWas)
     EXPECT_EQ(FindChannelByName(gPilots[1], "SPEED"), bSpeed);
     EXPECT_GT(gPilots[0]->nbAnalog, 3);   /* pilot A alone keeps all its channels */
 }
+
+/* Pilot A's clock is found before the two pilots' lists are aligned: clock
+** channels logged as analog channels by pilot A only still give the clock. */
+TEST_F(SessionTest, ClockChannelsOfPilotAOnlyGiveTheClockWithTwoPilots)
+{
+    std::vector<uint8_t> a = ZuvGenBuild(SmallSession());
+    for (const char *name : {"H_UTC", "MIN_UTC", "SEC_UTC"})
+        a[Descriptor(a, name)] = 60;   /* an analog type code */
+    ZuvGenOptions small = SmallSession(1);
+    small.fullChannelSet = false;
+    ASSERT_EQ(Load(a, ZuvGenBuild(small)), 0);
+    ASSERT_EQ(FindChannelByName(gPilots[1], "H_UTC"), nullptr);
+    ASSERT_EQ(gUtcChannels.present, 1);
+    EXPECT_STREQ(gUtcChannels.hour->ident, "H_UTC");
+    EXPECT_EQ(gUtcChannels.hour->channelClass, CLASS_ANALOG);
+    EXPECT_EQ(gUtcChannels.second->fileIndex, 0);
+    EXPECT_EQ((int)gUtcChannels.second->samples.size(), gPilots[0]->sampleCount[gUtcChannels.second->rateIndex]);
+
+    /* Missing from pilot A: no clock, whatever pilot B logs. */
+    ASSERT_EQ(Load(ZuvGenBuild(small), ZuvGenBuild(SmallSession(1))), 0);
+    EXPECT_EQ(gUtcChannels.present, 0);
+}
+
+/* diag.xml labels keep their first 15 characters, whatever their bytes. */
+TEST_F(SessionTest, BitLabelsKeepFifteenCharacters)
+{
+    WriteWholeFile(drive.Sub("diag.xml"),
+                   "<D><VOKRA_T4B8><DIAG>"
+                   "<B label=\"TRACTION CONTROL ON\"/>"
+                   "<B label=\"\xC3\x89TAT DU MOTEUR \xC3\xA9t\xC3\xA9\"/>"     /* 18 characters */
+                   "<B label=\"\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"
+                   "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"
+                   "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\"/>"        /* 16 euro signs */
+                   "<B label=\"OIL\"/>"
+                   "</DIAG></VOKRA_T4B8></D>");
+    snprintf(gLoggerFormatTag, sizeof gLoggerFormatTag, "VOKRA_T4B8");
+    ChannelRecord c;
+    snprintf(c.ident, sizeof c.ident, "DIAG");
+    c.sampleSize = 1;
+    c.nbSamples = 4;
+    ReadDiagLabels(&c);
+    ASSERT_EQ(c.nbBits, 4);
+    EXPECT_STREQ(c.bitLabels[0], "TRACTION CONTRO");
+    EXPECT_STREQ(c.bitLabels[1], "\xC3\x89TAT DU MOTEUR ");
+    std::string euros;
+    for (int i = 0; i < 15; i++)
+        euros += "\xE2\x82\xAC";
+    EXPECT_EQ(std::string(c.bitLabels[2]), euros);
+    EXPECT_STREQ(c.bitLabels[3], "OIL");
+}
