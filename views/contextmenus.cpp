@@ -216,16 +216,14 @@ void AfficheMinMax(int mode)
     for (const MinMaxRequest &q : rows)
         if (SessionOf(q.channel))
             AppendMinMaxRow(table, ++row, q);
-    MovePanelToMouse(gMinMaxPanel);
-    InstallPopup(gMinMaxPanel);
-    /* Sized once shown: the table's header counts only then. */
     SetCtrlAttribute(gMinMaxPanel, table, ATTR_NUM_VISIBLE_ROWS, std::max(row, 1));
     SetCtrlAttribute(gMinMaxPanel, table, ATTR_NUM_VISIBLE_COLUMNS, 4);
     int width = 0, height = 0;
     GetCtrlAttribute(gMinMaxPanel, table, ATTR_WIDTH, &width);
     GetCtrlAttribute(gMinMaxPanel, table, ATTR_HEIGHT, &height);
     SetPanelSize(gMinMaxPanel, height + 10, width + 10);
-    KeepPanelOnScreen(gMinMaxPanel);
+    MovePanelToMouse(gMinMaxPanel);   /* kept on the screen at its new size */
+    InstallPopup(gMinMaxPanel);
 }
 
 /* ---- trace properties --------------------------------------------------------- */

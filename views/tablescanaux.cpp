@@ -208,11 +208,9 @@ void AjouteDataWindow()
 {
     if (AjouteLigneDataWindow() != 0)
         return;
-    /* Shown first: the tables' heights count their column headers only
-    ** once these are on the screen. */
+    MajTablesDataWindow();
     if (gDataWindowPanel > 0)
         DisplayPanel(gDataWindowPanel);
-    MajTablesDataWindow();
 }
 
 int SupprimeLigneDataWindow(ChannelRecord *channel)
@@ -236,9 +234,9 @@ void SupprimeDataWindow()
     if (gClickedRow < 1 || gClickedRow > list.nbRows)
         return;   /* no row under the last event */
     SupprimeLigneDataWindow(list.channels[(size_t)(list.nbPilots * (gClickedRow - 1))]);
+    MajTablesDataWindow();
     if (gDataWindowPanel > 0)
         DisplayPanel(gDataWindowPanel);
-    MajTablesDataWindow();
 }
 
 static void EmptyTable(int panel, int table)

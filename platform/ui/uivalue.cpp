@@ -325,8 +325,12 @@ int SetCtrlAttribute(int panel, int control, int attribute, int value)
     case ATTR_NUM_VISIBLE_ROWS: case ATTR_NUM_VISIBLE_COLUMNS: {
         auto *t = qobject_cast<QTableWidget *>(c->body.data());
         if (!t) break;
-        int h = t->horizontalHeader()->isVisible() ? t->horizontalHeader()->height() : 0;
-        int w = t->verticalHeader()->isVisible() ? t->verticalHeader()->width() : 0;
+        /* The headers' own sizes, as the table lays them out: a table on a
+        ** panel not shown yet has headers that are not visible and not
+        ** sized, yet they take their room once the panel shows. */
+        const QHeaderView *top = t->horizontalHeader(), *side = t->verticalHeader();
+        int h = top->isHidden() ? 0 : std::max(top->minimumHeight(), top->sizeHint().height());
+        int w = side->isHidden() ? 0 : std::max(side->minimumWidth(), side->sizeHint().width());
         if (attribute == ATTR_NUM_VISIBLE_ROWS) {
             for (int r = 0; r < std::min(value, t->rowCount()); r++) h += t->rowHeight(r);
             if (value > t->rowCount()) h += (value - t->rowCount()) * t->verticalHeader()->defaultSectionSize();
@@ -496,7 +500,7 @@ int GetCtrlBoundingRect(int panel, int control, UiRect *rect)
     UiControl *c = Ctrl(panel, control, &st);
     if (!c) return st;
     QRect g = c->body->geometry();
-    if (c->label && c->label->isVisible()) g = g.united(c->label->geometry());
+    if (c->label && !c->label->isHidden()) g = g.united(c->label->geometry());   /* also on a hidden panel */
     rect->top = g.top();
     rect->left = g.left();
     rect->height = g.height();

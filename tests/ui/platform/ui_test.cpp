@@ -490,6 +490,32 @@ TEST_F(Ui, TableCellsRangesAndHitTest)
     EXPECT_EQ(rows, 0);
 }
 
+// A table sized by its visible rows and columns takes the room of its
+// headers whether its panel is shown yet or not.
+TEST_F(Ui, TableSizedOnAHiddenPanelCountsItsHeaders)
+{
+    struct Size { int height, width; };
+    auto fit = [&](int rowLabels) {
+        SetCtrlAttribute(demo, DEMO_TABLE, ATTR_ROW_LABELS_VISIBLE, rowLabels);
+        SetCtrlAttribute(demo, DEMO_TABLE, ATTR_NUM_VISIBLE_ROWS, 3);
+        SetCtrlAttribute(demo, DEMO_TABLE, ATTR_NUM_VISIBLE_COLUMNS, 2);
+        Size s{0, 0};
+        GetCtrlAttribute(demo, DEMO_TABLE, ATTR_HEIGHT, &s.height);
+        GetCtrlAttribute(demo, DEMO_TABLE, ATTR_WIDTH, &s.width);
+        return s;
+    };
+    for (int rowLabels : {1, 0}) {
+        const Size hidden = fit(rowLabels);
+        DisplayPanel(demo);
+        const Size shown = fit(rowLabels);
+        HidePanel(demo);
+        EXPECT_EQ(hidden.height, shown.height) << "row labels " << rowLabels;
+        EXPECT_EQ(hidden.width, shown.width) << "row labels " << rowLabels;
+        EXPECT_GT(shown.height, 3 * 20 + 10) << "three rows and the column header";
+        EXPECT_EQ(shown.width > 100 + 70 + 10, rowLabels == 1) << "two columns and the row header";
+    }
+}
+
 TEST_F(Ui, TreeHandlesStayStableAndEventsCarryThem)
 {
     int track = InsertTreeItem(demo, DEMO_TREE, 0, "Magny", "t");
