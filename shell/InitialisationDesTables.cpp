@@ -52,8 +52,10 @@ enum {
     MAP_TRACK = 0, MAP_RALLY = 1,
 };
 
-/* Shift controls of pilot B on MAINPANEL. */
-static const char *const kPilotBShiftCtrls[] = {"PAN_MOINS", "PAN_PLUS", "RESTORE_PAN", "TEXTMSG_12"};
+/* Controls of MAINPANEL that act on shown sessions: created dimmed, like
+** the session menus. */
+static const char *const kSessionCtrls[] = {"SCREENS_RING", "ZOOMLABEL", "RESTORE_ZOOM", "ZOOM_MOINS",
+                                            "ZOOM_PLUS", "CANVAS"};
 
 static const char *Msg(int index)
 {
@@ -250,6 +252,12 @@ static void DimSessionMenus(int dimmed)
         ToolbarDimItem(gLapToolbar, TOOLBAR_SHOW_MAP, dimmed);
         ToolbarDimItem(gLapToolbar, TOOLBAR_SHOW_DATA, dimmed);
     }
+    if (gMainPanel > 0)
+        for (const char *name : kSessionCtrls) {
+            const int ctrl = GetCtrlByConstant(gMainPanel, name);
+            if (ctrl > 0)
+                SetCtrlAttribute(gMainPanel, ctrl, ATTR_DIMMED, dimmed);
+        }
 }
 
 int EnableMenusAfterOpen()
@@ -278,17 +286,6 @@ void ShowChannelTables()
     ** such channels. */
     SetTabShown(gDiagPanel, gPilots[0]->nbBitField > 0);
     SetTabShown(gSuspPanel, gPilots[0]->nbSusp > 0);
-}
-
-static void DimPilotBShift(int dimmed)
-{
-    if (gMainPanel <= 0)
-        return;
-    for (const char *name : kPilotBShiftCtrls) {
-        int ctrl = GetCtrlByConstant(gMainPanel, name);
-        if (ctrl > 0)
-            SetCtrlAttribute(gMainPanel, ctrl, ATTR_DIMMED, dimmed);
-    }
 }
 
 /* ---- graphs ----------------------------------------------------------------------- */
@@ -341,7 +338,7 @@ void ShowNothingDisplayed()
     ResetDataWindow();
     gScreenState = 0;
     DimSessionMenus(1);
-    DimPilotBShift(1);
+    DimShiftControls(1);
     gCurrentMapPath[0] = 0;
     DrawMapView(&gMainMapView);
     DrawMapView(&gSplitManMapView);
@@ -393,12 +390,10 @@ int LoadPilotsAndDisplay()
     }
     ForgetSessionPointers();
     SetChannelTableColumns();
-    if (gNbPilots == 1) {
-        DimPilotBShift(1);
+    /* Pilot B's shift: two sessions, and seconds do not shift metres. */
+    DimShiftControls(gNbPilots != 2 || gTimeDistance == 1);
+    if (gNbPilots == 1)
         FreePilotSession(gPilots[1]);
-    } else {
-        DimPilotBShift(0);
-    }
 
     int r = OpenPilotFiles();
     if (r != 0) {

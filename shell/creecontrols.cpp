@@ -379,5 +379,7 @@ int ChangeScale(int panel, int control, int event, void *callbackData, int event
     double xmin = 0.0, xmax = 0.0;
     if (graph->ctrl > 0 && GetAxisScalingMode(graph->panel, graph->ctrl, GRAPH_X_AXIS, &mode, &xmin, &xmax) == 0)
         MajEchellesGraphe(graph, (float)xmin, (float)xmax);
+    if (graph->page == gCurrentPage)
+        ReplaceMainCursor(gCurrentPage);   /* the redraw emptied the values beside the graph */
     return 0;
 }

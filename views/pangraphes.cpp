@@ -387,7 +387,7 @@ int ZoomBarre(int panel, int control, int event, void *callbackData, int eventDa
 
 static const char *const kShiftCtrls[] = {"PAN_PLUS", "PAN_MOINS", "RESTORE_PAN", "TEXTMSG_12"};
 
-static void DimShiftControls(int dimmed)
+void DimShiftControls(int dimmed)
 {
     if (gMainPanel <= 0)
         return;

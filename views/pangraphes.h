@@ -50,6 +50,10 @@ void DecaleCourbe(Courbe *trace, int direction, float amount);
 ** current page; the page's pan follows (0 for direction 0). */
 void DecaleCourbesPilote(int direction, int pilotIndex, float amount);
 
+/* Dims (1) or undims (0) pilot B's shift controls of the main panel
+** (created dimmed: they act with two sessions in time mode only). */
+void DimShiftControls(int dimmed);
+
 /* Abscissa mode of every page as last applied by the switch: 0 time, 1
 ** distance. Only ChangeTimeDistance writes it. */
 extern int gTimeDistance;

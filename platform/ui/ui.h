@@ -76,6 +76,7 @@ enum UiAttribute {
     ATTR_MIN_VALUE, ATTR_MAX_VALUE, ATTR_INCR_VALUE,   /* double (int accepted) */
     ATTR_CHECK_RANGE,         /* 1 clamps user and code values into the range */
     ATTR_SHOW_INCDEC_ARROWS,  /* numeric: 0 hides the up and down arrows */
+    ATTR_CTRL_MODE,           /* numeric / string: VAL_HOT (the user edits it) or VAL_INDICATOR (shown only) */
     /* strings */
     ATTR_MAX_ENTRY_LENGTH,
     /* identity and callbacks */
@@ -118,6 +119,7 @@ enum UiAttribute {
 };
 
 enum UiValueType { VAL_INTEGER = 1, VAL_DOUBLE = 2, VAL_STRING = 3 };
+enum UiCtrlMode { VAL_HOT = 0, VAL_INDICATOR = 1 };
 enum UiZoom { VAL_NO_ZOOM = 0, VAL_MAXIMIZE = 1, VAL_MINIMIZE = 2 };
 
 enum UiCtrlKind {

@@ -99,7 +99,8 @@ static int ApplyControlAttrs(UiPanel *p, UiControl *c, const UirControl &rc, std
             {"maxlength", ATTR_MAX_ENTRY_LENGTH}, {"enabled", ATTR_ENABLED}, {"labelvisible", ATTR_LABEL_VISIBLE},
             {"pencolor", ATTR_PEN_COLOR}, {"fillcolor", ATTR_PEN_FILL_COLOR}, {"penwidth", ATTR_PEN_WIDTH},
             {"editable", c->kind == CTRL_TREE ? ATTR_TREE_EDITABLE_LABELS : ATTR_TABLE_EDITABLE},
-            {"columnlabels", ATTR_COLUMN_LABELS_VISIBLE}, {"rowlabels", ATTR_ROW_LABELS_VISIBLE}};
+            {"columnlabels", ATTR_COLUMN_LABELS_VISIBLE}, {"rowlabels", ATTR_ROW_LABELS_VISIBLE},
+            {"indicator", ATTR_CTRL_MODE}};
         static const std::pair<const char *, int> numAttrs[] = {
             {"min", ATTR_MIN_VALUE}, {"max", ATTR_MAX_VALUE}, {"incr", ATTR_INCR_VALUE}, {"interval", ATTR_INTERVAL}};
         bool done = false;

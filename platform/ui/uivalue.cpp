@@ -286,6 +286,19 @@ int SetCtrlAttribute(int panel, int control, int attribute, int value)
             return 0;
         }
         break;
+    case ATTR_CTRL_MODE: {
+        const bool indicator = value == VAL_INDICATOR;
+        if (auto *sb = qobject_cast<QAbstractSpinBox *>(c->body.data())) {
+            sb->setReadOnly(indicator);
+            sb->setButtonSymbols(indicator ? QAbstractSpinBox::NoButtons : QAbstractSpinBox::UpDownArrows);
+        } else if (auto *le = qobject_cast<QLineEdit *>(c->body.data())) {
+            le->setReadOnly(indicator);
+        } else {
+            break;
+        }
+        c->body->setFocusPolicy(indicator ? Qt::NoFocus : Qt::StrongFocus);
+        return 0;
+    }
     case ATTR_MAX_ENTRY_LENGTH:
         c->maxLength = std::max(0, value);
         if (auto *le = qobject_cast<QLineEdit *>(c->body.data())) le->setMaxLength(value > 0 ? value : 32767);
@@ -435,6 +448,13 @@ int GetCtrlAttribute(int panel, int control, int attribute, int *value)
         auto *sb = qobject_cast<QAbstractSpinBox *>(c->body.data());
         if (!sb) goto bad;
         v = sb->buttonSymbols() != QAbstractSpinBox::NoButtons;
+        break;
+    }
+    case ATTR_CTRL_MODE: {
+        auto *sb = qobject_cast<QAbstractSpinBox *>(c->body.data());
+        auto *le = qobject_cast<QLineEdit *>(c->body.data());
+        if (!sb && !le) goto bad;
+        v = (sb ? sb->isReadOnly() : le->isReadOnly()) ? VAL_INDICATOR : VAL_HOT;
         break;
     }
     case ATTR_MAX_ENTRY_LENGTH: v = c->maxLength; break;

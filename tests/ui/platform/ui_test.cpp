@@ -8,6 +8,7 @@
 
 #include <QDoubleSpinBox>
 #include <QImage>
+#include <QTableWidget>
 #include <QWidget>
 #include <QLocale>
 
@@ -258,6 +259,19 @@ static int RedPixels(QWidget *w)
     return n;
 }
 
+/* Pixels of a widget's drawing in near black: text in the default colour. */
+static int DarkPixels(QWidget *w)
+{
+    QImage im = w->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < im.height(); y++)
+        for (int x = 0; x < im.width(); x++) {
+            QColor c = im.pixelColor(x, y);
+            if (c.red() < 60 && c.green() < 60 && c.blue() < 60) n++;
+        }
+    return n;
+}
+
 TEST_F(Ui, DimmedControlsAndCellsAreDrawnGreyed)
 {
     QWidget *button = UiControlWidget(demo, DEMO_OK);
@@ -282,6 +296,16 @@ TEST_F(Ui, DimmedControlsAndCellsAreDrawnGreyed)
     EXPECT_EQ(colour, VAL_RED) << "the cell keeps its own colour";
     SetTableCellAttribute(demo, DEMO_TABLE, {1, 1}, ATTR_CELL_DIMMED, 0);
     EXPECT_GT(RedPixels(table), 0);
+
+    // A button cell: its text black while usable, greyed while dimmed.
+    SetTableCellVal(demo, DEMO_TABLE, {5, 2}, "EDIT");
+    QWidget *cellButton = qobject_cast<QTableWidget *>(table)->cellWidget(1, 4);
+    ASSERT_NE(cellButton, nullptr);
+    EXPECT_GT(DarkPixels(cellButton), 0);
+    SetTableCellAttribute(demo, DEMO_TABLE, {5, 2}, ATTR_CELL_DIMMED, 1);
+    EXPECT_EQ(DarkPixels(cellButton), 0) << "a dimmed button cell is greyed";
+    SetTableCellAttribute(demo, DEMO_TABLE, {5, 2}, ATTR_CELL_DIMMED, 0);
+    EXPECT_GT(DarkPixels(cellButton), 0);
 }
 
 TEST_F(Ui, ClicksReportPanelPositionsAndSwappedCallbacks)

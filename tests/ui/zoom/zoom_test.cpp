@@ -617,4 +617,28 @@ TEST_F(ZoomTest, ReadoutsFollowTheOpenTheGraphOptionsAndAnInterval)
         RemovePopup(0);
 }
 
+// Before any open the controls that act on sessions are dimmed (and do
+// nothing); an open brings them to life; the abscissa field only shows.
+TEST_F(ZoomTest, SessionControlsAreDimmedUntilAnOpen)
+{
+    const char *const zoom[] = {"SCREENS_RING", "ZOOMLABEL", "RESTORE_ZOOM", "ZOOM_MOINS", "ZOOM_PLUS", "CANVAS"};
+    const char *const shift[] = {"TEXTMSG_12", "PAN_MOINS", "PAN_PLUS", "RESTORE_PAN"};
+    for (const char *name : zoom)
+        EXPECT_TRUE(Dimmed(name)) << name;
+    for (const char *name : shift)
+        EXPECT_TRUE(Dimmed(name)) << name;
+    EXPECT_LT(SimulateClick(gMainPanel, Main("ZOOM_PLUS")), 0);
+    int mode = -1;
+    GetCtrlAttribute(gMainPanel, Main("ABSCISSE"), ATTR_CTRL_MODE, &mode);
+    EXPECT_EQ(mode, VAL_INDICATOR);
+
+    Open(2);
+    for (const char *name : zoom)
+        EXPECT_FALSE(Dimmed(name)) << name;
+    for (const char *name : shift)
+        EXPECT_FALSE(Dimmed(name)) << name;
+    Press("ZOOM_PLUS");
+    EXPECT_EQ(page->niveauZoom, 1);
+}
+
 }  // namespace
