@@ -22,7 +22,6 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/uitoolbar.h"
 #include "session/error.h"
-#include "shell/callbacks_pending.h"
 #include "shell/creecontrols.h"
 #include "shell/ecranprincipal.h"
 #include "shell/maininterface.h"
@@ -361,7 +360,6 @@ void ShutdownLunvo()
 
 int StartLunvo()
 {
-    RegisterPendingCallbacks();   /* placeholders first: the real callbacks replace them */
     RegisterShellCallbacks();
     InitPresets();
     GetScreenSize(&gScreenHeight, &gScreenWidth);

@@ -8,7 +8,6 @@
 #include "platform/ui/uirformat.h"
 #include "platform/ui/uitest.h"
 #include "shell/Initialisation.h"
-#include "shell/callbacks_pending.h"
 #include "tests/fixtures/tempdir.h"
 #include "uir/MapEditor.h"
 #include "uir/MapSetup.h"
@@ -45,8 +44,7 @@ UirFile Parsed(const std::string &name)
 struct PanelsTest : ::testing::Test {
     void SetUp() override
     {
-        // As start-up does: placeholders first, the built commands over them.
-        RegisterPendingCallbacks();
+        // As start-up does: every command the resources name.
         RegisterShellCallbacks();
     }
 };

@@ -10,7 +10,6 @@
 #include "session/selectiondestests.h"
 #include "session/textimport.h"
 #include "shell/Initialisation.h"
-#include "shell/callbacks_pending.h"
 #include "tests/fixtures/tempdir.h"
 #include "uir/ecranprincipal.h"
 
@@ -34,7 +33,6 @@ struct ImportDialogTest : ::testing::Test {
         drive.UseAsDriveC();
         UiScriptPopups(FailTest);
         gLanguage = 0;
-        RegisterPendingCallbacks();
         RegisterShellCallbacks();   /* the shared Cancel button */
         RegisterImportCallbacks();
         gImpPanel = panel = LoadPanel(0, "ecranprincipal.uir", IMPPANEL);

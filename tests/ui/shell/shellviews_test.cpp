@@ -10,7 +10,6 @@
 #include "platform/xmldoc.h"
 #include "session/OpenZuvFile.h"
 #include "shell/Initialisation.h"
-#include "shell/callbacks_pending.h"
 #include "shell/creecontrols.h"
 #include "shell/maininterface.h"
 #include "shell/options.h"
@@ -95,7 +94,6 @@ void RunPopup(int panel, Open open, const std::function<void(int)> &user)
 
 TEST_F(ShellViewsTest, OptionPopupsKeepStoredValuesTheyCannotShow)
 {
-    RegisterPendingCallbacks();
     RegisterShellCallbacks();
     gGraphPropsPanel = LoadPanel(0, "options.uir", 1);
     gUserIntPanel = LoadPanel(0, "options.uir", 7);
@@ -145,7 +143,6 @@ TEST_F(ShellViewsTest, OptionPopupsKeepStoredValuesTheyCannotShow)
 
 TEST_F(ShellViewsTest, NetworkOptionsCancelAndCloseBoxChangeNothing)
 {
-    RegisterPendingCallbacks();
     RegisterShellCallbacks();
     gNetOptPanel = LoadPanel(0, "options.uir", 5);
     ASSERT_GT(gNetOptPanel, 0);
