@@ -7,6 +7,12 @@
 **   BM_GraphCursorsOnly   baseline: the same 40 cursors set straight on the
 **                         graph controls and painted, no engine around them
 **   BM_CursorMove         DeplaceCurseurs + updates + readouts + paint
+** Then with lap 3 of both drivers shown (the traces rebuilt from the lap)
+** and the track's map in the floating map window:
+**   BM_CursorMoveLap      baseline: the cursor move, the map not following
+**   BM_CursorMoveLapMap   the same with both drivers' markers moved on the
+**                         map and painted (the track itself is not redrawn)
+**   BM_MapMarkersOnly     the markers' part alone: both moves and the paint
 ** The program runs headless (offscreen) with popups answered by script.
 */
 #include <QApplication>
@@ -20,12 +26,17 @@
 #include <filesystem>
 #include <string>
 
+#include "map/mapextraction.h"
+#include "map/mapviews.h"
+#include "map/trackini.h"
 #include "platform/files.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/uitest.h"
 #include "session/OpenZuvFile.h"
 #include "session/helpers.h"
+#include "session/selectiondestests.h"
+#include "shell/InitialisationDesTables.h"
 #include "shell/Initialisation.h"
 #include "shell/creecontrols.h"
 #include "shell/maininterface.h"
@@ -75,9 +86,74 @@ void BM_CursorMove(benchmark::State &state)
     state.counters["points"] = points;
 }
 
+/* Lap 3 of both drivers on every page and the map of pilot A's lap 3 as the
+** track's map, shown in the floating map window. Once. */
+void ShowLapWithMap()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const int lap = 2;
+    snprintf(gTrackName, sizeof gTrackName, "%s", "BENCH");
+    for (int p = 0; p < 2; p++) {
+        PilotSession *pilot = gPilots[p];
+        pilot->currentLapIndex = lap;
+        pilot->currentLap = &pilot->laps[(size_t)lap];
+        MajCourbesPilote(gPage, pilot->currentLap, p);
+    }
+    if (ExtractMapFromGps(gPilotFilePath[0], lap, 0.0f, 1) < 100)
+        Fail("no GPS in the lap");
+    if (WriteMapFile("C:\\ZUV DATA\\MAP\\Bench.map") != 0 || SetTrackMapName(gTrackName, "Bench.map") != 0)
+        Fail("cannot write the map or TRACK.INI");
+    FindTrackMapFile();
+    if (gMainMapView.loaded != 1)
+        Fail("the map is not drawn");
+    DisplayPanel(gFloatMapPanel);
+    Paint();
+}
+
+void CursorMoves(benchmark::State &state, MapView *followed)
+{
+    ShowLapWithMap();
+    gPage->mapView = followed;
+    int plots = 0, plotsAfter = 0;
+    GetGraphPlotCount(gMainMapView.panel, gMainMapView.ctrl, &plots);
+    int step = 0;
+    for (auto _ : state) {
+        const float x = PositionOf(step++);
+        DeplaceCurseurs(gPage, x, 5, 0.0f);
+        ProcessDrawEvents();
+        UpdateCursorReadouts(x, gPage);
+        Paint();
+    }
+    GetGraphPlotCount(gMainMapView.panel, gMainMapView.ctrl, &plotsAfter);
+    if (plotsAfter != plots)
+        Fail("the cursor move redrew the map");
+    gPage->mapView = &gMainMapView;
+}
+
+void BM_CursorMoveLap(benchmark::State &state) { CursorMoves(state, nullptr); }
+void BM_CursorMoveLapMap(benchmark::State &state) { CursorMoves(state, &gMainMapView); }
+
+void BM_MapMarkersOnly(benchmark::State &state)
+{
+    ShowLapWithMap();
+    int step = 0;
+    for (auto _ : state) {
+        MajIndexCurseurs(PositionOf(step++), gPage);
+        UpdateMapMarker(gPilots[0]);
+        UpdateMapMarker(gPilots[1]);
+        Paint();
+    }
+    state.counters["map points"] = gMainMapView.nbPoints;
+}
 
 BENCHMARK(BM_GraphCursorsOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CursorMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CursorMoveLap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CursorMoveLapMap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapMarkersOnly)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
