@@ -248,6 +248,20 @@ void UpdateMapMarker(PilotSession *pilot)
         SetGraphCursor(view->panel, view->ctrl, p + 1, view->x[0][(size_t)i], view->y[0][(size_t)i]);
 }
 
+void FitMainMapGraph()
+{
+    const MapView &v = gMainMapView;
+    int width = 0, height = 0;
+    if (v.panel <= 0 || v.ctrl <= 0 || GetPanelAttribute(v.panel, ATTR_WIDTH, &width) != 0 ||
+        GetPanelAttribute(v.panel, ATTR_HEIGHT, &height) != 0)
+        return;
+    const int side = std::max(1, std::min(width, height));
+    SetCtrlAttribute(v.panel, v.ctrl, ATTR_LEFT, (width - side) / 2);
+    SetCtrlAttribute(v.panel, v.ctrl, ATTR_TOP, (height - side) / 2);
+    SetCtrlAttribute(v.panel, v.ctrl, ATTR_WIDTH, side);
+    SetCtrlAttribute(v.panel, v.ctrl, ATTR_HEIGHT, side);
+}
+
 /* ---- clicks ------------------------------------------------------------------- */
 
 float NearestMapPoint(MapView *view, int mx, int my)

@@ -78,6 +78,9 @@ float NearestMapPoint(MapView *view, int mx, int my);
 void MoveCursorToMapDistance(float d);
 /* Last 200 Hz distance of a lap (its length), 0 for none or no samples. */
 float LapLength(const LapRecord *lap);
+/* The floating map's graph made the largest square its window holds,
+** centred, so the map keeps its shape at any window size. */
+void FitMainMapGraph();
 /* Pilot's marker to the map point at its cursor (the readouts call it). */
 void UpdateMapMarker(PilotSession *pilot);
 

@@ -25,6 +25,7 @@
 #include "shell/InitialisationDesTables.h"
 #include "shell/creecontrols.h"
 #include "shell/maininterface.h"
+#include "shell/options.h"
 #include "uir/SplitReport.h"
 #include "views/curseurs.h"
 #include "views/gestiongraphes.h"
@@ -115,11 +116,12 @@ void LayoutSplitManager(PageGraphes *page)
     if (page->panel <= 0 || page->graphes.empty())
         return;
     Graphe &g = page->graphes[0];
-    SetGraphGeometry(&g, 60, 72, 560, 800, 1);
+    /* The graph's trace labels take the 110 pixels before the map. */
+    SetGraphGeometry(&g, 60, 72, 560, 720, 1);
     if (page->slideX > 0) {
         SetCtrlAttribute(page->panel, page->slideX, ATTR_TOP, 650);
         SetCtrlAttribute(page->panel, page->slideX, ATTR_LEFT, 60);
-        SetCtrlAttribute(page->panel, page->slideX, ATTR_WIDTH, 800);
+        SetCtrlAttribute(page->panel, page->slideX, ATTR_WIDTH, 720);
     }
 }
 
@@ -181,6 +183,8 @@ void OpenSplitManager()
     gCurrentPage = page;
     page->tempsDistance = 1;
     page->niveauZoom = 0;
+    ApplyGraphColours(&page->graphes[0]);   /* the display options, as on every page */
+    ApplyLabelBackground(page);
     DisplayPanel(gSplitManPanel);
     DrawManagerSpeed(page);
     if (!gSplitSet || gSplitSet->splits.empty())

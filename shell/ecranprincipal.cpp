@@ -7,6 +7,7 @@
 
 #include "map/googleearth.h"
 #include "map/mapeditor.h"
+#include "map/mapviews.h"
 #include "platform/ui/ui.h"
 #include "shell/Initialisation.h"
 #include "shell/clavier.h"
@@ -60,6 +61,7 @@ int ShowMap(int panel, int control, int event, void *callbackData, int eventData
         HidePanel(gFloatMapPanel);
         gMapShown = 0;
     } else {
+        FitMainMapGraph();
         DisplayPanel(gFloatMapPanel);
         gMapShown = 1;
         KeepFloatingPanelOnScreen(gFloatMapPanel);

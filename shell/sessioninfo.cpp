@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "map/mapviews.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/uitable.h"
@@ -226,6 +227,10 @@ int FloatMinimize(int panel, int event, void *callbackData, int eventData1, int 
         }
     case EVENT_GOT_FOCUS:
         DisplayPanel(panel);
+        return 0;
+    case EVENT_PANEL_SIZE:
+        if (panel == gFloatMapPanel)
+            FitMainMapGraph();
         return 0;
     case EVENT_CLOSE: {
         int visible = 0;

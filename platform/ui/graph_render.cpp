@@ -350,6 +350,9 @@ static void DrawText(QPainter &p, const GraphView &v, const GraphPlot &pl)
     double pad = std::round(2 * v.dpr);
     double x = v.XToPx(pl.tx), y = v.YToPx(pl.ty);
     QRectF box(x, y - fm.height() / 2 - pad, fm.horizontalAdvance(s) + 2 * pad, fm.height() + 2 * pad);
+    /* A text near the right or bottom edge moves in rather than being cut. */
+    box.moveLeft(std::max((double)v.left, std::min(box.left(), v.left + v.width - box.width())));
+    box.moveTop(std::max((double)v.top, std::min(box.top(), v.top + v.height - box.height())));
     if (pl.bgColour != GRAPH_TRANSPARENT)
         p.fillRect(box, Rgb(pl.bgColour));
     if (pl.colour != GRAPH_TRANSPARENT) {
