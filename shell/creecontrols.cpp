@@ -22,6 +22,7 @@
 #include "shell/pagelayout.h"
 #include "views/contextmenus.h"
 #include "views/curseurs.h"
+#include "views/diags.h"
 #include "views/gestiongraphes.h"
 #include "views/pangraphes.h"
 #include "views/readouts.h"
@@ -226,6 +227,8 @@ void RelayoutPages()
             continue;
         ApplyPageLayout(page.get());
         MemoPositionsGraphes(page.get());
+        for (Graphe &graph : page->graphes)
+            PlaceDiagBitLabels(&graph);
     }
 }
 

@@ -197,17 +197,47 @@ static void DiagLabelsOfSlot(Graphe *graph, const PilotSession *s, const Channel
         SetCtrlVal(graph->panel, graph->ctrlUnit[slot], std::string());
 }
 
-static void DiagBitLabel(Graphe *graph, const ChannelRecord *c, int b, double step)
+/* Where the bit labels of a diagnostic graph go: each label whole (its
+** control takes the width of its text), its right edge just left of the
+** plot area and its middle level with its bit on the y axis (-1 .. bit
+** count). The labels stand over the axis numbers, which on this graph only
+** count the bits; when the rows are too close for 8-point text the font
+** shrinks to fit them. */
+void PlaceDiagBitLabels(Graphe *graph)
 {
-    const int top = graph->top + graph->height - (int)std::lround((b + 1) * step) - 6;
-    int label = NewCtrl(graph->panel, CTRL_TEXT_MSG, c->bitLabels[b], top, graph->left - 40);
-    if (label > 0) {
-        SetCtrlAttribute(graph->panel, label, ATTR_TEXT_FONT, "Tahoma");
-        SetCtrlAttribute(graph->panel, label, ATTR_TEXT_POINT_SIZE, 8);
-        SetCtrlAttribute(graph->panel, label, ATTR_HEIGHT, 12);
-        SetCtrlAttribute(graph->panel, label, ATTR_WIDTH, 60);
+    if (!graph || graph->nbBits <= 0 || graph->ctrl <= 0)
+        return;
+    GraphPlotArea area;
+    if (GetGraphPlotArea(graph->panel, graph->ctrl, &area) != GRAPH_OK)
+        return;
+    int visible = 0, background = VAL_PANEL_GRAY;
+    GetCtrlAttribute(graph->panel, graph->ctrl, ATTR_VISIBLE, &visible);
+    GetPanelAttribute(graph->panel, ATTR_BACKCOLOR, &background);
+    const double pitch = (double)area.height / (graph->nbBits + 1);
+    const int points = std::clamp((int)(pitch * 0.7), 6, 8);
+    const int right = graph->left + area.left - 3;
+    for (int b = 0; b < (int)graph->bitLabels.size(); b++) {
+        const int label = graph->bitLabels[(size_t)b];
+        double px = 0, py = 0;
+        if (label <= 0 || GraphDataToPlotPixel(graph->panel, graph->ctrl, 0.0, (double)b, &px, &py) != GRAPH_OK)
+            continue;
+        SetCtrlAttribute(graph->panel, label, ATTR_TEXT_POINT_SIZE, points);
+        SetCtrlAttribute(graph->panel, label, ATTR_TEXT_BGCOLOR, background);
+        int width = 0, height = 0;
+        GetCtrlAttribute(graph->panel, label, ATTR_WIDTH, &width);
+        GetCtrlAttribute(graph->panel, label, ATTR_HEIGHT, &height);
+        SetCtrlAttribute(graph->panel, label, ATTR_LEFT, std::max(right - width, 0));
+        SetCtrlAttribute(graph->panel, label, ATTR_TOP, graph->top + (int)std::lround(py) - height / 2);
+        SetCtrlAttribute(graph->panel, label, ATTR_VISIBLE, visible);
     }
-    graph->bitLabels[(size_t)b] = label;
+}
+
+static int NewDiagBitLabel(Graphe *graph, const ChannelRecord *c, int b)
+{
+    int label = NewCtrl(graph->panel, CTRL_TEXT_MSG, c->bitLabels[b], graph->top, graph->left);
+    if (label > 0)
+        SetCtrlAttribute(graph->panel, label, ATTR_TEXT_FONT, "Tahoma");
+    return label > 0 ? label : 0;
 }
 
 /* The bit's events strictly inside (start, end), as seconds from start. */
@@ -256,12 +286,12 @@ static void DrawGrapheDiag(Graphe *graph, const PilotSession *s, const ChannelRe
     SetCursorAttribute(graph->panel, graph->ctrl, DIAG_CURSOR_MAIN, CURSOR_ATTR_LINE_STYLE, LINE_DOT);
     InstallCtrlCallback(graph->panel, graph->ctrl, gestiongraphediag, nullptr);
     DiagLabelsOfSlot(graph, s, c);
-    const double step = (double)graph->height / (bits + 1);
+    SetAxisScalingMode(graph->panel, graph->ctrl, GRAPH_Y_AXIS, GRAPH_MANUAL, -1.0, (double)bits);
     for (int b = 0; b < bits; b++) {
-        DiagBitLabel(graph, c, b, step);
+        graph->bitLabels[(size_t)b] = NewDiagBitLabel(graph, c, b);
         graph->bitPlots[(size_t)b] = DiagBitPlot(graph, c, b, start, end, s->colour);
     }
-    SetAxisScalingMode(graph->panel, graph->ctrl, GRAPH_Y_AXIS, GRAPH_MANUAL, -1.0, (double)bits);
+    PlaceDiagBitLabels(graph);
     ProcessDrawEvents();
 }
 

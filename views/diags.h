@@ -57,6 +57,10 @@ void TraceGrapheDiag(Graphe *graph);
 ** when that session or channel is no longer loaded. */
 void RedrawGrapheDiag(Graphe *graph);
 
+/* Puts a diagnostic graph's bit labels beside their bits again (after the
+** graph moved or changed size). */
+void PlaceDiagBitLabels(Graphe *graph);
+
 /* Panel callbacks of DIAGW and TIMEW: the close box hides the panel. */
 int QuitDiags(int panel, int event, void *callbackData, int eventData1, int eventData2);
 int QuitTime(int panel, int event, void *callbackData, int eventData1, int eventData2);

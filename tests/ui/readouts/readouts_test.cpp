@@ -1,5 +1,6 @@
 // Cursor readouts, the lap gap, the channel tables under the mouse and the
 // Data Window, on the started program with generated sessions.
+#include <algorithm>
 #include <cmath>
 #include <unistd.h>
 #include <string>
@@ -8,6 +9,7 @@
 #include "shell/options.h"
 #include "tests/ui/views/viewsfixture.h"
 #include "views/diags.h"
+#include "views/gestiontours.h"
 #include "views/readouts.h"
 #include "views/tablescanaux.h"
 
@@ -391,6 +393,78 @@ TEST_F(ReadoutsTest, DiagnosticWindowAndPlotFollowTheBitStates)
     // A reload empties the list.
     ResetDataWindow();
     EXPECT_EQ(gDiagTables.count, 0);
+}
+
+/* A diagnostic graph redraws its own channel after a lap change, whatever
+** channel was clicked since; its bit labels stay whole and level with
+** their bits, also after the window changes size. */
+TEST_F(ReadoutsTest, DiagnosticGraphKeepsItsChannelAndItsLabelsFaceTheirBits)
+{
+    Open(2);
+    DragCellToGraph(gDiagPanel, 3, 1, 3);   // pilot B's bit-field channel
+    Graphe &g = G(3);
+    const ChannelRecord *c = gPilots[1]->bitFieldList[0];
+    ASSERT_EQ(g.nbBits, c->nbBits);
+    auto expectLabelsFaceBits = [&](const char *when) {
+        GraphPlotArea area;
+        ASSERT_EQ(GetGraphPlotArea(g.panel, g.ctrl, &area), GRAPH_OK);
+        ASSERT_EQ((int)g.bitLabels.size(), c->nbBits);
+        int widthOf[2] = {0, 0};
+        for (int b = 0; b < c->nbBits; b++) {
+            const int label = g.bitLabels[(size_t)b];
+            std::string text;
+            GetCtrlVal(g.panel, label, &text);
+            EXPECT_EQ(text, c->bitLabels[b]) << when;
+            int top = 0, left = 0, width = 0, height = 0;
+            GetCtrlAttribute(g.panel, label, ATTR_TOP, &top);
+            GetCtrlAttribute(g.panel, label, ATTR_LEFT, &left);
+            GetCtrlAttribute(g.panel, label, ATTR_WIDTH, &width);
+            GetCtrlAttribute(g.panel, label, ATTR_HEIGHT, &height);
+            double px = 0, py = 0;
+            GraphDataToPlotPixel(g.panel, g.ctrl, 0.0, (double)b, &px, &py);
+            EXPECT_NEAR(top + height / 2.0, g.top + py, 1.5) << when << ": bit " << b;
+            EXPECT_LE(left + width, g.left + area.left) << when << ": bit " << b;
+            EXPECT_GE(left, 0) << when;
+            if (text == "LOW FUEL")
+                widthOf[0] = width;
+            if (text == "TRACTION CTRL")
+                widthOf[1] = width;
+        }
+        EXPECT_GT(widthOf[1], widthOf[0] + 20) << when << ": each label as wide as its text";
+    };
+    expectLabelsFaceBits("dropped");
+
+    // Another channel clicked, then pilot B's lap changes.
+    gCurrentPilot = gPilots[0];
+    gCurrentChannel = gPilots[0]->analogList[0];
+    const int shown = gPilots[1]->currentLapIndex;
+    int status = 0;
+    int other = NextValidLap(gPilots[1], shown, 1, &status);
+    if (other == shown)
+        other = NextValidLap(gPilots[1], shown, -1, &status);
+    ASSERT_NE(other, shown);
+    ASSERT_EQ(SelectPilotLap(gPilots[1], other), 1);
+    EXPECT_EQ(g.nbBits, c->nbBits);
+    EXPECT_EQ(g.canalDiag, c->ident);
+    EXPECT_EQ(g.pilotDiag, 1);
+    EXPECT_EQ(gCurrentChannel, gPilots[0]->analogList[0]) << "the redraw leaves the user's choice alone";
+    int plots = 0;
+    GetGraphPlotCount(g.panel, g.ctrl, &plots);
+    int expected = 0;
+    const LapRecord &lap = *gPilots[1]->currentLap;
+    const int64_t start = lap.start[c->rateIndex], end = start + lap.count[c->rateIndex];
+    for (const BitEventList &e : c->bitEvents)
+        expected += std::any_of(e.sampleIndex.begin(), e.sampleIndex.end(),
+                                [&](int32_t i) { return i > start && i < end; }) ? 1 : 0;
+    ASSERT_GT(expected, 0);
+    EXPECT_EQ(plots, expected) << "pilot B's bits over its new lap";
+    expectLabelsFaceBits("after the lap change");
+
+    SetPanelAttribute(gMainPanel, ATTR_WINDOW_ZOOM, VAL_NO_ZOOM);
+    RunPending();
+    ASSERT_EQ(SimulatePanelResize(gMainPanel, 700, 1000), 0);
+    RunPending();
+    expectLabelsFaceBits("after a resize");
 }
 
 TEST(ClockText, WrapsTheHourAndRefusesOutOfRangeFields)
