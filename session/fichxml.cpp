@@ -1,7 +1,9 @@
 /*
 ** XML attribute helpers over the platform's XML documents, and the four
-** readers of the channel-display file. Nothing here keeps state: each reader
-** loads the file, reads one element and drops the document.
+** readers of the channel-display file. Each reader loads the file, reads
+** one element and drops the document, except LitNbDecim, which the graphs
+** call at every drawing: it keeps the last document it loaded for as long
+** as the file stays the same (same data root, size and modification time).
 */
 #include "session/fichxml.h"
 
@@ -10,6 +12,7 @@
 #include "platform/text.h"
 
 #include <cstring>
+#include <filesystem>
 #include <strings.h>
 
 const char *const kChannelDisplayFile = "c:\\zuv data\\inifiles\\configcanal.xml";
@@ -135,15 +138,57 @@ static bool LoadChannelDisplayDoc(XmlDocument *doc)
     return XmlLoadFile(doc, HostPath(kChannelDisplayFile));
 }
 
+/* The document LitNbDecim read last, and the version of the file it came
+** from. The file is looked at (one stat) at every call, so a write by any
+** program is seen at the next call. */
+static struct {
+    bool loaded = false;
+    std::string drive, path;   /* data root and the file's host path */
+    std::filesystem::file_time_type time;
+    uintmax_t size = 0;
+    XmlDocument doc;
+} gDecimalsDoc;
+
+static bool SameDecimalsFile()
+{
+    if (!gDecimalsDoc.loaded || gDecimalsDoc.drive != DriveFolder())
+        return false;
+    std::error_code e1, e2;
+    const auto time = std::filesystem::last_write_time(gDecimalsDoc.path, e1);
+    const uintmax_t size = std::filesystem::file_size(gDecimalsDoc.path, e2);
+    return !e1 && !e2 && time == gDecimalsDoc.time && size == gDecimalsDoc.size;
+}
+
+static const XmlDocument *DecimalsDoc()
+{
+    if (SameDecimalsFile())
+        return &gDecimalsDoc.doc;
+    gDecimalsDoc.loaded = false;
+    if (!EnsureChannelDisplayFile())
+        return nullptr;
+    const std::string path = HostPath(kChannelDisplayFile);
+    std::error_code e1, e2;
+    const auto time = std::filesystem::last_write_time(path, e1);   /* before reading: a later write shows */
+    const uintmax_t size = std::filesystem::file_size(path, e2);
+    if (!XmlLoadFile(&gDecimalsDoc.doc, path))
+        return nullptr;
+    gDecimalsDoc.loaded = !e1 && !e2;
+    gDecimalsDoc.drive = DriveFolder();
+    gDecimalsDoc.path = path;
+    gDecimalsDoc.time = time;
+    gDecimalsDoc.size = size;
+    return &gDecimalsDoc.doc;
+}
+
 int LitNbDecim(const char *label)
 {
     if (!label || !label[0])
         return 1;
-    XmlDocument doc;
-    if (!LoadChannelDisplayDoc(&doc))
+    const XmlDocument *doc = DecimalsDoc();
+    if (!doc)
         return 1;
     int32_t n = 1;
-    if (!XmlGetAttrInt(FindLabelElement(doc, label), "nbdecim", &n) || n < 0 || n > 4)
+    if (!XmlGetAttrInt(FindLabelElement(*doc, label), "nbdecim", &n) || n < 0 || n > 4)
         return 1;
     return n;
 }
@@ -199,6 +244,7 @@ int WriteChannelDisplaySettings(const char *label, const ChannelDisplaySettings 
     XmlSetAttrString(e, "MIN", CFormat("%.3f", (double)settings.min).c_str());
     XmlSetAttrString(e, "MAX", CFormat("%.3f", (double)settings.max).c_str());
     XmlSetAttrInt(e, "SIGNED", settings.isSigned);
+    gDecimalsDoc.loaded = false;   /* read again at the next call, whatever the clock says */
     return XmlSaveFile(doc, HostPath(kChannelDisplayFile)) ? 0 : -1;
 }
 

@@ -173,6 +173,22 @@ struct LapReader {
     const float *s = nullptr;
     int64_t base = 0, last = 0;
     float at(int i) const { return s ? s[std::min<int64_t>(base + std::max(i, 0), last)] : 0.0f; }
+    /* out = at(from + j) for j < n: the run inside the lap copied whole;
+    ** before it and after it at() holds one value */
+    void read(int from, int n, std::vector<float> *out) const
+    {
+        out->clear();
+        out->reserve((size_t)n);
+        int j = std::clamp(-from, 0, n);
+        out->insert(out->end(), (size_t)j, at(from));
+        if (s && j < n) {
+            const int64_t p = base + from + j;
+            const int run = (int)std::clamp<int64_t>(last - p + 1, 0, n - j);
+            out->insert(out->end(), s + p, s + p + run);
+            j += run;
+        }
+        out->insert(out->end(), (size_t)(n - j), at(from + j));
+    }
 };
 
 static LapReader ReadLap(const ChannelRecord *c, const LapRecord *lap)
@@ -200,16 +216,16 @@ static void BuildXY(Courbe *t, const LapRecord *lap)
     const int n = r > rx ? endY - startY : endX - startX;
     if (n <= 0)
         return;
+    const LapReader sx = ReadLap(cx, lap), sy = ReadLap(c, lap);
+    if (r == rx) {
+        sx.read(startX, n, &t->x);
+        sy.read(startX, n, &t->y);
+        return;
+    }
     t->x.resize((size_t)n);
     t->y.resize((size_t)n);
-    const LapReader sx = ReadLap(cx, lap), sy = ReadLap(c, lap);
     float *x = t->x.data(), *y = t->y.data();
-    if (r == rx) {
-        for (int i = 0; i < n; i++) {
-            x[i] = sx.at(startX + i);
-            y[i] = sy.at(startX + i);
-        }
-    } else if (r > rx) {
+    if (r > rx) {
         const float q = r / rx;   /* y samples per x sample */
         for (int i = 0; i < n; i++) {
             x[i] = sx.at(startX + (int)std::trunc((float)i / q));
@@ -236,6 +252,19 @@ static void BuildPerValue(Courbe *t, const LapRecord *lap)
         t->x[i] = c->rate + (float)(i + 1);
 }
 
+/* v[i] = (v[i] - lo) / span; whole blocks of a fixed size, which the
+** compiler works on several values at a time, then the rest. */
+static void ScaleToUnit(float *v, int n, float lo, float span)
+{
+    enum { BLOCK = 256 };
+    int i = 0;
+    for (; i + BLOCK <= n; i += BLOCK)
+        for (int j = 0; j < BLOCK; j++)
+            v[i + j] = (v[i + j] - lo) / span;
+    for (; i < n; i++)
+        v[i] = (v[i] - lo) / span;
+}
+
 static void Normalise(Courbe *t)
 {
     const ChannelRecord *c = t->canal;
@@ -246,11 +275,11 @@ static void Normalise(Courbe *t)
         t->min = ArrayMin(t->y.data(), t->n);
         t->max = ArrayMax(t->y.data(), t->n);
     }
-    t->yNorm.assign((size_t)t->n, 0.0f);
     if (t->max > t->min) {
-        const float span = t->max - t->min;
-        for (int i = 0; i < t->n; i++)
-            t->yNorm[i] = (t->y[i] - t->min) / span;
+        t->yNorm.assign(t->y.begin(), t->y.end());   /* then scaled where it lies */
+        ScaleToUnit(t->yNorm.data(), t->n, t->min, t->max - t->min);
+    } else {
+        t->yNorm.assign((size_t)t->n, 0.0f);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/text.h"
 #include "platform/ui/ui.h"
@@ -46,25 +47,34 @@ static int RowTop(int k) { return ROW_HEIGHT * (STAT_BINS - 1 - k) + ROWS_TOP; }
 
 /* ---- counting ------------------------------------------------------------- */
 
-/* Bin numbers of COUNT_BLOCK values v into k: 0 to 9, or STAT_BINS for a
-** value outside [min, max] or NaN. Written without branches, over a fixed
-** count, so that the compiler works on several samples at once; every
-** value it converts lies in [0, 10]. */
+/* Adds to counts[b] how many of COUNT_BLOCK values v fall in bin b of
+** [min, max]. Each value gets its bin number first, 0 to 9, or STAT_BINS
+** when it lies outside [min, max] or is NaN (not counted); every value
+** converted lies in [0, 10]. Then each bin counts its numbers. Written
+** without branches, over fixed counts, so that the compiler works on
+** several values at once. */
 enum { COUNT_BLOCK = 512 };
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-/* One copy for processors with AVX2 (four doubles a step), one for the rest. */
+/* One copy for processors with AVX2 (eight bin numbers a step), one for the rest. */
 __attribute__((target_clones("arch=x86-64-v3", "default")))
 #endif
-static void BinNumbers(const float *__restrict v, double min, double max, double scale, int32_t *__restrict k)
+static void CountBlock(const float *__restrict v, double min, double max, double scale, long counts[STAT_BINS])
 {
-    for (long j = 0; j < COUNT_BLOCK; j++) {
+    int32_t k[COUNT_BLOCK];
+    for (int j = 0; j < COUNT_BLOCK; j++) {
         const double x = v[j];
         double t = (x - min) * scale;
         t = t > STAT_BINS - 1 ? STAT_BINS - 1 : t;   /* max itself is in the top bin */
         t = x >= min ? t : STAT_BINS;
         t = x <= max ? t : STAT_BINS;
         k[j] = (int32_t)t;
+    }
+    for (int b = 0; b < STAT_BINS; b++) {
+        int32_t c = 0;
+        for (int j = 0; j < COUNT_BLOCK; j++)
+            c += k[j] == b;
+        counts[b] += c;
     }
 }
 
@@ -77,11 +87,7 @@ void ComputeStatBins(const float *v, long n, double min, double max, StatBins *o
     if (max > min && std::isfinite(max - min)) {
         /* one multiplication per sample: the scale is taken once */
         const double scale = STAT_BINS / (max - min);
-        /* Four tables in turn: a run of samples in one bin does not wait
-        ** for each increment before the next. The last slot of each takes
-        ** what lies outside the range. */
-        uint32_t part[4][STAT_BINS + 1] = {};
-        int32_t k[COUNT_BLOCK];
+        long counts[STAT_BINS] = {};
         float tail[COUNT_BLOCK];
         for (long i = 0; i < n; i += COUNT_BLOCK) {
             const float *block = v + i;
@@ -90,18 +96,11 @@ void ComputeStatBins(const float *v, long n, double min, double max, StatBins *o
                 std::fill(std::copy(v + i, v + n, tail), tail + COUNT_BLOCK, NAN);
                 block = tail;
             }
-            BinNumbers(block, min, max, scale, k);
-            for (long j = 0; j < COUNT_BLOCK; j += 4) {
-                part[0][k[j]]++;
-                part[1][k[j + 1]]++;
-                part[2][k[j + 2]]++;
-                part[3][k[j + 3]]++;
-            }
+            CountBlock(block, min, max, scale, counts);
         }
         for (int k = 0; k < STAT_BINS; k++) {
-            const long c = (long)part[0][k] + part[1][k] + part[2][k] + part[3][k];
-            b.counts[k] = (int)c;
-            b.total += c;
+            b.counts[k] = (int)counts[k];
+            b.total += counts[k];
         }
         for (int k = 0; k < STAT_BINS; k++)
             b.percent[k] = b.total > 0 ? b.counts[k] * 100.0 / (double)b.total : 0.0;
@@ -109,29 +108,30 @@ void ComputeStatBins(const float *v, long n, double min, double max, StatBins *o
     *out = b;
 }
 
+/* Four floats worked on together. */
+typedef float Lanes __attribute__((vector_size(16)));
+
 void StatMinMax(const float *v, long n, float *min, float *max)
 {
     if (n <= 0)
         return;
-    /* eight running minima and maxima side by side, folded at the end;
+    /* four running minima and maxima side by side, folded at the end;
     ** NaN samples are passed over (a NaN first sample stays) */
-    float lo[8], hi[8];
-    for (int l = 0; l < 8; l++)
-        lo[l] = v[0], hi[l] = v[0];
+    Lanes lo = {v[0], v[0], v[0], v[0]}, hi = lo, x;
     long i = 0;
-    for (; i + 8 <= n; i += 8)
-        for (int l = 0; l < 8; l++) {
-            lo[l] = v[i + l] < lo[l] ? v[i + l] : lo[l];
-            hi[l] = v[i + l] > hi[l] ? v[i + l] : hi[l];
-        }
-    for (; i < n; i++) {
-        lo[0] = v[i] < lo[0] ? v[i] : lo[0];
-        hi[0] = v[i] > hi[0] ? v[i] : hi[0];
+    for (; i + 4 <= n; i += 4) {
+        memcpy(&x, v + i, sizeof x);
+        lo = x < lo ? x : lo;
+        hi = x > hi ? x : hi;
     }
     float a = lo[0], b = hi[0];
-    for (int l = 1; l < 8; l++) {
+    for (int l = 1; l < 4; l++) {
         a = lo[l] < a ? lo[l] : a;
         b = hi[l] > b ? hi[l] : b;
+    }
+    for (; i < n; i++) {
+        a = v[i] < a ? v[i] : a;
+        b = v[i] > b ? v[i] : b;
     }
     *min = a, *max = b;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 static const float kInf = std::numeric_limits<float>::infinity();
@@ -60,6 +61,130 @@ static void FindRanges(GraphPlotData *d)
     d->xmin = x0; d->xmax = x1; d->ymin = y0; d->ymax = y1;
 }
 
+/* ---- the same table and ranges over finite data, eight lanes at a time ----
+** BuildBlocks and FindRanges give the same result on data whose every value
+** is finite; these passes carry eight running minima and maxima side by side
+** so that the compiler works on several values at once. They return false,
+** leaving the work to those two, as soon as they meet a value that is not
+** finite. Where a minimum or maximum is a zero, the one kept is the first
+** met, as the one-value-at-a-time passes keep it (0.0 and -0.0 compare
+** equal). */
+
+static size_t FirstEqual(const float *v, size_t n, float value)
+{
+    size_t i = 0;
+    while (i + 1 < n && !(v[i] == value))
+        i++;
+    return i;
+}
+
+/* Four floats, and four 32-bit integers, worked on together. */
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int32_t LaneInts __attribute__((vector_size(16)));
+
+/* Minimum and maximum of v[0..n-1] (n a multiple of 4, at least 4), and
+** whether v never decreases; false when a value is not finite. */
+static bool LaneExtremes(const float *v, size_t n, float *mn, float *mx, bool *rising)
+{
+    Lanes lo, hi, z, a, before;
+    memcpy(&lo, v, sizeof lo);   /* (unaligned loads) */
+    hi = lo;
+    z = lo * 0.0f;   /* NaN once a value is infinite or NaN */
+    LaneInts down = {};
+    for (size_t j = 4; j < n; j += 4) {
+        memcpy(&a, v + j, sizeof a);
+        memcpy(&before, v + j - 1, sizeof before);
+        lo = a < lo ? a : lo;
+        hi = a > hi ? a : hi;
+        z += a * 0.0f;
+        down |= a < before;
+    }
+    float m0 = lo[0], m1 = hi[0], s = z[0];
+    int32_t d = down[0];
+    for (int l = 1; l < 4; l++) {
+        m0 = lo[l] < m0 ? lo[l] : m0;
+        m1 = hi[l] > m1 ? hi[l] : m1;
+        s += z[l];
+        d |= down[l] | (v[l] < v[l - 1]);   /* with the steps inside the first four */
+    }
+    if (!(s == 0.0f))
+        return false;
+    *rising = d == 0;
+    *mn = m0 == 0.0f ? v[FirstEqual(v, n, m0)] : m0;
+    *mx = m1 == 0.0f ? v[FirstEqual(v, n, m1)] : m1;
+    return true;
+}
+
+/* Index of the first of v[0..n-1] equal to a or b (n - 1 when none), four
+** values at a time. */
+static size_t FirstOfEither(const float *v, size_t n, float a, float b)
+{
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Lanes x;
+        memcpy(&x, v + i, sizeof x);
+        const LaneInts hit = (x == a) | (x == b);
+        if (hit[0] | hit[1] | hit[2] | hit[3])
+            break;
+    }
+    while (i + 1 < n && !(v[i] == a || v[i] == b))
+        i++;
+    return i;
+}
+
+/* One value at a time over v[i0..n-1], carrying on from mn, mx and rising;
+** false when a value is not finite. */
+static bool ScalarExtremes(const float *v, size_t i0, size_t n, float *mn, float *mx, bool *rising)
+{
+    for (size_t i = i0; i < n; i++) {
+        const float a = v[i];
+        if (!std::isfinite(a))
+            return false;
+        if (rising && i > 0 && a < v[i - 1])
+            *rising = false;
+        if (a < *mn) *mn = a;
+        if (a > *mx) *mx = a;
+    }
+    return true;
+}
+
+static bool BuildFinite(GraphPlotData *d)
+{
+    const size_t n = d->y.size(), nb = (n + GRAPH_BLOCK - 1) / GRAPH_BLOCK;
+    const float *y = d->y.data(), *x = d->x.data();
+    if (n < GRAPH_BLOCK)
+        return false;
+    /* x: its range and whether it rises */
+    const size_t n8 = n / 4 * 4;
+    float x0 = 0, x1 = 0;
+    bool rising = true;
+    if (!LaneExtremes(x, n8, &x0, &x1, &rising) || !ScalarExtremes(x, n8, n, &x0, &x1, &rising))
+        return false;
+    /* y: the table, then its range from the table */
+    d->blocks.resize(nb);
+    d->minFirst.resize(nb);
+    for (size_t k = 0; k < nb; k++) {
+        const size_t i0 = k * GRAPH_BLOCK, m = std::min<size_t>(GRAPH_BLOCK, n - i0);
+        float mn = y[i0], mx = y[i0];
+        bool unused = true;
+        if (m == GRAPH_BLOCK ? !LaneExtremes(y + i0, m, &mn, &mx, &unused)
+                             : !ScalarExtremes(y + i0, 0, m, &mn, &mx, nullptr))
+            return false;
+        d->blocks[k] = GraphMinMax{mn, mx};
+        /* the extreme met first decides the order (both at once: one value) */
+        d->minFirst[k] = y[i0 + FirstOfEither(y + i0, m, mn, mx)] == mn ? 1 : 0;
+    }
+    float y0 = d->blocks[0].mn, y1 = d->blocks[0].mx;
+    for (size_t k = 1; k < nb; k++) {
+        if (d->blocks[k].mn < y0) y0 = d->blocks[k].mn;
+        if (d->blocks[k].mx > y1) y1 = d->blocks[k].mx;
+    }
+    d->monotonic = rising;
+    d->hasRange = true;
+    d->xmin = x0; d->xmax = x1; d->ymin = y0; d->ymax = y1;
+    return true;
+}
+
 bool GraphPlotDataBuild(GraphPlotData *d, const float *x, const float *y, size_t n)
 {
     if (!d || !x || !y || n < 1)
@@ -67,8 +192,10 @@ bool GraphPlotDataBuild(GraphPlotData *d, const float *x, const float *y, size_t
     GraphPlotData t;
     t.x.assign(x, x + n);
     t.y.assign(y, y + n);
-    BuildBlocks(&t);
-    FindRanges(&t);
+    if (!BuildFinite(&t)) {
+        BuildBlocks(&t);
+        FindRanges(&t);
+    }
     *d = std::move(t);
     assert(CheckGraphPlotData(*d));
     return true;

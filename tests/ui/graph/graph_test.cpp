@@ -553,3 +553,45 @@ TEST(GraphPanel, DoublePlotsKeepOnlyTheirFloatRangePoints)
 }
 
 } // namespace
+
+TEST(GraphData, FiniteDataGivesTheTableOfOneValueAtATime)
+{
+    /* Zeros of both signs, repeated extremes, a short last block; x rising,
+    ** then falling in one place: the table, the order of each block's
+    ** extremes and the ranges as one value at a time gives them. */
+    const size_t n = 64 * 17 + 37;
+    std::vector<float> x(n), y(n);
+    for (size_t i = 0; i < n; i++) {
+        x[i] = (float)i * 0.5f;
+        const int v = (int)((i * 7919) % 23) - 11;
+        y[i] = v == 0 ? (i % 2 ? -0.0f : 0.0f) : (float)(v % 5);
+    }
+    /* Blocks whose minimum (then maximum) is a zero met first as 0.0 in one
+    ** lane and as -0.0 later in a lane before it. */
+    for (size_t i = 128; i < 256; i++) y[i] = i < 192 ? 1.0f : -1.0f;
+    y[129] = 0.0f, y[136] = -0.0f, y[193] = -0.0f, y[200] = 0.0f;
+    for (int falling = 0; falling < 2; falling++) {
+        if (falling) x[500] = -3.0f;
+        GraphPlotData d;
+        ASSERT_TRUE(GraphPlotDataBuild(&d, x.data(), y.data(), n));
+        EXPECT_EQ(d.monotonic, !falling);
+        ASSERT_EQ(d.blocks.size(), (n + 63) / 64);
+        auto same = [](float a, float b) { return a == b && std::signbit(a) == std::signbit(b); };
+        float ymin = y[0], ymax = y[0];
+        for (size_t k = 0; k < d.blocks.size(); k++) {
+            size_t i0 = k * 64, i1 = std::min(n, i0 + 64), imn = i0, imx = i0;
+            for (size_t i = i0; i < i1; i++) {
+                if (y[i] < y[imn]) imn = i;
+                if (y[i] > y[imx]) imx = i;
+            }
+            EXPECT_TRUE(same(d.blocks[k].mn, y[imn])) << "block " << k;
+            EXPECT_TRUE(same(d.blocks[k].mx, y[imx])) << "block " << k;
+            EXPECT_EQ(d.minFirst[k], imn <= imx ? 1 : 0) << "block " << k;
+            if (y[imn] < ymin) ymin = y[imn];
+            if (y[imx] > ymax) ymax = y[imx];
+        }
+        EXPECT_TRUE(same((float)d.ymin, ymin) && same((float)d.ymax, ymax));
+        EXPECT_EQ(d.xmin, falling ? -3.0 : 0.0);
+        EXPECT_EQ(d.xmax, (double)x[n - 1]);
+    }
+}

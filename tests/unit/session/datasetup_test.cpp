@@ -196,4 +196,23 @@ TEST_F(ChannelSetupTest, DisplayFileTakesAnyLabelAndParsesAgain)
               std::string::npos);
 }
 
+TEST_F(ChannelSetupTest, DecimalsFollowEveryVersionOfTheDisplayFile)
+{
+    /* The decimals are asked at every drawing: each answer must be the
+    ** file's as it is now, whoever wrote it and however soon after. */
+    ChannelDisplaySettings s;
+    s.nbDecim = 2;
+    ASSERT_EQ(WriteChannelDisplaySettings("RPM", s), 0);
+    EXPECT_EQ(LitNbDecim("RPM"), 2);
+    s.nbDecim = 3;   /* the same length of text, at once */
+    ASSERT_EQ(WriteChannelDisplaySettings("RPM", s), 0);
+    EXPECT_EQ(LitNbDecim("RPM"), 3);
+    const std::string path = HostPath(kChannelDisplayFile);
+    ASSERT_TRUE(WriteWholeFile(path, "<CONFIG><RPM nbdecim=\"4\"/><GEAR nbdecim=\"0\"/></CONFIG>"));   /* another program */
+    EXPECT_EQ(LitNbDecim("RPM"), 4);
+    EXPECT_EQ(LitNbDecim("GEAR"), 0);
+    ASSERT_TRUE(DeleteFile(path));
+    EXPECT_EQ(LitNbDecim("RPM"), 1);   /* a new, empty file: the default */
+}
+
 }  // namespace
