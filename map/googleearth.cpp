@@ -301,7 +301,7 @@ void ExportMap2GoogleEarth(int menuBar, int menuItem, void *callbackData, int pa
     if (FileSavePopup("c:\\", "*.kml", "kml", "Select a file", &path) != 1)
         return;
     if (WriteKmlPath(a, path.c_str()) == -2)
-        MessagePopup(Message(0), std::string("The file ") + path + " could not be written.");
+        MessagePopup(Message(0), std::string(LangText("The file ", "Le fichier ")) + path + LangText(" could not be written.", " n'a pas pu être écrit."));
 }
 
 void RegisterGoogleEarthCallbacks()

@@ -132,7 +132,7 @@ int SaveNewMap(int panel, int control, int event, void *callbackData, int eventD
     if (event != EVENT_COMMIT)
         return 0;
     std::string name;
-    if (PromptPopup("Save Map", "New Map Name", MAP_NAME_MAX, &name) != 1)
+    if (PromptPopup(LangText("Save Map", "Enregistrer le tracé"), LangText("New Map Name", "Nom du nouveau tracé"), MAP_NAME_MAX, &name) != 1)
         return 0;   /* cancelled: nothing saved */
     if (!IsValidMapName(name)) {
         MessagePopup(Msg(MSG_ERROR), Local(kBadNameText));

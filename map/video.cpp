@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/ui/ui.h"
 #include "session/OpenZuvFile.h"
+#include "session/error.h"
 #include "shell/Initialisation.h"
 #include "shell/maininterface.h"
 #include "views/curseurs.h"
@@ -70,7 +71,7 @@ int LoadFile1(int panel, int, int event, void *, int, int)
     if (event != EVENT_COMMIT)
         return 0;
     std::string path;
-    if (FileSelectPopup("C:\\ZUV DATA\\VIDEO\\", "*.*", "Select a video", true, &path) != 1)
+    if (FileSelectPopup("C:\\ZUV DATA\\VIDEO\\", "*.*", LangText("Select a video", "Choisissez une vidéo"), true, &path) != 1)
         return 0;
     if (LoadVideoFile(path) == 0 && panel > 0)
         SetCtrlVal(panel, XYVIDEO_FILE1, path);

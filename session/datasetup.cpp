@@ -270,7 +270,7 @@ int OpenChannelConfig()
     SetCtrlVal(panel, DATACFG_B_VALUE, (double)c->offset);
     SetCtrlVal(panel, DATACFG_FILTER, (int)c->filter);
     SetCtrlVal(panel, DATACFG_NUMBER, (int)c->type);
-    SetCtrlVal(panel, DATACFG_PILOTNAME, std::string("Pilot ") + pilot->label);
+    SetCtrlVal(panel, DATACFG_PILOTNAME, std::string(LangText("Pilot ", "Pilote ")) + pilot->label);
     SetCtrlVal(panel, DATACFG_FREQ, (double)c->rate);
     SetCtrlVal(panel, DATACFG_SIGNED, (int)c->isSigned);
     const bool range = c->min != 0.0f || c->max != 0.0f;

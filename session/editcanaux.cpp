@@ -85,24 +85,25 @@ static RowShown ReadRow(int row)
 static void FillRow(int row, const ChannelRecord &c)
 {
     const int panel = gChanTablePanel, t = CHANTABLE_TABLE;
-    static const char *const kFilters[4] = {"None", "Low", "Medium", "High"};
+    static const char *const kFilters[4][2] = {{"None", "Aucun"}, {"Low", "Faible"}, {"Medium", "Moyen"},
+                                                {"High", "Fort"}};
     SetTableCellVal(panel, t, UiCell{COL_NUM, row}, c.type);
     SetTableCellVal(panel, t, UiCell{COL_NAME, row}, c.label);
     SetTableCellVal(panel, t, UiCell{COL_UNIT, row}, c.unit);
     SetTableCellVal(panel, t, UiCell{COL_FREQ, row}, (int)c.rate);
-    InsertTableCellRingItem(panel, t, UiCell{COL_CONV, row}, -1, "Linear");
-    InsertTableCellRingItem(panel, t, UiCell{COL_CONV, row}, -1, "By Parts");
+    InsertTableCellRingItem(panel, t, UiCell{COL_CONV, row}, -1, LangText("Linear", "Linéaire"));
+    InsertTableCellRingItem(panel, t, UiCell{COL_CONV, row}, -1, LangText("By Parts", "Par segments"));
     const int conv = c.nbCalPoints > 0 ? CONV_BY_PARTS : CONV_LINEAR;
     SetTableCellVal(panel, t, UiCell{COL_CONV, row}, conv);
     if (conv == CONV_LINEAR) {
         SetTableCellVal(panel, t, UiCell{COL_A, row}, (double)c.gain);
         SetTableCellVal(panel, t, UiCell{COL_B, row}, (double)c.offset);
     }
-    SetTableCellVal(panel, t, UiCell{COL_EDIT, row}, "Edit");
+    SetTableCellVal(panel, t, UiCell{COL_EDIT, row}, LangText("Edit", "Éditer"));
     SetTableCellVal(panel, t, UiCell{COL_MIN, row}, (double)c.min);
     SetTableCellVal(panel, t, UiCell{COL_MAX, row}, (double)c.max);
-    for (const char *f : kFilters)
-        InsertTableCellRingItem(panel, t, UiCell{COL_FILTER, row}, -1, f);
+    for (const auto &f : kFilters)
+        InsertTableCellRingItem(panel, t, UiCell{COL_FILTER, row}, -1, LangText(f[0], f[1]));
     SetTableCellVal(panel, t, UiCell{COL_FILTER, row}, std::clamp<int>(c.filter, 0, 3));
     SetTableCellVal(panel, t, UiCell{COL_TYPE, row}, TypeText(c.channelClass));
     DimConvCells(row, conv);

@@ -122,3 +122,8 @@ const char *EditMessageText(EditMessage which)
         return "";
     return gMessages == gMessageTableFr ? kEditMessagesFr[which] : kEditMessagesEn[which];
 }
+
+const char *LangText(const char *english, const char *french)
+{
+    return gMessages == gMessageTableFr ? french : english;
+}

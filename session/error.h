@@ -33,3 +33,8 @@ enum EditMessage {
     EDIT_MSG_COUNT
 };
 const char *EditMessageText(EditMessage which);
+
+/* A text that code sets on the screen (column titles, list items, popup
+** titles and prompts): the French one when the French message table is
+** chosen, else the English one. Both are UTF-8. */
+const char *LangText(const char *english, const char *french);

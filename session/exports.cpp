@@ -7,6 +7,7 @@
 ** Module state: none of its own; the CSV dialog's pilot is gCurrentPilot,
 ** set when the dialog opens. User-interface thread only.
 */
+#include "session/error.h"
 #include "session/exports.h"
 
 #include "platform/files.h"
@@ -406,7 +407,7 @@ void ExportPilotCsv(int pilotIndex)
     if (gExportPanel <= 0)
         return;
     std::string folder;
-    if (DirSelectPopup("c:", "Export Directory", true, true, &folder) != 1)
+    if (DirSelectPopup("c:", LangText("Export Directory", "Dossier d'exportation"), true, true, &folder) != 1)
         return;
     gCurrentPilot = gPilots[pilotIndex == 1 ? 1 : 0];
     SetCtrlVal(gExportPanel, EXPORT_DIRECTORY, folder);

@@ -155,7 +155,7 @@ int BrowseImport(int panel, int control, int event, void *callbackData, int even
     if (event != EVENT_COMMIT)
         return 0;
     std::string source;
-    if (FileSelectPopup("c:\\", "*.dat", "Select the file to import", true, &source) != 1)
+    if (FileSelectPopup("c:\\", "*.dat", LangText("Select the file to import", "Choisissez le fichier à importer"), true, &source) != 1)
         return 0;
     SetCtrlVal(panel, IMPPANEL_STRING, source);
     ClearListCtrl(panel, IMPPANEL_LISTBOX);

@@ -545,7 +545,7 @@ void FillPilotRing(int panel, int ring, int first)
 {
     ClearListCtrl(panel, ring);
     for (int i = first; i < LoadedPilots(); i++)
-        InsertListItem(panel, ring, i - first, std::string("Pilot ") + gPilots[i]->label, i);
+        InsertListItem(panel, ring, i - first, std::string(LangText("Pilot ", "Pilote ")) + gPilots[i]->label, i);
     gCurrentPilot = gPilots[0];
 }
 

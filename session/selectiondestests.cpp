@@ -362,7 +362,8 @@ static void DecorateTree()
 {
     if (sDecoratedPanel == gTestTreePanel)
         return;
-    SetTreeColumnLabels(gTestTreePanel, TEST_TREE_TREE, {"Sessions", "Length", "Laps", "Date", "Comments"},
+    SetTreeColumnLabels(gTestTreePanel, TEST_TREE_TREE, {"Sessions", LangText("Length", "Durée"), LangText("Laps", "Tours"), "Date",
+                         LangText("Comments", "Commentaires")},
                         {330, 110, 50, 130, 280});
     HideBuiltInCtrlMenuItem(gTestTreePanel, TEST_TREE_TREE, 0);
     NewCtrlMenuItem(gTestTreePanel, TEST_TREE_TREE, Msg(20), TreeMenuOpenFile, nullptr);

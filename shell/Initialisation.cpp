@@ -211,14 +211,24 @@ static void BuildChannelTablesWindow()
     if (tab < 0)
         return;
     gChannelTablesTab = tab;
+    /* The four pages in the chosen language: their titles are the tabs. */
+    int *const pages[4] = {&gDataPanel, &gMathPanel, &gDiagPanel, &gSuspPanel};
+    const int ids[4] = {3, 8, 6, 11};
     std::vector<int> handles;
-    if (TabLoadPanels(gChannelsPanel, tab, 1, "xy1024.uir", {3, 8, 6, 11}, &handles) >= 0 &&
-        handles.size() == 4) {
-        gDataPanel = handles[0];
-        gMathPanel = handles[1];
-        gDiagPanel = handles[2];
-        gSuspPanel = handles[3];
+    for (int k = 0; k < 4; k++)
+        if (LoadPanelLocalised(pages[k], "xy1024.uir", ids[k], gChannelsPanel) >= 0 && *pages[k] > 0)
+            handles.push_back(*pages[k]);
+    if (handles.size() != 4 || TabAddPanels(gChannelsPanel, tab, 1, handles) < 0) {
+        for (int h : handles)
+            DiscardPanel(h);
+        for (int *p : pages)
+            *p = 0;
+        return;
     }
+    /* The four tabs share the narrow window's width in either language. */
+    UiFont font;
+    font.pointSize = 8;
+    TabSetFont(gChannelsPanel, tab, font);
 }
 
 /* The channel-table window runs down the right of the screen beside the
@@ -337,7 +347,9 @@ static int ChooseAndBuildInterface()
         LoadAllPanels();
         if (gInterface.nbOnglets >= 1)
             return 0;
-        int again = ConfirmPopup("Error", "No Interface found, look for a new one ?");
+        int again = ConfirmPopup(LangText("Error", "Erreur"),
+                                 LangText("No Interface found, look for a new one ?",
+                                          "Aucune interface trouvée, en chercher une nouvelle ?"));
         DiscardStartupPanels();
         if (again != 1)
             return -1;

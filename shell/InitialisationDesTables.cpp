@@ -85,7 +85,9 @@ static void SetTableColumnCount(int panel, int wanted)
         GetTableColumnAttribute(panel, TABLE_CTRL, 2, ATTR_COLUMN_WIDTH, &width);
     for (int c = have + 1; c <= wanted; c++) {
         InsertTableColumns(panel, TABLE_CTRL, -1, 1);
-        SetTableColumnAttribute(panel, TABLE_CTRL, c, ATTR_LABEL_TEXT, std::string(1, (char)('A' + c - 2)));
+        /* the suspension table's fourth column is pilot A's value less B's */
+        const std::string label = panel == gSuspPanel && c == 4 ? "A-B" : std::string(1, (char)('A' + c - 2));
+        SetTableColumnAttribute(panel, TABLE_CTRL, c, ATTR_LABEL_TEXT, label);
         SetTableColumnAttribute(panel, TABLE_CTRL, c, ATTR_COLUMN_WIDTH, width);
     }
 }

@@ -96,10 +96,10 @@ int FillGraphTypeRing(int panel, int ring, int timeOnly)
 {
     ClearListCtrl(panel, ring);
     if (timeOnly) {
-        InsertListItem(panel, ring, 0, "Time/Distance", GRAPHE_TIME);
+        InsertListItem(panel, ring, 0, LangText("Time/Distance", "Temps/Distance"), GRAPHE_TIME);
     } else {
-        InsertListItem(panel, ring, 0, "XY Graph", GRAPHE_XY);
-        InsertListItem(panel, ring, 0, "Statistics", GRAPHE_STAT);
+        InsertListItem(panel, ring, 0, LangText("XY Graph", "Graphe XY"), GRAPHE_XY);
+        InsertListItem(panel, ring, 0, LangText("Statistics", "Statistiques"), GRAPHE_STAT);
     }
     SetCtrlIndex(panel, ring, 0);   /* a refilled ring shows its first kind */
     return 0;
@@ -248,7 +248,7 @@ int NewTab(int panel, int control, int event, void *callbackData, int eventData1
     if (event != EVENT_COMMIT)
         return 0;
     std::string name = CFormat("Tab%d", gInterfaceEdit.nbOnglets);
-    if (PromptPopup("New Tab", "Enter a name for the tab", NEW_TAB_NAME_MAX, &name) != 1 ||
+    if (PromptPopup(LangText("New Tab", "Nouvel onglet"), LangText("Enter a name for the tab", "Nom du nouvel onglet"), NEW_TAB_NAME_MAX, &name) != 1 ||
         TrimBlanks(name).empty())
         return 0;
     auto tab = std::make_unique<PageGraphes>();
@@ -326,7 +326,7 @@ int LoadPictureInterface(int panel, int control, int event, void *callbackData, 
     if (event != EVENT_LEFT_DOUBLE_CLICK)
         return 0;
     std::string path;
-    if (FileSelectPopup(gProgramDir, "*.bmp", "Choose an image file", false, &path) != 1)
+    if (FileSelectPopup(gProgramDir, "*.bmp", LangText("Choose an image file", "Choisissez un fichier image"), false, &path) != 1)
         return 0;
     if (!FileExists(path) || !IsInFolder(path, gProgramDir))
         return 0;

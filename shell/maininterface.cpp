@@ -320,8 +320,9 @@ void ChooseInterface(int forceChoice)
     gInterfacePath = StoredInterfacePath();
     if (!gInterfacePath.empty() && FileExists(gInterfacePath) && forceChoice != 1)
         return;
-    int panel = LoadPanel(0, "presetmanager.uir", INTER_PANEL_ID);
-    if (panel < 0) {
+    int panel = 0;
+    LoadPanelLocalised(&panel, "presetmanager.uir", INTER_PANEL_ID, 0);
+    if (panel <= 0) {
         gScreenState = -2;   /* no popup to wait for */
         return;
     }

@@ -92,7 +92,8 @@ void OpenLastFiles(int menuBar, int menuItem, void *callbackData, int panel)
 void LoadDefaultConfig(int menuBar, int menuItem, void *callbackData, int panel)
 {
     (void)menuBar, (void)menuItem, (void)callbackData, (void)panel;
-    int popup = LoadPanel(0, "presetmanager.uir", INTER);
+    int popup = 0;
+    LoadPanelLocalised(&popup, "presetmanager.uir", INTER, 0);
     if (popup <= 0)
         return;
     ListInterfaceTemplates(popup);

@@ -12,6 +12,7 @@
 #include "map/mapviews.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
+#include "session/error.h"
 #include "shell/Initialisation.h"
 #include "shell/InitialisationDesTables.h"
 #include "shell/ecranprincipal.h"
@@ -46,7 +47,11 @@ static const OptionField kMapProp[] = {
 static int sShownUserInt[6], sShownGraphProps[5], sShownMapProp[5];
 enum { NOTHING_SHOWN = -0x7FFFFFFF };
 
-static const char kCustomPrefix[] = "Custom (";
+/* Start of the label of a colour outside the palette. */
+static std::string CustomPrefix()
+{
+    return LangText("Custom (", "Personnalisée (");
+}
 
 /* Takes out of a colour ring the custom entry an earlier opening added. */
 static void RemoveCustomColours(int panel, int ctrl)
@@ -55,7 +60,7 @@ static void RemoveCustomColours(int panel, int ctrl)
     GetNumListItems(panel, ctrl, &count);
     for (int i = count - 1; i >= 0; i--) {
         std::string label;
-        if (GetLabelFromIndex(panel, ctrl, i, &label) == 0 && label.rfind(kCustomPrefix, 0) == 0)
+        if (GetLabelFromIndex(panel, ctrl, i, &label) == 0 && label.rfind(CustomPrefix(), 0) == 0)
             DeleteListItem(panel, ctrl, i, 1);
     }
 }
@@ -67,7 +72,7 @@ static void ShowColour(int panel, int ctrl, int colour)
     RemoveCustomColours(panel, ctrl);
     if (SetCtrlVal(panel, ctrl, colour) == 0)
         return;
-    const std::string label = std::string(kCustomPrefix) + CFormat("#%06X", (unsigned)colour) + ")";
+    const std::string label = CustomPrefix() + CFormat("#%06X", (unsigned)colour) + ")";
     if (InsertListItem(panel, ctrl, -1, label, colour) >= 0)
         SetCtrlVal(panel, ctrl, colour);
 }
@@ -199,7 +204,7 @@ int BrowseNetwork(int panel, int, int event, void *, int, int)
         return 0;
     std::string folder;
     int ctrl = GetCtrlByConstant(panel, "NETPATH");
-    if (DirSelectPopup("c:", "Export Directory", true, true, &folder) == 1 && ctrl > 0)
+    if (DirSelectPopup("c:", LangText("Export Directory", "Dossier d'exportation"), true, true, &folder) == 1 && ctrl > 0)
         SetCtrlVal(panel, ctrl, folder);
     return 0;
 }

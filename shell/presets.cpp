@@ -361,7 +361,7 @@ static bool SaveOrSay(const std::string &path, const std::string &name)
 {
     if (SavePreset(path, name) == 0)
         return true;
-    MessagePopup(Msg(0), "The screen could not be saved in " + HostPath(path));
+    MessagePopup(Msg(0), LangText("The screen could not be saved in ", "L'écran n'a pas pu être enregistré dans ") + HostPath(path));
     return false;
 }
 

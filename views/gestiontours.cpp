@@ -9,6 +9,7 @@
 ** toolbar that holds them is still the current one. User-interface thread
 ** only.
 */
+#include "session/error.h"
 #include "views/gestiontours.h"
 
 #include <algorithm>
@@ -43,8 +44,6 @@ enum {
     PILOT_NAME_CHARS = 20,
     MAP_MODE_GPS = 1,
 };
-
-static const char kAllSession[] = "All Session";
 
 static int SessionColour(int k)
 {
@@ -124,7 +123,7 @@ static std::vector<RingItem> RingItems(const PilotSession *pilot, bool numbered)
             t += "*";
         items.push_back({t, i});
     }
-    items.push_back({kAllSession, -1});
+    items.push_back({LangText("All Session", "Toute la session"), -1});
     return items;
 }
 

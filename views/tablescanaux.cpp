@@ -10,6 +10,7 @@
 ** Columns of a channel table: 1 the channel names (pilot A's), 2 pilot A,
 ** 3 pilot B (and 4 A - B on the suspension table, which takes no click).
 */
+#include "session/error.h"
 #include "views/tablescanaux.h"
 
 #include <algorithm>
@@ -250,7 +251,7 @@ static void EmptyTable(int panel, int table)
 static void DataWindowColumns(int panel, int table, int unitTable, int sessions)
 {
     InsertTableColumns(panel, table, -1, 1, VAL_CELL_STRING);
-    SetTableColumnAttribute(panel, table, 1, ATTR_LABEL_TEXT, "Channel");
+    SetTableColumnAttribute(panel, table, 1, ATTR_LABEL_TEXT, LangText("Channel", "Canal"));
     SetTableColumnAttribute(panel, table, 1, ATTR_COLUMN_WIDTH, 80);
     for (int k = 0; k < sessions; k++) {
         const int col = k + 2;

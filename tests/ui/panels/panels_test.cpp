@@ -60,8 +60,7 @@ TEST_F(PanelsTest, EveryPanelLoadsInEnglishAndFrench)
     int panels = 0;
     for (const char *name : kResources) {
         UirFile file = Parsed(name);
-        bool french = std::string(name) != "presetmanager.uir";
-        EXPECT_EQ(!ReadWholeFile(FrenchFile(name)).empty(), french) << name;
+        EXPECT_FALSE(ReadWholeFile(FrenchFile(name)).empty()) << name;
         for (const UirPanel &rp : file.panels) {
             std::string where = std::string(name) + " " + rp.constant;
             int h = LoadPanel(0, name, rp.id);
@@ -69,8 +68,6 @@ TEST_F(PanelsTest, EveryPanelLoadsInEnglishAndFrench)
             ExpectConstants(h, rp, where);
             DiscardPanel(h);
             panels++;
-            if (!french)
-                continue;
             int fr = 0;
             ASSERT_EQ(LoadLocalizedPanel(0, name, rp.id, FrenchFile(name), &fr), 0) << where << ": " << UiLastError();
             ExpectConstants(fr, rp, where + " (French)");

@@ -246,30 +246,25 @@ TEST_F(Ui, UserActionsRaiseTheirEventsAndCodeNone)
     EXPECT_TRUE(gEvents.empty()) << "a dimmed control raises nothing";
 }
 
-/* Pixels of a widget's drawing in plain red: text drawn in VAL_RED. */
-static int RedPixels(QWidget *w)
+/* Pixels of a widget's drawing that `match` takes. */
+static int CountPixels(QWidget *w, bool (*match)(const QColor &))
 {
     QImage im = w->grab().toImage();
     int n = 0;
     for (int y = 0; y < im.height(); y++)
-        for (int x = 0; x < im.width(); x++) {
-            QColor c = im.pixelColor(x, y);
-            if (c.red() > 180 && c.green() < 90 && c.blue() < 90) n++;
-        }
+        for (int x = 0; x < im.width(); x++)
+            n += match(im.pixelColor(x, y));
     return n;
 }
-
-/* Pixels of a widget's drawing in near black: text in the default colour. */
+/* Plain red: text drawn in VAL_RED. */
+static int RedPixels(QWidget *w)
+{
+    return CountPixels(w, [](const QColor &c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; });
+}
+/* Near black: text in the default colour. */
 static int DarkPixels(QWidget *w)
 {
-    QImage im = w->grab().toImage();
-    int n = 0;
-    for (int y = 0; y < im.height(); y++)
-        for (int x = 0; x < im.width(); x++) {
-            QColor c = im.pixelColor(x, y);
-            if (c.red() < 60 && c.green() < 60 && c.blue() < 60) n++;
-        }
-    return n;
+    return CountPixels(w, [](const QColor &c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; });
 }
 
 TEST_F(Ui, DimmedControlsAndCellsAreDrawnGreyed)

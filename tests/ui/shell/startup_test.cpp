@@ -129,10 +129,38 @@ TEST_F(StartupTest, NoInterfaceFoundAnsweredNoEndsWithoutWriting)
     QueuePopupAnswer(POPUP_CONFIRM, 0);
     EXPECT_EQ(StartLunvo(), -1);
     ASSERT_FALSE(ShownPopups().empty());
-    EXPECT_EQ(ShownPopups().back().title, "Error");
-    EXPECT_EQ(ShownPopups().back().text, "No Interface found, look for a new one ?");
+    EXPECT_EQ(ShownPopups().back().title, "Erreur");   // in the language just chosen
+    EXPECT_EQ(ShownPopups().back().text, "Aucune interface trouvée, en chercher une nouvelle ?");
     EXPECT_EQ(OptionsText().find("<LANGUE"), std::string::npos);   // default text only
     EXPECT_TRUE(ListDir("C:\\ZUV DATA\\INIFILES\\", "*.USE").empty());
+}
+
+// Chosen French, the texts of the panels loaded at start-up are French too:
+// the template popup and the channel tables' pages and columns.
+TEST_F(StartupTest, FrenchStartShowsTheTemplatePopupAndChannelTablesInFrench)
+{
+    AddTemplate("STANDARD.DEF");
+    for (const char *name : {"fr_presetmanager.lwl", "fr_xy1024.lwl"})
+        ASSERT_TRUE(WriteWholeFile(program.Sub(name), ReadWholeFile(std::string(LUNVO_SOURCE_DIR) + "/ui/" + name)));
+    ChooseLanguage(1);
+    std::string choice, cancel;
+    OnPopupInstalled("INTER", [&](int panel) {
+        GetCtrlAttribute(panel, 6, ATTR_LABEL_TEXT, &choice);
+        GetCtrlAttribute(panel, 2, ATTR_LABEL_TEXT, &cancel);
+        int index = -1;
+        GetIndexFromValue(panel, 6, &index, std::string("STANDARD.DEF"));
+        SimulateUserValue(panel, 6, (double)index);
+        SimulateClick(panel, 3);
+    });
+    ASSERT_EQ(StartLunvo(), 0);
+    EXPECT_EQ(choice, "Choix de l'interface");
+    EXPECT_EQ(cancel, "Annuler");
+    std::string title, column;
+    GetPanelAttribute(gDataPanel, ATTR_TITLE, &title);
+    GetTableColumnAttribute(gDataPanel, 2, 1, ATTR_LABEL_TEXT, &column);
+    EXPECT_EQ(title, "Données");
+    EXPECT_EQ(column, "Canal");
+    ShutdownLunvo();
 }
 
 TEST_F(StartupTest, NoInterfaceFoundAnsweredYesShowsTheTemplatesAgain)
