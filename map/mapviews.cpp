@@ -318,6 +318,10 @@ int MapPosition(int panel, int control, int event, void *callbackData, int event
     PageGraphes *page = gCurrentPage;
     if (!page || !page->mapView)
         return 0;
+    /* Only the map that follows the current page's cursor takes clicks (the
+    ** floating map is not it while the split manager is open). */
+    if (page->mapView->panel != panel || page->mapView->ctrl != control)
+        return 0;
     if (event == EVENT_DRAG && gOptions.mapMode != MAP_MODE_GPS) {
         /* The position where the left button is released counts. */
         GraphDragInfo drag;

@@ -51,7 +51,9 @@ int LoadTrackSplitSet();
 ** sections present; missing names read as "" and distances as 0. 0, or -1
 ** (out untouched) when the file cannot be read. */
 int ReadSplitFile(const std::string &path, SplitSet *out);
-/* Writes a set file whole. 0, or -1 when it cannot be written. */
+/* Writes a set file whole (temporary file, then rename; the map folder is
+** made when missing). 0, or -1 when it cannot be written: the file that
+** was there then stays as it was. */
 int WriteSplitFile(const std::string &path, const SplitSet &set);
 /* Metres per unit of lap distances: 0.3048 with the imperial option, else 1. */
 double SplitUnitFactor();

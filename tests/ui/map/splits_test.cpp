@@ -222,6 +222,20 @@ TEST_F(SplitsTest, TheManagersCursorMovesItsOwnFieldAndMapMarkersAndCloseGivesTh
     ASSERT_EQ(gSplitSet->splits.size(), 1u);
     EXPECT_NEAR(gSplitSet->splits[0].distDebut, field, 1e-3) << "the distance the field shows";
 
+    // A click on the manager's map moves the manager's cursor; the floating
+    // map, which does not follow this page, takes no click.
+    const int half = (int)(std::lower_bound(v.dist[0].begin(), v.dist[0].end(), v.dist[0].back() / 2) -
+                           v.dist[0].begin());
+    double px = 0, py = 0;
+    GraphDataToPlotPixel(v.panel, v.ctrl, v.x[0][(size_t)half], v.y[0][(size_t)half], &px, &py);
+    ASSERT_EQ(SimulateClick(gFloatMapPanel, gMainMapView.ctrl, (int)px, (int)py), 0);
+    EXPECT_NEAR(gSplitManPage.curseur, x, 0.01);
+    ASSERT_EQ(SimulateClick(v.panel, v.ctrl, (int)std::lround(px), (int)std::lround(py)), 0);
+    EXPECT_NEAR(gSplitManPage.curseur, length / 2, 0.02 * length);
+    GetCtrlVal(gSplitManPanel, SPLITMAN_ABSCISSE, &field);
+    EXPECT_NEAR(field, gSplitManPage.curseur, 0.05);
+    EXPECT_NEAR(CursorX(g, 5), gSplitManPage.curseur, 0.005 * length) << "snapped to the nearest sample";
+
     CloseSplitMan(gSplitManPanel, EVENT_CLOSE, nullptr, 0, 0);
     EXPECT_EQ(gCurrentPage, page);
     int plots = 0;
