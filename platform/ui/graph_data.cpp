@@ -16,16 +16,18 @@ static void BuildBlocks(GraphPlotData *d)
     size_t n = d->y.size();
     size_t nb = (n + GRAPH_BLOCK - 1) / GRAPH_BLOCK;
     d->blocks.assign(nb, GraphMinMax{kInf, -kInf});
-    d->minFirst.assign(nb, 1);
+    d->flags.assign(nb, 0);
     const float *y = d->y.data();
     for (size_t k = 0; k < nb; k++) {
         size_t i0 = k * GRAPH_BLOCK, i1 = std::min(n, i0 + GRAPH_BLOCK);
         float mn = kInf, mx = -kInf;
         size_t imn = i0, imx = i0;
+        bool finite = true;
         for (size_t i = i0; i < i1; i++) {
             float v = y[i];
             if (v < mn) { mn = v; imn = i; }     /* NaN compares false: skipped */
             if (v > mx) { mx = v; imx = i; }
+            finite &= v - v == 0.0f;             /* false for NaN and infinities */
         }
         if (mn == -kInf || mx == kInf) {         /* infinities count as no data */
             mn = kInf; mx = -kInf;
@@ -37,7 +39,7 @@ static void BuildBlocks(GraphPlotData *d)
             }
         }
         d->blocks[k] = GraphMinMax{mn, mx};
-        d->minFirst[k] = imn <= imx;
+        d->flags[k] = (uint8_t)((imn <= imx ? GRAPH_BLOCK_MIN_FIRST : 0) | (finite ? GRAPH_BLOCK_ALL_FINITE : 0));
     }
 }
 
@@ -207,14 +209,34 @@ struct Extremes {
     size_t pmn = 0, pmx = 0;
 };
 
-static void ScanRaw(const float *y, size_t i0, size_t i1, Extremes *e)
+/* Samples [i0, i1) one by one. The blocks they lie in are looked up
+** first: when none holds a NaN or an infinity, which is nearly always,
+** the finiteness test per sample is skipped (a quarter of the scan). */
+static void ScanRaw(const GraphPlotData &d, size_t i0, size_t i1, Extremes *e)
 {
-    for (size_t i = i0; i < i1; i++) {
-        float v = y[i];
-        if (!std::isfinite(v)) continue;
-        if (v < e->mn) { e->mn = v; e->pmn = i; }
-        if (v > e->mx) { e->mx = v; e->pmx = i; }
+    if (i0 >= i1)
+        return;
+    bool finite = true;
+    for (size_t k = i0 / GRAPH_BLOCK; k <= (i1 - 1) / GRAPH_BLOCK; k++)
+        finite = finite && (d.flags[k] & GRAPH_BLOCK_ALL_FINITE);
+    const float *y = d.y.data();
+    float mn = e->mn, mx = e->mx;
+    size_t pmn = e->pmn, pmx = e->pmx;
+    if (finite) {
+        for (size_t i = i0; i < i1; i++) {
+            float v = y[i];
+            if (v < mn) { mn = v; pmn = i; }
+            if (v > mx) { mx = v; pmx = i; }
+        }
+    } else {
+        for (size_t i = i0; i < i1; i++) {
+            float v = y[i];
+            if (!std::isfinite(v)) continue;
+            if (v < mn) { mn = v; pmn = i; }
+            if (v > mx) { mx = v; pmx = i; }
+        }
     }
+    *e = Extremes{mn, mx, pmn, pmx};
 }
 
 bool GraphRangeExtremes(const GraphPlotData &d, size_t i0, size_t i1, float *first, float *second)
@@ -225,17 +247,17 @@ bool GraphRangeExtremes(const GraphPlotData &d, size_t i0, size_t i1, float *fir
     Extremes e;
     size_t fb = (i0 + GRAPH_BLOCK - 1) / GRAPH_BLOCK, lb = i1 / GRAPH_BLOCK;
     if (fb >= lb) {
-        ScanRaw(d.y.data(), i0, i1, &e);
+        ScanRaw(d, i0, i1, &e);
     } else {
-        ScanRaw(d.y.data(), i0, fb * GRAPH_BLOCK, &e);
+        ScanRaw(d, i0, fb * GRAPH_BLOCK, &e);
         for (size_t k = fb; k < lb; k++) {
             const GraphMinMax &b = d.blocks[k];
             /* Positions inside the block only need to keep min/max order. */
-            size_t base = k * GRAPH_BLOCK, a = d.minFirst[k] ? 0 : 1;
+            size_t base = k * GRAPH_BLOCK, a = (d.flags[k] & GRAPH_BLOCK_MIN_FIRST) ? 0 : 1;
             if (b.mn < e.mn) { e.mn = b.mn; e.pmn = base + a; }
             if (b.mx > e.mx) { e.mx = b.mx; e.pmx = base + 1 - a; }
         }
-        ScanRaw(d.y.data(), lb * GRAPH_BLOCK, i1, &e);
+        ScanRaw(d, lb * GRAPH_BLOCK, i1, &e);
     }
     if (e.mn > e.mx)
         return false;
@@ -243,6 +265,28 @@ bool GraphRangeExtremes(const GraphPlotData &d, size_t i0, size_t i1, float *fir
     *first = minFirst ? e.mn : e.mx;
     *second = minFirst ? e.mx : e.mn;
     return true;
+}
+
+void GraphColumnExtremes(const GraphPlotData &d, const size_t *bound, size_t count, GraphExtremes *out)
+{
+    const float *y = d.y.data();
+    const size_t last = d.y.size() - 1;
+    /* A column reads a few samples at each of its edges, and each read
+    ** missed the cache: the hardware does not foresee the jumps, and half
+    ** the time of a whole-hour redraw went to waiting for them. So the
+    ** block at the edge a few columns on (at most five cache lines) is
+    ** asked for ahead. This stays inline: a helper doing only this is
+    ** taken by the compiler for one without effect and dropped. */
+    const size_t ahead = 4;
+    for (size_t c = 0; c < count; c++) {
+        if (c + ahead <= count) {
+            size_t at = bound[c + ahead] / GRAPH_BLOCK * GRAPH_BLOCK;
+            for (size_t j = 0; j <= GRAPH_BLOCK; j += 16)
+                __builtin_prefetch(y + std::min(last, at + j));
+        }
+        GraphExtremes &o = out[c];
+        o.any = GraphRangeExtremes(d, bound[c], bound[c + 1], &o.first, &o.second);
+    }
 }
 
 size_t GraphLowerBound(const GraphPlotData &d, double v)
@@ -256,13 +300,13 @@ size_t GraphLowerBound(const GraphPlotData &d, double v)
 size_t GraphPlotDataBytes(const GraphPlotData &d)
 {
     return d.x.capacity() * sizeof(float) + d.y.capacity() * sizeof(float)
-         + d.blocks.capacity() * sizeof(GraphMinMax) + d.minFirst.capacity();
+         + d.blocks.capacity() * sizeof(GraphMinMax) + d.flags.capacity();
 }
 
 bool CheckGraphPlotData(const GraphPlotData &d)
 {
     size_t n = d.x.size(), nb = (n + GRAPH_BLOCK - 1) / GRAPH_BLOCK;
-    if (n < 1 || d.y.size() != n || d.blocks.size() != nb || d.minFirst.size() != nb)
+    if (n < 1 || d.y.size() != n || d.blocks.size() != nb || d.flags.size() != nb)
         return false;
     if (d.monotonic)
         for (size_t i = 1; i < n; i++)

@@ -11,10 +11,11 @@
 ** table adds 9 bytes per 64 samples (about 1.8 % of the x and y arrays).
 **
 ** Invariants of a built GraphPlotData:
-**   (1) x.size() == y.size() == n >= 1, blocks.size() == minFirst.size()
+**   (1) x.size() == y.size() == n >= 1, blocks.size() == flags.size()
 **       == ceil(n / GRAPH_BLOCK).
 **   (2) blocks[k] holds the min and max of the finite y of block k; a block
-**       without any finite y has mn > mx (+inf, -inf).
+**       without any finite y has mn > mx (+inf, -inf). flags[k] has
+**       GRAPH_BLOCK_ALL_FINITE only when every y of block k is finite.
 **   (3) monotonic is true only when every x is finite and x[i] <= x[i + 1];
 **       only then may x be binary-searched.
 **   (4) hasRange is true when some point has finite x and y; the ranges are
@@ -26,6 +27,8 @@
 #include <vector>
 
 constexpr int GRAPH_BLOCK = 64;
+constexpr uint8_t GRAPH_BLOCK_MIN_FIRST = 1;     /* the block's min comes before its max */
+constexpr uint8_t GRAPH_BLOCK_ALL_FINITE = 2;    /* no NaN or infinity among its y */
 
 struct GraphMinMax {
     float mn;                        /* smallest finite y of the block */
@@ -36,7 +39,7 @@ struct GraphPlotData {
     std::vector<float> x;            /* abscissas, copied in */
     std::vector<float> y;            /* ordinates, copied in */
     std::vector<GraphMinMax> blocks; /* Invariant (2) */
-    std::vector<uint8_t> minFirst;   /* 1 when block k's min comes before its max */
+    std::vector<uint8_t> flags;      /* GRAPH_BLOCK_* of block k; Invariant (2) */
     bool monotonic = false;          /* Invariant (3) */
     bool hasRange = false;           /* Invariant (4) */
     double xmin = 0, xmax = 0;       /* finite data range of x */
@@ -51,6 +54,17 @@ bool GraphPlotDataBuild(GraphPlotData *d, const float *x, const float *y, size_t
 ** is the extreme that comes first, *second the other (equal when one value).
 ** False when the range holds no finite y. */
 bool GraphRangeExtremes(const GraphPlotData &d, size_t i0, size_t i1, float *first, float *second);
+
+/* Extremes of one pixel column, as GraphRangeExtremes gives them. */
+struct GraphExtremes {
+    float first;                     /* the extreme that comes first */
+    float second;                    /* the other one */
+    bool any;                        /* false: no finite y in the column */
+};
+
+/* GraphRangeExtremes of every range [bound[c], bound[c + 1]) for c < count
+** (bound holds count + 1 rising indexes); out[c] gets column c. */
+void GraphColumnExtremes(const GraphPlotData &d, const size_t *bound, size_t count, GraphExtremes *out);
 
 /* Index of the first sample with x >= v (n when none). Needs monotonic. */
 size_t GraphLowerBound(const GraphPlotData &d, double v);

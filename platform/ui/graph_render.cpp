@@ -21,43 +21,22 @@
 #include "platform/ui/graph_ticks.h"
 #include "platform/ui/graphwidget.h"
 
-/* Pixel coordinates far outside the image are clamped: the raster engine
-** works in fixed point and overflows past about 2^25. */
-static const double kFar = 1e6;
-
-static double ClampPx(double v)
-{
-    if (std::isnan(v)) return -kFar;
-    return std::clamp(v, -kFar, kFar);
-}
-
-double GraphView::XToPx(double x) const
-{
-    if (x1 == x0) return left + width * 0.5;
-    return ClampPx(left + (x - x0) / (x1 - x0) * width);
-}
-
-double GraphView::YToPx(double y) const
-{
-    if (y1 == y0) return top + height * 0.5;
-    return ClampPx(top + (y1 - y) / (y1 - y0) * height);
-}
-
-double GraphView::PxToX(double px) const
-{
-    if (x1 == x0) return x0;
-    return x0 + (px - left) / width * (x1 - x0);
-}
-
-double GraphView::PxToY(double py) const
-{
-    if (y1 == y0) return y0;
-    return y1 - (py - top) / height * (y1 - y0);
-}
-
 static QColor Rgb(int c)
 {
     return QColor((c >> 16) & 255, (c >> 8) & 255, c & 255);
+}
+
+/* The colour at alpha over an opaque background, blended by the raster
+** engine itself so the pixel is the one a translucent pen would have left. */
+static QColor BlendOver(QColor colour, int alpha, QColor background)
+{
+    QImage one(1, 1, QImage::Format_RGB32);
+    one.fill(background);
+    colour.setAlpha(alpha);
+    QPainter p(&one);
+    p.fillRect(QRect(0, 0, 1, 1), colour);
+    p.end();
+    return QColor::fromRgb(one.pixel(0, 0));
 }
 
 static int LabelColour(int bg, int given)
@@ -152,37 +131,78 @@ static void LineRaw(QPainter &p, const GraphView &v, const GraphPlotData &d, siz
     FlushLine(p, pts);
 }
 
-/* Column boundaries: bound[c] is the first sample of pixel column c, and
-** bound[width] = i1, one binary search per column over what is left. */
-static void ColumnBounds(const GraphPlotData &d, const GraphView &v, size_t i0, size_t i1,
-                         std::vector<size_t> &bound)
+/* First index in [lo, hi) whose x is >= v (hi when none), searched
+** outwards from guess: a column holds about as many samples as the one
+** before it, so the answer is usually a step or two away, and the search
+** stays on memory just read instead of halving the whole trace (the plain
+** binary search cost a fifth of a full redraw in cache misses). */
+static size_t LowerBoundNear(const float *x, size_t lo, size_t hi, size_t guess, double v)
 {
+    auto below = [&](size_t i) { return (double)x[i] < v; };
+    guess = std::clamp(guess, lo, hi);
+    size_t a = lo, b = hi;                /* the answer lies in [a, b] */
+    size_t step = 1;
+    if (guess < hi && below(guess)) {
+        a = guess + 1;                    /* gallop up */
+        while (a < hi) {
+            size_t probe = a + step - 1 < hi ? a + step - 1 : hi - 1;
+            if (!below(probe)) { b = probe; break; }
+            a = probe + 1;
+            step *= 2;
+        }
+    } else {
+        b = guess;                        /* gallop down */
+        while (b > lo) {
+            size_t probe = b - lo > step ? b - step : lo;
+            if (below(probe)) { a = probe + 1; break; }
+            b = probe;
+            step *= 2;
+        }
+    }
+    return (size_t)(std::lower_bound(x + a, x + b, v, [](float e, double t) { return (double)e < t; }) - x);
+}
+
+/* Working arrays of one render, kept across its plots. */
+struct Scratch {
+    std::vector<size_t> bound;              /* first sample of each pixel column */
+    std::vector<GraphExtremes> ext;         /* extremes of each pixel column */
+    std::vector<QPointF> pts;
+    std::vector<uint8_t> mask;
+};
+
+/* The extremes of every pixel column of [i0, i1) into s.ext. Column c
+** starts at sample s.bound[c], and s.bound[width] = i1. */
+static void ColumnExtremes(const GraphPlotData &d, const GraphView &v, size_t i0, size_t i1, Scratch &s)
+{
+    std::vector<size_t> &bound = s.bound;
     bound.resize((size_t)v.width + 1);
-    size_t from = i0;
+    size_t from = i0, last = 0;
     for (int c = 0; c < v.width; c++) {
-        double xs = v.PxToX(v.left + c);
-        auto it = std::lower_bound(d.x.begin() + (ptrdiff_t)from, d.x.begin() + (ptrdiff_t)i1, xs,
-                                   [](float a, double b) { return (double)a < b; });
-        from = (size_t)(it - d.x.begin());
+        size_t at = LowerBoundNear(d.x.data(), from, i1, from + last, v.PxToX(v.left + c));
+        last = at - from;
+        from = at;
         bound[(size_t)c] = from;
     }
     bound[(size_t)v.width] = i1;
+    s.ext.resize((size_t)v.width);
+    GraphColumnExtremes(d, bound.data(), (size_t)v.width, s.ext.data());
 }
 
 /* Min/max envelope: per column its two extremes in sample order, joined
 ** to the samples just outside the view so the line runs to the edges. */
 static void LineEnvelope(QPainter &p, const GraphView &v, const GraphPlotData &d, size_t i0, size_t i1,
-                         std::vector<size_t> &bound, std::vector<QPointF> &pts)
+                         Scratch &s)
 {
-    ColumnBounds(d, v, i0, i1, bound);
+    ColumnExtremes(d, v, i0, i1, s);
+    std::vector<QPointF> &pts = s.pts;
     pts.clear();
     if (i0 > 0 && std::isfinite(d.y[i0 - 1]))
         pts.emplace_back(v.XToPx(d.x[i0 - 1]), v.YToPx(d.y[i0 - 1]));
     for (int c = 0; c < v.width; c++) {
-        float first, second;
-        if (!GraphRangeExtremes(d, bound[(size_t)c], bound[(size_t)c + 1], &first, &second))
+        const GraphExtremes &e = s.ext[(size_t)c];
+        if (!e.any)
             continue;
-        double px = v.left + c + 0.5, a = v.YToPx(first), b = v.YToPx(second);
+        double px = v.left + c + 0.5, a = v.YToPx(e.first), b = v.YToPx(e.second);
         pts.emplace_back(px, a);
         if (std::floor(a) != std::floor(b))
             pts.emplace_back(px, b);
@@ -192,8 +212,7 @@ static void LineEnvelope(QPainter &p, const GraphView &v, const GraphPlotData &d
     FlushLine(p, pts);
 }
 
-static void DrawLine(QPainter &p, const GraphView &v, const GraphPlot &pl, std::vector<size_t> &bound,
-                     std::vector<QPointF> &pts)
+static void DrawLine(QPainter &p, const GraphView &v, const GraphPlot &pl, Scratch &s)
 {
     const GraphPlotData &d = pl.data;
     double w = pl.plotStyle == PLOT_FAT_LINE ? 3 * v.dpr : std::max(1.0, std::floor(v.dpr));
@@ -204,15 +223,15 @@ static void DrawLine(QPainter &p, const GraphView &v, const GraphPlot &pl, std::
     p.setRenderHint(QPainter::Antialiasing, pl.plotStyle == PLOT_FAT_LINE);
     p.setBrush(Qt::NoBrush);
     if (!d.monotonic || v.x1 <= v.x0) {
-        LineRaw(p, v, d, 0, d.x.size(), pts);
+        LineRaw(p, v, d, 0, d.x.size(), s.pts);
         return;
     }
     size_t i0, i1;
     VisibleRange(d, v, &i0, &i1);
     if (i1 - i0 > 2 * (size_t)v.width)
-        LineEnvelope(p, v, d, i0, i1, bound, pts);
+        LineEnvelope(p, v, d, i0, i1, s);
     else
-        LineRaw(p, v, d, i0 > 0 ? i0 - 1 : 0, std::min(d.x.size(), i1 + 1), pts);
+        LineRaw(p, v, d, i0 > 0 ? i0 - 1 : 0, std::min(d.x.size(), i1 + 1), s.pts);
 }
 
 /* Marker shapes around pixel centres; half-size s in device pixels. */
@@ -294,7 +313,7 @@ static void UniquePoints(const GraphView &v, const GraphPlotData &d, std::vector
 
 /* Vertical bars from y = 0 (held inside the plot) to each value, merged
 ** per pixel column. */
-static void DrawBars(QPainter &p, const GraphView &v, const GraphPlot &pl, std::vector<size_t> &bound)
+static void DrawBars(QPainter &p, const GraphView &v, const GraphPlot &pl, Scratch &s)
 {
     const GraphPlotData &d = pl.data;
     double base = std::clamp(v.YToPx(0.0), (double)v.top, (double)(v.top + v.height));
@@ -309,12 +328,12 @@ static void DrawBars(QPainter &p, const GraphView &v, const GraphPlot &pl, std::
     if (mono)
         VisibleRange(d, v, &i0, &i1);
     if (mono && i1 - i0 > 2 * (size_t)v.width) {
-        ColumnBounds(d, v, i0, i1, bound);
+        ColumnExtremes(d, v, i0, i1, s);
         for (int c = 0; c < v.width; c++) {
-            float a, b;
-            if (GraphRangeExtremes(d, bound[(size_t)c], bound[(size_t)c + 1], &a, &b)) {
-                add(c, v.YToPx(a));
-                add(c, v.YToPx(b));
+            const GraphExtremes &e = s.ext[(size_t)c];
+            if (e.any) {
+                add(c, v.YToPx(e.first));
+                add(c, v.YToPx(e.second));
             }
         }
     } else {
@@ -419,9 +438,7 @@ void GraphWidget::RenderCache(double dpr, QSize logical)
     p.save();
     p.setClipRect(plot);
     p.setRenderHint(QPainter::Antialiasing, true);
-    std::vector<size_t> bound;
-    std::vector<QPointF> pts;
-    std::vector<uint8_t> mask;
+    Scratch s;
     for (const GraphPlot &pl : plots_) {
         if (pl.isText) {
             DrawText(p, v, pl);
@@ -431,21 +448,21 @@ void GraphWidget::RenderCache(double dpr, QSize logical)
             continue;
         switch (pl.plotStyle) {
         case PLOT_SCATTER:
-            UniquePoints(v, pl.data, mask, pts);
-            DrawMarkers(p, pts, pl.pointStyle, pl.colour, dpr);
+            UniquePoints(v, pl.data, s.mask, s.pts);
+            DrawMarkers(p, s.pts, pl.pointStyle, pl.colour, dpr);
             break;
         case PLOT_CONNECTED_POINTS:
-            DrawLine(p, v, pl, bound, pts);
-            UniquePoints(v, pl.data, mask, pts);
-            DrawMarkers(p, pts, pl.pointStyle, pl.colour, dpr);
+            DrawLine(p, v, pl, s);
+            UniquePoints(v, pl.data, s.mask, s.pts);
+            DrawMarkers(p, s.pts, pl.pointStyle, pl.colour, dpr);
             break;
         case PLOT_VERTICAL_BAR:
             p.setRenderHint(QPainter::Antialiasing, false);
-            DrawBars(p, v, pl, bound);
+            DrawBars(p, v, pl, s);
             p.setRenderHint(QPainter::Antialiasing, true);
             break;
         default:
-            DrawLine(p, v, pl, bound, pts);
+            DrawLine(p, v, pl, s);
             break;
         }
     }
@@ -453,10 +470,12 @@ void GraphWidget::RenderCache(double dpr, QSize logical)
 
     int labelRgb = LabelColour(bgColour_ == GRAPH_TRANSPARENT ? 0xF0F0F0 : bgColour_, labelColour_);
     if (margin_ != 0) {
-        /* Frame just outside the plot area, halfway between grid and labels. */
-        QColor frame = Rgb(labelRgb);
-        frame.setAlpha(110);
-        p.setPen(QPen(frame, 0));
+        /* Frame just outside the plot area, halfway between grid and labels.
+        ** It lies on the background only, so it is drawn opaque in the
+        ** blended colour: a translucent outline goes through the toolkit's
+        ** threaded span blending, which cost more than all the traces of a
+        ** zoomed graph. */
+        p.setPen(QPen(BlendOver(Rgb(labelRgb), 110, Rgb(bgColour_ == GRAPH_TRANSPARENT ? 0xF0F0F0 : bgColour_)), 0));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRect(v.left - 1, v.top - 1, v.width + 1, v.height + 1));
     }

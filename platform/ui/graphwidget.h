@@ -27,6 +27,8 @@
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -83,6 +85,40 @@ struct GraphView {
     double PxToX(double px) const;
     double PxToY(double py) const;
 };
+
+/* Pixel coordinates far outside the image are clamped: the raster engine
+** works in fixed point and overflows past about 2^25. Defined here so the
+** per-column loops of a render inline them. */
+inline double GraphClampPx(double v)
+{
+    const double far = 1e6;
+    if (std::isnan(v)) return -far;
+    return std::clamp(v, -far, far);
+}
+
+inline double GraphView::XToPx(double x) const
+{
+    if (x1 == x0) return left + width * 0.5;
+    return GraphClampPx(left + (x - x0) / (x1 - x0) * width);
+}
+
+inline double GraphView::YToPx(double y) const
+{
+    if (y1 == y0) return top + height * 0.5;
+    return GraphClampPx(top + (y1 - y) / (y1 - y0) * height);
+}
+
+inline double GraphView::PxToX(double px) const
+{
+    if (x1 == x0) return x0;
+    return x0 + (px - left) / width * (x1 - x0);
+}
+
+inline double GraphView::PxToY(double py) const
+{
+    if (y1 == y0) return y0;
+    return y1 - (py - top) / height * (y1 - y0);
+}
 
 class GraphWidget : public QWidget {
     Q_OBJECT
