@@ -8,12 +8,17 @@
 **   BM_MinMaxPass/zoom    baseline: min and max of 1 % of each array
 **   BM_ZoomRedraw         the 8 graphs redrawn over 1 % of the x range
 **   BM_PlotTrace          one 720,000-point trace plotted (copy + table)
-** Counters give the bytes a trace holds against its two float arrays.
+** The two redraws also time their baseline pass in every iteration, just
+** before the redraw, so the counter x_minmax (redraw time over min/max
+** time) holds even when the machine's load drifts during the run; their
+** reported time is the redraw alone. Counters of BM_PlotTrace give the
+** bytes a trace holds against its two float arrays.
 */
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include "bench/benchcommon.h"
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -85,16 +90,21 @@ void MinMax(const float *y, size_t n, float *mn, float *mx)
     *mx = b;
 }
 
+/* Min and max of count samples from the middle of each of the 32 arrays. */
+void MinMaxOfAll(size_t count)
+{
+    for (const std::vector<float> &y : gPage->y) {
+        float mn, mx;
+        MinMax(y.data() + (y.size() - count) / 2, count, &mn, &mx);
+        benchmark::DoNotOptimize(mn);
+        benchmark::DoNotOptimize(mx);
+    }
+}
+
 void MinMaxPass(benchmark::State &state, size_t count)
 {
-    for (auto _ : state) {
-        for (const std::vector<float> &y : gPage->y) {
-            float mn, mx;
-            MinMax(y.data() + (y.size() - count) / 2, count, &mn, &mx);
-            benchmark::DoNotOptimize(mn);
-            benchmark::DoNotOptimize(mx);
-        }
-    }
+    for (auto _ : state)
+        MinMaxOfAll(count);
     state.counters["samples"] = (double)count * (double)gPage->y.size();
 }
 
@@ -115,20 +125,47 @@ void SetWindow(double lo, double hi)
         w->SetScaling(GRAPH_X_AXIS, GRAPH_MANUAL, lo, hi);
 }
 
+/* Redraws of the page, each just after a min/max pass over the samples
+** it shows (count per array); the time is the redraw's, the ratio in the
+** counters is the sum of the redraws over the sum of the passes. The pass
+** runs twice and the second one is timed: right after a redraw it runs
+** about 1.5x slower than on its own (BM_MinMaxPass), which would flatter
+** the ratio. */
+void RedrawAgainstMinMax(benchmark::State &state, size_t count)
+{
+    using Clock = std::chrono::steady_clock;
+    double passes = 0, redraws = 0;
+    for (auto _ : state) {
+        MinMaxOfAll(count);
+        Clock::time_point t0 = Clock::now();
+        MinMaxOfAll(count);
+        Clock::time_point t1 = Clock::now();
+        RedrawAll();
+        Clock::time_point t2 = Clock::now();
+        double redraw = std::chrono::duration<double>(t2 - t1).count();
+        passes += std::chrono::duration<double>(t1 - t0).count();
+        redraws += redraw;
+        state.SetIterationTime(redraw);
+    }
+    state.counters["minmax_ms"] = passes * 1e3 / (double)state.iterations();
+    state.counters["x_minmax"] = passes > 0 ? redraws / passes : 0;
+}
+
 void BM_FullRedraw(benchmark::State &state)
 {
     SetWindow(0, gPage->x.back());
-    for (auto _ : state)
-        RedrawAll();
-    state.counters["renders"] = (double)gPage->graphs[0]->TraceRenderCount();
+    long before = gPage->graphs[0]->TraceRenderCount();
+    RedrawAgainstMinMax(state, kPoints);
+    /* Every redraw must have rendered the traces. */
+    state.counters["renders_per_redraw"] =
+        (double)(gPage->graphs[0]->TraceRenderCount() - before) / (double)state.iterations();
 }
 
 void BM_ZoomRedraw(benchmark::State &state)
 {
     double span = gPage->x.back() / 100, lo = gPage->x.back() / 2;
     SetWindow(lo, lo + span);
-    for (auto _ : state)
-        RedrawAll();
+    RedrawAgainstMinMax(state, kPoints / 100);
     SetWindow(0, gPage->x.back());
 }
 
@@ -175,10 +212,10 @@ void BM_PlotTrace(benchmark::State &state)
 }
 
 BENCHMARK(BM_MinMaxPassAll)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRedraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CursorMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MinMaxPassZoom)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ZoomRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomRedraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlotTrace)->Unit(benchmark::kMillisecond);
 
 } // namespace

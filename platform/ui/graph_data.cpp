@@ -276,10 +276,13 @@ void GraphColumnExtremes(const GraphPlotData &d, const size_t *bound, size_t cou
     ** the time of a whole-hour redraw went to waiting for them. So the
     ** block at the edge a few columns on (at most five cache lines) is
     ** asked for ahead. This stays inline: a helper doing only this is
-    ** taken by the compiler for one without effect and dropped. */
+    ** taken by the compiler for one without effect and dropped. Columns
+    ** narrower than a block read on from where the last one stopped, and
+    ** the hardware foresees that by itself. */
     const size_t ahead = 4;
+    const bool wide = count > 0 && bound[count] - bound[0] > count * GRAPH_BLOCK;
     for (size_t c = 0; c < count; c++) {
-        if (c + ahead <= count) {
+        if (wide && c + ahead <= count) {
             size_t at = bound[c + ahead] / GRAPH_BLOCK * GRAPH_BLOCK;
             for (size_t j = 0; j <= GRAPH_BLOCK; j += 16)
                 __builtin_prefetch(y + std::min(last, at + j));

@@ -177,8 +177,13 @@ static void ColumnExtremes(const GraphPlotData &d, const GraphView &v, size_t i0
     std::vector<size_t> &bound = s.bound;
     bound.resize((size_t)v.width + 1);
     size_t from = i0, last = 0;
+    const float *x = d.x.data();
+    const bool wide = i1 - i0 > (size_t)v.width * GRAPH_BLOCK;
     for (int c = 0; c < v.width; c++) {
-        size_t at = LowerBoundNear(d.x.data(), from, i1, from + last, v.PxToX(v.left + c));
+        /* The x a few columns on, asked for ahead (see GraphColumnExtremes). */
+        if (wide)
+            __builtin_prefetch(x + std::min(i1 - 1, from + 4 * last));
+        size_t at = LowerBoundNear(x, from, i1, from + last, v.PxToX(v.left + c));
         last = at - from;
         from = at;
         bound[(size_t)c] = from;
@@ -188,27 +193,39 @@ static void ColumnExtremes(const GraphPlotData &d, const GraphView &v, size_t i0
     GraphColumnExtremes(d, bound.data(), (size_t)v.width, s.ext.data());
 }
 
+/* std::floor of a clamped pixel coordinate (|v| <= 1e6): the baseline
+** x86-64 set has no rounding instruction, and the floors were a visible
+** part of the envelope loop in the profile. */
+static inline long PixelOf(double v)
+{
+    long i = (long)v;
+    return i - (v < (double)i);
+}
+
 /* Min/max envelope: per column its two extremes in sample order, joined
 ** to the samples just outside the view so the line runs to the edges. */
-static void LineEnvelope(QPainter &p, const GraphView &v, const GraphPlotData &d, size_t i0, size_t i1,
+static void LineEnvelope(QPainter &p, const GraphView &view, const GraphPlotData &d, size_t i0, size_t i1,
                          Scratch &s)
 {
-    ColumnExtremes(d, v, i0, i1, s);
+    ColumnExtremes(d, view, i0, i1, s);
+    const GraphView v = view;               /* a local copy stays in registers */
     std::vector<QPointF> &pts = s.pts;
-    pts.clear();
+    pts.resize(2 * (size_t)v.width + 2);
+    size_t n = 0;
     if (i0 > 0 && std::isfinite(d.y[i0 - 1]))
-        pts.emplace_back(v.XToPx(d.x[i0 - 1]), v.YToPx(d.y[i0 - 1]));
+        pts[n++] = QPointF(v.XToPx(d.x[i0 - 1]), v.YToPx(d.y[i0 - 1]));
     for (int c = 0; c < v.width; c++) {
         const GraphExtremes &e = s.ext[(size_t)c];
         if (!e.any)
             continue;
         double px = v.left + c + 0.5, a = v.YToPx(e.first), b = v.YToPx(e.second);
-        pts.emplace_back(px, a);
-        if (std::floor(a) != std::floor(b))
-            pts.emplace_back(px, b);
+        pts[n++] = QPointF(px, a);
+        if (PixelOf(a) != PixelOf(b))
+            pts[n++] = QPointF(px, b);
     }
     if (i1 < d.x.size() && std::isfinite(d.y[i1]))
-        pts.emplace_back(v.XToPx(d.x[i1]), v.YToPx(d.y[i1]));
+        pts[n++] = QPointF(v.XToPx(d.x[i1]), v.YToPx(d.y[i1]));
+    pts.resize(n);
     FlushLine(p, pts);
 }
 

@@ -5,6 +5,8 @@
 */
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
@@ -210,6 +212,103 @@ TEST(GraphRender, OneSampleSpikeVisibleAtAnyZoom)
             EXPECT_TRUE(NearRed(img, (int)pxBase, (int)pyBase, 0, 1)) << "base, window -" << z.before;
             EXPECT_FALSE(NearRed(img, (int)pxBase, (int)pyTop, 0, 3)) << "no spike there, window -" << z.before;
         }
+    }
+}
+
+/* The thin trace of (x, y) in g's current window, decimated the plain way:
+** each pixel column's first sample found by its own binary search, its
+** finite extremes by a scan of every sample, joined in sample order and
+** drawn on a white plot area. */
+QImage PlainEnvelope(Graph &g, const std::vector<float> &x, const std::vector<float> &y, int colour)
+{
+    GraphPlotArea a = g.w.PlotArea();
+    GraphScaling mode;
+    double x0, x1;
+    g.w.GetScaling(GRAPH_X_AXIS, &mode, &x0, &x1);
+    auto below = [](float e, double t) { return (double)e < t; };
+    size_t i0 = (size_t)(std::lower_bound(x.begin(), x.end(), x0, below) - x.begin());
+    size_t i1 = (size_t)(std::upper_bound(x.begin(), x.end(), x1, [](double t, float e) { return t < (double)e; })
+                         - x.begin());
+    auto pixel = [&](size_t i) {
+        double px, py;
+        g.w.DataToPlotPixel(x[i], y[i], &px, &py);
+        return QPointF(px, py);
+    };
+    std::vector<QPointF> pts;
+    if (i0 > 0 && std::isfinite(y[i0 - 1]))
+        pts.push_back(pixel(i0 - 1));
+    for (int c = 0; c < a.width; c++) {
+        double from, to;
+        g.w.PlotPixelToData(a.left + c, 0, &from, nullptr);
+        g.w.PlotPixelToData(a.left + c + 1, 0, &to, nullptr);
+        size_t b0 = (size_t)(std::lower_bound(x.begin() + (long)i0, x.begin() + (long)i1, from, below) - x.begin());
+        size_t b1 = c + 1 == a.width ? i1
+                  : (size_t)(std::lower_bound(x.begin() + (long)i0, x.begin() + (long)i1, to, below) - x.begin());
+        size_t pmn = 0, pmx = 0;
+        float mn = INFINITY, mx = -INFINITY;
+        for (size_t i = b0; i < b1; i++) {
+            if (!std::isfinite(y[i])) continue;
+            if (y[i] < mn) { mn = y[i]; pmn = i; }
+            if (y[i] > mx) { mx = y[i]; pmx = i; }
+        }
+        if (mn > mx)
+            continue;
+        double pa, pb;
+        g.w.DataToPlotPixel(0, pmn <= pmx ? mn : mx, nullptr, &pa);
+        g.w.DataToPlotPixel(0, pmn <= pmx ? mx : mn, nullptr, &pb);
+        pts.emplace_back(a.left + c + 0.5, pa);
+        if (std::floor(pa) != std::floor(pb))
+            pts.emplace_back(a.left + c + 0.5, pb);
+    }
+    if (i1 < x.size() && std::isfinite(y[i1]))
+        pts.push_back(pixel(i1));
+    QImage img(g.w.size(), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setClipRect(QRect(a.left, a.top, a.width, a.height));
+    p.setPen(QPen(QColor((colour >> 16) & 255, (colour >> 8) & 255, colour & 255), 1.0, Qt::SolidLine,
+                  Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(pts.data(), (int)pts.size());
+    return img;
+}
+
+TEST(GraphRender, DecimatedTraceIsThePlainDecimationPixelForPixel)
+{
+    /* A noisy half-hour at 200 Hz with NaN gaps, infinities, a column of
+    ** NaN only and one-sample spikes, seen from the whole run down to a few
+    ** samples per pixel column, and across both ends of the data. */
+    const size_t n = 360000;
+    SpikeTrace t(n, 123457);
+    unsigned seed = 7;
+    for (size_t i = 0; i < n; i++) {
+        seed = seed * 1664525u + 1013904223u;
+        t.y[i] = (float)(100 * std::sin(i * 0.0004) + 15 * std::sin(i * 0.011) + ((seed >> 8) % 600) / 100.0 - 3);
+        if (i % 7919 < 25) t.y[i] = NAN;
+        if (i % 30011 == 3) t.y[i] = INFINITY;
+        if (i % 30011 == 9) t.y[i] = -INFINITY;
+        if (i % 50023 == 11) t.y[i] = (i % 2) ? 140.0f : -140.0f;
+    }
+    std::fill(t.y.begin() + 180000, t.y.begin() + 181200, NAN);
+    Graph g(700, 160);
+    g.w.SetAttr(GRAPH_ATTR_MARGIN, 4);
+    g.w.SetAttr(GRAPH_ATTR_GRID_COLOUR, GRAPH_TRANSPARENT);
+    g.w.SetScaling(GRAPH_Y_AXIS, GRAPH_MANUAL, -150, 150);
+    ASSERT_GT(g.w.AddPlot(t.x.data(), t.y.data(), (int)n, PLOT_THIN_LINE, POINT_SIMPLE_DOT, LINE_SOLID, kRed), 0);
+    const double end = t.x.back();
+    const double windows[][2] = {{0, end}, {-40, end * 0.6}, {end * 0.3, end * 0.4}, {end * 0.47, end * 0.52},
+                                 {end * 0.493, end * 0.503}, {end - 12, end + 1}};
+    for (const auto &w : windows) {
+        g.w.SetScaling(GRAPH_X_AXIS, GRAPH_MANUAL, w[0], w[1]);
+        QImage got = g.Image(), want = PlainEnvelope(g, t.x, t.y, kRed);
+        GraphPlotArea a = g.w.PlotArea();
+        int differ = 0, red = 0;
+        for (int r = a.top; r < a.top + a.height; r++)
+            for (int c = a.left; c < a.left + a.width; c++) {
+                differ += (got.pixel(c, r) & 0xFFFFFF) != (want.pixel(c, r) & 0xFFFFFF);
+                red += HasColour(want, c, r, kRed);
+            }
+        EXPECT_EQ(differ, 0) << "window " << w[0] << " .. " << w[1];
+        EXPECT_GT(red, a.width / 2) << "window " << w[0] << " .. " << w[1];
     }
 }
 
