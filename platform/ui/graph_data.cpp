@@ -164,7 +164,7 @@ static bool BuildFinite(GraphPlotData *d)
         return false;
     /* y: the table, then its range from the table */
     d->blocks.resize(nb);
-    d->minFirst.resize(nb);
+    d->flags.resize(nb);
     for (size_t k = 0; k < nb; k++) {
         const size_t i0 = k * GRAPH_BLOCK, m = std::min<size_t>(GRAPH_BLOCK, n - i0);
         float mn = y[i0], mx = y[i0];
@@ -174,7 +174,8 @@ static bool BuildFinite(GraphPlotData *d)
             return false;
         d->blocks[k] = GraphMinMax{mn, mx};
         /* the extreme met first decides the order (both at once: one value) */
-        d->minFirst[k] = y[i0 + FirstOfEither(y + i0, m, mn, mx)] == mn ? 1 : 0;
+        const bool minFirst = y[i0 + FirstOfEither(y + i0, m, mn, mx)] == mn;
+        d->flags[k] = (uint8_t)((minFirst ? GRAPH_BLOCK_MIN_FIRST : 0) | GRAPH_BLOCK_ALL_FINITE);
     }
     float y0 = d->blocks[0].mn, y1 = d->blocks[0].mx;
     for (size_t k = 1; k < nb; k++) {

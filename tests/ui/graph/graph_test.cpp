@@ -685,7 +685,7 @@ TEST(GraphData, FiniteDataGivesTheTableOfOneValueAtATime)
             }
             EXPECT_TRUE(same(d.blocks[k].mn, y[imn])) << "block " << k;
             EXPECT_TRUE(same(d.blocks[k].mx, y[imx])) << "block " << k;
-            EXPECT_EQ(d.minFirst[k], imn <= imx ? 1 : 0) << "block " << k;
+            EXPECT_EQ(d.flags[k], (imn <= imx ? GRAPH_BLOCK_MIN_FIRST : 0) | GRAPH_BLOCK_ALL_FINITE) << "block " << k;
             if (y[imn] < ymin) ymin = y[imn];
             if (y[imx] > ymax) ymax = y[imx];
         }
