@@ -55,6 +55,15 @@ TEST_F(SessionInfoTest, EditedHeaderIsWrittenAtItsFieldsAndReadBack)
     int rows = 0;
     GetNumTableRows(gInfoPanel, INFO_TABLE_LAP, &rows);
     EXPECT_EQ(rows, gPilots[0]->nbLaps);
+    // Only the name, date, time, wheel perimeter and comment take typing.
+    for (int ctrl : {INFO_SESSION, INFO_TRACK, INFO_BESTLAP, INFO_NBLAPS, INFO_SESSIONTIME, INFO_NBDENTS,
+                     INFO_NBSUSPS, INFO_MEMSTATUS, INFO_NBDIAGS, INFO_NBCHANNELS, INFO_IMPERIAL,
+                     INFO_NAME, INFO_DATE, INFO_TIME, INFO_PERIMETER}) {
+        int mode = -1;
+        GetCtrlAttribute(gInfoPanel, ctrl, ATTR_CTRL_MODE, &mode);
+        const bool edited = ctrl == INFO_NAME || ctrl == INFO_DATE || ctrl == INFO_TIME || ctrl == INFO_PERIMETER;
+        EXPECT_EQ(mode, edited ? VAL_HOT : VAL_INDICATOR) << "control " << ctrl;
+    }
 
     // A short date must not shift the time; only the comment really changes.
     SetCtrlVal(gInfoPanel, INFO_DATE, std::string("2015-6-1"));
