@@ -148,8 +148,8 @@ static void FillPilotTables(int p, const SplitSet &set)
         LapTimeCell(panel, t.table, i + 1, lap.timeMs);
     }
     InsertTableRows(panel, t.best, -1, 2);
-    SetTableRowAttribute(panel, t.best, 1, ATTR_LABEL_TEXT, "Best Lap");
-    SetTableRowAttribute(panel, t.best, 2, ATTR_LABEL_TEXT, "Ideal Lap");
+    SetTableRowAttribute(panel, t.best, 1, ATTR_LABEL_TEXT, gLanguage == 1 ? "Meilleur tour" : "Best Lap");
+    SetTableRowAttribute(panel, t.best, 2, ATTR_LABEL_TEXT, gLanguage == 1 ? "Tour idéal" : "Ideal Lap");
     if (r.bestRow >= 0) {
         LapTimeCell(panel, t.best, 1, pilot->laps[(size_t)r.laps[(size_t)r.bestRow]].timeMs);
         for (int k = 0; k < columns; k++)
