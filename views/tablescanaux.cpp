@@ -210,6 +210,7 @@ void AjouteDataWindow()
     if (AjouteLigneDataWindow() != 0)
         return;
     MajTablesDataWindow();
+    UpdateCursorTables(gCurrentPage);   /* the new row reads the values at the cursor at once */
     if (gDataWindowPanel > 0)
         DisplayPanel(gDataWindowPanel);
 }
@@ -236,6 +237,7 @@ void SupprimeDataWindow()
         return;   /* no row under the last event */
     SupprimeLigneDataWindow(list.channels[(size_t)(list.nbPilots * (gClickedRow - 1))]);
     MajTablesDataWindow();
+    UpdateCursorTables(gCurrentPage);
     if (gDataWindowPanel > 0)
         DisplayPanel(gDataWindowPanel);
 }
@@ -258,6 +260,7 @@ static void DataWindowColumns(int panel, int table, int unitTable, int sessions)
         const int colour = gPilots[k] && gPilots[k]->colour ? gPilots[k]->colour : kSessionColours[k & 3];
         InsertTableColumns(panel, table, -1, 1, VAL_CELL_NUMERIC);
         SetTableColumnAttribute(panel, table, col, ATTR_LABEL_TEXT, std::string(gPilots[k] ? gPilots[k]->label : ""));
+        SetTableColumnAttribute(panel, table, col, ATTR_COLUMN_WIDTH, 56);
         SetTableColumnAttribute(panel, table, col, ATTR_TEXT_BOLD, 1);
         SetTableColumnAttribute(panel, table, col, ATTR_TEXT_COLOR, colour);
     }

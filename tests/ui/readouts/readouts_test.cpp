@@ -323,6 +323,7 @@ TEST_F(ReadoutsTest, DataWindowRowsFollowTheCursorAndRemoveTheFirstMatch)
     ClickCell(gDataPanel, 2, row, EVENT_RIGHT_CLICK);
     AjouteDataWindow();
     AjouteDataWindow();
+    MoveTo(30.0f);
     ClickCell(gSuspPanel, 3, 2, EVENT_RIGHT_CLICK);
     AjouteDataWindow();
     ASSERT_EQ(ListeDataWindow.nbRows, 3);
@@ -334,10 +335,15 @@ TEST_F(ReadoutsTest, DataWindowRowsFollowTheCursorAndRemoveTheFirstMatch)
     std::string label;
     GetTableCellVal(gDataWindowPanel, table, {1, 3}, &label);
     EXPECT_EQ(label, gPilots[0]->suspList[1]->label);
-    MoveTo(30.0f);
+    // A new row reads the values at the cursor at once, and after a move.
+    const double expected = CursorValue(gPilots[1]->suspList[1], 1, page);
     double v = 0;
     GetTableCellVal(gDataWindowPanel, table, {3, 3}, &v);
+    EXPECT_NEAR(v, expected, 1e-3);
+    MoveTo(40.0f);
+    GetTableCellVal(gDataWindowPanel, table, {3, 3}, &v);
     EXPECT_NEAR(v, CursorValue(gPilots[1]->suspList[1], 1, page), 1e-3);
+    MoveTo(30.0f);
     // "Remove" on the second row removes the first of the two equal rows.
     int x = 0, y = 0;
     TableCellPanelPoint(gDataWindowPanel, table, {1, 2}, &x, &y);
@@ -346,6 +352,8 @@ TEST_F(ReadoutsTest, DataWindowRowsFollowTheCursorAndRemoveTheFirstMatch)
     SupprimeDataWindow();
     ASSERT_EQ(ListeDataWindow.nbRows, 2);
     EXPECT_EQ(ListeDataWindow.channels[2], gPilots[0]->suspList[1]);
+    GetTableCellVal(gDataWindowPanel, table, {3, 2}, &v);
+    EXPECT_NEAR(v, expected, 1e-3) << "the rows that moved up keep their values";
     // No row under the last event: nothing removed.
     gClickedRow = 0;
     SupprimeDataWindow();
