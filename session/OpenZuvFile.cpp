@@ -483,19 +483,42 @@ int ReadDataFileHeader(PilotSession *pilot, BinFile *file, int index)
     return ReadHeaderAndEntries(pilot, file, index, &entries);
 }
 
-int ReadSessionFileSummary(const char *path, SessionFileSummary *out)
+/* The header of a file that is not being loaded, read for reading only;
+** gLoggerFormatTag and gDataFileVersion keep the loaded sessions' values
+** (the diagnostic window looks bit labels up by that tag). */
+static int ReadHeaderOfOtherFile(const char *path, PilotSession *pilot, int *entries, bool *named)
 {
     BinFile file;
     if (!path || !path[0] || !BinOpen(&file, HostPath(path), BIN_READ))
         return LOAD_ERR_OPEN;
+    char tag[sizeof gLoggerFormatTag];
+    memcpy(tag, gLoggerFormatTag, sizeof tag);
+    const uint8_t version = gDataFileVersion;
+    const int r = ReadHeaderAndEntries(pilot, &file, 0, entries);
+    *named = FileHasLapNames(gDataFileVersion, gLoggerFormatTag);
+    memcpy(gLoggerFormatTag, tag, sizeof tag);
+    gDataFileVersion = version;
+    return r;
+}
+
+int ReadSessionFileHeader(const char *path, PilotSession *pilot)
+{
+    int entries = 0;
+    bool named = false;
+    return ReadHeaderOfOtherFile(path, pilot, &entries, &named);
+}
+
+int ReadSessionFileSummary(const char *path, SessionFileSummary *out)
+{
     PilotSession p;
     int entries = 0;
-    const int r = ReadHeaderAndEntries(&p, &file, 0, &entries);
+    bool named = false;
+    const int r = ReadHeaderOfOtherFile(path, &p, &entries, &named);
     if (r < 0)
         return r;
     out->total = p.sampleCount[REF_RATE_INDEX];
     out->entries = entries;
-    out->named = FileHasLapNames(gDataFileVersion, gLoggerFormatTag);
+    out->named = named;
     out->entryLaps = std::move(p.laps);
     memcpy(out->comment, p.comment, sizeof out->comment);
     return 0;

@@ -227,8 +227,8 @@ extern int gNbPilots;                      /* 1 or 2 once open; -1 when nothing 
 extern char gPilotFilePath[2][PATH_SIZE];  /* set by the data manager / open last files */
 extern PilotSession *gCurrentPilot;        /* chosen by the last click; math channels */
 extern ChannelRecord *gCurrentChannel;
-extern char gLoggerFormatTag[17];          /* tag of the last file read */
-extern uint8_t gDataFileVersion;           /* version of the last file read */
+extern char gLoggerFormatTag[17];          /* tag of the last file loaded */
+extern uint8_t gDataFileVersion;           /* version of the last file loaded */
 extern UtcChannels gUtcChannels;
 
 /* Seconds spent by the last OpenPilotFiles() in each stage, for the load
@@ -293,8 +293,12 @@ struct SessionFileSummary {
 };
 /* 0 with *out filled, or the load code that opening the file would give
 ** for its header (LOAD_ERR_OPEN when it cannot be opened for reading);
-** *out is untouched then. Sets gDataFileVersion and gLoggerFormatTag. */
+** *out is untouched then. gDataFileVersion and gLoggerFormatTag keep the
+** values of the sessions loaded. */
 int ReadSessionFileSummary(const char *path, SessionFileSummary *out);
+/* ReadDataFileHeader of a file opened for reading only, gDataFileVersion
+** and gLoggerFormatTag kept as they were; the same codes. */
+int ReadSessionFileHeader(const char *path, PilotSession *pilot);
 
 /* The working lap table of an open session file (entry count at 0x254,
 ** at most 99 entries, the end entry last, never none), named by that

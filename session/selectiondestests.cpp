@@ -406,11 +406,8 @@ int BuildDataTree()
 ** the file cannot be read. */
 static int LoadedLapIndex(const std::string &path, int entry)
 {
-    BinFile file;
-    if (entry < 0 || !BinOpen(&file, HostPath(path), BIN_READ))
-        return -1;
     PilotSession p;
-    if (ReadDataFileHeader(&p, &file, 0) < 0 || entry >= p.nbLaps - 1)
+    if (entry < 0 || ReadSessionFileHeader(path.c_str(), &p) < 0 || entry >= p.nbLaps - 1)
         return -1;
     /* The kept laps carry their entry number in aux: this record is a
     ** scratch copy that is never written back. */
@@ -455,7 +452,6 @@ int WriteLapName(const std::string &path, const std::string &name, int lapIndex)
             return -1;
         if (BinRead(&file, ZUV_LOGGER_TAG, tag, 16) != 16)
             return -1;
-        memcpy(gLoggerFormatTag, tag, sizeof tag);
         if (strcmp(tag, ZUV_DIAG_TAG) != 0)
             return -1;
         if (BinRead(&file, ZUV_LAP_KINDS + lapIndex, &kind, 1) != 1)

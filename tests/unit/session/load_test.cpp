@@ -500,3 +500,27 @@ TEST_F(SessionTest, BitLabelsKeepFifteenCharacters)
     EXPECT_EQ(std::string(c.bitLabels[2]), euros);
     EXPECT_STREQ(c.bitLabels[3], "OIL");
 }
+
+/* The data manager reads other files' headers through the load's checks,
+** and the loaded sessions keep their logger tag (the diagnostic window
+** finds its bit labels by it). */
+TEST_F(SessionTest, SummaryOfAnotherFileKeepsTheLoadedTag)
+{
+    ASSERT_EQ(Load(ZuvGenBuild(SmallSession())), 0);
+    ASSERT_STREQ(gLoggerFormatTag, "VOKRA_T4B8");
+    ZuvGenOptions old = SmallSession(1);
+    old.version = 1;
+    const std::vector<uint8_t> f = ZuvGenBuild(old);
+    Put(1, f);
+    SessionFileSummary s;
+    ASSERT_EQ(ReadSessionFileSummary(gPilotFilePath[1], &s), 0);
+    EXPECT_FALSE(s.named);
+    EXPECT_EQ(s.total, (int32_t)GetU32(&f[0x240]));
+    EXPECT_EQ(s.entries, f[0x254]);
+    EXPECT_STREQ(gLoggerFormatTag, "VOKRA_T4B8");
+    EXPECT_EQ(gDataFileVersion, 3);
+
+    ASSERT_EQ(ReadSessionFileSummary(gPilotFilePath[0], &s), 0);
+    EXPECT_TRUE(s.named);
+    EXPECT_EQ(ReadSessionFileSummary("C:\\ZUV DATA\\missing.ZUV", &s), LOAD_ERR_OPEN);
+}
