@@ -298,7 +298,7 @@ void ExportMap2GoogleEarth(int menuBar, int menuItem, void *callbackData, int pa
         return;
     }
     std::string path;
-    if (FileSavePopup("c:\\", "*.kml", "kml", "Select a file", &path) != 1)
+    if (FileSavePopup("c:\\", "*.kml", "kml", LangText("Select a file", "Choisissez un fichier"), &path) != 1)
         return;
     if (WriteKmlPath(a, path.c_str()) == -2)
         MessagePopup(Message(0), std::string(LangText("The file ", "Le fichier ")) + path + LangText(" could not be written.", " n'a pas pu être écrit."));

@@ -7,7 +7,6 @@
 ** Module state: none of its own; the CSV dialog's pilot is gCurrentPilot,
 ** set when the dialog opens. User-interface thread only.
 */
-#include "session/error.h"
 #include "session/exports.h"
 
 #include "platform/files.h"
@@ -16,6 +15,7 @@
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "session/OpenZuvFile.h"
+#include "session/error.h"
 #include "shell/Initialisation.h"
 #include "uir/ecranprincipal.h"
 

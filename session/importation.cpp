@@ -233,7 +233,7 @@ int NewTrackImport(int panel, int control, int event, void *callbackData, int ev
     if (event != EVENT_COMMIT)
         return 0;
     std::string track;
-    if (!PromptNewFolder("New track", "Enter the name of the new track", kTracksFolder, &track))
+    if (!PromptNewFolder(LangText("New track", "Nouveau circuit"), LangText("Enter the name of the new track", "Nom du nouveau circuit"), kTracksFolder, &track))
         return 0;
     FillImportTrackList();
     SelectListValue(panel, IMPPANEL_LISTTRACKS, track);
@@ -252,7 +252,7 @@ int NewSessionImport(int panel, int control, int event, void *callbackData, int 
         return 0;
     }
     std::string session;
-    if (!PromptNewFolder("New session", "Enter the name of the new session",
+    if (!PromptNewFolder(LangText("New session", "Nouvelle session"), LangText("Enter the name of the new session", "Nom de la nouvelle session"),
                          kTracksFolder + std::string(gTrackName) + "\\", &session))
         return 0;
     FillImportSessionList();

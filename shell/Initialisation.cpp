@@ -319,6 +319,15 @@ void RelayoutMainWindow()
     FitChannelTablesWindow();
 }
 
+/* The tip of a toolbar item in the chosen language; its description, by
+** which the program finds the item, stays as it is. */
+static void SetToolbarTip(int bar, int item, const char *tip)
+{
+    const int ctrl = ToolbarGetCtrl(bar, item);
+    if (ctrl > 0)
+        SetCtrlAttribute(ToolbarGetPanel(bar), ctrl, ATTR_TOOLTIP_TEXT, std::string(tip));
+}
+
 int CreateMainToolbar(int panel)
 {
     int bar = ToolbarNew(panel, GetPanelMenuBar(panel), 0, 0);
@@ -328,6 +337,9 @@ int CreateMainToolbar(int panel)
     ToolbarInsertSeparator(bar, 0);
     ToolbarInsertButton(bar, 0, "Show Map", "icones/map.png", 0, ShowMap, nullptr);
     ToolbarInsertButton(bar, 0, "Show Data Window", "icones/laps.png", 0, ShowData, nullptr);
+    SetToolbarTip(bar, 1, LangText("Data Manager", "Gestionnaire de données"));
+    SetToolbarTip(bar, 3, LangText("Show Map", "Afficher le tracé"));
+    SetToolbarTip(bar, 4, LangText("Show Data Window", "Afficher la fenêtre de données"));
     ToolbarSetImageSize(bar, 16);
     ToolbarDisplay(bar);
     for (int item = 2; item <= 4; item++)

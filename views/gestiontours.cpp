@@ -9,7 +9,6 @@
 ** toolbar that holds them is still the current one. User-interface thread
 ** only.
 */
-#include "session/error.h"
 #include "views/gestiontours.h"
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/uitoolbar.h"
 #include "session/OpenZuvFile.h"
+#include "session/error.h"
 #include "shell/Initialisation.h"
 #include "shell/InitialisationDesTables.h"
 #include "shell/maininterface.h"
@@ -165,6 +165,7 @@ void BuildLapToolbar()
             continue;
         gToolbarPanel = ToolbarGetPanel(gLapToolbar);
         gLapRingCtrls[k] = gLastLapRing = ring;
+        SetCtrlAttribute(gToolbarPanel, ring, ATTR_TOOLTIP_TEXT, LangText("Laps Pilot ", "Tours pilote ") + std::string(pilot->label));
         SetCtrlAttribute(gToolbarPanel, ring, ATTR_TEXT_COLOR, SessionColour(k));
         FillRing(gToolbarPanel, ring, pilot, items);
     }
@@ -191,6 +192,7 @@ void BuildPilotToolbar()
             continue;
         gToolbarPanel = ToolbarGetPanel(gLapToolbar);
         gPilotLabelCtrls[k] = label;
+        SetCtrlAttribute(gToolbarPanel, label, ATTR_TOOLTIP_TEXT, LangText("Pilot ", "Pilote ") + std::string(pilot->label));
         SetCtrlAttribute(gToolbarPanel, label, ATTR_TEXT_COLOR, SessionColour(k));
     }
 }

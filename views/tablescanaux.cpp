@@ -10,7 +10,6 @@
 ** Columns of a channel table: 1 the channel names (pilot A's), 2 pilot A,
 ** 3 pilot B (and 4 A - B on the suspension table, which takes no click).
 */
-#include "session/error.h"
 #include "views/tablescanaux.h"
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/uitable.h"
 #include "session/OpenZuvFile.h"
+#include "session/error.h"
 #include "shell/Initialisation.h"
 #include "shell/maininterface.h"
 #include "views/curseurs.h"

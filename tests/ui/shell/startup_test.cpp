@@ -160,6 +160,10 @@ TEST_F(StartupTest, FrenchStartShowsTheTemplatePopupAndChannelTablesInFrench)
     GetTableColumnAttribute(gDataPanel, 2, 1, ATTR_LABEL_TEXT, &column);
     EXPECT_EQ(title, "Données");
     EXPECT_EQ(column, "Canal");
+    std::string tip;
+    GetCtrlAttribute(ToolbarGetPanel(gLapToolbar), ToolbarGetCtrl(gLapToolbar, 1), ATTR_TOOLTIP_TEXT, &tip);
+    EXPECT_EQ(tip, "Gestionnaire de données");
+    EXPECT_GT(ToolbarGetIndexByDescription(gLapToolbar, "Data Manager"), 0) << "the description stays the item's key";
     ShutdownLunvo();
 }
 
