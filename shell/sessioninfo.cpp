@@ -40,7 +40,7 @@ void FillSessionInfo(int panel, const PilotSession *pilot)
 {
     if (panel <= 0 || !pilot)
         return;
-    SetCtrlVal(panel, INFO_PILOT, std::string("Pilot ") + pilot->label);
+    SetCtrlVal(panel, INFO_PILOT, std::string(LangText("Pilot ", "Pilote ")) + pilot->label);
     SetCtrlVal(panel, INFO_SESSION, std::string(gSessionName));
     SetCtrlVal(panel, INFO_TRACK, std::string(gTrackName));
     SetCtrlVal(panel, INFO_TIME, std::string(pilot->time));
@@ -58,7 +58,8 @@ void FillSessionInfo(int panel, const PilotSession *pilot)
     SetCtrlVal(panel, INFO_MEMSTATUS, (int)pilot->memStatus);
     SetCtrlVal(panel, INFO_NBDIAGS, pilot->nbBitField);
     SetCtrlVal(panel, INFO_NBCHANNELS, pilot->nbAnalog);
-    SetCtrlVal(panel, INFO_IMPERIAL, std::string(pilot->imperial == 1 ? "Imperial" : "Metric"));
+    SetCtrlVal(panel, INFO_IMPERIAL,
+               std::string(pilot->imperial == 1 ? LangText("Imperial", "Impérial") : LangText("Metric", "Métrique")));
     int rows = 0;
     GetNumTableRows(panel, INFO_TABLE_LAP, &rows);
     if (rows > 0)
