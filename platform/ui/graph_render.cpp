@@ -39,6 +39,23 @@ static QColor BlendOver(QColor colour, int alpha, QColor background)
     return QColor::fromRgb(one.pixel(0, 0));
 }
 
+/* Fills the part of outer that lies outside inner (inner within outer or
+** overlapping it), as up to four rectangles. */
+static void FillAround(QPainter &p, const QRect &inner, const QRect &outer, const QColor &colour)
+{
+    const QRect parts[] = {
+        QRect(QPoint(outer.left(), outer.top()), QPoint(outer.right(), inner.top() - 1)),
+        QRect(QPoint(outer.left(), inner.bottom() + 1), QPoint(outer.right(), outer.bottom())),
+        QRect(QPoint(outer.left(), inner.top()), QPoint(inner.left() - 1, inner.bottom())),
+        QRect(QPoint(inner.right() + 1, inner.top()), QPoint(outer.right(), inner.bottom())),
+    };
+    for (const QRect &r : parts) {
+        QRect in = r.intersected(outer);
+        if (!in.isEmpty())
+            p.fillRect(in, colour);
+    }
+}
+
 static int LabelColour(int bg, int given)
 {
     if (given >= 0 && given != GRAPH_TRANSPARENT)
@@ -424,31 +441,30 @@ void GraphWidget::RenderCache(double dpr, QSize logical)
     QSize dev((int)std::lround(logical.width() * dpr), (int)std::lround(logical.height() * dpr));
     if (cache_.size() != dev || cache_.format() != QImage::Format_RGB32)
         cache_ = QImage(dev.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    cache_.fill(Rgb(bgColour_ == GRAPH_TRANSPARENT ? 0xF0F0F0 : bgColour_));
+    QColor bg = Rgb(bgColour_ == GRAPH_TRANSPARENT ? 0xF0F0F0 : bgColour_);
     QPainter p(&cache_);
     QRect plot(v.left, v.top, v.width, v.height);
-    if (plotBgColour_ != GRAPH_TRANSPARENT)
+    if (plotBgColour_ != GRAPH_TRANSPARENT) {
+        FillAround(p, plot, cache_.rect(), bg);     /* each pixel filled once */
         p.fillRect(plot, Rgb(plotBgColour_));
+    } else {
+        cache_.fill(bg);
+    }
 
     GraphTicks tx, ty;
     bool hasX = AxisTicks(axes_[0], v.width, 90 * dpr, &tx);
     bool hasY = AxisTicks(axes_[1], v.height, 34 * dpr, &ty);
 
-    /* Grid: aliased one-device-pixel lines on whole pixels. */
+    /* Grid: one-device-pixel lines on whole pixels, filled as rectangles:
+    ** drawn as lines, every pixel row of them was a span of its own. */
     if (gridColour_ != GRAPH_TRANSPARENT) {
-        p.setPen(QPen(Rgb(gridColour_), 0));
-        std::vector<QLine> grid;
+        QColor grid = Rgb(gridColour_);
         if (hasX && axes_[0].grid)
-            for (double t : tx.values) {
-                int c = ColumnOf(v, t);
-                grid.emplace_back(c, v.top, c, v.top + v.height - 1);
-            }
+            for (double t : tx.values)
+                p.fillRect(QRect(ColumnOf(v, t), v.top, 1, v.height), grid);
         if (hasY && axes_[1].grid)
-            for (double t : ty.values) {
-                int r = RowOf(v, t);
-                grid.emplace_back(v.left, r, v.left + v.width - 1, r);
-            }
-        p.drawLines(grid.data(), (int)grid.size());
+            for (double t : ty.values)
+                p.fillRect(QRect(v.left, RowOf(v, t), v.width, 1), grid);
     }
 
     /* Traces and texts, clipped to the plot area, in plotting order. */
@@ -492,9 +508,8 @@ void GraphWidget::RenderCache(double dpr, QSize logical)
         ** blended colour: a translucent outline goes through the toolkit's
         ** threaded span blending, which cost more than all the traces of a
         ** zoomed graph. */
-        p.setPen(QPen(BlendOver(Rgb(labelRgb), 110, Rgb(bgColour_ == GRAPH_TRANSPARENT ? 0xF0F0F0 : bgColour_)), 0));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRect(v.left - 1, v.top - 1, v.width + 1, v.height + 1));
+        QColor frame = BlendOver(Rgb(labelRgb), 110, bg);
+        FillAround(p, QRect(v.left, v.top, v.width, v.height), plot.adjusted(-1, -1, 1, 1), frame);
     }
 
     QFont f = font();
