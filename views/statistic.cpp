@@ -341,11 +341,13 @@ void DrawStatHistogram(Graphe *graph, int autoRange)
             ComputeStatBins(pw[i].v, pw[i].n, min, max, &pw[i].bins);
     int w = 0, h = 0;
     CanvasSize(graph, &w, &h);
+    CanvasStartBatchDraw(graph->panel, graph->ctrl);
     DrawFrame(graph, w, h);
     const int decimals = LitNbDecim(pw[0].channel->label);
     SetRangeFields(graph, decimals, min, max);
     DrawText(graph, StatTitle(pw[0].channel), VAL_BLACK, 1, 0, 12, w, VAL_CENTER_ALIGN);
     DrawRows(graph, pw, pw[1].n > 0 ? 2 : 1, decimals, w);
+    CanvasEndBatchDraw(graph->panel, graph->ctrl);
 }
 
 /* ---- the two fields --------------------------------------------------------- */

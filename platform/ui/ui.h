@@ -251,6 +251,10 @@ struct UiFont { std::string family; int pointSize = 10; bool bold = false, itali
 int CanvasDrawText(int panel, int control, const std::string &text, const UiFont &font,
                    const UiRect &box, UiAlign align);
 int CanvasGetPixel(int panel, int control, int x, int y, int *colour);
+/* Drawings between these two share one painter (faster for many small
+** drawings); the canvas keeps its size until the end of the batch. */
+int CanvasStartBatchDraw(int panel, int control);
+int CanvasEndBatchDraw(int panel, int control);
 /* Shows a PNG/JPEG; a missing or unreadable file hides the picture and returns UIE_FILE. */
 int DisplayImageFile(int panel, int control, const std::string &path);
 

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <memory>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -53,15 +54,25 @@ int KindFromName(const std::string &n)
 }
 
 namespace {
-/* A canvas keeps what was drawn in an image; painting shows the image. */
+/* A canvas keeps what was drawn in an image; painting shows the image.
+** Between CanvasStartBatchDraw and CanvasEndBatchDraw one painter stays
+** open on the image and every drawing uses it. */
 class UiCanvas : public QWidget {
 public:
     explicit UiCanvas(QWidget *parent) : QWidget(parent) {}
     QImage image;
+    std::unique_ptr<QPainter> batch;
+    /* The open painter of a batch, else a new one in *own. */
+    QPainter *Painter(std::unique_ptr<QPainter> *own)
+    {
+        if (batch) return batch.get();
+        *own = std::make_unique<QPainter>(&image);
+        return own->get();
+    }
     void Fit()
     {
         QSize s = size().expandedTo(QSize(1, 1));
-        if (image.size() == s) return;
+        if (image.size() == s || batch) return;   /* not while a painter holds the image */
         QImage n(s, QImage::Format_RGB32);
         n.fill(Qt::white);
         if (!image.isNull()) {
@@ -531,7 +542,34 @@ int CanvasClear(int panel, int control)
     UiCanvas *cv = Canvas(panel, control, &st);
     if (!cv) return st;
     UiControl *c = FindControl(panel, control);
-    cv->image.fill(c->bgColor >= 0 ? UiColor(c->bgColor) : QColor(Qt::white));
+    const QColor bg = c->bgColor >= 0 ? UiColor(c->bgColor) : QColor(Qt::white);
+    if (cv->batch) {
+        cv->batch->save();
+        cv->batch->setCompositionMode(QPainter::CompositionMode_Source);
+        cv->batch->fillRect(cv->image.rect(), bg);
+        cv->batch->restore();
+    } else {
+        cv->image.fill(bg);
+    }
+    cv->update();
+    return 0;
+}
+
+int CanvasStartBatchDraw(int panel, int control)
+{
+    int st;
+    UiCanvas *cv = Canvas(panel, control, &st);
+    if (!cv) return st;
+    if (!cv->batch) cv->batch = std::make_unique<QPainter>(&cv->image);
+    return 0;
+}
+
+int CanvasEndBatchDraw(int panel, int control)
+{
+    int st;
+    UiCanvas *cv = Canvas(panel, control, &st);
+    if (!cv) return st;
+    cv->batch.reset();
     cv->update();
     return 0;
 }
@@ -542,7 +580,8 @@ int CanvasDrawLine(int panel, int control, int x1, int y1, int x2, int y2)
     UiCanvas *cv = Canvas(panel, control, &st);
     if (!cv) return st;
     UiControl *c = FindControl(panel, control);
-    QPainter pt(&cv->image);
+    std::unique_ptr<QPainter> own;
+    QPainter &pt = *cv->Painter(&own);
     pt.setPen(QPen(UiColor(c->penColor), c->penWidth));
     pt.drawLine(x1, y1, x2, y2);
     cv->update();
@@ -555,7 +594,8 @@ int CanvasDrawRect(int panel, int control, const UiRect &r, UiDrawMode mode)
     UiCanvas *cv = Canvas(panel, control, &st);
     if (!cv) return st;
     UiControl *c = FindControl(panel, control);
-    QPainter pt(&cv->image);
+    std::unique_ptr<QPainter> own;
+    QPainter &pt = *cv->Painter(&own);
     QRect rect(r.left, r.top, r.width, r.height);
     if (mode != VAL_DRAW_FRAME) pt.fillRect(rect, UiColor(c->penFill));
     if (mode != VAL_DRAW_INTERIOR) {
@@ -575,7 +615,8 @@ int CanvasDrawText(int panel, int control, const std::string &text, const UiFont
     UiCanvas *cv = Canvas(panel, control, &st);
     if (!cv) return st;
     UiControl *c = FindControl(panel, control);
-    QPainter pt(&cv->image);
+    std::unique_ptr<QPainter> own;
+    QPainter &pt = *cv->Painter(&own);
     QFont f(font.family.empty() || font.family == "Tahoma" ? QString("DejaVu Sans") : QString::fromStdString(font.family));
     f.setPointSize(font.pointSize > 0 ? font.pointSize : 10);
     f.setBold(font.bold);

@@ -594,6 +594,23 @@ TEST_F(Ui, CanvasDrawsAndPictureHidesOnMissingFile)
     CanvasGetPixel(demo, DEMO_CANVAS, 100, 50, &frame);
     EXPECT_EQ(frame, VAL_RED);
 
+    // The same in one batch, which starts by clearing what was drawn.
+    ASSERT_EQ(CanvasStartBatchDraw(demo, DEMO_CANVAS), 0);
+    CanvasClear(demo, DEMO_CANVAS);
+    CanvasGetPixel(demo, DEMO_CANVAS, 100, 50, &frame);
+    EXPECT_EQ(frame, VAL_WHITE);
+    CanvasDrawRect(demo, DEMO_CANVAS, UiRect{10, 60, 20, 40}, VAL_DRAW_FRAME_AND_INTERIOR);
+    CanvasDrawLine(demo, DEMO_CANVAS, 0, 5, 179, 5);
+    ASSERT_EQ(CanvasEndBatchDraw(demo, DEMO_CANVAS), 0);
+    CanvasGetPixel(demo, DEMO_CANVAS, 80, 20, &inside);
+    CanvasGetPixel(demo, DEMO_CANVAS, 61, 20, &frame);
+    CanvasGetPixel(demo, DEMO_CANVAS, 100, 5, &outside);
+    EXPECT_EQ(inside, VAL_BLUE);
+    EXPECT_EQ(frame, VAL_RED);
+    EXPECT_EQ(outside, VAL_RED);
+    CanvasGetPixel(demo, DEMO_CANVAS, 30, 20, &inside);   // the first rectangle was cleared
+    EXPECT_EQ(inside, VAL_WHITE);
+
     TempDir dir;
     EXPECT_EQ(DisplayImageFile(demo, DEMO_PICTURE, dir.Sub("none.png")), UIE_FILE);
     int visible = 1;
