@@ -187,12 +187,50 @@ struct Scratch {
     std::vector<uint8_t> mask;
 };
 
+/* Narrow columns (a few samples each, as when zoomed in): one walk over
+** x finds every column's first sample and one over y its extremes, in
+** sample order, the first of equal values kept, as GraphRangeExtremes
+** gives them. At 5 samples a column this took about a twentieth off the
+** redraw of a page zoomed to 1 %, against a search and a table look-up
+** per column. */
+static void WalkColumns(const GraphPlotData &d, const GraphView &v, size_t i0, size_t i1, Scratch &s)
+{
+    const float *x = d.x.data(), *y = d.y.data();
+    size_t i = i0;
+    for (int c = 0; c < v.width; c++) {
+        const double xs = v.PxToX(v.left + c);
+        while (i < i1 && (double)x[i] < xs)
+            i++;
+        s.bound[(size_t)c] = i;
+    }
+    s.bound[(size_t)v.width] = i1;
+    for (int c = 0; c < v.width; c++) {
+        float mn = INFINITY, mx = -INFINITY;
+        size_t pmn = 0, pmx = 0;
+        for (size_t k = s.bound[(size_t)c]; k < s.bound[(size_t)c + 1]; k++) {
+            const float e = y[k];
+            if (!std::isfinite(e)) continue;
+            if (e < mn) { mn = e; pmn = k; }
+            if (e > mx) { mx = e; pmx = k; }
+        }
+        GraphExtremes &o = s.ext[(size_t)c];
+        o.any = mn <= mx;
+        o.first = pmn <= pmx ? mn : mx;
+        o.second = pmn <= pmx ? mx : mn;
+    }
+}
+
 /* The extremes of every pixel column of [i0, i1) into s.ext. Column c
 ** starts at sample s.bound[c], and s.bound[width] = i1. */
 static void ColumnExtremes(const GraphPlotData &d, const GraphView &v, size_t i0, size_t i1, Scratch &s)
 {
     std::vector<size_t> &bound = s.bound;
     bound.resize((size_t)v.width + 1);
+    s.ext.resize((size_t)v.width);
+    if (i1 - i0 <= (size_t)v.width * 16) {
+        WalkColumns(d, v, i0, i1, s);
+        return;
+    }
     size_t from = i0, last = 0;
     const float *x = d.x.data();
     const bool wide = i1 - i0 > (size_t)v.width * GRAPH_BLOCK;
@@ -206,7 +244,6 @@ static void ColumnExtremes(const GraphPlotData &d, const GraphView &v, size_t i0
         bound[(size_t)c] = from;
     }
     bound[(size_t)v.width] = i1;
-    s.ext.resize((size_t)v.width);
     GraphColumnExtremes(d, bound.data(), (size_t)v.width, s.ext.data());
 }
 
