@@ -282,7 +282,8 @@ TEST(GraphRender, DecimatedTraceIsThePlainDecimationPixelForPixel)
     unsigned seed = 7;
     for (size_t i = 0; i < n; i++) {
         seed = seed * 1664525u + 1013904223u;
-        t.y[i] = (float)(100 * std::sin(i * 0.0004) + 15 * std::sin(i * 0.011) + ((seed >> 8) % 600) / 100.0 - 3);
+        /* whole numbers, so a column's extremes repeat and the first one met must be kept */
+        t.y[i] = (float)std::round(100 * std::sin(i * 0.0004) + 15 * std::sin(i * 0.011) + ((seed >> 8) % 600) / 100.0 - 3);
         if (i % 7919 < 25) t.y[i] = NAN;
         if (i % 30011 == 3) t.y[i] = INFINITY;
         if (i % 30011 == 9) t.y[i] = -INFINITY;
