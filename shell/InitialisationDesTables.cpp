@@ -324,8 +324,21 @@ static void ResetPages()
     }
 }
 
+/* The logger's clock shows while pilot A's session has the three UTC
+** channels; it is hidden when nothing is shown or they are missing. */
+static void ShowClockWindow(bool show)
+{
+    if (gTimeWPanel <= 0)
+        return;
+    if (show)
+        DisplayPanel(gTimeWPanel);
+    else
+        HidePanel(gTimeWPanel);
+}
+
 void ShowNothingDisplayed()
 {
+    ShowClockWindow(false);
     ClearScreenTraces();
     ForgetSessionPointers();
     ResetPages();
@@ -440,6 +453,7 @@ int LoadPilotsAndDisplay()
     if (gImagePanel > 0)
         HidePanel(gImagePanel);
     ShowChannelTables();
+    ShowClockWindow(gUtcChannels.present);
     gBuildingPages = 0;
     SetMouseCursor(VAL_DEFAULT_CURSOR);
     return 0;

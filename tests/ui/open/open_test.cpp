@@ -30,6 +30,13 @@ namespace {
 
 void FailTest(const std::string &message) { ADD_FAILURE() << message; }
 
+int PanelVisible(int panel)
+{
+    int visible = -1;
+    GetPanelAttribute(panel, ATTR_VISIBLE, &visible);
+    return visible;
+}
+
 const int kTree = TEST_TREE_TREE;
 const int kTable = TEST_TREE_TABLE;
 
@@ -338,6 +345,8 @@ TEST_F(OpenTest, EachLoadErrorIsReportedAndEmptiesTheScreen)
         int session = Session("T", "S");
         ChooseByMenu(Child(session, "good"), TREE_MENU_OPEN);
         ASSERT_EQ(gScreenState, 1) << c.driver;
+        ASSERT_TRUE(gUtcChannels.present);
+        EXPECT_EQ(PanelVisible(gTimeWPanel), 1);   // the logger's clock
         const int savesBefore = gAutoSaves;
 
         OpenDataManager();
@@ -356,6 +365,7 @@ TEST_F(OpenTest, EachLoadErrorIsReportedAndEmptiesTheScreen)
         EXPECT_EQ(TableRows(gDataPanel), 0);
         EXPECT_EQ(ToolbarNumItems(gLapToolbar), 4);
         EXPECT_EQ(gPilots[0]->currentLap, nullptr);
+        EXPECT_EQ(PanelVisible(gTimeWPanel), 0);
         EXPECT_TRUE(gInterface.onglets[0]->xBase[0].empty());
         EXPECT_EQ(gAutoSaves, savesBefore + 1);   // the good screen, saved before the load
 
