@@ -36,16 +36,6 @@ static const char *const kBadNameText[2] = {"A map name is a plain file name (no
 static const char *const kWriteFailedText[2] = {"The map file could not be written.",
                                                 "Le fichier de carte n'a pas pu être écrit."};
 
-static const char *Msg(int index)
-{
-    return gMessages ? gMessages[index] : gMessageTableEn[index];
-}
-
-static const char *Local(const char *const texts[2])
-{
-    return texts[gLanguage == 1 ? 1 : 0];
-}
-
 /* ---- the editor -------------------------------------------------------------- */
 
 /* The extracted map in the editor's graph, with square axes. */
@@ -86,7 +76,7 @@ void mapfrompilotAdata(int menuBar, int menuItem, void *callbackData, int panel)
     SetCtrlVal(gMapEditorPanel, MAP_EDITOR_NUMERIC, 1);
     SetCtrlVal(gMapEditorPanel, MAP_EDITOR_NUMERICDIAL, 0.0);
     if (ExtractMapFromGps(gPilotFilePath[0], 0, 0.0f, 0) < 0) {
-        MessagePopup(Msg(MSG_INFO), Msg(MSG_NO_GPS));
+        MessagePopup(MessageText(MSG_INFO), MessageText(MSG_NO_GPS));
         return;
     }
     DrawExtractedMap();   /* the lap shown at once, not the previous drawing */
@@ -135,15 +125,15 @@ int SaveNewMap(int panel, int control, int event, void *callbackData, int eventD
     if (PromptPopup(LangText("Save Map", "Enregistrer le tracé"), LangText("New Map Name", "Nom du nouveau tracé"), MAP_NAME_MAX, &name) != 1)
         return 0;   /* cancelled: nothing saved */
     if (!IsValidMapName(name)) {
-        MessagePopup(Msg(MSG_ERROR), Local(kBadNameText));
+        MessagePopup(MessageText(MSG_ERROR), LangText(kBadNameText[0], kBadNameText[1]));
         return 0;
     }
     if (gExtractedMap.count < 0) {
-        MessagePopup(Msg(MSG_INFO), Msg(MSG_NO_GPS));
+        MessagePopup(MessageText(MSG_INFO), MessageText(MSG_NO_GPS));
         return 0;
     }
     if (WriteMapFile(MakePathname(kEditorMapFolder, name + ".map")) != 0) {
-        MessagePopup(Msg(MSG_ERROR), Local(kWriteFailedText));
+        MessagePopup(MessageText(MSG_ERROR), LangText(kWriteFailedText[0], kWriteFailedText[1]));
         return 0;
     }
     LoadTrackSplitSet();
@@ -182,7 +172,7 @@ void mapfromgpsdata(int menuBar, int menuItem, void *callbackData, int panel)
 {
     (void)menuBar, (void)menuItem, (void)callbackData, (void)panel;
     if (ListMapFiles() == 0) {
-        MessagePopup(Msg(MSG_ERROR), Msg(MSG_NO_MAPS));
+        MessagePopup(MessageText(MSG_ERROR), MessageText(MSG_NO_MAPS));
         return;
     }
     InstallPopup(gMapSelectPanel);

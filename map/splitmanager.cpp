@@ -41,16 +41,6 @@ enum { FINISH_ROW_EXTRA = 1, CURSOR_MAIN = 5, MSG_ERROR = 0, MSG_SELECT_MAP_FIRS
 static const char *const kWriteFailedText[2] = {"The split set file could not be written; the previous one was kept.",
                                                 "Le fichier du jeu de splits n'a pas pu être écrit ; l'ancien a été gardé."};
 
-static const char *Msg(int index)
-{
-    return gMessages ? gMessages[index] : gMessageTableEn[index];
-}
-
-static const char *Local(const char *const texts[2])
-{
-    return texts[gLanguage == 1 ? 1 : 0];
-}
-
 /* The set files of the current map: "<map less .map>.*.split" in the map
 ** folder, full paths, in name order. */
 static std::vector<std::string> ListSplitFiles()
@@ -202,7 +192,7 @@ void ShowSplitMan(int menuBar, int menuItem, void *callbackData, int panel)
     if (view && view->loaded == 1)
         OpenSplitManager();
     else
-        MessagePopup(Msg(MSG_ERROR), Msg(MSG_SELECT_MAP_FIRST));
+        MessagePopup(MessageText(MSG_ERROR), MessageText(MSG_SELECT_MAP_FIRST));
 }
 
 /* The page that was current comes back, the floating map shows the set's
@@ -354,7 +344,7 @@ int SaveSplitSet(int panel, int control, int event, void *callbackData, int even
     if (gSplitFilePath.empty())
         gSplitFilePath = NewSplitFilePath();
     if (gSplitFilePath.empty() || WriteSplitFile(gSplitFilePath, *gSplitSet) != 0) {
-        MessagePopup(Msg(MSG_ERROR), Local(kWriteFailedText));
+        MessagePopup(MessageText(MSG_ERROR), LangText(kWriteFailedText[0], kWriteFailedText[1]));
         return 0;
     }
     SetTrackSplitNumber(gTrackName, SplitSetNumberFromPath(gSplitFilePath));

@@ -44,11 +44,6 @@ static DialogShown gDialogShown;
 
 /* ---- helpers ------------------------------------------------------------------- */
 
-static const char *Msg(int index)
-{
-    return gMessages ? gMessages[index] : gMessageTableEn[index];
-}
-
 /* A text as the 8 CP1252 bytes of a descriptor field, NUL-padded. */
 static std::vector<uint8_t> FieldBytes(const char *utf8)
 {
@@ -232,7 +227,7 @@ int ZeroChannelAtCursor()
     if (!pilot || !c || !gCurrentPage || !pilot->currentLap)
         return -1;
     if (c->channelClass != CLASS_ANALOG || c->nbCalPoints >= 2) {
-        MessagePopup(Msg(16), Msg(2));   /* "Not available on this channel" */
+        MessagePopup(MessageText(16), MessageText(2));   /* "Not available on this channel" */
         return -1;
     }
     const int p = std::clamp(c->fileIndex, 0, 1), k = std::clamp(c->rateIndex, 0, NB_RATES - 1);
@@ -382,7 +377,7 @@ int applydatacfg(int panel, int, int event, void *, int, int)
 void TableMenuChannelSetup(int, int, int, void *)
 {
     if (gPilotColumnChosen == 0) {
-        MessagePopup(Msg(0), Msg(3));
+        MessagePopup(MessageText(0), MessageText(3));
         return;
     }
     if (gCurrentChannel)

@@ -123,6 +123,11 @@ const char *EditMessageText(EditMessage which)
     return gMessages == gMessageTableFr ? kEditMessagesFr[which] : kEditMessagesEn[which];
 }
 
+const char *MessageText(int index)
+{
+    return gMessages ? gMessages[index] : gMessageTableEn[index];
+}
+
 const char *LangText(const char *english, const char *french)
 {
     return gMessages == gMessageTableFr ? french : english;

@@ -12,6 +12,9 @@ extern const char *const gMessageTableFr[30];
 ** Set at start-up only, read everywhere (user-interface thread). */
 extern const char *const *gMessages;
 
+/* Text `index` of the chosen table (English while no table is chosen). */
+const char *MessageText(int index);
+
 /* 0 English, 1 French; any other value leaves gMessages as it is. */
 void SelectMessageTable(int language);
 

@@ -61,14 +61,9 @@ enum { COL_LENGTH = 1, COL_LAPS = 2, COL_DATE = 3, COL_COMMENTS = 4 };
 /* Panel that got the tree menu and the column titles (once per panel). */
 static int sDecoratedPanel = 0;
 
-static const char *Msg(int index)
-{
-    return gMessages ? gMessages[index] : gMessageTableEn[index];
-}
-
 static void ErrorMessage(const std::string &text)
 {
-    MessagePopup(Msg(0), text);
+    MessagePopup(MessageText(0), text);
 }
 
 /* ---- small readers of the tree ------------------------------------------ */
@@ -366,10 +361,10 @@ static void DecorateTree()
                          LangText("Comments", "Commentaires")},
                         {330, 110, 50, 130, 280});
     HideBuiltInCtrlMenuItem(gTestTreePanel, TEST_TREE_TREE, 0);
-    NewCtrlMenuItem(gTestTreePanel, TEST_TREE_TREE, Msg(20), TreeMenuOpenFile, nullptr);
-    NewCtrlMenuItem(gTestTreePanel, TEST_TREE_TREE, Msg(21), TreeMenuSelectCompare, nullptr);
-    NewCtrlMenuItem(gTestTreePanel, TEST_TREE_TREE, Msg(22), TreeMenuSelectPilotA, nullptr);
-    NewCtrlMenuItem(gTestTreePanel, TEST_TREE_TREE, Msg(23), TreeMenuSelectPilotB, nullptr);
+    NewCtrlMenuItem(gTestTreePanel, TEST_TREE_TREE, MessageText(20), TreeMenuOpenFile, nullptr);
+    NewCtrlMenuItem(gTestTreePanel, TEST_TREE_TREE, MessageText(21), TreeMenuSelectCompare, nullptr);
+    NewCtrlMenuItem(gTestTreePanel, TEST_TREE_TREE, MessageText(22), TreeMenuSelectPilotA, nullptr);
+    NewCtrlMenuItem(gTestTreePanel, TEST_TREE_TREE, MessageText(23), TreeMenuSelectPilotB, nullptr);
     sDecoratedPanel = gTestTreePanel;
 }
 
@@ -478,19 +473,19 @@ int LoadSelectedSessions()
     const int forced = gForcedLapIndex;
     gForcedLapIndex = -1;   /* a lap asked for applies to this open only */
     if (gSelectedFileCount < 1) {
-        ErrorMessage(Msg(13));
+        ErrorMessage(MessageText(13));
         return -1;
     }
     const int count = gSelectedFileCount > 2 ? 2 : gSelectedFileCount;
     std::string paths[2];
     for (int i = 0; i < count; i++) {
         if (!FileItemPath(gSelectedFileItems[i], &paths[i])) {
-            ErrorMessage(Msg(13));   /* an item of an earlier listing, or not a file */
+            ErrorMessage(MessageText(13));   /* an item of an earlier listing, or not a file */
             return -1;
         }
         if (paths[i].size() >= PATH_SIZE) {
             char text[160];
-            snprintf(text, sizeof text, Msg(14), (int)paths[i].size());
+            snprintf(text, sizeof text, MessageText(14), (int)paths[i].size());
             ErrorMessage(text);
             return -1;
         }
@@ -686,7 +681,7 @@ void TreeMenuSelectPilotB(int panel, int control, int menuItem, void *callbackDa
 {
     (void)panel, (void)control, (void)menuItem, (void)callbackData;
     if (gSelectedFileItems[0] < 1) {
-        ErrorMessage(Msg(19));
+        ErrorMessage(MessageText(19));
         return;
     }
     gSelectedFileItems[1] = gClickedFileItem;

@@ -43,7 +43,6 @@ OpenSequenceHooks gOpenHooks;
 const int kSessionMenuItems[] = {7, 18, 19, 26, 44, 47, 48, 49, 50, 51, 52};
 const int kNbSessionMenuItems = (int)(sizeof kSessionMenuItems / sizeof kSessionMenuItems[0]);
 
-
 enum {
     TABLE_CTRL = 2,               /* the table of each channel-table page */
     BEST_LAP_MIN_COUNT = 150,     /* a best lap lasts more than 15 s at 10 Hz */
@@ -56,11 +55,6 @@ enum {
 ** the session menus. */
 static const char *const kSessionCtrls[] = {"SCREENS_RING", "ZOOMLABEL", "RESTORE_ZOOM", "ZOOM_MOINS",
                                             "ZOOM_PLUS", "CANVAS"};
-
-static const char *Msg(int index)
-{
-    return gMessages ? gMessages[index] : gMessageTableEn[index];
-}
 
 /* ---- channel tables --------------------------------------------------------- */
 
@@ -415,7 +409,7 @@ int LoadPilotsAndDisplay()
         gForcedLapIndex = -1;   /* the lap asked for belonged to the file that failed */
         ShowNothingDisplayed();
         SetMouseCursor(VAL_DEFAULT_CURSOR);
-        MessagePopup(Msg(0), LoadErrorText(r));
+        MessagePopup(MessageText(0), LoadErrorText(r));
         return -1;
     }
 

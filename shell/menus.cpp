@@ -37,11 +37,6 @@ ChannelConfigHooks gChannelConfigHooks;
 
 static int sLanguePanel = 0;   /* the language dialog of the last Options > Language; 0 none */
 
-static const char *Msg(int index)
-{
-    return gMessages ? gMessages[index] : gMessageTableEn[index];
-}
-
 /* ---- open last files ------------------------------------------------------ */
 
 /* The third and fourth folder names of a path's directory part (drive and
@@ -261,10 +256,10 @@ static void ChannelTableMenu(int panel, bool withSetup)
         return;
     HideBuiltIns(panel, DATA_TABLE);
     if (withSetup) {
-        NewCtrlMenuItem(panel, DATA_TABLE, Msg(26), MenuZeroToCursor, nullptr);
-        NewCtrlMenuItem(panel, DATA_TABLE, Msg(25), MenuChannelSetup, nullptr);
+        NewCtrlMenuItem(panel, DATA_TABLE, MessageText(26), MenuZeroToCursor, nullptr);
+        NewCtrlMenuItem(panel, DATA_TABLE, MessageText(25), MenuChannelSetup, nullptr);
     }
-    NewCtrlMenuItem(panel, DATA_TABLE, Msg(27), MenuAddToDataWindow, nullptr);
+    NewCtrlMenuItem(panel, DATA_TABLE, MessageText(27), MenuAddToDataWindow, nullptr);
 }
 
 void InitTableMenus()

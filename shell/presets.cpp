@@ -26,11 +26,6 @@
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
 
-static const char *Msg(int index)
-{
-    return gMessages ? gMessages[index] : gMessageTableEn[index];
-}
-
 std::string PresetPath(int number)
 {
     return gInterfacePath + ".p" + std::to_string(number);
@@ -361,7 +356,7 @@ static bool SaveOrSay(const std::string &path, const std::string &name)
 {
     if (SavePreset(path, name) == 0)
         return true;
-    MessagePopup(Msg(0), LangText("The screen could not be saved in ", "L'écran n'a pas pu être enregistré dans ") + HostPath(path));
+    MessagePopup(MessageText(0), LangText("The screen could not be saved in ", "L'écran n'a pas pu être enregistré dans ") + HostPath(path));
     return false;
 }
 
@@ -385,7 +380,7 @@ int SaveScreenIn(int panel, int control, int event, void *callbackData, int even
     } else if (newOn || !chosen || (renameOn && rename.empty())) {
         /* No name for a new screen, no screen to save over, or a rename
         ** without its name: ask for a name and keep the popup. */
-        MessagePopup(Msg(0), Msg(12));
+        MessagePopup(MessageText(0), MessageText(12));
         return 0;
     } else {
         saved = SaveOrSay(chosenPath, renameOn ? rename : chosenName);

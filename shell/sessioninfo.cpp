@@ -22,11 +22,6 @@
 #include "uir/options.h"
 #include "views/gestiontours.h"
 
-static const char *Msg(int index)
-{
-    return gMessages ? gMessages[index] : gMessageTableEn[index];
-}
-
 /* ---- filling the popup -------------------------------------------------- */
 
 std::string SessionLengthText(int samples200)
@@ -175,7 +170,7 @@ int OkInfo(int panel, int control, int event, void *callbackData, int eventData1
             memcpy(pilot->comment, before.comment, sizeof pilot->comment);
             pilot->wheelCircumference = before.circumference;
         }
-        MessagePopup(Msg(0), Msg(7));
+        MessagePopup(MessageText(0), MessageText(7));
         return 0;
     }
     RemovePopup(0);
