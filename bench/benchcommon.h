@@ -5,6 +5,7 @@
 ** main does), a temporary drive folder removed at exit, and the two
 ** one-hour sessions (pilots "alice" and "bob") the page benchmarks open.
 */
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,10 +14,23 @@
 #include "platform/files.h"
 #include "tools/zuvgen/zuvgen.h"
 
+/* The offscreen screen is 1920x1080, as the desktop the program is made
+** for: the toolkit's default one is smaller than a page of graphs, and a
+** window is kept within its screen, so graphs outside it would never paint. */
 inline void UseOffscreenWithoutDisplay()
 {
-    if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY"))
+    if (getenv("DISPLAY") || getenv("WAYLAND_DISPLAY"))
+        return;
+    const std::string config = std::filesystem::temp_directory_path() / "lunvo-bench-screen.json";
+    if (FILE *f = fopen(config.c_str(), "w")) {
+        fputs("{\"screens\": [{\"name\": \"bench\", \"x\": 0, \"y\": 0, \"width\": 1920, \"height\": 1080,"
+              " \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n",
+              f);
+        fclose(f);
+        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+    } else {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
 }
 
 /* Removes the folder it names, if any, when the program ends. */

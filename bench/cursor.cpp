@@ -32,6 +32,9 @@
 #include "platform/files.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/uiinternal.h"
+#include "platform/ui/uitoolbar.h"
+#include <QWidget>
 #include "platform/ui/uitest.h"
 #include "session/OpenZuvFile.h"
 #include "session/helpers.h"

@@ -51,8 +51,18 @@ void StartProgram()
         Fail("start-up failed");
     gBuildingPages = 0;
     gPage = gInterface.onglets[0].get();
+    /* The page as large as its graphs and shown, so that every graph is on
+    ** screen and a paint really draws it. */
+    SetPanelSize(gPage->panel, 940, 1600);
+    TabSetActivePanel(gMainPanel, gMainTabStrip, gPage->panel);
     for (int i = 0; i < kGraphs; i++)
         SetGraphGeometry(&gPage->graphes[(size_t)i], 50, 5 + i * 115, 105, 1500, 1);
+    ProcessSystemEvents();
+    for (int i = 0; i < kGraphs; i++) {
+        QWidget *w = UiControlWidget(gPage->panel, gPage->graphes[(size_t)i].ctrl);
+        if (!w || w->visibleRegion().boundingRect().size() != QSize(1500, 105))
+            Fail("graph " + std::to_string(i) + " is not wholly on screen");
+    }
 }
 
 void LoadSessions()
