@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 #include "platform/files.h"
 #include "tools/zuvgen/zuvgen.h"
@@ -62,4 +63,33 @@ inline bool WriteTwoHourSessions(std::string paths[2], std::string *error)
             return false;
     }
     return true;
+}
+
+/* A fresh drive folder for a page benchmark named `name`, made the
+** program's drive C and the working folder: its program folder (holding
+** the standard interface file when `standardInterface`), the diagnostic
+** labels file and the two one-hour sessions, whose program paths go to
+** `paths`. False with the reason. */
+inline bool PrepareBenchDrive(const char *name, bool standardInterface, std::string *drive, std::string paths[2],
+                              std::string *error)
+{
+    std::string tmpl = std::string("/tmp/lunvo_") + name + "_XXXXXX";
+    if (!mkdtemp(tmpl.data())) {
+        *error = "no temporary folder";
+        return false;
+    }
+    *drive = tmpl;
+    setenv("LUNVO_DRIVE_C", drive->c_str(), 1);
+    const std::filesystem::path source = std::filesystem::path(__FILE__).parent_path().parent_path();
+    std::error_code ec;
+    std::filesystem::create_directories(*drive + "/program", ec);
+    if (!ec && standardInterface)
+        std::filesystem::copy_file(source / "ui" / "STANDARD.DEF", *drive + "/program/STANDARD.DEF", ec);
+    if (!ec)
+        std::filesystem::copy_file(source / "ui" / "diag.xml", *drive + "/diag.xml", ec);
+    if (ec || chdir(drive->c_str()) != 0) {
+        *error = "cannot prepare " + *drive;
+        return false;
+    }
+    return WriteTwoHourSessions(paths, error);
 }

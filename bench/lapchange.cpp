@@ -96,18 +96,10 @@ void PlaceTraces()
 
 void Prepare()
 {
-    char tmpl[] = "/tmp/lunvo_bench_lapchange_XXXXXX";
-    gDrive = mkdtemp(tmpl);
-    setenv("LUNVO_DRIVE_C", gDrive.c_str(), 1);
-    const std::filesystem::path source = std::filesystem::path(__FILE__).parent_path().parent_path();
-    std::filesystem::create_directories(gDrive + "/program");
-    WriteInterface(gDrive + "/program/BENCH.DEF");
-    std::filesystem::copy_file(source / "ui" / "diag.xml", gDrive + "/diag.xml");
-    if (chdir(gDrive.c_str()) != 0)
-        Fail("no working folder");
     std::string paths[2], error;
-    if (!WriteTwoHourSessions(paths, &error))
+    if (!PrepareBenchDrive("bench_lapchange", false, &gDrive, paths, &error))
         Fail(error);
+    WriteInterface(gDrive + "/program/BENCH.DEF");
     for (int i = 0; i < 2; i++)
         snprintf(gPilotFilePath[i], PATH_SIZE, "%s", paths[i].c_str());
     UiScriptPopups(Fail);

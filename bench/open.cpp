@@ -73,17 +73,8 @@ void FirstTabPreset()
 
 void Prepare()
 {
-    char tmpl[] = "/tmp/lunvo_bench_open_XXXXXX";
-    gDrive = mkdtemp(tmpl);
-    setenv("LUNVO_DRIVE_C", gDrive.c_str(), 1);
-    const std::filesystem::path source = std::filesystem::path(__FILE__).parent_path().parent_path();
-    std::filesystem::create_directories(gDrive + "/program");
-    std::filesystem::copy_file(source / "ui" / "STANDARD.DEF", gDrive + "/program/STANDARD.DEF");
-    std::filesystem::copy_file(source / "ui" / "diag.xml", gDrive + "/diag.xml");
-    if (chdir(gDrive.c_str()) != 0)
-        Fail("no working folder");
     std::string error;
-    if (!WriteTwoHourSessions(gPaths, &error))
+    if (!PrepareBenchDrive("bench_open", true, &gDrive, gPaths, &error))
         Fail(error);
     UiScriptPopups(Fail);
     AnswerFirstStartPopups();
