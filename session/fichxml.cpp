@@ -139,7 +139,7 @@ static bool LoadChannelDisplayDoc(XmlDocument *doc)
 }
 
 /* The document LitNbDecim read last, and the version of the file it came
-** from. The file is looked at (one stat) at every call, so a write by any
+** from. The file's time and size are looked at every call, so a write by any
 ** program is seen at the next call. */
 static struct {
     bool loaded = false;
