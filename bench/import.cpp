@@ -55,8 +55,8 @@ static void BM_ImportTextFile(benchmark::State &state)
     request.pilot = "P";
     for (auto _ : state) {
         std::string path;
-        int line = 0;
-        if (ImportTextFile(gSource, request, &path, &line) != IMPORT_OK)
+        ImportFault fault;
+        if (ImportTextFile(gSource, request, &path, &fault) != IMPORT_OK)
             state.SkipWithError("import failed");
         benchmark::DoNotOptimize(path);
     }

@@ -104,6 +104,9 @@ void SplitHeaderText(const char *text, PilotSession *pilot)
     CopyFieldUtf8(t, 32, pilot->name, sizeof pilot->name);
     CopyFieldUtf8(t + 32, 10, pilot->date, sizeof pilot->date);
     CopyFieldUtf8(t + 43, 5, pilot->time, sizeof pilot->time);
+    /* The name field is blank- or NUL-padded: the padding is no part of it. */
+    for (size_t n = strlen(pilot->name); n > 0 && pilot->name[n - 1] == ' ';)
+        pilot->name[--n] = '\0';
 }
 
 /* ---- releasing ------------------------------------------------------- */

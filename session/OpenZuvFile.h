@@ -327,7 +327,8 @@ void RemoveAbsentChannels(std::vector<ChannelRecord *> *list, int32_t *count);
 void RemoveAbsentChannelsAllLists(PilotSession *pilot);
 int CheckChannelLists(PilotSession *pilot);
 
-/* Texts: 48 header bytes into name, date and time; trailing blanks off. */
+/* Texts: 48 header bytes into name, date and time; the name without its
+** padding blanks. */
 void SplitHeaderText(const char *text, PilotSession *pilot);
 void TrimTrailingBlanks(char *text);
 

@@ -1,11 +1,13 @@
 /*
-** The import dialog (see importation.h). Sets gTrackName and gSessionName
-** (owned by the data manager) while the dialog is used; owns no state of
-** its own. The file work is textimport's; this module talks to the user.
+** The import dialog (see importation.h). Owns the dialog's choice of track
+** and session; gTrackName and gSessionName name the open sessions and are
+** never touched here, since an import opens nothing. The file work is
+** textimport's; this module talks to the user.
 */
 #include "session/importation.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <ctime>
 #include <vector>
 
@@ -21,6 +23,9 @@
 
 static const char kTracksFolder[] = "C:\\ZUV DATA\\TRACKS\\";
 enum { NEW_FOLDER_NAME_MAX = 50 };
+
+/* The track and session chosen in the dialog ("" none). */
+static std::string sImportTrack, sImportSession;
 
 static const char *Message(int index)
 {
@@ -44,11 +49,19 @@ static const char *const kImportTexts[][2] = {
      "Les noms de circuit, de session et de pilote ne peuvent contenir \"\\\", \"/\" ni être \"..\"."},
     {"The file %s cannot be written.", "Le fichier %s ne peut pas être écrit."},
     {"The folder %s cannot be created.", "Le dossier %s ne peut pas être créé."},
+    {"The columns %s and %s would both be stored as the channel %s (a channel name keeps 8 characters): rename one of them.",
+     "Les colonnes %s et %s seraient toutes deux enregistrées comme le canal %s (un nom de canal garde 8 caractères) : renommez l'une d'elles."},
+    {"The column %s cannot be imported: its values span more than a session file can hold.",
+     "La colonne %s ne peut pas être importée : ses valeurs s'étendent au-delà de ce qu'un fichier de session peut contenir."},
+    {"A single value would spoil these columns: it sets so coarse a step that the column's other values would read back almost all alike.\n\n%s\nImport anyway?",
+     "Une seule valeur gâcherait ces colonnes : elle impose un pas si grossier que les autres valeurs de la colonne seraient relues presque toutes identiques.\n\n%s\nImporter quand même ?"},
+    {"%s: the value %s on line %d\n", "%s : la valeur %s à la ligne %d\n"},
 };
 enum { TEXT_READ, TEXT_NO_CHANNEL, TEXT_CHANNELS, TEXT_EMPTY_NAME, TEXT_LINE, TEXT_FEW_LINES,
-       TEXT_TOO_LARGE, TEXT_NAME, TEXT_WRITE, TEXT_FOLDER };
+       TEXT_TOO_LARGE, TEXT_NAME, TEXT_WRITE, TEXT_FOLDER, TEXT_SAME_NAME, TEXT_RANGE,
+       TEXT_OUTLIERS, TEXT_OUTLIER };
 
-static std::string ImportText(int which)
+static std::string ImportMessage(int which)
 {
     return kImportTexts[which][gLanguage == 1 ? 1 : 0];
 }
@@ -72,24 +85,48 @@ static std::string WithLine(const std::string &text, int line)
     return out;
 }
 
-std::string ImportErrorText(int status, int line, const std::string &path)
+/* A text with its "%s" markers replaced by the given texts, in order. */
+static std::string WithTexts(const std::string &text, std::initializer_list<std::string> values)
 {
-    switch (status) {
-    case IMPORT_ERR_READ: return WithPath(ImportText(TEXT_READ), path);
-    case IMPORT_ERR_NO_CHANNEL: return WithLine(ImportText(TEXT_NO_CHANNEL), line > 0 ? line : 1);
-    case IMPORT_ERR_CHANNELS: return WithLine(ImportText(TEXT_CHANNELS), line);
-    case IMPORT_ERR_EMPTY_NAME: return WithLine(ImportText(TEXT_EMPTY_NAME), line);
-    case IMPORT_ERR_LINE: return WithLine(ImportText(TEXT_LINE), line);
-    case IMPORT_ERR_FEW_LINES: return ImportText(TEXT_FEW_LINES);
-    case IMPORT_ERR_TOO_LARGE: return ImportText(TEXT_TOO_LARGE);
-    case IMPORT_ERR_NAME: return ImportText(TEXT_NAME);
-    default: return WithPath(ImportText(TEXT_WRITE), path);
+    std::string out = text;
+    size_t from = 0;
+    for (const std::string &value : values) {
+        size_t at = out.find("%s", from);
+        if (at == std::string::npos)
+            break;
+        out.replace(at, 2, value);
+        from = at + value.size();
     }
+    return out;
 }
 
-static void SetName(char *buffer, const std::string &name)
+std::string ImportOutlierText(const ImportText &text, const std::vector<ImportOutlier> &outliers)
 {
-    std::snprintf(buffer, PATH_SIZE, "%s", name.c_str());
+    std::string list;
+    for (const ImportOutlier &o : outliers)
+        list += WithLine(WithTexts(ImportMessage(TEXT_OUTLIER), {text.columns[(size_t)o.column], CFormat("%g", o.value)}), o.line);
+    return WithTexts(ImportMessage(TEXT_OUTLIERS), {list});
+}
+
+std::string ImportErrorText(int status, const ImportFault &fault, const std::string &path)
+{
+    const int line = fault.line;
+    switch (status) {
+    case IMPORT_ERR_SAME_NAME: {
+        std::string stored = Cp1252ToUtf8(Utf8ToCp1252(fault.other).substr(0, IMPORT_NAME_SIZE));
+        return WithTexts(ImportMessage(TEXT_SAME_NAME), {fault.column, fault.other, stored});
+    }
+    case IMPORT_ERR_RANGE: return WithTexts(ImportMessage(TEXT_RANGE), {fault.column});
+    case IMPORT_ERR_READ: return WithPath(ImportMessage(TEXT_READ), path);
+    case IMPORT_ERR_NO_CHANNEL: return WithLine(ImportMessage(TEXT_NO_CHANNEL), line > 0 ? line : 1);
+    case IMPORT_ERR_CHANNELS: return WithLine(ImportMessage(TEXT_CHANNELS), line);
+    case IMPORT_ERR_EMPTY_NAME: return WithLine(ImportMessage(TEXT_EMPTY_NAME), line);
+    case IMPORT_ERR_LINE: return WithLine(ImportMessage(TEXT_LINE), line);
+    case IMPORT_ERR_FEW_LINES: return ImportMessage(TEXT_FEW_LINES);
+    case IMPORT_ERR_TOO_LARGE: return ImportMessage(TEXT_TOO_LARGE);
+    case IMPORT_ERR_NAME: return ImportMessage(TEXT_NAME);
+    default: return WithPath(ImportMessage(TEXT_WRITE), path);
+    }
 }
 
 int FillImportTrackList()
@@ -97,48 +134,51 @@ int FillImportTrackList()
     ClearListCtrl(gImpPanel, IMPPANEL_LISTTRACKS);
     for (const std::string &track : ListDir(kTracksFolder, "*", LIST_DIRS))
         InsertListItem(gImpPanel, IMPPANEL_LISTTRACKS, -1, track, track);
-    SetName(gTrackName, "");
-    SetName(gSessionName, "");
+    /* Nothing is chosen until the user picks a track: the list shows no
+    ** current item. */
+    SetCtrlIndex(gImpPanel, IMPPANEL_LISTTRACKS, -1);
+    sImportTrack.clear();
+    sImportSession.clear();
     SetCtrlVal(gImpPanel, IMPPANEL_TRACK, "");
     SetCtrlVal(gImpPanel, IMPPANEL_SESSION, "");
     ClearListCtrl(gImpPanel, IMPPANEL_LISTSESSIONS);
-    /* A list always shows a current item, and clicking it again changes
-    ** nothing: the item shown current is the one chosen. */
-    int count = 0;
-    GetNumListItems(gImpPanel, IMPPANEL_LISTTRACKS, &count);
-    if (count > 0)
-        FillImportSessionList();
     return 0;
+}
+
+/* The list's current item ("" when it shows none). */
+static std::string CurrentItem(int control)
+{
+    int index = -1;
+    std::string value;
+    if (GetCtrlIndex(gImpPanel, control, &index) == 0 && index >= 0)
+        GetCtrlVal(gImpPanel, control, &value);
+    return value;
 }
 
 /* The session list's current item as the chosen session. */
 static void ChooseCurrentSession()
 {
-    std::string session;
-    GetCtrlVal(gImpPanel, IMPPANEL_LISTSESSIONS, &session);
-    SetName(gSessionName, session);
-    SetCtrlVal(gImpPanel, IMPPANEL_SESSION, session);
+    sImportSession = CurrentItem(IMPPANEL_LISTSESSIONS);
+    SetCtrlVal(gImpPanel, IMPPANEL_SESSION, sImportSession);
 }
 
 int FillImportSessionList()
 {
-    std::string track;
-    GetCtrlVal(gImpPanel, IMPPANEL_LISTTRACKS, &track);
-    SetName(gTrackName, track);
-    SetName(gSessionName, "");
-    SetCtrlVal(gImpPanel, IMPPANEL_TRACK, track);
+    sImportTrack = CurrentItem(IMPPANEL_LISTTRACKS);
+    sImportSession.clear();
+    SetCtrlVal(gImpPanel, IMPPANEL_TRACK, sImportTrack);
     SetCtrlVal(gImpPanel, IMPPANEL_SESSION, "");
     ClearListCtrl(gImpPanel, IMPPANEL_LISTSESSIONS);
-    if (track.empty())
+    if (sImportTrack.empty())
         return 0;
-    for (const std::string &session : ListDir(kTracksFolder + track, "*", LIST_DIRS))
+    for (const std::string &session : ListDir(kTracksFolder + sImportTrack, "*", LIST_DIRS))
         InsertListItem(gImpPanel, IMPPANEL_LISTSESSIONS, -1, session, session);
-    int count = 0;
-    GetNumListItems(gImpPanel, IMPPANEL_LISTSESSIONS, &count);
-    if (count > 0)
-        ChooseCurrentSession();
+    SetCtrlIndex(gImpPanel, IMPPANEL_LISTSESSIONS, -1);
     return 0;
 }
+
+const std::string &ImportChosenTrack() { return sImportTrack; }
+const std::string &ImportChosenSession() { return sImportSession; }
 
 void LanceImport(int menuBar, int menuItem, void *callbackData, int panel)
 {
@@ -162,18 +202,18 @@ int BrowseImport(int panel, int control, int event, void *callbackData, int even
     SetCtrlAttribute(panel, IMPPANEL_IMPORTBUTTON, ATTR_DIMMED, 1);
     std::vector<uint8_t> text;
     if (ConvertImportText(source) != 0 || !ReadWholeBinary(kImportTempPath, &text)) {
-        MessagePopup(Message(0), WithPath(ImportText(TEXT_READ), source));
+        MessagePopup(Message(0), WithPath(ImportMessage(TEXT_READ), source));
         return 0;
     }
     std::vector<std::string> names;
-    int line = 0;
-    int status = ReadImportNames(std::string_view((const char *)text.data(), text.size()), &names, &line);
+    ImportFault fault;
+    int status = ReadImportNames(std::string_view((const char *)text.data(), text.size()), &names, &fault);
     if (status != IMPORT_OK) {
-        MessagePopup(Message(0), ImportErrorText(status, line, source));
+        MessagePopup(Message(0), ImportErrorText(status, fault, source));
         return 0;
     }
     for (size_t k = 0; k < names.size(); k++)
-        InsertListItem(panel, IMPPANEL_LISTBOX, -1, Cp1252ToUtf8(names[k]), (int)k + 1);
+        InsertListItem(panel, IMPPANEL_LISTBOX, -1, names[k], (int)k + 1);
     SetCtrlAttribute(panel, IMPPANEL_IMPORTBUTTON, ATTR_DIMMED, 0);
     return 0;
 }
@@ -207,12 +247,12 @@ static bool PromptNewFolder(const char *title, const char *prompt, const std::st
     if (answer.empty())
         return false;
     if (!IsPlainFileName(answer)) {
-        MessagePopup(Message(0), ImportText(TEXT_NAME));
+        MessagePopup(Message(0), ImportMessage(TEXT_NAME));
         return false;
     }
     std::string folder = parent + answer;
     if (!MakeDirs(folder)) {
-        MessagePopup(Message(0), WithPath(ImportText(TEXT_FOLDER), folder));
+        MessagePopup(Message(0), WithPath(ImportMessage(TEXT_FOLDER), folder));
         return false;
     }
     *name = answer;
@@ -247,13 +287,13 @@ int NewSessionImport(int panel, int control, int event, void *callbackData, int 
     if (event != EVENT_COMMIT)
         return 0;
     /* A session folder belongs to a track. */
-    if (gTrackName[0] == 0) {
+    if (sImportTrack.empty()) {
         MessagePopup(Message(0), Message(1));
         return 0;
     }
     std::string session;
     if (!PromptNewFolder(LangText("New session", "Nouvelle session"), LangText("Enter the name of the new session", "Nom de la nouvelle session"),
-                         kTracksFolder + std::string(gTrackName) + "\\", &session))
+                         kTracksFolder + sImportTrack + "\\", &session))
         return 0;
     FillImportSessionList();
     SelectListValue(panel, IMPPANEL_LISTSESSIONS, session);
@@ -261,38 +301,58 @@ int NewSessionImport(int panel, int control, int event, void *callbackData, int 
     return 0;
 }
 
+/* The progress popup over the dialog while the file is read or written. */
+static void ShowProgress(bool shown)
+{
+    if (gImpProgPanel <= 0)
+        return;
+    if (!shown) {
+        RemovePopup(0);
+        return;
+    }
+    InstallPopup(gImpProgPanel);
+    ProcessDrawEvents();
+}
+
 int Import(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
     (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
     if (event != EVENT_COMMIT)
         return 0;
-    if (gTrackName[0] == 0 || gSessionName[0] == 0) {
+    if (sImportTrack.empty() || sImportSession.empty()) {
         MessagePopup(Message(0), Message(1));
         return 0;
     }
     ImportRequest request;
-    request.track = gTrackName;
-    request.session = gSessionName;
+    request.track = sImportTrack;
+    request.session = sImportSession;
     GetCtrlVal(panel, IMPPANEL_PILOTNAME, &request.pilot);
     GetCtrlVal(panel, IMPPANEL_COMMENTS, &request.comment);
     GetCtrlVal(panel, IMPPANEL_INVERSE, &request.reverse);
     request.pilot = TrimBlanks(request.pilot);
     std::time_t now = std::time(nullptr);
     localtime_r(&now, &request.when);
-    if (gImpProgPanel > 0) {
-        InstallPopup(gImpProgPanel);
-        ProcessDrawEvents();
-    }
+    ImportText text;
+    ImportFault fault;
     std::string path;
-    int line = 0;
-    int status = ImportTextFile(kImportTempPath, request, &path, &line);
-    if (gImpProgPanel > 0)
-        RemovePopup(0);
+    ShowProgress(true);
+    int status = ReadImportFile(kImportTempPath, request, &text, &fault);
+    ShowProgress(false);
+    if (status == IMPORT_OK) {
+        std::vector<ImportOutlier> outliers = FindImportOutliers(text);
+        if (!outliers.empty() &&
+            ConfirmPopup(LangText("Import", "Importation"), ImportOutlierText(text, outliers)) != 1)
+            return 0;   /* nothing written */
+        ShowProgress(true);
+        status = WriteImportFile(&text, request, &path);
+        ShowProgress(false);
+    }
+    /* Both messages show where the file really is (or would be). */
     if (status == IMPORT_OK)
-        MessagePopup(Message(16), WithPath(Message(18), HostPath(path)));   /* where it really is */
+        MessagePopup(Message(16), WithPath(Message(18), HostPath(path)));
     else
-        MessagePopup(Message(0), ImportErrorText(status, line, status == IMPORT_ERR_READ ? kImportTempPath
-            : ImportFilePath(request.track, request.session, request.pilot, request.when)));
+        MessagePopup(Message(0), ImportErrorText(status, fault, HostPath(status == IMPORT_ERR_READ ? kImportTempPath
+            : ImportFilePath(request.track, request.session, request.pilot, request.when))));
     return 0;
 }
 

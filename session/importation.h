@@ -5,24 +5,34 @@
 ** new ones), a pilot name and a comment, and imports the source into a new
 ** session data file (textimport.h), which the data manager then lists.
 **
-** The chosen track and session are gTrackName and gSessionName, shared
-** with the data manager. The dialog's panel is gImpPanel, its progress
-** popup gImpProgPanel, both loaded once at start-up. User-interface thread
-** only.
+** The dialog keeps its own choice of track and session: opening it
+** empties the choice, and gTrackName and gSessionName keep naming the open
+** sessions (an import opens nothing). The dialog's panel is gImpPanel, its
+** progress popup gImpProgPanel, both loaded once at start-up.
+** User-interface thread only.
 */
 #include <string>
+#include <vector>
 
-/* Lists the track folders of the data root. The list's current item is
-** the chosen track, and its current session the chosen session (nothing
-** chosen when a list is empty). Returns 0. */
+struct ImportFault;
+struct ImportOutlier;
+struct ImportText;
+
+/* Lists the track folders of the data root with none chosen (no current
+** item), and empties the session list and the choice. Returns 0. */
 int FillImportTrackList();
-/* Takes the list's current track as the chosen one and lists its session
-** folders, the current one chosen. Returns 0. */
+/* Takes the track list's current item as the chosen track and lists its
+** session folders, none chosen. Returns 0. */
 int FillImportSessionList();
+/* The dialog's chosen track and session ("" none). */
+const std::string &ImportChosenTrack();
+const std::string &ImportChosenSession();
 
-/* The user text for an import refusal: line is the line at fault (or 0),
-** path the file that could not be read or written. */
-std::string ImportErrorText(int status, int line, const std::string &path);
+/* The user text for an import refusal: fault the line and columns at
+** fault, path the file that could not be read or written. */
+std::string ImportErrorText(int status, const ImportFault &fault, const std::string &path);
+/* The question asked before an import that one value would spoil. */
+std::string ImportOutlierText(const ImportText &text, const std::vector<ImportOutlier> &outliers);
 
 /* File > Import. */
 void LanceImport(int menuBar, int menuItem, void *callbackData, int panel);

@@ -59,8 +59,18 @@ static size_t SkipLineEnd(std::string_view text, size_t p)
     return p + 1;
 }
 
-/* The names of line 1 (from p), one per ";". */
-static int ReadNames(std::string_view text, size_t p, std::vector<std::string> *names)
+/* Position of the first line: after a UTF-8 byte-order mark, which tells
+** that the text is UTF-8. */
+static size_t TextStart(std::string_view text, bool *utf8)
+{
+    *utf8 = text.substr(0, 3) == "\xEF\xBB\xBF";
+    return *utf8 ? 3 : 0;
+}
+
+/* The names of line 1 (from p), one per ";": *stored as a descriptor keeps
+** them (CP1252, 8 bytes), *shown as written (UTF-8). */
+static int ReadNames(std::string_view text, size_t p, bool utf8, std::vector<std::string> *stored,
+                     std::vector<std::string> *shown, ImportFault *fault)
 {
     std::string name;
     for (; p < text.size() && !IsLineEnd(text[p]); p++) {
@@ -71,17 +81,29 @@ static int ReadNames(std::string_view text, size_t p, std::vector<std::string> *
             name += c == ',' ? '.' : c;
             continue;
         }
+        std::string bytes = utf8 ? Utf8ToCp1252(name) : name;
         /* A name the descriptor table cannot hold: the loader stops at an
         ** identifier that starts with 0x00 or 0xFF. */
-        if (name.empty() || (unsigned char)name[0] == 0xFF ||
-            std::any_of(name.begin(), name.end(), [](char c) { return (unsigned char)c < 0x20; }))
+        if (bytes.empty() || (unsigned char)bytes[0] == 0xFF ||
+            std::any_of(bytes.begin(), bytes.end(), [](char c) { return (unsigned char)c < 0x20; }))
             return IMPORT_ERR_EMPTY_NAME;
-        if ((int)names->size() == IMPORT_MAX_CHANNELS)
+        if ((int)stored->size() == IMPORT_MAX_CHANNELS)
             return IMPORT_ERR_CHANNELS;
-        names->push_back(name.substr(0, IMPORT_NAME_SIZE));
+        bytes.resize(std::min<size_t>(bytes.size(), IMPORT_NAME_SIZE));
+        std::string written = utf8 ? name : Cp1252ToUtf8(name);
+        /* Channels are found by their identifier: two alike could not be
+        ** told apart. */
+        auto same = std::find(stored->begin(), stored->end(), bytes);
+        if (same != stored->end()) {
+            fault->column = (*shown)[(size_t)(same - stored->begin())];
+            fault->other = written;
+            return IMPORT_ERR_SAME_NAME;
+        }
+        stored->push_back(bytes);
+        shown->push_back(written);
         name.clear();
     }
-    return names->empty() ? IMPORT_ERR_NO_CHANNEL : IMPORT_OK;
+    return stored->empty() ? IMPORT_ERR_NO_CHANNEL : IMPORT_OK;
 }
 
 /* One value (from *p to its ";" or the line end), its blanks left out and
@@ -204,6 +226,26 @@ static void InitImportChannel(ChannelRecord *c, int column, const std::string &n
     c->samples.reserve(reserve);
 }
 
+/* The column whose decoded values would not all be finite floats: its
+** range overflows, or its gain times its largest raw value does (as the
+** loader computes it). -1 when every column is usable. */
+static int FindUnboundedColumn(const std::vector<ChannelRecord> &channels)
+{
+    for (size_t k = 0; k < channels.size(); k++) {
+        const std::vector<float> &v = channels[k].samples;
+        if (v.empty())
+            continue;
+        auto range = std::minmax_element(v.begin(), v.end());
+        const float span = *range.second - *range.first;
+        const float gain = ImportGain(span);
+        const float raw = std::round(span / gain);
+        if (!std::isfinite(span) || !std::isfinite(gain) ||
+            !std::isfinite((float)((double)gain * raw + (double)*range.first)))
+            return (int)k;
+    }
+    return -1;
+}
+
 int ReadImportText(std::string_view text, ImportText *out)
 {
     ImportText result;
@@ -213,7 +255,8 @@ int ReadImportText(std::string_view text, ImportText *out)
         reserve++;
     int line = 0;
     int lineKind = 0;   /* 0 names to come, 1 the ignored line, 2 data lines */
-    for (size_t p = 0; p < text.size(); p = SkipLineEnd(text, p)) {
+    bool utf8 = false;
+    for (size_t p = TextStart(text, &utf8); p < text.size(); p = SkipLineEnd(text, p)) {
         line++;
         while (p < text.size() && IsIgnored(text[p]))
             p++;
@@ -221,32 +264,40 @@ int ReadImportText(std::string_view text, ImportText *out)
             continue;   /* an empty line */
         if (lineKind == 0) {
             std::vector<std::string> names;
-            int status = ReadNames(text, p, &names);
+            int status = ReadNames(text, p, utf8, &names, &result.columns, &out->fault);
             if (status != IMPORT_OK) {
-                out->errorLine = line;
+                out->fault.line = line;
                 return status;
             }
             result.channels.resize(names.size());
             for (size_t k = 0; k < names.size(); k++)
                 InitImportChannel(&result.channels[k], (int)k + 1, names[k], reserve);
+            result.lines.reserve(reserve);
             lineKind = 1;
         } else if (lineKind == 1) {
             lineKind = 2;
         } else {
             if (!ReadDataLine(text, &p, &result.channels)) {
-                out->errorLine = line;
+                out->fault.line = line;
                 return IMPORT_ERR_LINE;
             }
+            result.lines.push_back(line);
             result.nbLines++;
         }
     }
     if (result.channels.empty()) {
-        out->errorLine = 0;
+        out->fault.line = 0;
         return IMPORT_ERR_NO_CHANNEL;
     }
     if (result.nbLines < IMPORT_MIN_LINES) {
-        out->errorLine = 0;
+        out->fault.line = 0;
         return IMPORT_ERR_FEW_LINES;
+    }
+    const int unbounded = FindUnboundedColumn(result.channels);
+    if (unbounded >= 0) {
+        out->fault.line = 0;
+        out->fault.column = result.columns[(size_t)unbounded];
+        return IMPORT_ERR_RANGE;
     }
     for (ChannelRecord &c : result.channels)
         c.nbSamples = (int32_t)c.samples.size();
@@ -254,23 +305,24 @@ int ReadImportText(std::string_view text, ImportText *out)
     return IMPORT_OK;
 }
 
-int ReadImportNames(std::string_view text, std::vector<std::string> *names, int *errorLine)
+int ReadImportNames(std::string_view text, std::vector<std::string> *names, ImportFault *fault)
 {
     int line = 0;
-    for (size_t p = 0; p < text.size(); p = SkipLineEnd(text, p)) {
+    bool utf8 = false;
+    for (size_t p = TextStart(text, &utf8); p < text.size(); p = SkipLineEnd(text, p)) {
         line++;
         while (p < text.size() && IsIgnored(text[p]))
             p++;
         if (p >= text.size() || IsLineEnd(text[p]))
             continue;
-        std::vector<std::string> found;
-        int status = ReadNames(text, p, &found);
-        *errorLine = status == IMPORT_OK ? 0 : line;
+        std::vector<std::string> stored, shown;
+        int status = ReadNames(text, p, utf8, &stored, &shown, fault);
+        fault->line = status == IMPORT_OK ? 0 : line;
         if (status == IMPORT_OK)
-            names->swap(found);
+            names->swap(shown);
         return status;
     }
-    *errorLine = 0;
+    fault->line = 0;
     return IMPORT_ERR_NO_CHANNEL;
 }
 
@@ -292,10 +344,49 @@ int ConvertImportText(const std::string &sourcePath)
 
 float ImportGain(float range)
 {
+    if (!std::isfinite(range))
+        return INFINITY;
     float gain = range < 65.0f ? 0.001f : range < 650.0f ? 0.01f : range < 6500.0f ? 0.1f : 1.0f;
-    for (int k = 0; k < 38 && !(range / gain <= 65535.0f); k++)
+    while (std::isfinite(gain) && !(range / gain <= (float)IMPORT_RAW_MAX))
         gain *= 10.0f;
     return gain;
+}
+
+std::vector<ImportOutlier> FindImportOutliers(const ImportText &text)
+{
+    std::vector<ImportOutlier> found;
+    for (size_t k = 0; k < text.channels.size(); k++) {
+        const std::vector<float> &v = text.channels[k].samples;
+        if (v.size() < 3)
+            continue;
+        /* The two largest and the two smallest samples, and where the
+        ** extreme ones are. */
+        size_t iMax = 0, iMin = 0;
+        float max2 = -INFINITY, min2 = INFINITY;
+        for (size_t i = 1; i < v.size(); i++) {
+            if (v[i] > v[iMax]) {
+                max2 = v[iMax];
+                iMax = i;
+            } else if (v[i] > max2) {
+                max2 = v[i];
+            }
+            if (v[i] < v[iMin]) {
+                min2 = v[iMin];
+                iMin = i;
+            } else if (v[i] < min2) {
+                min2 = v[i];
+            }
+        }
+        const float gain = ImportGain(v[iMax] - v[iMin]);
+        const float withoutMax = max2 - v[iMin], withoutMin = v[iMax] - min2;
+        const bool maxIsFar = withoutMax <= withoutMin;
+        const float rest = maxIsFar ? withoutMax : withoutMin;
+        if (rest > 0 && rest / gain < (float)IMPORT_OUTLIER_STEPS && ImportGain(rest) < gain) {
+            const size_t at = maxIsFar ? iMax : iMin;
+            found.push_back({(int)k, at < text.lines.size() ? text.lines[at] : 0, v[at]});
+        }
+    }
+    return found;
 }
 
 bool IsPlainFileName(const std::string &name)
@@ -403,45 +494,62 @@ void WriteImportChannel(int j, const ChannelRecord &channel, std::vector<uint8_t
     uint8_t *raw = file->data() + sampleOffset;
     for (size_t i = 0; i < count; i++) {
         float r = (channel.samples[i] - offset) / gain;
-        r = r >= 0.0f ? std::min(r, 65535.0f) : 0.0f;   /* NaN too */
+        r = r >= 0.0f ? std::min(r, (float)IMPORT_RAW_MAX) : 0.0f;   /* NaN too */
         PutU16(raw + 2 * i, (uint16_t)(r + 0.5f));       /* exact below 2^16: rounds half up */
     }
 }
 
-int ImportTextFile(const std::string &textPath, const ImportRequest &request, std::string *path,
-                   int *errorLine)
+int ReadImportFile(const std::string &textPath, const ImportRequest &request, ImportText *text,
+                   ImportFault *fault)
 {
-    *errorLine = 0;
+    *fault = ImportFault();
     if (!IsPlainFileName(request.track) || !IsPlainFileName(request.session) ||
         request.pilot.find_first_of("/\\") != std::string::npos)
         return IMPORT_ERR_NAME;
     std::vector<uint8_t> bytes;
     if (!ReadWholeBinary(textPath, &bytes))
         return IMPORT_ERR_READ;
-    ImportText text;
-    int status = ReadImportText(std::string_view((const char *)bytes.data(), bytes.size()), &text);
+    ImportText read;
+    int status = ReadImportText(std::string_view((const char *)bytes.data(), bytes.size()), &read);
     if (status != IMPORT_OK) {
-        *errorLine = text.errorLine;
+        *fault = read.fault;
         return status;
     }
     bytes = std::vector<uint8_t>();
     /* A version-1 file addresses its sample blocks and lap starts with 24 bits. */
     size_t size = IMPORT_SAMPLES_START;
-    for (const ChannelRecord &c : text.channels)
+    for (const ChannelRecord &c : read.channels)
         size += ImportBlockSize(c.samples.size());
-    if (size > IMPORT_MAX_FILE || HeaderRateTotal(BASE_RATE_INDEX, (uint32_t)text.nbLines) > IMPORT_MAX_START)
+    if (size > IMPORT_MAX_FILE || HeaderRateTotal(BASE_RATE_INDEX, (uint32_t)read.nbLines) > IMPORT_MAX_START)
         return IMPORT_ERR_TOO_LARGE;
+    *text = std::move(read);
+    return IMPORT_OK;
+}
+
+int WriteImportFile(ImportText *text, const ImportRequest &request, std::string *path)
+{
+    size_t size = IMPORT_SAMPLES_START;
+    for (const ChannelRecord &c : text->channels)
+        size += ImportBlockSize(c.samples.size());
     if (request.reverse)
-        for (ChannelRecord &c : text.channels)
+        for (ChannelRecord &c : text->channels)
             std::reverse(c.samples.begin(), c.samples.end());
     std::vector<uint8_t> file;
-    CreateImportDataFile(text.nbLines, request.pilot, request.comment, request.when, &file);
+    CreateImportDataFile(text->nbLines, request.pilot, request.comment, request.when, &file);
     file.reserve(size);
-    for (size_t j = 0; j < text.channels.size(); j++)
-        WriteImportChannel((int)j, text.channels[j], &file);
+    for (size_t j = 0; j < text->channels.size(); j++)
+        WriteImportChannel((int)j, text->channels[j], &file);
     std::string target = ImportFilePath(request.track, request.session, request.pilot, request.when);
     if (!ReplaceFileContents(target, file.data(), file.size()))
         return IMPORT_ERR_WRITE;
     *path = target;
     return IMPORT_OK;
+}
+
+int ImportTextFile(const std::string &textPath, const ImportRequest &request, std::string *path,
+                   ImportFault *fault)
+{
+    ImportText text;
+    int status = ReadImportFile(textPath, request, &text, fault);
+    return status != IMPORT_OK ? status : WriteImportFile(&text, request, path);
 }

@@ -38,6 +38,8 @@ enum {
     IMPORT_MIN_LINES = 100,          /* fewer give a 1 Hz total below 10: the loader refuses */
     IMPORT_SAMPLES_START = 0x4300,   /* first sample block */
     IMPORT_MAX_FILE = 0x1000000,     /* a version-1 file addresses its blocks with 24 bits */
+    IMPORT_RAW_MAX = 65534,          /* largest raw value: 65535 is the loader's invalid marker */
+    IMPORT_OUTLIER_STEPS = 100,      /* see FindImportOutliers */
 };
 
 /* Import results; the dialog turns them into messages. */
@@ -47,37 +49,65 @@ enum ImportStatus {
     IMPORT_ERR_NO_CHANNEL = -2,   /* no channel name in the first line */
     IMPORT_ERR_CHANNELS = -3,     /* more than 64 channels */
     IMPORT_ERR_EMPTY_NAME = -4,   /* a channel without a usable name (empty, control bytes) */
-    IMPORT_ERR_LINE = -5,         /* a data line that does not parse (errorLine) */
+    IMPORT_ERR_LINE = -5,         /* a data line that does not parse (fault.line) */
     IMPORT_ERR_FEW_LINES = -6,    /* fewer than 100 data lines */
     IMPORT_ERR_TOO_LARGE = -7,    /* the samples would pass what the file can address */
     IMPORT_ERR_NAME = -8,         /* a track, session or pilot name that is not a plain name */
     IMPORT_ERR_WRITE = -9,        /* the new file cannot be written */
+    IMPORT_ERR_SAME_NAME = -10,   /* two columns whose names keep the same 8 bytes */
+    IMPORT_ERR_RANGE = -11,       /* a column whose values span more than a float holds */
+};
+
+/* Where a refusal points: a line of the file and the columns at fault. */
+struct ImportFault {
+    int line = 0;          /* line of the file (from 1); 0 none */
+    std::string column;    /* name of the column at fault (UTF-8, as written in the file) */
+    std::string other;     /* the second column of a clash of names */
 };
 
 /* What a source text holds. */
 struct ImportText {
     std::vector<ChannelRecord> channels;   /* one per column: type = column from 1, 10 Hz, 2 bytes */
+    std::vector<std::string> columns;      /* the names as written in the file (UTF-8) */
+    std::vector<int> lines;                /* line of the file (from 1) of each data line */
     int nbLines = 0;                       /* data lines read (N) */
-    int errorLine = 0;                     /* line of the file (from 1) a refusal points at; 0 none */
+    ImportFault fault;                     /* where a refusal points */
 };
 
 /* Reads a source text. IMPORT_OK with *out filled; otherwise an error code
-** (IMPORT_ERR_NO_CHANNEL, _CHANNELS, _EMPTY_NAME, _LINE, _FEW_LINES) with
-** out->errorLine set where a line is at fault, the channels left empty. */
+** (IMPORT_ERR_NO_CHANNEL, _CHANNELS, _EMPTY_NAME, _SAME_NAME, _LINE,
+** _FEW_LINES, _RANGE) with out->fault set, the channels left empty. A
+** channel keeps the first 8 bytes of its name: two names alike in those
+** are refused (_SAME_NAME, naming both), as is a column whose range or
+** decoded values would not be finite floats (_RANGE). */
 int ReadImportText(std::string_view text, ImportText *out);
 
-/* The channel names of a source text's first line. IMPORT_OK, or
-** IMPORT_ERR_NO_CHANNEL, _CHANNELS or _EMPTY_NAME with *errorLine set. */
-int ReadImportNames(std::string_view text, std::vector<std::string> *names, int *errorLine);
+/* The channel names of a source text's first line (UTF-8, as written).
+** IMPORT_OK, or IMPORT_ERR_NO_CHANNEL, _CHANNELS, _EMPTY_NAME or
+** _SAME_NAME with *fault set. */
+int ReadImportNames(std::string_view text, std::vector<std::string> *names, ImportFault *fault);
 
 /* Copies the source into kImportTempPath with every blank dropped and
 ** every comma made a point. 0, or -1 when either file fails. */
 int ConvertImportText(const std::string &sourcePath);
 
 /* Gain of a channel from the range of its values: 0.001 below 65, 0.01
-** below 650, 0.1 below 6500, else 1.0 (times ten for each further decade,
-** so that the raw values keep within 16 bits). */
+** below 650, 0.1 below 6500, else 1.0, times ten as often as needed for
+** range / gain to stay at or below IMPORT_RAW_MAX (65535 is the invalid
+** marker). Infinite when the range is not finite. */
 float ImportGain(float range);
+
+/* A column that one value would spoil: that single sample (the column's
+** largest or smallest) sets a gain under which the column's other
+** samples, which do vary, would all fall on fewer than
+** IMPORT_OUTLIER_STEPS raw steps, so most of the column would read back
+** as (nearly) one value. */
+struct ImportOutlier {
+    int column = 0;        /* index in ImportText.channels */
+    int line = 0;          /* line of the file holding the value */
+    float value = 0;
+};
+std::vector<ImportOutlier> FindImportOutliers(const ImportText &text);
 
 /* True for a name usable as one folder or file name component: not empty,
 ** no "\" or "/", not "." or "..", no control character. */
@@ -107,8 +137,16 @@ struct ImportRequest {
     int reverse = 0;         /* 1: every channel's samples in reverse order */
     std::tm when = {};       /* creation time (local) */
 };
-/* Reads textPath and writes the new file. IMPORT_OK with *path set; an
-** error code otherwise (*errorLine set for a line at fault), nothing
+/* Checks the request's names and reads textPath (ReadImportText), and
+** checks that the file can address the samples. IMPORT_OK with *text
+** filled; an error code otherwise with *fault set. Writes nothing. */
+int ReadImportFile(const std::string &textPath, const ImportRequest &request, ImportText *text,
+                   ImportFault *fault);
+/* Writes the new file of what ReadImportFile read (reversing the samples
+** when asked). IMPORT_OK with *path set, or IMPORT_ERR_WRITE with nothing
 ** written. An existing file of the same name is replaced. */
+int WriteImportFile(ImportText *text, const ImportRequest &request, std::string *path);
+/* Both in one: reads textPath and writes the new file. IMPORT_OK with
+** *path set; an error code otherwise (*fault set), nothing written. */
 int ImportTextFile(const std::string &textPath, const ImportRequest &request, std::string *path,
-                   int *errorLine);
+                   ImportFault *fault);

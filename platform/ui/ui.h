@@ -226,8 +226,8 @@ int InsertListItem(int panel, int control, int index, const std::string &label, 
 int DeleteListItem(int panel, int control, int index, int count);   /* count -1: to the end */
 int ClearListCtrl(int panel, int control);
 int GetNumListItems(int panel, int control, int *count);
-int GetCtrlIndex(int panel, int control, int *index);               /* -1 when empty */
-int SetCtrlIndex(int panel, int control, int index);
+int GetCtrlIndex(int panel, int control, int *index);               /* -1 when none is current */
+int SetCtrlIndex(int panel, int control, int index);                /* -1: none current (list boxes) */
 int GetLabelFromIndex(int panel, int control, int index, std::string *label);
 int GetValueFromIndex(int panel, int control, int index, int *value);
 int GetValueFromIndex(int panel, int control, int index, double *value);

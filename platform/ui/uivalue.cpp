@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -40,7 +41,12 @@ static void SetListIndex(UiControl *c, int index)
 {
     gSuppress++;
     if (auto *cb = qobject_cast<QComboBox *>(c->body.data())) cb->setCurrentIndex(index);
-    if (auto *lw = qobject_cast<QListWidget *>(c->body.data())) lw->setCurrentRow(index);
+    if (auto *lw = qobject_cast<QListWidget *>(c->body.data())) {
+        if (index < 0)
+            lw->selectionModel()->clear();   /* no current item, nothing selected */
+        else
+            lw->setCurrentRow(index);
+    }
     gSuppress--;
 }
 
@@ -305,6 +311,11 @@ int SetCtrlAttribute(int panel, int control, int attribute, int value)
         return 0;
     case ATTR_CTRL_INDEX: {
         if (!IsList(c->kind)) break;
+        /* A list box may show no current item (nothing chosen yet). */
+        if (value == -1 && (c->kind == CTRL_LIST_BOX || c->kind == CTRL_CHECK_LIST)) {
+            SetListIndex(c, -1);
+            return 0;
+        }
         if (value < 0 || value >= (int)c->items.size())
             return UiFail(UIE_BAD_INDEX, "index " + std::to_string(value) + " outside the items of " + c->constant);
         SetListIndex(c, value);

@@ -2,6 +2,8 @@
 // and the session (new ones included), importing, and the refusals.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
@@ -85,18 +87,22 @@ TEST_F(ImportDialogTest, ChosenSourceTrackAndSessionGiveANewSessionFile)
     GetCtrlAttribute(panel, IMPPANEL_IMPORTBUTTON, ATTR_DIMMED, &dimmed);
     EXPECT_EQ(dimmed, 0);
 
-    // The lists' current items are the chosen track and session.
+    // The track and session are the ones the user picks.
+    SimulateUserValue(panel, IMPPANEL_LISTTRACKS, 0.0);
     EXPECT_EQ(Text(IMPPANEL_TRACK), "Spa");
     EXPECT_EQ(Items(IMPPANEL_LISTSESSIONS), (std::vector<std::string>{"Race1"}));
-    EXPECT_STREQ(gSessionName, "Race1");
+    EXPECT_EQ(ImportChosenSession(), "");
+    SimulateUserValue(panel, IMPPANEL_LISTSESSIONS, 0.0);
+    EXPECT_EQ(ImportChosenSession(), "Race1");
+    EXPECT_EQ(Text(IMPPANEL_SESSION), "Race1");
 
     // New track and session: made, listed and chosen.
     QueuePopupAnswer(POPUP_PROMPT, 1, "Monza");
     SimulateClick(panel, IMPPANEL_COMMANDBUTTON_2);
     EXPECT_TRUE(DirExists("C:\\ZUV DATA\\TRACKS\\Monza"));
     EXPECT_EQ(Items(IMPPANEL_LISTTRACKS), (std::vector<std::string>{"Monza", "Spa"}));
-    EXPECT_STREQ(gTrackName, "Monza");
-    EXPECT_EQ(gSessionName[0], 0);
+    EXPECT_EQ(ImportChosenTrack(), "Monza");
+    EXPECT_EQ(ImportChosenSession(), "");
     QueuePopupAnswer(POPUP_PROMPT, 1, "Q1");
     SimulateClick(panel, IMPPANEL_COMMANDBUTTON_4);
     EXPECT_TRUE(DirExists("C:\\ZUV DATA\\TRACKS\\Monza\\Q1"));
@@ -127,14 +133,15 @@ TEST_F(ImportDialogTest, RefusalsAreReportedAndWriteNothing)
     // A new track has no session yet: nothing to import into.
     QueuePopupAnswer(POPUP_PROMPT, 1, "Monza");
     SimulateClick(panel, IMPPANEL_COMMANDBUTTON_2);
-    EXPECT_STREQ(gTrackName, "Monza");
+    EXPECT_EQ(ImportChosenTrack(), "Monza");
     Browse("run.dat");
     QueuePopupAnswer(POPUP_MESSAGE, 1);
     SimulateClick(panel, IMPPANEL_IMPORTBUTTON);
     EXPECT_EQ(LastMessage(), "Please choose a Track and a Session");
 
     // A line that does not parse is named; no file is written.
-    SimulateUserValue(panel, IMPPANEL_LISTTRACKS, 1.0);   // Spa, Race1
+    SimulateUserValue(panel, IMPPANEL_LISTTRACKS, 1.0);   // Spa
+    SimulateUserValue(panel, IMPPANEL_LISTSESSIONS, 0.0);   // Race1
     Browse("bad.dat");
     QueuePopupAnswer(POPUP_MESSAGE, 1);
     SimulateClick(panel, IMPPANEL_IMPORTBUTTON);
@@ -142,6 +149,78 @@ TEST_F(ImportDialogTest, RefusalsAreReportedAndWriteNothing)
     EXPECT_NE(LastMessage().find("Line 60 "), std::string::npos) << LastMessage();
     EXPECT_TRUE(ListDir("C:\\ZUV DATA\\TRACKS\\Spa\\Race1", "*", LIST_ALL).empty());
 
+    // Columns whose names keep the same 8 bytes are refused at once, both named.
+    WriteWholeFile(drive.Sub("alike.dat"), "VITESSE_AVANT;VITESSE_ARRIERE;\n-;-;\n1;2;\n");
+    QueuePopupAnswer(POPUP_FILE, 1, drive.Sub("alike.dat"));
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    SimulateClick(panel, IMPPANEL_COMMANDBUTTON);
+    EXPECT_EQ(LastMessage(), "The columns VITESSE_AVANT and VITESSE_ARRIERE would both be stored as the channel "
+                             "VITESSE_ (a channel name keeps 8 characters): rename one of them.");
+    int dimmed = 0;
+    GetCtrlAttribute(panel, IMPPANEL_IMPORTBUTTON, ATTR_DIMMED, &dimmed);
+    EXPECT_EQ(dimmed, 1);
+
+    // A file that cannot be written is named where it really is.
+    Browse("run.dat");
+    std::filesystem::remove_all(drive.Sub("ZUV DATA/TRACKS/Spa/Race1"));
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    SimulateClick(panel, IMPPANEL_IMPORTBUTTON);
+    EXPECT_EQ(LastMessage().rfind("The file " + drive.Sub("ZUV DATA/TRACKS/Spa/Race1/_"), 0), 0u) << LastMessage();
+}
+
+TEST_F(ImportDialogTest, OpeningTheDialogChoosesNothingAndLeavesTheOpenSessionsNamed)
+{
+    // The open sessions are Monza/Q1; the dialog is browsed, then closed.
+    MakeDirs("C:\\ZUV DATA\\TRACKS\\Monza\\Q1");
+    snprintf(gTrackName, PATH_SIZE, "Monza");
+    snprintf(gSessionName, PATH_SIZE, "Q1");
+    RemovePopup(1);
+    LanceImport(0, 0, nullptr, 0);
+    int index = 0;
+    GetCtrlIndex(panel, IMPPANEL_LISTTRACKS, &index);
+    EXPECT_EQ(index, -1);
+    EXPECT_EQ(Text(IMPPANEL_TRACK), "");
+    EXPECT_EQ(Items(IMPPANEL_LISTSESSIONS), std::vector<std::string>{});
+
+    // Import without a choice is refused, nothing written anywhere.
+    Browse("run.dat");
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    SimulateClick(panel, IMPPANEL_IMPORTBUTTON);
+    EXPECT_EQ(LastMessage(), "Please choose a Track and a Session");
+    EXPECT_TRUE(ListDir("C:\\ZUV DATA\\TRACKS\\Monza\\Q1", "*", LIST_ALL).empty());
+
+    SimulateUserValue(panel, IMPPANEL_LISTTRACKS, 1.0);     // Spa
+    GetCtrlIndex(panel, IMPPANEL_LISTSESSIONS, &index);
+    EXPECT_EQ(index, -1);
+    SimulateUserValue(panel, IMPPANEL_LISTSESSIONS, 0.0);   // Race1
+    SimulateClick(panel, IMPPANEL_COMMANDBUTTON_3);         // Close
+    EXPECT_STREQ(gTrackName, "Monza");
+    EXPECT_STREQ(gSessionName, "Q1");
+}
+
+TEST_F(ImportDialogTest, OneValueThatWouldFlattenAColumnIsNamedBeforeAnythingIsWritten)
+{
+    std::string text = "RPM;SPEED;\n-;-;\n";
+    for (int i = 0; i < 120; i++)
+        text += i == 30 ? "1500;1e12;\n" : CFormat("%d;%d;\n", 1000 + i, i % 50);
+    WriteWholeFile(drive.Sub("huge.dat"), text);
+    SimulateUserValue(panel, IMPPANEL_LISTTRACKS, 0.0);
+    SimulateUserValue(panel, IMPPANEL_LISTSESSIONS, 0.0);
+    SimulateUserValue(panel, IMPPANEL_PILOTNAME, "Ann");
+    Browse("huge.dat");
+
+    QueuePopupAnswer(POPUP_CONFIRM, 0);   // cancel: nothing is written
+    SimulateClick(panel, IMPPANEL_IMPORTBUTTON);
+    EXPECT_EQ(ShownPopups().back().kind, POPUP_CONFIRM);
+    EXPECT_NE(LastMessage().find("SPEED: the value 1e+12 on line 33\n"), std::string::npos) << LastMessage();
+    EXPECT_EQ(LastMessage().find("RPM"), std::string::npos);
+    EXPECT_TRUE(ListDir("C:\\ZUV DATA\\TRACKS\\Spa\\Race1", "*", LIST_ALL).empty());
+
+    QueuePopupAnswer(POPUP_CONFIRM, 1);   // import anyway
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    SimulateClick(panel, IMPPANEL_IMPORTBUTTON);
+    EXPECT_EQ(ShownPopups().back().title, "Info");
+    EXPECT_EQ(ListDir("C:\\ZUV DATA\\TRACKS\\Spa\\Race1", "*.ZUV").size(), 1u);
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ TEST(FuzzTextImport, MutatedTextsGiveDocumentedCodesAndFilesThatOpen)
         ImportText out;
         const int status = ReadImportText(text, &out);
         ASSERT_TRUE(status == IMPORT_OK || status == IMPORT_ERR_NO_CHANNEL || status == IMPORT_ERR_CHANNELS ||
-                    status == IMPORT_ERR_EMPTY_NAME || status == IMPORT_ERR_LINE || status == IMPORT_ERR_FEW_LINES)
+                    status == IMPORT_ERR_EMPTY_NAME || status == IMPORT_ERR_LINE || status == IMPORT_ERR_FEW_LINES ||
+                    status == IMPORT_ERR_SAME_NAME || status == IMPORT_ERR_RANGE)
             << "iteration " << iter << ": " << status;
         if (status != IMPORT_OK) {
             ASSERT_TRUE(out.channels.empty());
@@ -96,8 +97,8 @@ TEST(FuzzTextImport, MutatedTextsGiveDocumentedCodesAndFilesThatOpen)
         r.session = "S";
         r.pilot = "P";
         std::string path;
-        int line = 0;
-        ASSERT_EQ(ImportTextFile(drive.Sub("src.dat"), r, &path, &line), IMPORT_OK) << "iteration " << iter;
+        ImportFault fault;
+        ASSERT_EQ(ImportTextFile(drive.Sub("src.dat"), r, &path, &fault), IMPORT_OK) << "iteration " << iter;
         snprintf(gPilotFilePath[0], PATH_SIZE, "%s", path.c_str());
         gNbPilots = 1;
         ASSERT_EQ(OpenPilotFiles(), 0) << "iteration " << iter;

@@ -2,11 +2,14 @@
 // gains and raw values, and the new file opening through the loader.
 #include "session/textimport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstring>
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "session/helpers.h"
 #include "sessionfixture.h"
 
 namespace {
@@ -57,7 +60,10 @@ protected:
     {
         MakeDirs("C:\\ZUV DATA\\TRACKS\\Circuit\\Practice");
         WriteWholeFile(drive.Sub("src.dat"), source);
-        return ImportTextFile(drive.Sub("src.dat"), r, path, line);
+        ImportFault fault;
+        int status = ImportTextFile(drive.Sub("src.dat"), r, path, &fault);
+        *line = fault.line;
+        return status;
     }
     std::vector<uint8_t> Bytes(const std::string &path)
     {
@@ -119,12 +125,86 @@ TEST(TextImportRead, RefusalsNameTheLineAtFault)
         {Source("A;B;", {"1;2;", "", "nan;1;"}), IMPORT_ERR_LINE, 5},    // after an empty line
         {Source("A;B;", {"1;2;", "inf;1;"}), IMPORT_ERR_LINE, 4},
         {Source("A;B;", {"1;2;", "1;2x3;"}), IMPORT_ERR_LINE, 4},
+        // Names alike in their first 8 bytes could not be told apart.
+        {Source("VITESSE_AVANT;VITESSE_ARRIERE;", good), IMPORT_ERR_SAME_NAME, 1},
+        {Source("RPM;RPM;", good), IMPORT_ERR_SAME_NAME, 1},
+        // A range that overflows the float range.
+        {Source("A;B;", [&] { auto l = good; l[3] = "3.4e38;1;"; l[70] = "-3.4e38;2;"; return l; }()),
+         IMPORT_ERR_RANGE, 0},
     };
     for (const Case &c : cases) {
         ImportText out;
         EXPECT_EQ(ReadImportText(c.text, &out), c.status) << c.text.substr(0, 40);
-        EXPECT_EQ(out.errorLine, c.line) << c.text.substr(0, 40);
+        EXPECT_EQ(out.fault.line, c.line) << c.text.substr(0, 40);
         EXPECT_TRUE(out.channels.empty());
+    }
+    ImportText out;
+    ASSERT_EQ(ReadImportText(Source("X;VITESSE_AVANT;VITESSE_ARRIERE;", good), &out), IMPORT_ERR_SAME_NAME);
+    EXPECT_EQ(out.fault.column, "VITESSE_AVANT");
+    EXPECT_EQ(out.fault.other, "VITESSE_ARRIERE");
+    std::vector<std::string> names;
+    EXPECT_EQ(ReadImportNames("\xEF\xBB\xBF\n A;B;Température;Températures;\n", &names, &out.fault), IMPORT_ERR_SAME_NAME);
+    EXPECT_EQ(out.fault.line, 2);
+    EXPECT_EQ(out.fault.other, "Températures");
+    ImportText wide;
+    ASSERT_EQ(ReadImportText(Source("A;HUGE;", [&] { auto l = good; l[9] = "1;-3.4e38;"; l[90] = "1;3.4e38;"; return l; }()),
+                             &wide), IMPORT_ERR_RANGE);
+    EXPECT_EQ(wide.fault.column, "HUGE");
+}
+
+TEST(TextImportRead, AByteOrderMarkIsNoPartOfTheFirstNameAndMarksUtf8)
+{
+    const std::string text = Source("\xEF\xBB\xBFRPM;Température;", Ramp(100));
+    ImportText out;
+    ASSERT_EQ(ReadImportText(text, &out), IMPORT_OK);
+    EXPECT_STREQ(out.channels[0].ident, "RPM");
+    EXPECT_EQ(std::string(out.channels[1].ident), Utf8ToCp1252("Températ"));   // one byte a character
+    EXPECT_EQ(out.columns, (std::vector<std::string>{"RPM", "Température"}));
+    std::vector<std::string> names;
+    ImportFault fault;
+    ASSERT_EQ(ReadImportNames(text, &names, &fault), IMPORT_OK);
+    EXPECT_EQ(names, (std::vector<std::string>{"RPM", "Température"}));
+    // Without the mark a text is CP1252, shown as UTF-8.
+    ASSERT_EQ(ReadImportNames(Utf8ToCp1252("Température;\n"), &names, &fault), IMPORT_OK);
+    EXPECT_EQ(names, (std::vector<std::string>{"Température"}));
+}
+
+TEST(TextImportRead, OneValueThatWouldFlattenItsColumnIsFoundWithItsLine)
+{
+    /* 120 data lines from file line 3; channel k's values vary by kind. */
+    struct Case {
+        const char *what;
+        float base, step, odd;   // sample i = base + step * (i % 10); line 40 holds odd
+        bool flagged;
+    } cases[] = {
+        {"one huge value over a varying column", 0, 10, 1e12f, true},
+        {"one huge negative value", 100, 1, -1e9f, true},
+        {"a spike over a constant column loses nothing", 5, 0, 1e6f, false},
+        {"a glitch that keeps hundreds of steps", 0, 1200, 65000, false},
+        {"no outlier", 0, 3, 30, false},
+    };
+    std::string names;
+    for (size_t k = 0; k < std::size(cases); k++)
+        names += CFormat("C%zu;", k);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 120; i++) {
+        std::string l;
+        for (const Case &c : cases)
+            l += CFormat("%g;", i == 37 ? c.odd : c.base + c.step * (i % 10));
+        lines.push_back(l);
+    }
+    ImportText text;
+    ASSERT_EQ(ReadImportText(Source(names, lines), &text), IMPORT_OK);
+    std::vector<ImportOutlier> found = FindImportOutliers(text);
+    size_t next = 0;
+    for (size_t k = 0; k < std::size(cases); k++) {
+        const bool flagged = next < found.size() && found[next].column == (int)k;
+        EXPECT_EQ(flagged, cases[k].flagged) << cases[k].what;
+        if (flagged) {
+            EXPECT_EQ(found[next].line, 40) << cases[k].what;
+            EXPECT_EQ(found[next].value, cases[k].odd) << cases[k].what;
+            next++;
+        }
     }
 }
 
@@ -132,11 +212,15 @@ TEST(TextImportGain, FollowsTheRangeAndKeepsRawValuesIn16Bits)
 {
     struct Case { float range, gain; } cases[] = {
         {0.0f, 0.001f}, {50.0f, 0.001f}, {64.99f, 0.001f}, {65.0f, 0.01f}, {649.0f, 0.01f},
-        {650.0f, 0.1f}, {6499.0f, 0.1f}, {6500.0f, 1.0f}, {65535.0f, 1.0f}, {70000.0f, 10.0f},
+        {650.0f, 0.1f}, {6499.0f, 0.1f}, {6500.0f, 1.0f}, {65534.0f, 1.0f}, {70000.0f, 10.0f},
         {1.0e6f, 100.0f},
+        // 65535 is the loader's invalid marker: the raw range stops at 65534.
+        {65534.6f, 10.0f}, {65535.0f, 10.0f}, {655340.0f, 10.0f}, {655350.0f, 100.0f},
+        {3.4e38f, 1e34f},
     };
     for (const Case &c : cases)
         EXPECT_FLOAT_EQ(ImportGain(c.range), c.gain) << c.range;
+    EXPECT_FALSE(std::isfinite(ImportGain(INFINITY)));
 }
 
 TEST_F(TextImportTest, NewFileHeaderLapTablesAndDescriptors)
@@ -242,7 +326,7 @@ TEST_F(TextImportTest, ImportedFileOpensThroughTheLoaderWithOneLap)
     gNbPilots = 1;
     ASSERT_EQ(OpenPilotFiles(), 0);
     const PilotSession &p = *gPilots[0];
-    EXPECT_EQ(TrimBlanks(p.name), "Ann");   // blank-padded as a logger pads it
+    EXPECT_STREQ(p.name, "Ann");   // stored blank-padded, as a logger pads it
     EXPECT_STREQ(p.date, "2026-12-14");
     EXPECT_STREQ(p.time, "09-05");
     EXPECT_EQ(TrimBlanks(p.comment), "Wet, 12 °C");
@@ -264,6 +348,49 @@ TEST_F(TextImportTest, ImportedFileOpensThroughTheLoaderWithOneLap)
     EXPECT_NEAR(rpm->samples[100], 998.0, 0.1);
 }
 
+TEST_F(TextImportTest, EveryColumnReadsBackThroughTheLoaderUpToItsTop)
+{
+    /* Each column climbs from its bottom to its top, which it reaches in
+    ** the middle and on the last line; every gain step is here. */
+    const struct { const char *name; double bottom, top; } columns[] = {
+        {"G1", 0, 50}, {"G2", -10, 54.99}, {"G3", 0, 649.99}, {"G4", 100, 6599.9},
+        {"G5", 0, 65534}, {"G6", 0, 65534.6}, {"G7", 0, 65535}, {"G8", -5, 65535},
+        {"G9", 0, 655350}, {"G10", 0, 1e7}, {"G11", 0, 3e38},
+    };
+    std::string names;
+    for (const auto &c : columns)
+        names += std::string(c.name) + ";";
+    std::vector<std::string> lines;
+    const int n = 150;
+    for (int i = 0; i < n; i++) {
+        std::string l;
+        for (const auto &c : columns) {
+            const double t = i == 75 || i == n - 1 ? 1.0 : (double)(i % 75) / 75.0;
+            l += CFormat("%.9g;", c.bottom + (c.top - c.bottom) * t);
+        }
+        lines.push_back(l);
+    }
+    const std::string source = Source(names, lines);
+    ImportText expected;
+    ASSERT_EQ(ReadImportText(source, &expected), IMPORT_OK);
+    std::string path;
+    int line = 0;
+    ASSERT_EQ(Import(source, Request(), &path, &line), IMPORT_OK);
+    snprintf(gPilotFilePath[0], PATH_SIZE, "%s", path.c_str());
+    gNbPilots = 1;
+    ASSERT_EQ(OpenPilotFiles(), 0);
+    for (size_t k = 0; k < std::size(columns); k++) {
+        const ChannelRecord *c = FindChannelByName(gPilots[0], columns[k].name);
+        ASSERT_NE(c, nullptr) << columns[k].name;
+        ASSERT_EQ(c->nbSamples, n);
+        const std::vector<float> &want = expected.channels[k].samples;
+        for (int i = 0; i < n; i++)
+            ASSERT_LE(std::fabs((double)c->samples[i] - want[i]), c->gain * 0.5 + std::fabs(want[i]) * 1e-6)
+                << columns[k].name << " sample " << i << " gain " << c->gain;
+        EXPECT_EQ(*std::max_element(c->samples.begin(), c->samples.end()), c->samples[n - 1]) << columns[k].name;
+    }
+}
+
 TEST_F(TextImportTest, RefusedImportsWriteNothing)
 {
     struct Case {
@@ -278,6 +405,9 @@ TEST_F(TextImportTest, RefusedImportsWriteNothing)
         {"Circuit", "Practice", "Ann", Source("A;B;", [] { auto l = Ramp(150); l[120] = "1;2,3,4;"; return l; }()),
          IMPORT_ERR_LINE, 123},
         {"Circuit", "Missing", "Ann", Source("A;B;", Ramp(100)), IMPORT_ERR_WRITE, 0},
+        {"Circuit", "Practice", "Ann", Source("LONGNAME1;LONGNAME2;", Ramp(100)), IMPORT_ERR_SAME_NAME, 1},
+        {"Circuit", "Practice", "Ann", Source("A;B;", [] { auto l = Ramp(100); l[5] = "3.4e38;1;"; l[6] = "-3.4e38;1;"; return l; }()),
+         IMPORT_ERR_RANGE, 0},
     };
     for (const Case &c : cases) {
         ImportRequest r = Request(c.pilot);
