@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/files.h"
 #include "platform/binfile.h"
 #include "platform/globe.h"
 #include "platform/text.h"
@@ -301,7 +302,7 @@ void ExportMap2GoogleEarth(int menuBar, int menuItem, void *callbackData, int pa
     if (FileSavePopup("c:\\", "*.kml", "kml", LangText("Select a file", "Choisissez un fichier"), &path) != 1)
         return;
     if (WriteKmlPath(a, path.c_str()) == -2)
-        MessagePopup(Message(0), std::string(LangText("The file ", "Le fichier ")) + path + LangText(" could not be written.", " n'a pas pu être écrit."));
+        MessagePopup(Message(0), std::string(LangText("The file ", "Le fichier ")) + HostPath(path) + LangText(" could not be written.", " n'a pas pu être écrit."));
 }
 
 void RegisterGoogleEarthCallbacks()

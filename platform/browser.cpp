@@ -12,11 +12,13 @@
 #include <cstdlib>
 
 static bool sRecording = false;
+static bool sRefusing = false;   /* recording form: no browser to take an address */
 static std::vector<std::string> sRecorded;
 
 void BrowserRecord(int on)
 {
     sRecording = on != 0;
+    sRefusing = on == 2;
     sRecorded.clear();
 }
 
@@ -50,7 +52,7 @@ int InetLaunchDefaultWebBrowser(const std::string &url)
         return -1;
     if (sRecording) {
         sRecorded.push_back(url);
-        return 0;
+        return sRefusing ? -1 : 0;
     }
     if (AppendToLog(url))
         return 0;

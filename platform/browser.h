@@ -22,7 +22,8 @@ int InetLaunchDefaultWebBrowser(const std::string &url);
 std::string LocalFileUrl(const std::string &hostPath);
 
 /* Recording form on (1) or off (0, the desktop form); turning it on
-** forgets the addresses kept so far. */
+** forgets the addresses kept so far. 2 is the recording form of a desktop
+** with no browser: every address is kept and refused (-1). */
 void BrowserRecord(int on);
 /* Addresses asked for since the recording form was turned on. */
 const std::vector<std::string> &BrowserRecordedUrls();

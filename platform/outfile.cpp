@@ -29,7 +29,7 @@ bool OutFileOpen(OutFile *f, const std::string &path)
     f->error.clear();
     f->target = HostPath(path);
     if (f->target.empty() || f->target.back() == '/')
-        return Fail(f, "cannot create " + path, EISDIR);
+        return Fail(f, "cannot create " + f->target, EISDIR);
     struct stat st;
     if (stat(f->target.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode))

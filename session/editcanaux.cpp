@@ -48,10 +48,10 @@ static const int kPointColours[MAX_CAL_POINTS] = {0x0000FF, 0xFF0000, 0x00FF00, 
 static const char *TypeText(int channelClass)
 {
     switch (channelClass) {
-    case CLASS_ANALOG: return "CHANNEL";
+    case CLASS_ANALOG: return LangText("CHANNEL", "CANAL");
     case CLASS_BITFIELD: return "DIAG";
-    case CLASS_SUSP: return "SUSP";
-    case CLASS_DERIVED: return "MATH";
+    case CLASS_SUSP: return LangText("SUSP", "SUSPENSION");
+    case CLASS_DERIVED: return LangText("MATH", "CALCUL");
     default: return "";
     }
 }

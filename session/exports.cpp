@@ -35,7 +35,7 @@ static const char *const kTextsEn[] = {
     "The export stopped: %s\n\n%d of %d files were written.",
     "Please choose an export folder.",
     "The workbook could not be written: %s",
-    "The workbook %s was written, but no application could open it: %s",
+    "The workbook %s was written, but no application is set up to open this kind of file.",
     "The shown lap has no distance point at 10 Hz: nothing to export.",
     "The shown lap is too long for the KVRN table (%d points at 10 Hz, %u units; at most 8192 and 8191).",
     "The KVRN file could not be written: %s",
@@ -46,7 +46,7 @@ static const char *const kTextsFr[] = {
     "L'exportation s'est arrêtée : %s\n\n%d fichier(s) sur %d écrit(s).",
     "Veuillez choisir un dossier d'exportation.",
     "Le classeur n'a pas pu être écrit : %s",
-    "Le classeur %s a été écrit, mais aucune application n'a pu l'ouvrir : %s",
+    "Le classeur %s a été écrit, mais aucune application n'est configurée pour ouvrir ce type de fichier.",
     "Le tour affiché n'a aucun point de distance à 10 Hz : rien à exporter.",
     "Le tour affiché est trop long pour la table KVRN (%d points à 10 Hz, %u unités ; au plus 8192 et 8191).",
     "Le fichier KVRN n'a pas pu être écrit : %s",
@@ -491,8 +491,8 @@ void ExportDataExcel(int, int, void *, int)
         MessagePopup(Text(MSG_TITLE), CFormat(Text(MSG_BOOK_FAILED), error.c_str()));
         return;
     }
-    if (!SpreadsheetOpen(path, &error))
-        MessagePopup(Text(MSG_TITLE), CFormat(Text(MSG_BOOK_NOT_OPENED), HostPath(path).c_str(), error.c_str()));
+    if (!SpreadsheetOpen(path, &error))   /* its one reason is in the text */
+        MessagePopup(Text(MSG_TITLE), CFormat(Text(MSG_BOOK_NOT_OPENED), HostPath(path).c_str()));
 }
 
 void ExportFileKVRN(int, int, void *, int)

@@ -62,7 +62,7 @@ bool SameSessionFile(const PilotSession *a, const PilotSession *b)
 void ShowSessionWriteError(const PilotSession *pilot)
 {
     MessagePopup(gMessages ? gMessages[0] : gMessageTableEn[0],
-                 CFormat(EditMessageText(EDIT_MSG_WRITE_FAILED), pilot->filePath));
+                 CFormat(EditMessageText(EDIT_MSG_WRITE_FAILED), HostPath(pilot->filePath).c_str()));
 }
 
 static void ShowEditMessage(EditMessage which)

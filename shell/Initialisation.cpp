@@ -147,6 +147,11 @@ int LoadAllPanels()
     BuildInterfacePages();
     for (const StartupPanel &p : kStartupPanels)
         LoadPanelLocalised(p.handle, p.file, p.id, p.child ? gMainPanel : 0);
+    /* The floating windows stay above the main window (a click there does
+    ** not bury them) and take its menu shortcuts. */
+    for (int panel : {gFloatMapPanel, gDataWindowPanel, gSimulationPanel})
+        if (panel > 0 && gMainPanel > 0)
+            SetPanelAttribute(panel, ATTR_FLOAT_OVER, gMainPanel);
     SetKeyboardShortcutsText();
     return 0;
 }
@@ -199,6 +204,7 @@ void ReadLanguageOption()
         gLanguage = 0;
     }
     SelectMessageTable(gLanguage);
+    UiSetToolkitLanguage(gLanguage == 1 ? "fr" : "en");
 }
 
 /* ---- the rest of start-up ---------------------------------------------- */

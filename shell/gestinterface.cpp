@@ -353,7 +353,7 @@ int OKInterfaceSetup(int panel, int control, int event, void *callbackData, int 
     ** open so that the edits are not lost. */
     if (WriteInterfaceFile(gInterfaceEdit, gInterfacePath) != 0) {
         MessagePopup(Message(0), (gLanguage == 1 ? "Impossible d'enregistrer l'interface : "
-                                                 : "The interface could not be saved: ") + gInterfacePath);
+                                                 : "The interface could not be saved: ") + HostPath(gInterfacePath));
         return 0;
     }
     FreeInterface(&gInterfaceEdit);

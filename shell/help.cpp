@@ -9,6 +9,8 @@
 #include "platform/browser.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
+#include "platform/ui/ui.h"
+#include "session/error.h"
 #include "shell/Initialisation.h"
 
 int gHelpContext = 1;
@@ -35,7 +37,8 @@ static bool InsideHelpFolder(const std::string &page)
     return true;
 }
 
-std::string HelpPageAddress(int context)
+/* Host path of the page of a help context. */
+static std::string HelpPagePath(int context)
 {
     char section[16];
     snprintf(section, sizeof section, "%03d", context);
@@ -53,12 +56,20 @@ std::string HelpPageAddress(int context)
     std::string folder = HostPath(gProgramDir.empty() ? ProgramDir() : gProgramDir);
     while (!folder.empty() && folder.back() == '/')
         folder.pop_back();
-    return LocalFileUrl(folder + "/help/" + page);
+    return folder + "/help/" + page;
+}
+
+std::string HelpPageAddress(int context)
+{
+    return LocalFileUrl(HelpPagePath(context));
 }
 
 void OpenHelpPage(int context)
 {
-    InetLaunchDefaultWebBrowser(HelpPageAddress(context));
+    if (InetLaunchDefaultWebBrowser(HelpPageAddress(context)) != 0)
+        MessagePopup(MessageText(0), std::string(LangText("No program could open the help page. The page is ",
+                                                          "Aucun programme n'a pu ouvrir la page d'aide. La page est ")) +
+                                         HelpPagePath(context));
 }
 
 void ShowHelpPage(int context)

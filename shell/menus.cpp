@@ -211,11 +211,24 @@ int CloseKeycuts(int panel, int event, void *callbackData, int eventData1, int e
     return 0;
 }
 
+/* The shortcuts' text covers most of the panel: a right click on it closes
+** the panel as one in its margins does. */
+int KeycutsTextClick(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event == EVENT_RIGHT_CLICK)
+        RemovePopup(0);
+    return 0;
+}
+
 int PrintSessionInfo(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
     (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
-    if (event == EVENT_COMMIT)
-        PrintPanel(panel, "");
+    if (event == EVENT_COMMIT && PrintPanelDialog(panel) < 0)
+        MessagePopup(MessageText(0), LangText("The session information could not be printed: the printer or the file "
+                                              "could not be used.",
+                                              "Les informations de session n'ont pas pu être imprimées : l'imprimante "
+                                              "ou le fichier n'a pas pu être utilisé."));
     return 0;
 }
 
@@ -294,6 +307,7 @@ void RegisterMenuCallbacks()
     RegisterCallback("OKLangue", OKLangue);
     RegisterCallback("keycuts", keycuts);
     RegisterCallback("CloseKeycuts", CloseKeycuts);
+    RegisterCallback("KeycutsTextClick", KeycutsTextClick);
     RegisterCallback("aboutlunvo", aboutlunvo);
     RegisterCallback("closeabout", closeabout);
     RegisterCallback("PrintSessionInfo", PrintSessionInfo);

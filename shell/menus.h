@@ -44,6 +44,7 @@ void aboutlunvo(int menuBar, int menuItem, void *callbackData, int panel);
 int OKLangue(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int closeabout(int panel, int event, void *callbackData, int eventData1, int eventData2);
 int CloseKeycuts(int panel, int event, void *callbackData, int eventData1, int eventData2);
+int KeycutsTextClick(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int PrintSessionInfo(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 
 /* Registers the callbacks of this module and of the help pages. */

@@ -15,6 +15,7 @@
 */
 #include "shell/options.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdint>
 
@@ -172,6 +173,10 @@ static void ReadWindowOptions(XmlElement root)
         GetInt(pos, "left", &gOptions.mapLeft);
         GetInt(pos, "width", &gOptions.mapWidth);
         GetInt(pos, "height", &gOptions.mapHeight);
+        /* The default text's 149 x 135 (and any smaller stored size) cuts the
+        ** title and crowds the split names over the track. */
+        gOptions.mapWidth = std::max(gOptions.mapWidth, (int)MAP_WINDOW_MIN_SIDE);
+        gOptions.mapHeight = std::max(gOptions.mapHeight, (int)MAP_WINDOW_MIN_SIDE);
         GetInt(pos, "docked", &gOptions.mapDocked);
         if (gFloatMapPanel > 0) {
             SetPanelPos(gFloatMapPanel, gOptions.mapTop, gOptions.mapLeft);

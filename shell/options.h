@@ -20,6 +20,9 @@ enum { OPTION_TRANSPARENT = 0x1000000 };
 /* Text sizes of the options file's values (bytes, without terminator): a
 ** longer value in the file is refused and the earlier value kept. */
 enum { OPTION_PATH_MAX = 349, OPTION_REPORTS_MAX = 127, OPTION_STATS_MAX = 511 };
+/* Smallest side of the floating map window that shows its title and a track
+** with its split names. */
+enum { MAP_WINDOW_MIN_SIDE = 300 };
 
 /* The options, all 0 / empty until SetDefaultOptions and the readers run.
 ** Colours are 0xRRGGBB; OPTION_TRANSPARENT means transparent. */
@@ -34,7 +37,7 @@ struct AppOptions {
     int simTop = 0, simLeft = 0;  /* position of the playback window */
     int mapZoom = 0;              /* kept in the file only */
     int mapTop = 0, mapLeft = 0;  /* position of the floating map window */
-    int mapHeight = 0, mapWidth = 0;  /* size of the floating map window */
+    int mapHeight = 0, mapWidth = 0;  /* size of the floating map window, at least MAP_WINDOW_MIN_SIDE once read */
     int mapTraceColour = 0;       /* track trace colour of the map views */
     int mapBackground = 0;        /* plot background of the map views */
     int googleOn = 0;             /* 1: Google Earth link and its web server enabled */

@@ -22,6 +22,7 @@
 #include "shell/options.h"
 #include "uir/ecranprincipal.h"
 #include "uir/xy1024.h"
+#include "views/curseurs.h"
 #include "views/diags.h"
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
@@ -272,8 +273,10 @@ int ChangePreset(int panel, int control, int event, void *callbackData, int even
     if (GetCtrlVal(panel, control, &path) != 0 || path.empty())
         return 0;
     AutoSavePreset();
-    if (FileExists(path))
+    if (FileExists(path)) {
         LoadPreset(path);
+        ReplaceMainCursor(gCurrentPage);   /* the new traces read at the cursor */
+    }
     return 0;
 }
 

@@ -247,6 +247,7 @@ static int ChangeColor(int panel, int control, int event, void *, int, int)
     int colour = 0;
     GetCtrlVal(panel, control, &colour);
     CouleurCourbe(gCurrentGraph, gContextTrace, colour);
+    ReplaceMainCursor(gCurrentPage);   /* the redraw emptied the values beside the graph */
     return 0;
 }
 
@@ -433,6 +434,7 @@ static int ShiftIntervalle(int, int, int event, void *, int, int)
         TraceCourbesGraphe(&g);
         RescaleToWindow(&g);
     }
+    ReplaceMainCursor(gCurrentPage);
     SetIntervalCursors(INTERVAL_RED);
     return 0;
 }

@@ -109,6 +109,9 @@ enum UiAttribute {
     ATTR_BACKCOLOR,
     ATTR_WINDOW_ZOOM,         /* VAL_NO_ZOOM / VAL_MAXIMIZE / VAL_MINIMIZE */
     ATTR_FLOATING,            /* child panel shown as its own small window */
+    ATTR_FLOAT_OVER,          /* top-level panel: a tool window kept above this
+                              ** panel's window (0: none), which hands the keys it
+                              ** leaves unused to that panel's menu shortcuts */
     ATTR_CLOSE_ITEM_VISIBLE,
     ATTR_PANEL_MENU_BAR,      /* read-only: menu bar handle or 0 */
     ATTR_PANEL_PARENT,        /* read-only: parent panel or 0 */
@@ -186,6 +189,11 @@ int MovePanelToMouse(int panel);
 /* Renders the panel (its contents as shown) to a PDF file, or to the
 ** default printer when pdfPath is empty. */
 int PrintPanel(int panel, const std::string &pdfPath);
+/* The print dialog, then the panel printed on the printer it chose (a PDF
+** file among them): 1 printed, 0 cancelled, negative when the printer or the
+** file could not be used (UiLastError says which). Scripted: a POPUP_PRINT
+** answer gives the PDF file. */
+int PrintPanelDialog(int panel);
 int GetActivePanel();
 
 /* ---- Controls ---------------------------------------------------------- */
@@ -322,6 +330,10 @@ int DirSelectPopup(const std::string &startDir, const std::string &title, bool a
 int RunUserInterface();                  /* returns the code given to QuitUserInterface */
 void QuitUserInterface(int code);
 void ProcessSystemEvents();              /* every pending event */
+/* The toolkit's own texts (file and folder dialogs, standard buttons) in a
+** language: "fr" loads the toolkit's French translations, anything else
+** leaves English. 1 when they were loaded, 0 when they are not installed. */
+int UiSetToolkitLanguage(const std::string &language);
 void ProcessDrawEvents();                /* pending drawing only */
 /* Blocks on events until *state differs from `waitingValue` (the wait loops
 ** of the language and template popups). */

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QMenuBar>
 #include <QScreen>
 #include <QWindow>
@@ -204,6 +206,11 @@ void DestroyPanel(int handle)
     for (auto &kv : gPanels)
         if (kv.second->parent == handle) children.push_back(kv.first);
     for (int ch : children) DestroyPanel(ch);
+    for (auto &kv : gPanels)   /* windows kept above this one become plain windows again */
+        if (kv.second->floatOver == handle) {
+            kv.second->floatOver = 0;
+            if (kv.second->window) kv.second->window->setParent(nullptr, Qt::Window);
+        }
     it = gPanels.find(handle);
     std::unique_ptr<UiPanel> rec = std::move(it->second);
     gPanels.erase(it);
@@ -226,11 +233,33 @@ int DiscardPanel(int panel)
     return 0;
 }
 
+int UiTitleWidth(const QString &title)
+{
+    /* The window manager draws the title in a bold face of about our size,
+    ** between the window's icon and its three buttons: measured under two
+    ** common window managers, 140 pixels hold those and the margins. */
+    QFont f = QApplication::font();
+    f.setBold(true);
+    return QFontMetrics(f).horizontalAdvance(title) + 140;
+}
+
+/* A top-level window is at least as wide as its title needs: a small popup
+** with a long title (in French above all) is widened, never cut. */
+static void FitTitle(UiPanel *p)
+{
+    if (p->parent) return;
+    const int need = UiTitleWidth(p->window->windowTitle());
+    if (p->width >= need) return;
+    p->width = need;
+    LayoutPanelWindow(p);
+}
+
 int DisplayPanel(int panel)
 {
     UiPanel *p = FindPanel(panel);
     if (!p) return UiFail(UIE_BAD_PANEL, "DisplayPanel: no panel " + std::to_string(panel));
     if (TabPageHeldBack(panel)) return 0;   /* a tab page shows when its tab is chosen */
+    FitTitle(p);
     p->window->show();
     if (QGuiApplication::platformName() != "offscreen") {   /* that platform cannot raise windows */
         p->window->raise();
@@ -295,6 +324,21 @@ int SetPanelAttribute(int panel, int attribute, int value)
         if (vis) p->window->show();
         return 0;
     }
+    case ATTR_FLOAT_OVER: {
+        if (p->parent) return UiFail(UIE_BAD_PANEL, "SetPanelAttribute: ATTR_FLOAT_OVER of a panel inside another");
+        UiPanel *owner = value ? FindPanel(value) : nullptr;
+        if (value && (!owner || owner->parent || value == panel))
+            return UiFail(UIE_BAD_PANEL, "SetPanelAttribute: no top-level panel " + std::to_string(value));
+        bool vis = p->window->isVisible();
+        QPoint pos = p->window->pos();
+        p->floatOver = value;
+        /* A window with a parent window and the tool flag stays above it and
+        ** has no task-bar entry of its own; its position stays on the screen. */
+        p->window->setParent(owner ? owner->window.data() : nullptr, owner ? Qt::Tool : Qt::Window);
+        p->window->move(pos);
+        if (vis) p->window->show();
+        return 0;
+    }
     case ATTR_CLOSE_ITEM_VISIBLE:
         p->window->setWindowFlag(Qt::WindowCloseButtonHint, value != 0);
         return 0;
@@ -331,6 +375,7 @@ int GetPanelAttribute(int panel, int attribute, int *value)
           : (p->window->windowState() & Qt::WindowMinimized) ? VAL_MINIMIZE : VAL_NO_ZOOM;
         break;
     case ATTR_FLOATING: v = p->floating ? 1 : 0; break;
+    case ATTR_FLOAT_OVER: v = p->floatOver; break;
     case ATTR_PANEL_MENU_BAR: v = p->menuBar; break;
     case ATTR_PANEL_PARENT: v = p->parent; break;
     default:
@@ -350,13 +395,25 @@ int GetPanelAttribute(int panel, int attribute, std::string *value)
     return 0;
 }
 
+/* The window manager's frame around a window: its own once it has been
+** shown, else the last one seen on a shown window (a popup placed before it
+** is first shown has none yet, and would overrun the screen by its border). */
+static QMargins FrameOf(QWidget *w)
+{
+    static QMargins lastSeen;
+    QMargins m = w->windowHandle() && w->isVisible() ? w->windowHandle()->frameMargins() : QMargins();
+    if (!m.isNull()) lastSeen = m;
+    return m.isNull() ? lastSeen : m;
+}
+
 int KeepPanelOnScreen(int panel)
 {
     UiPanel *p = FindPanel(panel);
     if (!p) return UiFail(UIE_BAD_PANEL, "KeepPanelOnScreen: no panel " + std::to_string(panel));
     if (p->parent && !p->floating) return 0;
     QRect scr = QGuiApplication::primaryScreen()->availableGeometry();
-    QRect g = p->window->frameGeometry();
+    FitTitle(p);
+    QRect g = p->window->geometry().marginsAdded(FrameOf(p->window));
     int x = std::clamp(g.x(), scr.left(), std::max(scr.left(), scr.right() - g.width() + 1));
     int y = std::clamp(g.y(), scr.top(), std::max(scr.top(), scr.bottom() - g.height() + 1));
     p->window->move(x, y);

@@ -114,6 +114,7 @@ struct UiPanel {
     std::string callbackName;
     int bgColor = VAL_PANEL_GRAY;
     bool floating = false;
+    int floatOver = 0;                 /* top-level: panel whose window it stays above, 0 none */
     bool isPopup = false;
     int width = 400, height = 300;     /* content size */
     std::map<int, std::unique_ptr<UiControl>> controls;
@@ -137,6 +138,9 @@ void UiOk();
 /* Finds the control a widget belongs to (walking up its parents). */
 UiControl *ControlOfWidget(QObject *w);
 UiPanel *PanelOfWidget(QObject *w);
+/* Width a window needs to show its title whole, the window manager's icon
+** and buttons included. */
+int UiTitleWidth(const QString &title);
 /* Installs the layer's event filter and control properties on a widget tree. */
 void TagControlWidget(UiControl *c, QWidget *w);
 /* The layer's one event filter (uievents.cpp). */

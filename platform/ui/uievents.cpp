@@ -213,7 +213,10 @@ bool UiFilter::Key(QWidget *w, QKeyEvent *e)
     if (p && CallPanel(p, EVENT_KEYPRESS, code, 0) != 0) return true;
     for (UiPanel *top = FindPanel(panel); top; top = FindPanel(top->parent)) {
         if (top->menuBar && UiMenuShortcut(top, code)) return true;
-        if (!top->parent) break;
+        if (!top->parent) {
+            UiPanel *owner = FindPanel(top->floatOver);   /* a tool window: its owner's shortcuts */
+            return owner && owner->menuBar && UiMenuShortcut(owner, code);
+        }
     }
     return false;
 }

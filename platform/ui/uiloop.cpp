@@ -3,20 +3,27 @@
 ** pending or drawing events, the wait loops of the popups that a start-up
 ** step waits behind, functions scheduled onto the user-interface thread
 ** (coalesced per target and key), the mouse cursor, modal drags, printing
-** a panel, and the program-wide look (Fusion, a neutral light palette, a
-** 9-point sans font). Owns the loop stack, the schedule table and the
-** cursor state.
+** a panel, the language of the toolkit's own texts, and the program-wide
+** look (Fusion, a neutral light palette, a 9-point sans font). Owns the loop
+** stack, the schedule table, the cursor state and the toolkit's translator.
 */
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QTranslator>
 
+#include <memory>
+
+#include "platform/files.h"
 #include "platform/ui/uicore.h"
 #include "platform/ui/uitest.h"
 
@@ -76,6 +83,22 @@ void QuitUserInterface(int code)
         return;
     }
     gLoops.back()->exit(code);
+}
+
+int UiSetToolkitLanguage(const std::string &language)
+{
+    static std::unique_ptr<QTranslator> installed;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed.get());
+        installed.reset();
+    }
+    if (language != "fr") return 0;
+    auto t = std::make_unique<QTranslator>();
+    if (!t->load(QLocale(QLocale::French), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return 0;
+    QCoreApplication::installTranslator(t.get());
+    installed = std::move(t);
+    return 1;
 }
 
 void ProcessSystemEvents()
@@ -249,27 +272,59 @@ int RunModalDrag(int relativeToPanel, UiDragResult *result, DragMoveCallback onM
 
 /* ---- printing ---------------------------------------------------------------------- */
 
+/* The panel as shown, scaled into the page; false when the painter cannot
+** start on the device (no printer, a file that cannot be written). */
+static bool PaintPanelOn(UiPanel *p, QPaintDevice *dev, QRect page)
+{
+    QPixmap shot = p->window->grab();
+    QPainter pt;
+    if (!pt.begin(dev)) return false;
+    QSize s = shot.size().scaled(page.size(), Qt::KeepAspectRatio);
+    pt.drawPixmap(QRect(page.topLeft(), s), shot);
+    return pt.end();
+}
+
+static int PrintPanelToPdf(UiPanel *p, const std::string &pdfPath)
+{
+    QPdfWriter pdf(QString::fromStdString(pdfPath));
+    pdf.setTitle(p->window->windowTitle());
+    pdf.setResolution(150);
+    if (!PaintPanelOn(p, &pdf, QRect(QPoint(0, 0), QSize(pdf.width(), pdf.height()))))
+        return UiFail(UIE_FILE, "PrintPanel: cannot write \"" + pdfPath + "\"");
+    return 0;
+}
+
 int PrintPanel(int panel, const std::string &pdfPath)
 {
     UiPanel *p = FindPanel(panel);
     if (!p) return UiFail(UIE_BAD_PANEL, "PrintPanel: no panel " + std::to_string(panel));
-    QPixmap shot = p->window->grab();
-    auto paint = [&](QPaintDevice *dev, QRect page) {
-        QPainter pt(dev);
-        QSize s = shot.size().scaled(page.size(), Qt::KeepAspectRatio);
-        pt.drawPixmap(QRect(page.topLeft(), s), shot);
-        return pt.isActive();
-    };
-    if (!pdfPath.empty()) {
-        QPdfWriter pdf(QString::fromStdString(pdfPath));
-        pdf.setTitle(p->window->windowTitle());
-        pdf.setResolution(150);
-        if (!paint(&pdf, QRect(QPoint(0, 0), QSize(pdf.width(), pdf.height()))))
-            return UiFail(UIE_FILE, "PrintPanel: cannot write \"" + pdfPath + "\"");
-        return 0;
-    }
+    if (!pdfPath.empty())
+        return PrintPanelToPdf(p, pdfPath);
     QPrinter printer;
-    if (!paint(&printer, printer.pageLayout().paintRectPixels(printer.resolution()).translated(0, 0)))
+    if (!PaintPanelOn(p, &printer, printer.pageLayout().paintRectPixels(printer.resolution())))
         return UiFail(UIE_FILE, "PrintPanel: the printer cannot be used");
     return 0;
+}
+
+int PrintPanelDialog(int panel)
+{
+    UiPanel *p = FindPanel(panel);
+    if (!p) return UiFail(UIE_BAD_PANEL, "PrintPanelDialog: no panel " + std::to_string(panel));
+    const std::string title = p->window->windowTitle().toStdString();
+    if (UiScripting()) {
+        int answer = 0;
+        std::string file;
+        if (!TakeScriptedAnswer(POPUP_PRINT, title, "", &answer, &file) || !answer) return 0;
+        return PrintPanelToPdf(p, HostPath(file)) == 0 ? 1 : -1;
+    }
+    QPrinter printer;
+    printer.setDocName(p->window->windowTitle());
+    QPrintDialog dlg(&printer, p->window);
+    dlg.setWindowTitle(p->window->windowTitle());
+    if (dlg.exec() != QDialog::Accepted) return 0;
+    if (!PaintPanelOn(p, &printer, printer.pageLayout().paintRectPixels(printer.resolution())))
+        return UiFail(UIE_FILE, printer.outputFileName().isEmpty()
+                                    ? std::string("PrintPanelDialog: the printer cannot be used")
+                                    : "PrintPanelDialog: cannot write \"" + printer.outputFileName().toStdString() + "\"");
+    return 1;
 }

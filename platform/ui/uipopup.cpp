@@ -47,6 +47,7 @@ static const char *KindName(UiPopupKind k)
     case POPUP_DIR: return "directory selection";
     case POPUP_CTRL_MENU: return "context menu";
     case POPUP_DRAG: return "drag";
+    case POPUP_PRINT: return "print";
     }
     return "?";
 }
@@ -215,6 +216,7 @@ int PromptPopup(const std::string &title, const std::string &message, int maxLen
     } else {
         QInputDialog dlg(DialogParent());
         dlg.setWindowTitle(QString::fromStdString(title));
+        dlg.setMinimumWidth(UiTitleWidth(dlg.windowTitle()));
         dlg.setLabelText(QString::fromStdString(message));
         dlg.setTextValue(QString::fromStdString(*text));
         if (maxLength > 0)

@@ -19,10 +19,11 @@ typedef void (*UiFailureHandler)(const std::string &message);
 void UiScriptPopups(UiFailureHandler onFailure);
 
 enum UiPopupKind { POPUP_MESSAGE = 1, POPUP_CONFIRM, POPUP_PROMPT, POPUP_FILE, POPUP_DIR,
-                   POPUP_CTRL_MENU, POPUP_DRAG };
+                   POPUP_CTRL_MENU, POPUP_DRAG, POPUP_PRINT };
 /* Message: any answer; confirm: answer 1/0; prompt: answer 1 with text, 0
 ** cancel; file/dir: answer 1 with text (host or system path), 0 cancel;
-** context menu: answer = item id (0 closes it). */
+** context menu: answer = item id (0 closes it); print: answer 1 with the
+** path of the PDF file printed into, 0 cancel. */
 void QueuePopupAnswer(UiPopupKind kind, int answer, const std::string &text = "");
 /* Release position of the next modal drag, relative to `panel`. */
 void QueueDragRelease(int panel, int x, int y);

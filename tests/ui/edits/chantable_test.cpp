@@ -6,6 +6,7 @@
 #include "editsfixture.h"
 #include "platform/binfile.h"
 #include "platform/ui/uitable.h"
+#include "session/error.h"
 #include "session/editcanaux.h"
 #include "shell/options.h"
 #include "uir/contextmenus.h"
@@ -89,6 +90,34 @@ TEST_F(ChannelTableTest, UnchangedTableWritesNothing)
     ASSERT_EQ(Menu(MENUBAR_SESSION_CHANNELS_PILOTA), 0);
     ASSERT_EQ(SimulateClick(gChanTablePanel, CHANTABLE_OK), 0);
     EXPECT_EQ(File(), before);
+}
+
+// In French the table's own texts are French and show whole: the type of
+// each channel and the calibration kinds of the ring.
+TEST_F(ChannelTableTest, FrenchTypesAndCalibrationKindsShowWhole)
+{
+    SelectMessageTable(1);
+    Open(1);
+    ASSERT_EQ(Menu(MENUBAR_SESSION_CHANNELS_PILOTA), 0) << UiLastError();
+    ProcessDrawEvents();
+    struct Case { const char *ident; const char *type; } cases[] = {{"FUEL", "CANAL"}, {"SUSP_FL", "SUSPENSION"}};
+    for (const Case &c : cases) {
+        const int row = RowOf(c.ident);
+        ASSERT_GT(row, 0) << c.ident;
+        std::string type;
+        GetTableCellVal(gChanTablePanel, CHANTABLE_TABLE, UiCell{12, row}, &type);
+        EXPECT_EQ(type, c.type);
+        for (int conv : {0, 1}) {
+            ASSERT_EQ(SetTableCellVal(gChanTablePanel, CHANTABLE_TABLE, UiCell{5, row}, conv), 0);
+            ProcessDrawEvents();
+            for (int col : {5, 12}) {
+                int whole = 0;
+                ASSERT_EQ(TableCellShownWhole(gChanTablePanel, CHANTABLE_TABLE, UiCell{col, row}, &whole), 0);
+                EXPECT_EQ(whole, 1) << c.ident << " column " << col << " conv " << conv;
+            }
+        }
+    }
+    RemovePopup(1);
 }
 
 }  // namespace

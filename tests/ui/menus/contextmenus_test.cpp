@@ -8,6 +8,7 @@
 #include "platform/ui/uitable.h"
 #include "session/helpers.h"
 #include "shell/menus.h"
+#include "shell/presets.h"
 #include "uir/contextmenus.h"
 #include "views/contextmenus.h"
 #include "views/curseurs.h"
@@ -96,6 +97,49 @@ TEST_F(ContextTest, TheLabelMenuOffersWhatTheChannelAllows)
     Only(3, 0, "RPM");
     ASSERT_EQ(SimulateClick(page->panel, G(3).ctrlString[0], -1, -1, UI_LEFT, true), 0);
     EXPECT_EQ(gSetups, 1);
+}
+
+// Commands that rebuild or restyle traces leave the values beside the
+// graphs shown: a preset chosen in the main ring, a colour chosen in Trace
+// Properties, pilot B shifted by the interval popup.
+TEST_F(ContextTest, ValuesBesideTheGraphsStayAfterAPresetAColourAndAShift)
+{
+    Graphe &g = G(0);
+    ASSERT_EQ(g.nbcourbes, 2);   // SPEED of both pilots, from the interface
+    auto shown = [&](const char *after) {
+        for (int i = 0; i < 3; i++)
+            ProcessSystemEvents();
+        for (int k = 0; k < g.nbcourbes; k++) {
+            std::string text;
+            GetCtrlVal(g.panel, g.ctrlNum[k], &text);
+            EXPECT_FALSE(text.empty()) << "trace " << k << " after " << after;
+        }
+    };
+    DeplaceCurseurs(page, 12.0f, 5, 0.0f);
+    shown("a cursor move");
+
+    ASSERT_EQ(SavePreset(PresetPath(1), "P1"), 0);
+    FillPresetRing();
+    int count = 0;
+    GetNumListItems(gMainPanel, MAINPANEL_SCREENS_RING, &count);
+    ASSERT_GE(count, 1);
+    ASSERT_EQ(SimulateUserValue(gMainPanel, MAINPANEL_SCREENS_RING, (double)(count - 1)), 0);
+    ASSERT_EQ(g.nbcourbes, 2);
+    shown("a preset");
+
+    RightClickLabel(0);
+    ASSERT_EQ(SimulateClick(gContextPanel, CONTEXT_TRACEPROP), 0);
+    ASSERT_EQ(Visible(gTracePropPanel), 1);
+    ASSERT_EQ(SimulateUserValue(gTracePropPanel, TRACEPROP_COLOR, 2.0), 0);
+    shown("a colour");
+    RemovePopup(1);
+
+    gContextGraph = &g;
+    gIntervalStart = 10.0f;
+    gIntervalEnd = 10.5f;
+    gIntervalDirection = 1;
+    ASSERT_EQ(SimulateClick(gContext2Panel, CONTEXT_2_SHIFT), 0);
+    shown("a shift");
 }
 
 TEST_F(ContextTest, DeleteRemovesTheClickedTrace)

@@ -78,6 +78,24 @@ TEST_F(MenusTest, CtrlAShowsTheWholeSessionOnlyOnceTheLapMenuIsUndimmed)
     }
 }
 
+// The map window and the Data Window are tool windows kept above the main
+// window, and the main window's menu shortcuts work while they have the focus.
+TEST_F(MenusTest, FloatingWindowsStayAboveTheMainWindowAndTakeItsShortcuts)
+{
+    const int ctrlA = VAL_MENUKEY_MODIFIER | 'A';
+    for (int panel : {gFloatMapPanel, gDataWindowPanel}) {
+        int over = 0;
+        GetPanelAttribute(panel, ATTR_FLOAT_OVER, &over);
+        EXPECT_EQ(over, gMainPanel);
+        OpenSessions(2);
+        ASSERT_GE(gPilots[0]->currentLapIndex, 0);
+        DisplayPanel(panel);
+        ASSERT_EQ(SimulateKey(panel, 0, ctrlA), 0);
+        EXPECT_EQ(gPilots[0]->currentLapIndex, -1) << "Ctrl+A from panel " << panel;
+        HidePanel(panel);
+    }
+}
+
 TEST_F(MenusTest, F1OpensTheHelpPageAndShowsTheShortcuts)
 {
     // No HELP.INI: the folder's index page.
@@ -91,6 +109,23 @@ TEST_F(MenusTest, F1OpensTheHelpPageAndShowsTheShortcuts)
     ASSERT_EQ(SimulatePanelClick(gKeycutsPanel, 10, 10, UI_RIGHT), 0);   // a right click closes it
     GetPanelAttribute(gKeycutsPanel, ATTR_VISIBLE, &visible);
     EXPECT_EQ(visible, 0);
+    // ... on its text too, which covers most of the panel.
+    ASSERT_EQ(SimulateKey(gMainPanel, 0, VAL_F1_VKEY), 0);
+    ASSERT_EQ(SimulateClick(gKeycutsPanel, KEYCUTS_TEXT, -1, -1, UI_RIGHT), 0);
+    GetPanelAttribute(gKeycutsPanel, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 0);
+}
+
+TEST_F(MenusTest, F1WithoutABrowserSaysWhereTheHelpPageIs)
+{
+    BrowserRecord(2);
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    ASSERT_EQ(SimulateKey(gMainPanel, 0, VAL_F1_VKEY), 0);
+    ASSERT_EQ(ShownPopups().size(), 1u);
+    EXPECT_NE(ShownPopups()[0].text.find(program.path + "/help/indexhelp.htm"), std::string::npos)
+        << ShownPopups()[0].text;
+    EXPECT_EQ(ShownPopups()[0].text.find("file:"), std::string::npos);
+    RemovePopup(1);
 }
 
 TEST_F(MenusTest, HelpPagesComeFromSection001AndStayInTheHelpFolder)

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QTableWidget>
 #include <QWidget>
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/ui/uicore.h"
 #include "platform/ui/uiinternal.h"
 #include "platform/ui/uitest.h"
 #include "platform/ui/uitoolbar.h"
@@ -184,6 +186,39 @@ TEST_F(Ui, FrenchTextsReplaceEnglishAndKeepValues)
     WriteWholeFile(dir.Sub("fr_bad.lwl"), "DEMO only two fields\n");
     EXPECT_EQ(LoadLocalizedPanel(0, "demo.uir", DEMO, dir.Sub("fr_bad.lwl"), &handle), UIE_LANGUAGE_FILE);
     EXPECT_EQ(handle, 0);
+}
+
+// The toolkit's own dialogs follow the program's language.
+TEST_F(Ui, FrenchTurnsTheToolkitsOwnTextsFrench)
+{
+    const QString lookIn = QCoreApplication::translate("QFileDialog", "Look in:");
+    ASSERT_EQ(UiSetToolkitLanguage("fr"), 1) << "the toolkit's French translations are installed";
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
+    EXPECT_EQ(UiSetToolkitLanguage("en"), 0);
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
+}
+
+// A small window with a long title is widened to show it whole, and one
+// placed at the mouse near the screen's corner stays wholly on the screen.
+TEST_F(Ui, WindowsAreWideEnoughForTheirTitlesAndStayOnTheScreen)
+{
+    const std::string title = "Propriétés de la courbe";
+    const int panel = NewPanel(0, title, 10, 10, 100, 148);
+    ASSERT_GT(panel, 0);
+    ASSERT_EQ(InstallPopup(panel), 0);
+    int width = 0, left = 0, top = 0, screenW = 0, screenH = 0;
+    GetPanelAttribute(panel, ATTR_WIDTH, &width);
+    EXPECT_GE(width, UiTitleWidth(QString::fromStdString(title)));
+    EXPECT_GT(width, 148);
+    GetScreenSize(&screenH, &screenW);
+    SetPanelPos(panel, screenH - 5, screenW - 5);
+    ASSERT_EQ(KeepPanelOnScreen(panel), 0);
+    GetPanelAttribute(panel, ATTR_LEFT, &left);
+    GetPanelAttribute(panel, ATTR_TOP, &top);
+    EXPECT_LE(left + width, screenW);
+    EXPECT_LE(top + 100, screenH);
+    RemovePopup(0);
+    DiscardPanel(panel);
 }
 
 TEST_F(Ui, UserActionsRaiseTheirEventsAndCodeNone)

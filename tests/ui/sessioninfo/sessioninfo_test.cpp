@@ -123,6 +123,33 @@ TEST_F(SessionInfoTest, FailedWriteIsReportedAndThePopupStaysOpen)
     EXPECT_EQ(Visible(gInfoPanel), 0);
 }
 
+// Print asks where to print (a printer or a PDF file), prints the panel
+// there, and says so when the printer or the file cannot be used.
+TEST_F(SessionInfoTest, PrintGoesThroughThePrintDialogAndReportsAFailure)
+{
+    Load(1);
+    SessionInfo(0, MENUBAR_SESSION_SESSION_PILOTA, nullptr, 0);
+    const std::string pdf = drive.Sub("info.pdf");
+    QueuePopupAnswer(POPUP_PRINT, 1, pdf);
+    ASSERT_EQ(SimulateClick(gInfoPanel, INFO_PRINT), 0);
+    EXPECT_EQ(ReadWholeFile(pdf).substr(0, 5), "%PDF-");
+    EXPECT_EQ(ShownPopups().size(), 1u);
+
+    QueuePopupAnswer(POPUP_PRINT, 0);   // cancelled: nothing more
+    ASSERT_EQ(SimulateClick(gInfoPanel, INFO_PRINT), 0);
+    EXPECT_EQ(ShownPopups().size(), 2u);
+
+    QueuePopupAnswer(POPUP_PRINT, 1, drive.Sub("no such folder/info.pdf"));
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    ASSERT_EQ(SimulateClick(gInfoPanel, INFO_PRINT), 0);
+    EXPECT_EQ(PendingPopupAnswers(), 0);
+    ASSERT_EQ(ShownPopups().size(), 4u);
+    EXPECT_EQ(ShownPopups().back().kind, POPUP_MESSAGE);
+    EXPECT_NE(ShownPopups().back().text.find("could not be printed"), std::string::npos);
+    EXPECT_EQ(Visible(gInfoPanel), 1);
+    RemovePopup(0);
+}
+
 TEST_F(SessionInfoTest, WindowsAreKeptOnTheScreen)
 {
     const struct {

@@ -55,8 +55,8 @@ TEST_F(OptionsTest, FirstStartWritesDefaultTextByteForByteAndReadsItsValues)
     EXPECT_EQ(gOptions.grid, 1);
     EXPECT_EQ(gOptions.mapLeft, 789);
     EXPECT_EQ(gOptions.mapTop, 88);
-    EXPECT_EQ(gOptions.mapWidth, 149);
-    EXPECT_EQ(gOptions.mapHeight, 135);
+    EXPECT_EQ(gOptions.mapWidth, MAP_WINDOW_MIN_SIDE);   // the default's 149 x 135 is raised to a usable size
+    EXPECT_EQ(gOptions.mapHeight, MAP_WINDOW_MIN_SIDE);
     EXPECT_EQ(gOptions.mapDocked, 1);
     EXPECT_EQ(gOptions.googlePort, 13790);
     EXPECT_EQ(gOptions.simLeft, 50);
