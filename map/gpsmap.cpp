@@ -32,9 +32,13 @@ int DrawGpsTraceMap(MapView *view)
         PilotSession *pilot = gPilots[p];
         if (!HasGps(pilot) || !pilot->currentLap)
             continue;
-        const CurveStyle &s = gCurveStyles[4 + p];
-        AjouteCourbe(graph, pilot->latChannel, pilot->currentLap, s.couleur, s.typepoints, s.typereliage,
-                     s.typecourbe, COURBE_XY, pilot->longChannel, 0);
+        /* The whole lap, whatever the page's zoom: the markers index the
+        ** trace from the lap start. */
+        std::shared_ptr<Courbe> t =
+            CreeCourbeXYLap(pilot->currentLap, pilot->longChannel, pilot->latChannel, gCurveStyles[4 + p]);
+        if (!t)
+            continue;
+        graph->courbes[graph->nbcourbes++] = std::move(t);
         view->loaded = 1;
     }
     if (view->ctrl > 0) {
@@ -46,15 +50,25 @@ int DrawGpsTraceMap(MapView *view)
     return 0;
 }
 
+/* The pilot's GPS trace in the view's graph; a pilot without GPS has none,
+** so the traces are not counted by pilot. */
+static const Courbe *TraceOfPilot(const Graphe *graph, const PilotSession *pilot)
+{
+    for (int k = 0; k < graph->nbcourbes && k < 4; k++)
+        if (graph->courbes[k] && graph->courbes[k]->canal == pilot->latChannel)
+            return graph->courbes[k].get();
+    return nullptr;
+}
+
 void UpdateGpsMapMarker(PilotSession *pilot, MapView *view, const PageGraphes *page)
 {
     if (!HasGps(pilot) || !view || !view->graphe || !page || gMapShown != 1)
         return;
-    const Graphe *graph = view->graphe.get();
+    const Courbe *found = TraceOfPilot(view->graphe.get(), pilot);
     const int p = pilot->fileIndex;
-    if (p < 0 || p > 1 || graph->nbcourbes < gNbPilots || p >= graph->nbcourbes || !graph->courbes[p])
+    if (!found || p < 0 || p > 1)
         return;
-    const Courbe &trace = *graph->courbes[p];
+    const Courbe &trace = *found;
     const int latIndex = page->indexCurseur[p][pilot->latChannel->rateIndex & 7];
     const int lonIndex = page->indexCurseur[p][pilot->longChannel->rateIndex & 7];
     if (latIndex < 0 || latIndex >= trace.n)

@@ -19,5 +19,5 @@ int DrawGpsTraceMap(MapView *view);
 
 /* The pilot's marker to its GPS trace point at the page's cursor, and the
 ** placemark rewritten with that point and the speed there; only while the
-** floating map is shown and the view holds a trace per loaded pilot. */
+** floating map is shown and the view holds that pilot's trace. */
 void UpdateGpsMapMarker(PilotSession *pilot, MapView *view, const PageGraphes *page);

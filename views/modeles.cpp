@@ -143,11 +143,11 @@ static void BuildTimeOrDistance(Courbe *t, const LapRecord *lap, int mode)
     }
 }
 
-/* The four sample indices of an XY trace for the window of gCurrentPage. */
-static void XYWindow(const ChannelRecord *c, const ChannelRecord *cx, int n, int idx[4])
+/* The four sample indices of an XY trace for the window of `page`; the
+** whole lap when page is null. */
+static void XYWindow(const ChannelRecord *c, const ChannelRecord *cx, int n, const PageGraphes *page, int idx[4])
 {
     int startX = 0, endX = n - 1, startY = 0, endY = n - 1;
-    const PageGraphes *page = gCurrentPage;
     const float r = c->rate, rx = cx->rate;
     if (page && page->niveauZoom != 0) {
         float a = page->zoomMin[1], b = page->zoomMax[1];
@@ -203,12 +203,12 @@ static LapReader ReadLap(const ChannelRecord *c, const LapRecord *lap)
     return r;
 }
 
-static void BuildXY(Courbe *t, const LapRecord *lap)
+static void BuildXY(Courbe *t, const LapRecord *lap, const PageGraphes *window)
 {
     const ChannelRecord *c = t->canal, *cx = t->canalX;
     const int n0 = lap->count[std::max(RateGroup(c), RateGroup(cx))];
     int w[4];
-    XYWindow(c, cx, n0, w);
+    XYWindow(c, cx, n0, window, w);
     const int startX = w[0], endX = w[1], startY = w[2], endY = w[3];
     const float r = c->rate, rx = cx->rate;
     if (!(r > 0.0f && rx > 0.0f))
@@ -283,8 +283,11 @@ static void Normalise(Courbe *t)
     }
 }
 
-std::shared_ptr<Courbe> CreeCourbe(LapRecord *lap, ChannelRecord *xChannel, ChannelRecord *yChannel,
-                                   int couleur, int typepoints, int typereliage, int typecourbe, int mode)
+/* The trace of CreeCourbe; an XY trace covers the window of `window`, or
+** the whole lap when it is null. */
+static std::shared_ptr<Courbe> BuildCourbe(LapRecord *lap, ChannelRecord *xChannel, ChannelRecord *yChannel,
+                                           int couleur, int typepoints, int typereliage, int typecourbe, int mode,
+                                           const PageGraphes *window)
 {
     if (!lap || !yChannel || (mode == COURBE_XY && !xChannel))
         return nullptr;
@@ -300,7 +303,7 @@ std::shared_ptr<Courbe> CreeCourbe(LapRecord *lap, ChannelRecord *xChannel, Chan
     switch (mode) {
     case COURBE_TIME:
     case COURBE_DISTANCE: BuildTimeOrDistance(t.get(), lap, mode); break;
-    case COURBE_XY: BuildXY(t.get(), lap); break;
+    case COURBE_XY: BuildXY(t.get(), lap, window); break;
     case COURBE_VALUE: BuildPerValue(t.get(), lap); break;
     default: return nullptr;
     }
@@ -310,4 +313,17 @@ std::shared_ptr<Courbe> CreeCourbe(LapRecord *lap, ChannelRecord *xChannel, Chan
     Normalise(t.get());
     assert(CheckCourbe(t.get()));
     return t;
+}
+
+std::shared_ptr<Courbe> CreeCourbe(LapRecord *lap, ChannelRecord *xChannel, ChannelRecord *yChannel,
+                                   int couleur, int typepoints, int typereliage, int typecourbe, int mode)
+{
+    return BuildCourbe(lap, xChannel, yChannel, couleur, typepoints, typereliage, typecourbe, mode, gCurrentPage);
+}
+
+std::shared_ptr<Courbe> CreeCourbeXYLap(LapRecord *lap, ChannelRecord *xChannel, ChannelRecord *yChannel,
+                                        const CurveStyle &style)
+{
+    return BuildCourbe(lap, xChannel, yChannel, style.couleur, style.typepoints, style.typereliage,
+                       style.typecourbe, COURBE_XY, nullptr);
 }

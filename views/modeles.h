@@ -71,6 +71,10 @@ void SetCurveStylesPoints();
 ** channel or the lap is missing. */
 std::shared_ptr<Courbe> CreeCourbe(LapRecord *lap, ChannelRecord *xChannel, ChannelRecord *yChannel,
                                    int couleur, int typepoints, int typereliage, int typecourbe, int mode);
+/* An XY trace of the whole lap in a style, whatever the page's zoom (the
+** GPS map always shows the whole lap). */
+std::shared_ptr<Courbe> CreeCourbeXYLap(LapRecord *lap, ChannelRecord *xChannel, ChannelRecord *yChannel,
+                                        const CurveStyle &style);
 
 /* Largest / smallest of a[0..n-1]: a later value replaces only when strictly
 ** larger (smaller), so a NaN never replaces. 0 when n < 1. */

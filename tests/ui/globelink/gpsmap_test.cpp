@@ -98,6 +98,65 @@ TEST_F(GpsMapTest, CursorMovesPlaceTheMarkersAndRewriteThePlacemark)
     EXPECT_EQ(std::string(gKmlPlacemarkBuffer), doc);
 }
 
+/* Both markers where the page's cursor index puts them on their own pilot's
+** trace; that pilot's trace index k. */
+static void ExpectMarkerOnTrace(const PageGraphes *page, int p, int k)
+{
+    const Graphe *g = gMainMapView.graphe.get();
+    const Courbe &t = *g->courbes[k];
+    ASSERT_EQ(t.canal, gPilots[p]->latChannel);
+    const int i = page->indexCurseur[p][gPilots[p]->latChannel->rateIndex];
+    ASSERT_LT(i, t.n);
+    double cx = 0, cy = 0;
+    GetGraphCursor(gMainMapView.panel, gMainMapView.ctrl, p + 1, &cx, &cy);
+    EXPECT_FLOAT_EQ((float)cx, t.x[(size_t)i]) << p;
+    EXPECT_FLOAT_EQ((float)cy, t.y[(size_t)i]) << p;
+    EXPECT_NE(cx, 0.0) << p;
+}
+
+TEST_F(GpsMapTest, AMapDrawnOnAZoomedPageShowsTheWholeLapAndTheMarkersFollowIt)
+{
+    Load(2);
+    gCurrentPage = page;
+    page->curseur = page->zoomMax[0] / 2;
+    ZoomPage(page, 1);
+    ZoomPage(page, 1);
+    ASSERT_EQ(page->niveauZoom, 1);
+    ASSERT_LT(page->zoomMax[1] - page->zoomMin[1], page->zoomMax[0] / 2);
+    /* What Options > Map OK, Select Map OK and the editor's Save do. */
+    DrawMapView(&gMainMapView);
+    const Graphe *g = gMainMapView.graphe.get();
+    ASSERT_EQ(g->nbcourbes, 2);
+    for (int p = 0; p < 2; p++) {
+        const int count = gPilots[p]->currentLap->count[gPilots[p]->latChannel->rateIndex];
+        EXPECT_GE(g->courbes[p]->n, count - 1) << "the whole lap of pilot " << p;
+    }
+    gMapShown = 1;
+    MoveCursor(page->curseur);
+    for (int p = 0; p < 2; p++)
+        ExpectMarkerOnTrace(page, p, p);
+    EXPECT_NE(std::string(gKmlPlacemarkBuffer).find("<coordinates>"), std::string::npos);
+}
+
+TEST_F(GpsMapTest, APilotWithGpsGetsItsMarkerWhenTheOtherHasNone)
+{
+    Load(2);
+    for (int without = 0; without < 2; without++) {
+        PilotSession *lacking = gPilots[without];
+        ChannelRecord *lat = lacking->latChannel;
+        lacking->latChannel = nullptr;   /* this session logged no GPS */
+        DrawMapView(&gMainMapView);
+        EXPECT_EQ(gMainMapView.loaded, 1);
+        ASSERT_EQ(gMainMapView.graphe->nbcourbes, 1);
+        gKmlPlacemarkBuffer[0] = 0;
+        gMapShown = 1;
+        MoveCursor(page->zoomMax[0] / (3 + without));
+        ExpectMarkerOnTrace(page, 1 - without, 0);
+        EXPECT_NE(std::string(gKmlPlacemarkBuffer).find("<coordinates>"), std::string::npos) << without;
+        lacking->latChannel = lat;
+    }
+}
+
 TEST_F(GpsMapTest, ALinkedGlobeIsCentredOnPilotAsLap)
 {
     Load(1);
