@@ -35,6 +35,9 @@ static const char *const kBadNameText[2] = {"A map name is a plain file name (no
                                             "Un nom de carte est un simple nom de fichier (sans dossier, sans \"..\")."};
 static const char *const kWriteFailedText[2] = {"The map file could not be written.",
                                                 "Le fichier de carte n'a pas pu être écrit."};
+static const char *const kTrackIniFailedText[2] = {
+    "The track settings file TRACK.INI could not be written: the map of this track is unchanged.",
+    "Le fichier des réglages des circuits TRACK.INI n'a pas pu être écrit : le tracé de ce circuit n'a pas changé."};
 
 /* ---- the editor -------------------------------------------------------------- */
 
@@ -164,6 +167,9 @@ int ListMapFiles()
     for (size_t i = 0; i < files.size(); i++)
         SetTableCellVal(panel, table, {1, (int)i + 1}, files[i].substr(0, files[i].size() - 4));
     LoadMapFile((kMapFolder + files[0]).c_str(), &gMapSelectView);
+    /* The previewed map is the active row: OK takes it even before any
+    ** click on the table. */
+    SetActiveTableCell(panel, table, {1, 1});
     SetCtrlAttribute(panel, table, ATTR_VISIBLE, 1);
     return (int)files.size();
 }
@@ -211,9 +217,13 @@ int MapSelection(int panel, int control, int event, void *callbackData, int even
     const std::string name = ActiveMapName(panel, MAPSELECT_TABLE);
     if (name.empty())
         return 0;
+    /* TRACK.INI first: the track's split set is found through it, and a
+    ** choice that cannot be kept is not shown as made. */
+    if (gTrackName[0] && SetTrackMapName(gTrackName, name + ".map") != 0) {
+        MessagePopup(MessageText(MSG_ERROR), LangText(kTrackIniFailedText[0], kTrackIniFailedText[1]));
+        return 0;   /* the dialog stays open: Cancel or another try */
+    }
     snprintf(gCurrentMapPath, sizeof gCurrentMapPath, "%s%s.map", kMapFolder, name.c_str());
-    /* TRACK.INI first: the track's split set is found through it. */
-    SetTrackMapName(gTrackName, name + ".map");
     LoadTrackSplitSet();
     RedrawTrackMaps();
     RefreshSplitTable(gSplitSet.get());

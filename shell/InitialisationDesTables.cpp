@@ -372,8 +372,9 @@ int RefreshAfterOpen()
         FillSuspTable();
     SelectBestLaps();
     FormatAllLapTimes();
-    if (gOptions.mapMode == MAP_TRACK)
-        FindTrackMapFile();
+    /* In every map mode: a later switch to the track map must show this
+    ** track's map, not the one of the track opened before. */
+    FindTrackMapFile();
     InitZoomBar();
     return 0;
 }

@@ -610,6 +610,18 @@ int GetActiveTableCell(int panel, int control, UiCell *cell)
     return 0;
 }
 
+int SetActiveTableCell(int panel, int control, UiCell cell)
+{
+    int st;
+    QTableWidget *t = Table(panel, control, nullptr, &st);
+    if (!t) return st;
+    if (!CellOk(t, cell, &st)) return st;
+    gSuppress++;
+    t->setCurrentCell(cell.row - 1, cell.column - 1, QItemSelectionModel::NoUpdate);
+    gSuppress--;
+    return 0;
+}
+
 int EnableTableRangeSelection(int panel, int control)
 {
     int st;

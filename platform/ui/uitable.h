@@ -59,6 +59,8 @@ int GetTableRowAttribute(int panel, int control, int row, int attribute, std::st
 ** gaps and points outside give {0, 0}. */
 int GetTableCellFromPoint(int panel, int control, int x, int y, UiCell *cell);
 int GetActiveTableCell(int panel, int control, UiCell *cell);
+/* Makes the cell the active one (the keyboard's cell), selecting nothing. */
+int SetActiveTableCell(int panel, int control, UiCell cell);
 /* Lets the user select a rectangle of cells (drag, shift-click) instead
 ** of one cell. */
 int EnableTableRangeSelection(int panel, int control);

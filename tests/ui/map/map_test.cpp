@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "map/mapeditor.h"
 #include "map/mapextraction.h"
 #include "map/mapviews.h"
@@ -374,6 +376,22 @@ TEST_F(MapTest, ARejectedMapFileIsNeverOverwrittenWithThePreviousTrack)
     EXPECT_EQ(gMainMapView.loaded, 0);
 }
 
+TEST_F(MapTest, SessionsOpenedInGpsModeTakeTheirTracksMapForALaterSwitchBack)
+{
+    OpenWithTrackMap(1);
+    ASSERT_EQ(std::string(gCurrentMapPath), kMapPath);
+    gOptions.mapMode = 1;   // GPS
+    /* Sessions of a track without a map, opened in GPS mode. */
+    snprintf(gTrackName, sizeof gTrackName, "%s", "OTHER");
+    ASSERT_EQ(LoadPilotsAndDisplay(), 0);
+    /* Back to the track map (what Options > Map OK then draws). */
+    gOptions.mapMode = 0;   // track map
+    DrawMapView(&gMainMapView);
+    EXPECT_EQ(gCurrentMapPath[0], '\0');
+    EXPECT_EQ(gMainMapView.loaded, 0);
+    EXPECT_EQ(Plots(gMainMapView), 0);
+}
+
 /* ---- editor and selection --------------------------------------------------------------- */
 
 TEST_F(MapTest, TheEditorShowsAndExtractsTheLapOfItsFieldTurnedByTheDial)
@@ -467,6 +485,61 @@ TEST_F(MapTest, SelectMapListsPreviewsAndRecordsTheChoiceKeepingTheRestOfTrackIn
     gCurrentMapPath[0] = 0;
     FindTrackMapFile();
     EXPECT_EQ(std::string(gCurrentMapPath), "C:\\ZUV DATA\\MAP\\Spa.map");
+}
+
+TEST_F(MapTest, SelectMapOkTakesTheActiveRowAfterEnterOrEscapeOnTheTable)
+{
+    Load(1);
+    MakeDirs("C:\\ZUV DATA\\MAP\\");
+    ASSERT_TRUE(WriteWholeFile(Host("C:\\ZUV DATA\\MAP\\Spa.map"), EllipseMapText(31, 2000, 1000)));
+    ASSERT_TRUE(WriteWholeFile(Host("C:\\ZUV DATA\\MAP\\Ledenon.map"), EllipseMapText(41, 1000, 800)));
+    for (int key : {VAL_ENTER_VKEY, VAL_ESC_VKEY}) {
+        gCurrentMapPath[0] = 0;
+        mapfromgpsdata(0, 0, nullptr, 0);
+        int visible = 0;
+        GetPanelAttribute(gMapSelectPanel, ATTR_VISIBLE, &visible);
+        ASSERT_EQ(visible, 1);
+        SimulateKey(gMapSelectPanel, MAPSELECT_TABLE, key);
+        ASSERT_EQ(SimulateClick(gMapSelectPanel, MAPSELECT_OKBUTTON), 0) << UiLastError();
+        EXPECT_EQ(std::string(gCurrentMapPath), "C:\\ZUV DATA\\MAP\\Ledenon.map") << key;
+        GetPanelAttribute(gMapSelectPanel, ATTR_VISIBLE, &visible);
+        EXPECT_EQ(visible, 0) << key;
+        if (visible)
+            RemovePopup(0);
+    }
+}
+
+TEST_F(MapTest, SelectMapTellsWhenTrackIniCannotBeWrittenAndKeepsTheChoiceOpen)
+{
+    Load(1);
+    MakeDirs("C:\\ZUV DATA\\MAP\\");
+    MakeDirs("C:\\ZUV DATA\\INIFILES\\");
+    ASSERT_TRUE(WriteWholeFile(Host("C:\\ZUV DATA\\MAP\\Spa.map"), EllipseMapText(31, 2000, 1000)));
+    ASSERT_TRUE(WriteWholeFile(Host("C:\\ZUV DATA\\MAP\\Ledenon.map"), EllipseMapText(41, 1000, 800)));
+    const std::string ini = "[TEST]\nMAP=Spa.map\n";
+    ASSERT_TRUE(WriteWholeFile(Host(kTrackIniPath), ini));
+    FindTrackMapFile();
+    ASSERT_EQ(std::string(gCurrentMapPath), "C:\\ZUV DATA\\MAP\\Spa.map");
+    ASSERT_EQ(chmod(Host(kTrackIniPath).c_str(), 0444), 0);
+
+    mapfromgpsdata(0, 0, nullptr, 0);   // Ledenon, listed first, is the active row
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    ASSERT_EQ(SimulateClick(gMapSelectPanel, MAPSELECT_OKBUTTON), 0);
+    ASSERT_FALSE(ShownPopups().empty());
+    EXPECT_NE(ShownPopups().back().text.find("TRACK.INI could not be written"), std::string::npos)
+        << ShownPopups().back().text;
+    int visible = 0;
+    GetPanelAttribute(gMapSelectPanel, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 1) << "the choice stays open";
+    EXPECT_EQ(std::string(gCurrentMapPath), "C:\\ZUV DATA\\MAP\\Spa.map");
+    EXPECT_EQ(gMainMapView.nbFichier, 31);
+    EXPECT_EQ(ReadWholeFile(Host(kTrackIniPath)), ini);
+
+    // Writable again: the same OK makes the choice.
+    ASSERT_EQ(chmod(Host(kTrackIniPath).c_str(), 0644), 0);
+    ASSERT_EQ(SimulateClick(gMapSelectPanel, MAPSELECT_OKBUTTON), 0);
+    EXPECT_EQ(std::string(gCurrentMapPath), "C:\\ZUV DATA\\MAP\\Ledenon.map");
+    EXPECT_EQ(GetTrackMapName("TEST"), "Ledenon.map");
 }
 
 TEST_F(MapTest, SelectMapWithoutMapFilesSaysSo)
