@@ -38,19 +38,49 @@ enum { INTERVAL_RED = 0xFF0000, CURSOR_INTERVAL = 6 };
 
 /* ---- look-ups ------------------------------------------------------------------ */
 
+/* An XY graph's labels name its axes, not its traces: name field 0 the y
+** channel, name field 1 the x channel, of the first trace's session. */
+static ChannelRecord *XYLabelChannel(const Graphe &g, int labelCtrl)
+{
+    if (g.nbcourbes < 1 || !g.courbes[0])
+        return nullptr;
+    if (g.ctrlString[0] == labelCtrl)
+        return g.courbes[0]->canal;
+    if (g.ctrlString[1] == labelCtrl)
+        return g.courbes[0]->canalX;
+    return nullptr;
+}
+
 ChannelRecord *TrouveCourbeLabel(int labelCtrl)
 {
     if (gCurrentPage && labelCtrl > 0)
-        for (Graphe &g : gCurrentPage->graphes)
-            for (int k = 0; k < g.nbcourbes && k < 4; k++)
-                if (g.ctrlString[k] == labelCtrl && g.courbes[k]) {
-                    gContextGraph = &g;
-                    gContextTrace = k;
-                    gCurrentGraph = &g;
-                    return g.courbes[k]->canal;
-                }
+        for (Graphe &g : gCurrentPage->graphes) {
+            ChannelRecord *found = nullptr;
+            int trace = -1;
+            if (g.type == GRAPHE_XY) {
+                found = XYLabelChannel(g, labelCtrl);
+                trace = 0;
+            } else {
+                for (int k = 0; k < g.nbcourbes && k < 4 && !found; k++)
+                    if (g.ctrlString[k] == labelCtrl && g.courbes[k])
+                        found = g.courbes[k]->canal, trace = k;
+            }
+            if (found) {
+                gContextGraph = &g;
+                gContextTrace = trace;
+                gCurrentGraph = &g;
+                return found;
+            }
+        }
     gContextTrace = -1;
     return nullptr;
+}
+
+/* The actions on a trace and on the window's abscissa: none of them has a
+** meaning on an XY graph's axis label. */
+static bool OnXYGraph()
+{
+    return gContextGraph && gContextGraph->type == GRAPHE_XY;
 }
 
 /* The label kept in CONTEXT, looked up again; its session made current. */
@@ -304,6 +334,8 @@ int ClicDroitLabel(int panel, int control, int event, void *callbackData, int ev
     }
     SetCtrlAttribute(gContextPanel, CONTEXT_SETUP, ATTR_DIMMED, CanSetUp(c) ? 0 : 1);
     SetCtrlAttribute(gContextPanel, CONTEXT_ZERO, ATTR_DIMMED, CanZero(c) ? 0 : 1);
+    for (int button : {CONTEXT_DELETE, CONTEXT_TRACEPROP, CONTEXT_GOTOMAX, CONTEXT_GOTOMIN, CONTEXT_MINMAX})
+        SetCtrlAttribute(gContextPanel, button, ATTR_DIMMED, OnXYGraph() ? 1 : 0);
     MovePanelToMouse(gContextPanel);
     InstallPopup(gContextPanel);
     return 0;
@@ -311,7 +343,7 @@ int ClicDroitLabel(int panel, int control, int event, void *callbackData, int ev
 
 static int Delete(int, int, int event, void *, int, int)
 {
-    if (event != EVENT_COMMIT)
+    if (event != EVENT_COMMIT || OnXYGraph())
         return 0;
     if (TraceKnown())
         SupprimeCourbe(gCurrentGraph, gContextTrace);
@@ -326,6 +358,8 @@ static int Menu_Trace(int, int, int event, void *, int, int)
     if (event != EVENT_COMMIT)
         return 0;
     ContextChannel();
+    if (OnXYGraph())
+        return 0;
     RemovePopup(0);
     AfficheTraceProp();
     return 0;
@@ -336,7 +370,7 @@ static int GotoCommon(int event, int which)
     if (event != EVENT_COMMIT)
         return 0;
     ChannelRecord *c = ContextChannel();
-    if (!c)
+    if (!c || OnXYGraph())
         return 0;   /* the popup stays */
     gCurrentChannel = c;
     RemovePopup(0);
@@ -356,7 +390,7 @@ static int Menu_MinMax(int, int, int event, void *, int, int)
     if (sLabelPanel > 0)
         GetCtrlAttribute(sLabelPanel, label, ATTR_TEXT_COLOR, &gLabelColour);
     ChannelRecord *c = ContextChannel();
-    if (!c)
+    if (!c || OnXYGraph())
         return 0;
     gCurrentChannel = c;
     RemovePopup(0);

@@ -175,18 +175,39 @@ void AjouteCanalGraphe(Graphe *graph, int column, int row, int kind, int mode)
 
 /* ---- removing --------------------------------------------------------------- */
 
+/* An emptied XY graph goes back to the axes of a new graph (0 .. 10, then
+** following the data again), its slides with them: nothing of the traces
+** it showed stays on screen. */
+static void ResetXYAxes(Graphe *graph)
+{
+    for (GraphAxis axis : {GRAPH_X_AXIS, GRAPH_Y_AXIS}) {
+        SetAxisScalingMode(graph->panel, graph->ctrl, axis, GRAPH_MANUAL, 0.0, 10.0);
+        SetAxisScalingMode(graph->panel, graph->ctrl, axis, GRAPH_AUTOSCALE, 0.0, 0.0);
+    }
+    for (int slide : {graph->ySlide, graph->xSlide})
+        if (slide > 0) {
+            SetCtrlAttribute(graph->panel, slide, ATTR_MIN_VALUE, 0.0);
+            SetCtrlAttribute(graph->panel, slide, ATTR_MAX_VALUE, 10.0);
+        }
+}
+
 void EffaceGraphe(Graphe *graph)
 {
     if (!graph)
         return;
+    /* An XY graph's labels are not one per trace (axis names in fields 0
+    ** and 1, trace 1's values in fields 2 and 3): all of them go. */
+    const bool xy = graph->type == GRAPHE_XY;
     for (int k = 0; k < 4; k++) {
-        if (!graph->courbes[k])
+        if (!graph->courbes[k] && !xy)
             continue;
         graph->courbes[k].reset();
         ClearSlotDisplay(graph, k);
     }
     graph->nbcourbes = 0;
     graph->courbeSelect = -1;
+    if (xy && graph->ctrl > 0)
+        ResetXYAxes(graph);
     if (graph->type == GRAPHE_STAT) {
         if (graph->ctrl > 0)
             CanvasClear(graph->panel, graph->ctrl);

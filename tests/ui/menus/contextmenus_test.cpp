@@ -153,6 +153,50 @@ TEST_F(ContextTest, DeleteRemovesTheClickedTrace)
     EXPECT_EQ(gContextTrace, -1);
 }
 
+TEST_F(ContextTest, AnXYGraphsAxisLabelActsOnTheChannelItNames)
+{
+    PageGraphes *engine = page;
+    page = gCurrentPage = gInterface.onglets[2].get();   // "XY and stats": graph 0 is an XY graph
+    Graphe &xy = G(0);
+    ASSERT_EQ(xy.type, GRAPHE_XY);
+    for (int p = 0; p < 2; p++) {
+        const CurveStyle &s = gCurveStyles[4 + p];
+        ASSERT_EQ(AjouteCourbe(&xy, FindChannelByName(gPilots[p], "THROTTLE"), gPilots[p]->currentLap, s.couleur,
+                               s.typepoints, s.typereliage, s.typecourbe, COURBE_XY,
+                               FindChannelByName(gPilots[p], "RPM"), 0),
+                  1);
+    }
+    TraceCourbesGraphe(&xy);
+    ASSERT_EQ(xy.nbcourbes, 2);
+    ASSERT_EQ(Text(xy.panel, xy.ctrlString[1]), "X: RPM");
+    const float cursor = page->curseur;
+
+    struct Case { int slot; const char *ident; } cases[] = {{0, "THROTTLE"}, {1, "RPM"}};
+    for (const Case &c : cases) {
+        RightClickLabel(0, c.slot);
+        ASSERT_EQ(Visible(gContextPanel), 1) << c.ident;
+        EXPECT_STREQ(gCurrentChannel->ident, c.ident);
+        EXPECT_EQ(gCurrentChannel->fileIndex, 0) << "the named channel, not pilot B's trace";
+        for (int b : {CONTEXT_DELETE, CONTEXT_TRACEPROP, CONTEXT_GOTOMAX, CONTEXT_GOTOMIN, CONTEXT_MINMAX})
+            EXPECT_EQ(DimmedCtrl(gContextPanel, b), 1) << c.ident << " button " << b;
+        EXPECT_EQ(DimmedCtrl(gContextPanel, CONTEXT_SETUP), 0);
+        SimulateClick(gContextPanel, CONTEXT_DELETE);
+        SimulateClick(gContextPanel, CONTEXT_GOTOMAX);
+        EXPECT_EQ(xy.nbcourbes, 2) << c.ident;
+        EXPECT_EQ(page->curseur, cursor) << c.ident;
+        ASSERT_EQ(SimulateClick(gContextPanel, CONTEXT_SETUP), 0);
+        EXPECT_STREQ(gCurrentChannel->ident, c.ident);
+        EXPECT_EQ(Visible(gContextPanel), 0);
+    }
+    EXPECT_EQ(gSetups, 2);
+
+    // A time graph's label offers every action again.
+    page = gCurrentPage = engine;
+    RightClickLabel(0, 1);
+    for (int b : {CONTEXT_DELETE, CONTEXT_TRACEPROP, CONTEXT_GOTOMAX, CONTEXT_GOTOMIN, CONTEXT_MINMAX})
+        EXPECT_EQ(DimmedCtrl(gContextPanel, b), 0) << b;
+}
+
 TEST_F(ContextTest, MaxAndMinMoveTheCursorToTheWindowsExtremes)
 {
     Only(3, 0, "RPM");

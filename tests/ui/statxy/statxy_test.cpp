@@ -8,6 +8,7 @@
 #include "tests/ui/views/viewsfixture.h"
 
 #include "platform/xmldoc.h"
+#include "shell/InitialisationDesTables.h"
 #include "shell/options.h"
 #include "views/graphexy.h"
 #include "views/readouts.h"
@@ -346,6 +347,46 @@ TEST_F(StatXYTest, XYTracesOfBothSessionsFollowTheWindow)
     const int j = (int)std::trunc(xyPage->indexCurseur[1][7] * (std::max(c.canal->rate, c.canalX->rate) / 200.0f));
     EXPECT_FLOAT_EQ((float)CursorX(g, 1), c.x[(size_t)j]);
     EXPECT_FLOAT_EQ((float)CursorY(g, 1), c.y[(size_t)j]);
+}
+
+TEST_F(StatXYTest, AnOpenOfSessionsWithoutTheXYChannelsLeavesNothingOfTheOldOnes)
+{
+    Load(2);
+    ASSERT_EQ(LoadPilotsAndDisplay(), 0);
+    gCurrentPage = xyPage;
+    Graphe &g = XY();
+    MemoPositionsGraphes(xyPage);
+    ASSERT_EQ(DeposeCanalGraphe(xyPage, 1, Row("ACC_LAT"), gDataPanel, 0, g.left + 3, g.top + g.height / 2), 1);
+    ASSERT_EQ(DeposeCanalGraphe(xyPage, 1, Row("SPEED"), gDataPanel, 0, g.left + g.width / 2, g.top + g.height - 3), 1);
+    ASSERT_EQ(g.nbcourbes, 2);
+    DeplaceCurseurs(xyPage, 20.0f, 5, 0.0f);
+    auto visible = [&](int ctrl) {
+        int v = 0;
+        GetCtrlAttribute(g.panel, ctrl, ATTR_VISIBLE, &v);
+        return v;
+    };
+    ASSERT_EQ(visible(g.ctrlNum[3]), 1);
+
+    // Sessions of the small channel set: no ACC_LAT.
+    Load(2, 300.0, 1, false);
+    ASSERT_EQ(LoadPilotsAndDisplay(), 0);
+    EXPECT_EQ(g.nbcourbes, 0);
+    for (int k = 0; k < 4; k++)
+        EXPECT_EQ(visible(g.ctrlNum[k]), 0) << "value field " << k;
+    for (int k = 0; k < 2; k++) {
+        EXPECT_EQ(visible(g.ctrlString[k]), 0) << "name field " << k;
+        EXPECT_EQ(visible(g.ctrlUnit[k]), 0) << "unit field " << k;
+    }
+    int plots = -1;
+    GetGraphPlotCount(g.panel, g.ctrl, &plots);
+    EXPECT_EQ(plots, 0);
+    for (GraphAxis axis : {GRAPH_X_AXIS, GRAPH_Y_AXIS}) {
+        GraphScaling mode;
+        double lo = 0, hi = 0;
+        GetAxisScalingMode(g.panel, g.ctrl, axis, &mode, &lo, &hi);
+        EXPECT_EQ(lo, 0.0) << axis;
+        EXPECT_EQ(hi, 10.0) << axis;
+    }
 }
 
 TEST_F(StatXYTest, GridPagesKeepTheirXSlideHidden)
