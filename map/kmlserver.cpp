@@ -81,9 +81,9 @@ void AnswerKmlRequest(const char *request)
     CloseClient();
 }
 
-/* A request is judged once its first line has arrived, or 255 bytes; a
-** request that comes in pieces waits for the rest within the client's time
-** limit. */
+/* A request is judged once "GET /init.kml" or its first line has arrived,
+** or 255 bytes; a request that comes in pieces waits for the rest within
+** the client's time limit. */
 static void ReadRequest()
 {
     const int room = (int)sizeof gRequest - 1 - gRequestLength;
@@ -96,7 +96,10 @@ static void ReadRequest()
     gRequest[gRequestLength] = 0;
     const bool line = std::memchr(gRequest, '\n', (size_t)gRequestLength) != nullptr ||
                       std::memchr(gRequest, '\r', (size_t)gRequestLength) != nullptr;
-    if (line || gRequestLength >= (int)sizeof gRequest - 1)
+    /* The first 13 characters decide: once "GET /init.kml" is in, nothing
+    ** that follows can change the answer. */
+    const bool init = Starts(gRequest, kInitRequest);
+    if (line || init || gRequestLength >= (int)sizeof gRequest - 1)
         AnswerKmlRequest(gRequest);
 }
 
@@ -137,11 +140,16 @@ void StartKmlServer()
         gServerPort = port;
         return;
     }
-    MessagePopup((gMessages ? gMessages : gMessageTableEn)[0],
-                 CFormat("The live position link cannot use port %d (%s). The globe program will not "
-                         "follow the car in this run; choose another port in the network options and "
-                         "start again.",
-                         gOptions.googlePort, port == TCP_PORT_IN_USE ? "already in use" : "refused"));
+    const bool inUse = port == TCP_PORT_IN_USE;
+    MessagePopup(MessageText(0),
+                 CFormat(LangText("The live position link cannot use port %d (%s). The globe program will not "
+                                  "follow the car in this run; choose another port under Options > Map "
+                                  "(\"Local server port\") and start again.",
+                                  "La liaison de position en direct ne peut pas utiliser le port %d (%s). Le "
+                                  "globe ne suivra pas la voiture pendant cette session ; choisissez un autre "
+                                  "port dans Options > Tracé (\"Port du serveur local\") et redémarrez."),
+                         gOptions.googlePort,
+                         inUse ? LangText("already in use", "déjà utilisé") : LangText("refused", "refusé")));
 }
 
 int KmlServerPort()

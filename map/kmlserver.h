@@ -9,7 +9,7 @@
 **
 ** A conversation:
 **
-**     no client (gKmlClient 0) --connect--> connected --a line, or 255 bytes--> answered or
+**     no client (gKmlClient 0) --connect--> connected --"GET /init.kml", a line, or 255 bytes--> answered or
 **     rejected --> closed (gKmlClient 0)
 **     connected --peer closes, read error, or kKmlClientLimitMs passed--> closed
 **

@@ -203,6 +203,10 @@ int ServerTCPWrite(unsigned handle, const void *data, int n, int timeoutMs)
         return 0;
     if (socket->write(static_cast<const char *>(data), n) != n)
         return TCP_IO_ERROR;
+    /* What the system takes at once goes without waiting: a wait would also
+    ** read, and a peer that has shut its side after its request would then
+    ** close the socket before the answer left. */
+    socket->flush();
     QElapsedTimer clock;
     clock.start();
     while (socket->bytesToWrite() > 0) {

@@ -10,6 +10,7 @@
 
 #include "platform/tcpserver.h"
 #include "platform/ui/uitest.h"
+#include "session/error.h"
 
 static const char kRequest[] = "GET /init.kml HTTP/1.1\r\nHost: localhost\r\nAccept: */*\r\n\r\n";
 
@@ -130,6 +131,35 @@ TEST_F(GlobeTest, ServerAnswersALongRequestWithoutAReset)
     EXPECT_EQ(Split(reply.bytes).lines.size(), 6u);
 }
 
+TEST_F(GlobeTest, ServerAnswersOnceTheFirst13CharactersAreInAndAHalfClosedClientToo)
+{
+    StartServer();
+    const std::string document(600, 'k');
+    snprintf(gKmlPlacemarkBuffer, sizeof gKmlPlacemarkBuffer, "%s", document.c_str());
+    // No line end: the client waits for the answer with its side open.
+    int bare = ConnectLoopback(KmlServerPort());
+    SendAll(bare, "GET /init.kml");
+    Reply r = ReadUntilClosed(bare);
+    EXPECT_EQ(Split(r.bytes).body, document);
+    EXPECT_LT(r.waitedMs, kKmlClientLimitMs) << "answered, not dropped at the time limit";
+    // The whole request, then the client's side closed for writing.
+    for (const std::string &request : {std::string(kRequest), std::string("GET /init.kml")}) {
+        int fd = ConnectLoopback(KmlServerPort());
+        SendAll(fd, request);
+        shutdown(fd, SHUT_WR);
+        Reply half = ReadUntilClosed(fd);
+        EXPECT_TRUE(half.closed) << request;
+        EXPECT_EQ(Split(half.bytes).lines.size(), 6u) << request;
+        EXPECT_EQ(Split(half.bytes).body, document) << request;
+    }
+    // Shorter than 13 characters, then closed: nothing to answer.
+    int shortRequest = ConnectLoopback(KmlServerPort());
+    SendAll(shortRequest, "GET /init.km");
+    shutdown(shortRequest, SHUT_WR);
+    EXPECT_EQ(ReadUntilClosed(shortRequest).bytes, "");
+    EXPECT_EQ(gKmlClient, 0u);
+}
+
 TEST_F(GlobeTest, ServerWaitsForARequestInPiecesButDropsAnIdleClient)
 {
     StartServer();
@@ -161,6 +191,16 @@ TEST_F(GlobeTest, PortInUseIsToldAndTheRunGoesOnWithoutTheServer)
     EXPECT_EQ(KmlServerPort(), 0);
     ASSERT_EQ(ShownPopups().size(), 1u);
     EXPECT_NE(ShownPopups()[0].text.find(std::to_string(taken)), std::string::npos);
+    /* It sends the user to where the port is set, in the user's language. */
+    EXPECT_NE(ShownPopups()[0].text.find("Options > Map"), std::string::npos) << ShownPopups()[0].text;
+    gMessages = gMessageTableFr;
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    StartKmlServer();
+    gMessages = nullptr;
+    ASSERT_EQ(ShownPopups().size(), 2u);
+    EXPECT_EQ(ShownPopups()[1].title, "Erreur");
+    EXPECT_NE(ShownPopups()[1].text.find("Options > Tracé"), std::string::npos) << ShownPopups()[1].text;
+    EXPECT_NE(ShownPopups()[1].text.find("déjà utilisé"), std::string::npos);
     UnregisterTCPServer(taken);
 
     /* With the link off nothing is registered at all. */
