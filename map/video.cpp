@@ -13,6 +13,7 @@
 #include "shell/maininterface.h"
 #include "views/curseurs.h"
 #include "views/gestiongraphes.h"
+#include "views/gestiontours.h"
 #include "views/readouts.h"
 
 #include <algorithm>
@@ -271,13 +272,13 @@ int NextLapAtPlaybackEnd(int pilotIndex, double time)
     const LapRecord *lap = pilot->currentLap;
     if (!lap || PlaybackLapStep(time) <= lap->count[REF_RATE_INDEX])
         return 0;
-    const int next = pilot->currentLapIndex + 1;
-    if (pilot->currentLapIndex < 0 || next >= pilot->nbLaps) {
+    /* The next valid lap, as the lap rings step; none after it (or the whole
+    ** session shown): the playback stops. */
+    int status = 0;
+    const int next = pilot->currentLapIndex < 0 ? -1 : NextValidLap(pilot, pilot->currentLapIndex, 1, &status);
+    if (next < 0 || status != 0 || SelectPilotLap(pilot, next) != 1) {
         StopBoth();
         return -1;
     }
-    pilot->currentLapIndex = next;
-    pilot->currentLap = &pilot->laps[(size_t)next];
-    MajCourbesPilote(gCurrentPage, pilot->currentLap, pilotIndex);
     return 1;
 }

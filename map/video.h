@@ -87,7 +87,8 @@ void SeekPilotAVideo();
 double MaxVideoTime();
 /* The 10 Hz sample index of a playback time (x 10.0). */
 int PlaybackLapStep(double time);
-/* Past the end of the pilot's shown lap (10 Hz count): its next lap becomes
-** current and every page is rebuilt for it (1), or playback stops at the
-** last lap (-1, the players paused); 0 while within the lap. */
+/* Past the end of the pilot's shown lap (10 Hz count): its next valid lap
+** becomes current and every page is rebuilt for it (1), or playback stops
+** when no valid lap follows (-1, the players paused); 0 while within the
+** lap. */
 int NextLapAtPlaybackEnd(int pilotIndex, double time);

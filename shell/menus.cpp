@@ -15,6 +15,7 @@
 #include "platform/ui/uitoolbar.h"
 #include "platform/xmldoc.h"
 #include "session/OpenZuvFile.h"
+#include "session/datasetup.h"
 #include "session/error.h"
 #include "session/fichxml.h"
 #include "session/selectiondestests.h"
@@ -240,12 +241,6 @@ static void MenuZeroToCursor(int, int, int, void *)
         gChannelConfigHooks.zeroChannelAtCursor();
 }
 
-static void MenuChannelSetup(int, int, int, void *)
-{
-    if (gChannelConfigHooks.openChannelConfig)
-        gChannelConfigHooks.openChannelConfig();
-}
-
 static void MenuAddToDataWindow(int, int, int, void *) { AjouteDataWindow(); }
 static void MenuRemoveFromDataWindow(int, int, int, void *) { SupprimeDataWindow(); }
 static void MenuShowDiagnostic(int, int, int, void *) { AfficheDiagnostic(); }
@@ -270,7 +265,8 @@ static void ChannelTableMenu(int panel, bool withSetup)
     HideBuiltIns(panel, DATA_TABLE);
     if (withSetup) {
         NewCtrlMenuItem(panel, DATA_TABLE, MessageText(26), MenuZeroToCursor, nullptr);
-        NewCtrlMenuItem(panel, DATA_TABLE, MessageText(25), MenuChannelSetup, nullptr);
+        /* asks for a pilot's column when the name column was clicked */
+        NewCtrlMenuItem(panel, DATA_TABLE, MessageText(25), TableMenuChannelSetup, nullptr);
     }
     NewCtrlMenuItem(panel, DATA_TABLE, MessageText(27), MenuAddToDataWindow, nullptr);
 }

@@ -368,9 +368,13 @@ static void WriteValues(XmlElement root)
     SetInt(Need(root, "UNIT"), "value", gOptions.unit);
     XmlElement files = Need(root, "FILES");
     SetText(Need(files, "NETPATH"), "value", gOptions.netPath);
-    XmlElement last = Need(files, "LAST");
-    SetText(last, "pathA", gPilotFilePath[0]);
-    SetText(last, "pathB", gPilotFilePath[1]);
+    /* Before any open there are no files in memory: the stored ones stay
+    ** for Open Last Files. */
+    if (gPilotFilePath[0][0]) {
+        XmlElement last = Need(files, "LAST");
+        SetText(last, "pathA", gPilotFilePath[0]);
+        SetText(last, "pathB", gPilotFilePath[1]);
+    }
     SetInt(Need(root, "LANGUE"), "value", SaneLanguage(gLanguage));
     SetText(Need(root, "INTERFACE"), "path", gInterfacePath);
     SetInt(Need(root, "STARTLAP"), "value", gOptions.startLap);

@@ -80,6 +80,43 @@ TEST_F(ChannelDialogTest, TableMenuAsksForAPilotColumn)
     EXPECT_EQ(ShownPopups().back().text, "Please choose a Pilot (click on the corresponding column)");
 }
 
+TEST_F(ChannelDialogTest, TheTablesChannelSetupEntryAsksForAPilotColumnFirst)
+{
+    Open(1);
+    int row = 0;
+    for (size_t i = 0; i < gPilots[0]->analogList.size(); i++)
+        if (strcmp(gPilots[0]->analogList[i]->ident, "RPM") == 0)
+            row = (int)i + 1;
+    ASSERT_GT(row, 0);
+    std::vector<std::string> items;
+    ASSERT_EQ(GetCtrlMenuItems(gDataPanel, DATA_TABLE, &items), 0);
+    ASSERT_GE(items.size(), 2u);
+    ASSERT_EQ(items[1], "Channel setup");
+    auto channelSetupFrom = [&](int column, bool askedForAPilot) {
+        QueuePopupAnswer(POPUP_CTRL_MENU, 2);
+        if (askedForAPilot)
+            QueuePopupAnswer(POPUP_MESSAGE, 1);
+        int x = 0, y = 0;
+        ASSERT_EQ(TableCellPanelPoint(gDataPanel, DATA_TABLE, {column, row}, &x, &y), 0);
+        ASSERT_EQ(SimulatePanelClick(gDataPanel, x, y, UI_RIGHT), 0) << UiLastError();
+    };
+    auto dialogShown = [] {
+        int v = 0;
+        GetPanelAttribute(gDataCfgPanel, ATTR_VISIBLE, &v);
+        return v;
+    };
+    // The name column chooses no pilot: the user is asked to choose one.
+    channelSetupFrom(1, true);
+    ASSERT_FALSE(ShownPopups().empty());
+    EXPECT_EQ(ShownPopups().back().text, "Please choose a Pilot (click on the corresponding column)");
+    EXPECT_EQ(dialogShown(), 0);
+    // Pilot A's column opens the dialog on pilot A's channel.
+    channelSetupFrom(2, false);
+    EXPECT_EQ(dialogShown(), 1);
+    EXPECT_STREQ(gCurrentChannel->ident, "RPM");
+    EXPECT_EQ(PendingPopupAnswers(), 0);
+}
+
 TEST_F(ChannelDialogTest, ZeroAtCursorMakesTheChannelReadZeroThere)
 {
     for (int unit : {0, 1}) {

@@ -60,6 +60,18 @@ TEST_F(MenusTest, OpenLastFilesOpensWhatIsLeftAndNothingWithoutPilotA)
     EXPECT_TRUE(ShownPopups().empty());
 }
 
+TEST_F(MenusTest, NetworkOptionsOkBeforeAnyOpenKeepsTheLastFiles)
+{
+    const std::string a = WriteSession(0), b = WriteSession(1);
+    StoreLastFiles(a, b);
+    ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_FILE_NETOPTIONS), 0) << UiLastError();
+    ASSERT_EQ(SimulateClick(gNetOptPanel, GetCtrlByConstant(gNetOptPanel, "OK")), 0) << UiLastError();
+    ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_FILE_OPENLAST), 0) << UiLastError();
+    EXPECT_EQ(gScreenState, 1);
+    EXPECT_EQ(gNbPilots, 2);
+    EXPECT_EQ(std::string(gPilotFilePath[1]), b);
+}
+
 TEST_F(MenusTest, CtrlAShowsTheWholeSessionOnlyOnceTheLapMenuIsUndimmed)
 {
     const int ctrlA = VAL_MENUKEY_MODIFIER | 'A';

@@ -90,6 +90,27 @@ TEST_F(VideoTest, DualVideoSteps)
     EXPECT_EQ(gRefVideo.frameNumber, 1);
 }
 
+TEST_F(VideoTest, PlaybackEndSkipsLapsThatAreNotValidAndStopsAfterTheLastValidOne)
+{
+    PilotSession *a = gPilots[0];
+    InitVideoPlayer();
+    const int first = a->currentLapIndex;
+    ASSERT_LT(first + 2, a->nbLaps - 1);
+    a->laps[(size_t)first + 1].enabled = 0;
+    const double end = a->currentLap->count[3] / 10.0;
+    EXPECT_EQ(NextLapAtPlaybackEnd(0, end + 0.2), 1);
+    EXPECT_EQ(a->currentLapIndex, first + 2);
+    for (auto &p : gInterface.onglets)
+        EXPECT_TRUE(p->xBase[0].empty() || (int)p->xBase[0].size() == a->currentLap->count[7]) << p->name;
+    // Only laps that are not valid follow: the playback stops there.
+    for (int i = first + 3; i < a->nbLaps; i++)
+        a->laps[(size_t)i].enabled = 0;
+    gPilotAVideo.playing = 1;
+    EXPECT_EQ(NextLapAtPlaybackEnd(0, 1e6), -1);
+    EXPECT_EQ(a->currentLapIndex, first + 2);
+    EXPECT_EQ(gPilotAVideo.playing, 0);
+}
+
 TEST_F(VideoTest, PlaybackEndMovesToTheNextLap)
 {
     PilotSession *a = gPilots[0];
