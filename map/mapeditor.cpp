@@ -23,7 +23,6 @@
 #include "shell/Initialisation.h"
 #include "shell/InitialisationDesTables.h"
 #include "shell/options.h"
-#include "uir/MapEditor.h"
 #include "uir/mapeditor.h"
 
 enum { MAP_NAME_MAX = 25, MIN_LAP_SAMPLES_DRAWN = 10, MSG_ERROR = 0, MSG_NO_MAPS = 15, MSG_INFO = 16,

@@ -274,7 +274,7 @@ int OpenChannelConfig()
     SetCtrlVal(panel, DATACFG_MINMAX, range ? 1 : 0);
     DimRange(range ? 0 : 1);
     int32_t decimals = 1;
-    if (ReadChannelDecimals(c->label, &decimals) == 0)
+    if (LoadChannelDecimals(c->label, &decimals) == 0)
         SetCtrlVal(panel, DATACFG_NBDECIM, (int)decimals);
     /* What the controls show, as they show it: OK compares against these. */
     GetCtrlVal(panel, DATACFG_DATA_NAME, &gDialogShown.label);
@@ -337,7 +337,7 @@ int applydatacfg(int panel, int, int event, void *, int, int)
     settings.max = range ? (float)max : 0.0f;
     settings.isSigned = c->isSigned;
     const std::string key = label.empty() ? std::string(c->label) : label;
-    WriteChannelDisplaySettings(key.c_str(), settings);
+    SaveChannelDisplayConfig(key.c_str(), settings);
 
     if (c->channelClass != CLASS_ANALOG) {
         LoadPilotsAndDisplay();

@@ -231,7 +231,7 @@ int LitSignedCanal(const char *label, int8_t *isSigned)
     return ReadByteAttr(label, "SIGNED", isSigned);
 }
 
-int WriteChannelDisplaySettings(const char *label, const ChannelDisplaySettings &settings)
+int SaveChannelDisplayConfig(const char *label, const ChannelDisplaySettings &settings)
 {
     XmlDocument doc;
     if (!LoadChannelDisplayDoc(&doc))
@@ -248,7 +248,7 @@ int WriteChannelDisplaySettings(const char *label, const ChannelDisplaySettings 
     return XmlSaveFile(doc, HostPath(kChannelDisplayFile)) ? 0 : -1;
 }
 
-int ReadChannelDecimals(const char *label, int32_t *nbDecim)
+int LoadChannelDecimals(const char *label, int32_t *nbDecim)
 {
     XmlDocument doc;
     if (!FileExists(kChannelDisplayFile) || !XmlLoadFile(&doc, HostPath(kChannelDisplayFile)) || !XmlRoot(doc))

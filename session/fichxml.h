@@ -54,7 +54,7 @@ struct ChannelDisplaySettings {
 ** missing; a label that is not an XML name is kept as the "label"
 ** attribute of a CHANNEL element) and saves the file (created first when
 ** missing). 0, or -1 when the document cannot be had or saved. */
-int WriteChannelDisplaySettings(const char *label, const ChannelDisplaySettings &settings);
+int SaveChannelDisplayConfig(const char *label, const ChannelDisplaySettings &settings);
 /* nbdecim of the label (1 when missing or outside 0 to 4) without creating
 ** the file. 0, or -1 with *nbDecim unchanged when there is no document. */
-int ReadChannelDecimals(const char *label, int32_t *nbDecim);
+int LoadChannelDecimals(const char *label, int32_t *nbDecim);

@@ -414,6 +414,13 @@ std::string ImportFilePath(const std::string &track, const std::string &session,
     return "C:\\ZUV DATA\\TRACKS\\" + track + "\\" + session + "\\" + pilot + "_" + ImportTimeText(when) + ".ZUV";
 }
 
+/* The start index of rate group k in a lap entry: the three low bytes of
+** the group's total (an imported session is one lap, so no lap adds to it). */
+static void WriteLapStartEntry(uint8_t *entry, int k, uint32_t nbLines)
+{
+    PutU24(entry + 8 + 3 * k, HeaderRateTotal(k, nbLines) & 0xFFFFFF);
+}
+
 /* Entry 0 (start) and entry 1 (end of the session) of one lap table. */
 static void WriteImportLapTable(uint8_t *table, uint32_t nbLines, uint32_t durationMs)
 {
@@ -423,7 +430,7 @@ static void WriteImportLapTable(uint8_t *table, uint32_t nbLines, uint32_t durat
     entry1[0] = 2;
     PutU32(entry1 + 1, durationMs);
     for (int k = 0; k < NB_RATES; k++)
-        PutU24(entry1 + 8 + 3 * k, HeaderRateTotal(k, nbLines) & 0xFFFFFF);
+        WriteLapStartEntry(entry1, k, nbLines);
 }
 
 static void PutText(uint8_t *at, const std::string &utf8, size_t max)
@@ -499,6 +506,18 @@ void WriteImportChannel(int j, const ChannelRecord &channel, std::vector<uint8_t
     }
 }
 
+/* Descriptor and sample block of every channel, in column order. */
+static void WriteImportChannels(const std::vector<ChannelRecord> &channels, std::vector<uint8_t> *file)
+{
+    for (size_t j = 0; j < channels.size(); j++)
+        WriteImportChannel((int)j, channels[j], file);
+}
+
+static void ReverseSamples(std::vector<float> *samples)
+{
+    std::reverse(samples->begin(), samples->end());
+}
+
 int ReadImportFile(const std::string &textPath, const ImportRequest &request, ImportText *text,
                    ImportFault *fault)
 {
@@ -533,12 +552,11 @@ int WriteImportFile(ImportText *text, const ImportRequest &request, std::string 
         size += ImportBlockSize(c.samples.size());
     if (request.reverse)
         for (ChannelRecord &c : text->channels)
-            std::reverse(c.samples.begin(), c.samples.end());
+            ReverseSamples(&c.samples);
     std::vector<uint8_t> file;
     CreateImportDataFile(text->nbLines, request.pilot, request.comment, request.when, &file);
     file.reserve(size);
-    for (size_t j = 0; j < text->channels.size(); j++)
-        WriteImportChannel((int)j, text->channels[j], &file);
+    WriteImportChannels(text->channels, &file);
     std::string target = ImportFilePath(request.track, request.session, request.pilot, request.when);
     if (!ReplaceFileContents(target, file.data(), file.size()))
         return IMPORT_ERR_WRITE;

@@ -30,8 +30,8 @@ extern int gSetupPanel;                                  /* gestinterface.uir: S
 extern int gGraphPropsPanel, gInfoPanel, gMapPropPanel, gNetOptPanel, gOptionSavePanel,
     gUserIntPanel;                                       /* options.uir */
 extern int gBeaconPanel, gLapDisplayPanel, gMergePanel, gSplitPanel;   /* laptools.uir */
-extern int gMapEditorPanel, gFloatMapPanel, gMapSelectPanel;           /* MapEditor.uir */
-extern int gBeaconPosPanel, gPrintPanel;                               /* MapSetup.uir */
+extern int gMapEditorPanel, gFloatMapPanel, gMapSelectPanel;           /* mapeditor.uir */
+extern int gBeaconPosPanel, gPrintPanel;                               /* mapsetup.uir */
 extern int gChannelsPanel, gDataCfgPanel, gDataWindowPanel, gGraphPropPanel,
     gSaveScreenPanel, gSimulationPanel;                  /* xy1024.uir */
 extern int gDataPanel, gMathPanel, gDiagPanel, gSuspPanel;   /* pages of CHANNELS */

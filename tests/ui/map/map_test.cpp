@@ -17,9 +17,8 @@
 #include "shell/InitialisationDesTables.h"
 #include "shell/options.h"
 #include "tests/ui/views/viewsfixture.h"
-#include "uir/MapEditor.h"
-#include "uir/MapSetup.h"
 #include "uir/mapeditor.h"
+#include "uir/mapsetup.h"
 #include "views/readouts.h"
 
 namespace {

@@ -2,6 +2,9 @@
 // the ids the program's code relies on and French texts that all apply.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+#include <map>
 #include <set>
 
 #include "platform/ui/ui.h"
@@ -9,8 +12,6 @@
 #include "platform/ui/uitest.h"
 #include "shell/Initialisation.h"
 #include "tests/fixtures/tempdir.h"
-#include "uir/MapEditor.h"
-#include "uir/MapSetup.h"
 #include "uir/SplitReport.h"
 #include "uir/contextmenus.h"
 #include "uir/diagnostic.h"
@@ -26,8 +27,8 @@ namespace {
 
 // Every panel file of the program; all but presetmanager.uir have French texts.
 const char *const kResources[] = {
-    "ecranprincipal.uir", "gestinterface.uir", "options.uir", "laptools.uir", "MapEditor.uir",
-    "mapeditor.uir", "MapSetup.uir", "mapsetup.uir", "xy1024.uir", "testmanager.uir",
+    "ecranprincipal.uir", "gestinterface.uir", "options.uir", "laptools.uir",
+    "mapeditor.uir", "mapsetup.uir", "xy1024.uir", "testmanager.uir",
     "diagnostic.uir", "SplitReport.uir", "contextmenus.uir", "reports.uir", "presetmanager.uir"};
 
 std::string UiFile(const std::string &name) { return std::string(LUNVO_SOURCE_DIR) + "/ui/" + name; }
@@ -191,16 +192,26 @@ TEST_F(PanelsTest, MainMenuItemsHaveTheirNumbersAndDimming)
     DiscardPanel(main);
 }
 
-// "MapEditor.uir" and "mapeditor.uir" (and the two map set-up files) are
-// different resources with different French files; each name reaches its own.
-TEST_F(PanelsTest, FileNamesThatDifferByCaseStayApart)
+// No two files of ui/ differ only by letter case (a checkout on a file
+// system that ignores case would keep one of them); the map editor's and
+// the map set-up's panels each reach their French texts from one file.
+TEST_F(PanelsTest, NoResourceFileNamesDifferOnlyByCase)
 {
-    struct Case { const char *file; int panel; const char *frenchTitle; const char *other; };
+    std::map<std::string, std::string> seen;
+    for (const auto &entry : std::filesystem::directory_iterator(UiFile(""))) {
+        const std::string name = entry.path().filename().string();
+        std::string folded = name;
+        for (char &ch : folded)
+            ch = (char)std::tolower((unsigned char)ch);
+        auto [it, fresh] = seen.emplace(folded, name);
+        EXPECT_TRUE(fresh) << name << " and " << it->second;
+    }
+    struct Case { const char *file; int panel; const char *frenchTitle; };
     const Case cases[] = {
-        {"MapEditor.uir", MAP_EDITOR, "Éditeur de tracé", "mapeditor.uir"},
-        {"mapeditor.uir", FLOAT_MAP, "Tracé", "MapEditor.uir"},
-        {"MapSetup.uir", BEACONPOS, "Position de la balise", "mapsetup.uir"},
-        {"mapsetup.uir", PRINTPANEL, "Tracé", "MapSetup.uir"},
+        {"mapeditor.uir", MAP_EDITOR, "Éditeur de tracé"},
+        {"mapeditor.uir", FLOAT_MAP, "Tracé"},
+        {"mapsetup.uir", BEACONPOS, "Position de la balise"},
+        {"mapsetup.uir", PRINTPANEL, "Tracé"},
     };
     for (const Case &c : cases) {
         int h = 0;
@@ -209,7 +220,6 @@ TEST_F(PanelsTest, FileNamesThatDifferByCaseStayApart)
         GetPanelAttribute(h, ATTR_TITLE, &title);
         EXPECT_EQ(title, c.frenchTitle) << c.file;
         DiscardPanel(h);
-        EXPECT_EQ(LoadPanel(0, c.other, c.panel), UIE_PANEL_NOT_FOUND) << c.other;
     }
 }
 

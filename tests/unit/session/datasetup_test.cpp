@@ -180,7 +180,7 @@ TEST_F(ChannelSetupTest, DisplayFileTakesAnyLabelAndParsesAgain)
         s.nbDecim = decimals++ % 5;
         s.min = -1.5f;
         s.max = 2.25f;
-        ASSERT_EQ(WriteChannelDisplaySettings(label, s), 0) << label;
+        ASSERT_EQ(SaveChannelDisplayConfig(label, s), 0) << label;
     }
     XmlDocument doc;
     ASSERT_TRUE(XmlLoadFile(&doc, HostPath(kChannelDisplayFile)));
@@ -202,10 +202,10 @@ TEST_F(ChannelSetupTest, DecimalsFollowEveryVersionOfTheDisplayFile)
     ** file's as it is now, whoever wrote it and however soon after. */
     ChannelDisplaySettings s;
     s.nbDecim = 2;
-    ASSERT_EQ(WriteChannelDisplaySettings("RPM", s), 0);
+    ASSERT_EQ(SaveChannelDisplayConfig("RPM", s), 0);
     EXPECT_EQ(LitNbDecim("RPM"), 2);
     s.nbDecim = 3;   /* the same length of text, at once */
-    ASSERT_EQ(WriteChannelDisplaySettings("RPM", s), 0);
+    ASSERT_EQ(SaveChannelDisplayConfig("RPM", s), 0);
     EXPECT_EQ(LitNbDecim("RPM"), 3);
     const std::string path = HostPath(kChannelDisplayFile);
     ASSERT_TRUE(WriteWholeFile(path, "<CONFIG><RPM nbdecim=\"4\"/><GEAR nbdecim=\"0\"/></CONFIG>"));   /* another program */
