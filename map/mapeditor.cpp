@@ -101,16 +101,6 @@ int Rotation(int panel, int control, int event, void *callbackData, int eventDat
     return 0;
 }
 
-bool IsValidMapName(const std::string &name)
-{
-    if (TrimBlanks(name).empty() || name.find("..") != std::string::npos)
-        return false;
-    for (unsigned char c : name)
-        if (c < 0x20 || c == '/' || c == '\\' || c == ':')
-            return false;
-    return true;
-}
-
 /* The current track's map drawn again wherever it is shown. */
 static void RedrawTrackMaps()
 {

@@ -23,9 +23,6 @@ void mapfromgpsdata(int menuBar, int menuItem, void *callbackData, int panel);
 /* Fills the selection table with the map files of the map folder (names
 ** without ".map") and previews the first. Returns the number of files. */
 int ListMapFiles();
-/* A map name the user typed is a plain file name: not empty, no folder
-** separator, no "..", no drive. */
-bool IsValidMapName(const std::string &name);
 
 /* Editor: Lap field (commit), Rotation dial (value changed), Save, Cancel. */
 int ChangeLap(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);

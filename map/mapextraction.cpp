@@ -298,6 +298,13 @@ int ReadMapFile(const std::string &path, MapFileData *out)
         return MAP_FILE_TOO_SHORT;
     if (!(m.dist.back() > 0.0f))
         return MAP_FILE_ZERO_LENGTH;
+    /* The views resample each segment ten times and find points by
+    ** bisection over the distances: each step must stay a finite float and
+    ** the distances may never go back. */
+    for (size_t i = 1; i < m.x.size(); i++)
+        if (!(m.dist[i] >= m.dist[i - 1]) || !std::isfinite(9.0f * (m.x[i] - m.x[i - 1])) ||
+            !std::isfinite(9.0f * (m.y[i] - m.y[i - 1])) || !std::isfinite(9.0f * (m.dist[i] - m.dist[i - 1])))
+            return MAP_FILE_BAD_LINE;
     *out = std::move(m);
     return MAP_FILE_OK;
 }

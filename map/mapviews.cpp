@@ -13,9 +13,11 @@
 #include "map/mapextraction.h"
 #include "map/splitmanager.h"
 #include "map/splitsets.h"
+#include "platform/files.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/ui.h"
 #include "session/OpenZuvFile.h"
+#include "session/error.h"
 #include "session/selectiondestests.h"
 #include "shell/Initialisation.h"
 #include "shell/InitialisationDesTables.h"
@@ -392,6 +394,16 @@ int RewriteMapFile(MapView *view)
                           view->nbFichier, 10);
 }
 
+/* A text with its "%s" replaced by the current map file's real path. */
+static std::string WithMapPath(const char *text)
+{
+    std::string out = text;
+    const size_t at = out.find("%s");
+    if (at != std::string::npos)
+        out.replace(at, 2, HostPath(gCurrentMapPath));
+    return out;
+}
+
 int ApplyMapSetup(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
     (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
@@ -399,12 +411,17 @@ int ApplyMapSetup(int panel, int control, int event, void *callbackData, int eve
         return 0;
     double x = 0, y = 0;
     GetGraphCursor(panel, BEACONPOS_MAP, BEACON_CURSOR, &x, &y);
-    MoveMapStart(&gMainMapView, (float)x, (float)y);
-    RewriteMapFile(&gMainMapView);
+    /* A cursor off the line moves nothing; a failed write leaves the file
+    ** as it was, and the views drawn again from it show the old start. */
+    const bool failed = MoveMapStart(&gMainMapView, (float)x, (float)y) == 0 && RewriteMapFile(&gMainMapView) != 0;
     LoadTrackSplitSet();
     DrawMapView(&gMainMapView);
     DrawMapView(&gSplitManMapView);
     RefreshSplitTable(gSplitSet.get());
+    if (failed)
+        MessagePopup(MessageText(0),   /* "Error" */
+                     WithMapPath(LangText("The map file %s could not be written; the start line stays where it was.",
+                                          "Le fichier de carte %s n'a pas pu être écrit ; la ligne de départ reste où elle était.")));
     RemovePopup(0);
     return 0;
 }

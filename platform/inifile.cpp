@@ -9,7 +9,9 @@
 ** blank lines, lines without '=' or with an empty key), kept raw. A value
 ** in one pair of double quotes is stored without them and written back with
 ** them. Values are bytes: no charset conversion. The line ending of the
-** file read ("\r\n" or "\n") is the one written; new texts use "\n".
+** file read ("\r\n" or "\n") is the one written; new texts use "\n". A
+** UTF-8 byte-order mark at the start is no part of the first line; a file
+** read with one is written with one.
 */
 #include "platform/inifile.h"
 
@@ -19,6 +21,8 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
+
+static const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 static void ParseLine(IniText *ini, const std::string &raw)
 {
@@ -59,7 +63,8 @@ bool Ini_ReadFromString(IniText *ini, const std::string &text)
     size_t lf = text.find('\n');
     if (crlf != std::string::npos && crlf + 1 == lf)
         parsed.newline.insert(parsed.newline.begin(), '\r');   /* "\r\n" */
-    size_t start = 0;
+    parsed.byteOrderMark = text.compare(0, 3, kByteOrderMark) == 0;
+    size_t start = parsed.byteOrderMark ? 3 : 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
@@ -100,7 +105,7 @@ static bool NeedsQuotes(const IniLine &line)
 std::string Ini_WriteToString(const IniText &ini)
 {
     const std::string &nl = ini.newline.empty() ? std::string("\n") : ini.newline;
-    std::string out;
+    std::string out = ini.byteOrderMark ? kByteOrderMark : "";
     for (const std::string &raw : ini.preamble)
         out += raw + nl;
     for (const IniSection &s : ini.sections) {

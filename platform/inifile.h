@@ -26,6 +26,7 @@ struct IniText {
     std::vector<std::string> preamble;   /* lines before the first section */
     std::vector<IniSection> sections;
     std::string newline = "\n";        /* line ending written: the file's own ("\r\n" or "\n") */
+    bool byteOrderMark = false;         /* the file started with a UTF-8 byte-order mark, written back */
 };
 
 bool Ini_ReadFromFile(IniText *ini, const std::string &path);   /* false: missing or unreadable; ini emptied */

@@ -70,8 +70,14 @@ bool CsvFlush(CsvSink *sink)
     return ok;
 }
 
+/* One cell and its ";": a value that is missing or not finite is an empty
+** cell, as in the spreadsheet export. */
 static void PutNumber(std::string *out, double value)
 {
+    if (!std::isfinite(value)) {
+        *out += ';';
+        return;
+    }
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::fixed, 3);
     char *end = r.ec == std::errc() ? r.ptr : buf;

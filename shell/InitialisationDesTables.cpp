@@ -16,10 +16,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/files.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/uitable.h"
 #include "platform/ui/uitoolbar.h"
 #include "map/gpsmap.h"
+#include "map/mapextraction.h"
 #include "map/mapviews.h"
 #include "map/splitsets.h"
 #include "map/trackini.h"
@@ -197,6 +199,28 @@ int DrawMapView(MapView *view)
     return 0;
 }
 
+/* A damaged map file of the track leaves the views empty; the user is told
+** once for that file (until a map loads again), not at every redraw. */
+static void ReportDamagedTrackMap()
+{
+    static std::string reported;
+    if (gMainMapView.loaded) {
+        reported.clear();
+        return;
+    }
+    if (gOptions.mapMode != MAP_TRACK || !gCurrentMapPath[0] || reported == gCurrentMapPath)
+        return;
+    MapFileData unused;
+    const int status = ReadMapFile(gCurrentMapPath, &unused);
+    if (status == MAP_FILE_OK || status == MAP_FILE_MISSING)
+        return;
+    reported = gCurrentMapPath;
+    std::string text = LangText("The map file %s is damaged: the track map is not shown.",
+                                "Le fichier de carte %s est endommagé : le tracé n'est pas affiché.");
+    text.replace(text.find("%s"), 2, HostPath(gCurrentMapPath));
+    MessagePopup(MessageText(0), text);
+}
+
 void FindTrackMapFile()
 {
     /* A track without a map empties the views: the previous track's map
@@ -209,6 +233,7 @@ void FindTrackMapFile()
     LoadTrackSplitSet();   /* the set of this track, not of the last one shown */
     DrawMapView(&gMainMapView);
     DrawMapView(&gSplitManMapView);
+    ReportDamagedTrackMap();
 }
 
 /* ---- units, menus, windows --------------------------------------------------- */

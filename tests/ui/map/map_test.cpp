@@ -3,6 +3,7 @@
 // move, the editor, the selection and TRACK.INI, split sets on the map.
 #include <cmath>
 #include <sstream>
+#include <sys/stat.h>
 
 #include <sys/stat.h>
 
@@ -13,6 +14,7 @@
 #include "map/splitsets.h"
 #include "map/trackini.h"
 #include "platform/inifile.h"
+#include "platform/text.h"
 #include "session/selectiondestests.h"
 #include "shell/InitialisationDesTables.h"
 #include "shell/options.h"
@@ -63,6 +65,17 @@ struct MapTest : ViewsTest {
         DisplayPanel(gFloatMapPanel);
     }
     std::string Host(const char *path) { return HostPath(path); }
+    /* One session, a 31-point ellipse as the track's map; its host path. */
+    std::string OpenWithEllipseMap()
+    {
+        Load(1);
+        const std::string host = Host(kMapPath);
+        MakeDirs("C:\\ZUV DATA\\MAP\\");
+        EXPECT_TRUE(WriteWholeFile(host, EllipseMapText(31, 2000, 1000)));
+        EXPECT_EQ(SetTrackMapName(gTrackName, "Test.map"), 0);
+        FindTrackMapFile();
+        return host;
+    }
     static double Cursor(const MapView &v, int c, double *y = nullptr)
     {
         double x = 0, yy = 0;
@@ -218,6 +231,18 @@ TEST_F(MapTest, MapFilesAreResampledTenTimesAndBadOnesEmptyTheView)
         {"nan distances", [] { std::string s = "31\n"; for (int i = 0; i < 31; i++) s += "1;2;nan\n"; return s; }(),
          MAP_FILE_TOO_SHORT},
         {"empty", "", MAP_FILE_TOO_SHORT},
+        {"distances that go back", [] {
+             std::string s = "31\n";
+             for (int i = 0; i < 31; i++)
+                 s += CFormat("%d;%d;%d\n", i % 7, i % 5, i == 15 ? 1 : 10 * i);
+             return s;
+         }(), MAP_FILE_BAD_LINE},
+        {"points too far apart for a float", [] {
+             std::string s = "31\n";
+             for (int i = 0; i < 31; i++)
+                 s += CFormat("%s;0;%d\n", i % 2 ? "3e38" : "-3e38", 10 * i);
+             return s;
+         }(), MAP_FILE_BAD_LINE},
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(WriteWholeFile(host, EllipseMapText(31, 2000, 1000)));
@@ -318,12 +343,7 @@ TEST_F(MapTest, AClickOnTheMapMovesTheCursorThereInDistanceAndTimeMode)
 
 TEST_F(MapTest, TheBeaconMoveRewritesTheFileFromTheNewStart)
 {
-    Load(1);
-    const std::string host = Host(kMapPath);
-    MakeDirs("C:\\ZUV DATA\\MAP\\");
-    ASSERT_TRUE(WriteWholeFile(host, EllipseMapText(31, 2000, 1000)));
-    ASSERT_EQ(SetTrackMapName(gTrackName, "Test.map"), 0);
-    FindTrackMapFile();
+    const std::string host = OpenWithEllipseMap();
     MapView &v = gMainMapView;
     ASSERT_EQ(v.nbPoints, 301);
     const float x25 = v.x[0][25], y25 = v.y[0][25];
@@ -354,16 +374,12 @@ TEST_F(MapTest, TheBeaconMoveRewritesTheFileFromTheNewStart)
 
 TEST_F(MapTest, ARejectedMapFileIsNeverOverwrittenWithThePreviousTrack)
 {
-    Load(1);
-    const std::string host = Host(kMapPath);
-    MakeDirs("C:\\ZUV DATA\\MAP\\");
-    ASSERT_TRUE(WriteWholeFile(host, EllipseMapText(31, 2000, 1000)));
-    ASSERT_EQ(SetTrackMapName(gTrackName, "Test.map"), 0);
-    FindTrackMapFile();
+    const std::string host = OpenWithEllipseMap();
     // Another track whose map is too short to use.
     ASSERT_TRUE(WriteWholeFile(Host("C:\\ZUV DATA\\MAP\\Short.map"), "3\n0;0;0\n1;0;1\n0;0;2\n"));
     snprintf(gTrackName, sizeof gTrackName, "%s", "OTHER");
     ASSERT_EQ(SetTrackMapName("OTHER", "Short.map"), 0);
+    QueuePopupAnswer(POPUP_MESSAGE, 1);   // the damaged map is reported
     FindTrackMapFile();
     EXPECT_EQ(gMainMapView.loaded, 0);
     EXPECT_EQ(RewriteMapFile(&gMainMapView), -1);
@@ -389,6 +405,102 @@ TEST_F(MapTest, SessionsOpenedInGpsModeTakeTheirTracksMapForALaterSwitchBack)
     EXPECT_EQ(gCurrentMapPath[0], '\0');
     EXPECT_EQ(gMainMapView.loaded, 0);
     EXPECT_EQ(Plots(gMainMapView), 0);
+}
+
+TEST_F(MapTest, ADamagedTrackMapIsToldOnceAndEmptiesTheViews)
+{
+    Load(1);
+    const std::string host = Host(kMapPath);
+    MakeDirs("C:\\ZUV DATA\\MAP\\");
+    std::string back = "31\n";
+    for (int i = 0; i < 31; i++)
+        back += CFormat("%d;%d;%d\n", i % 7, i % 5, i == 15 ? 1 : 10 * i);
+    ASSERT_TRUE(WriteWholeFile(host, back));
+    ASSERT_EQ(SetTrackMapName(gTrackName, "Test.map"), 0);
+    const size_t shown = ShownPopups().size();
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    FindTrackMapFile();
+    ASSERT_EQ(ShownPopups().size(), shown + 1);
+    EXPECT_EQ(ShownPopups().back().text, "The map file " + host + " is damaged: the track map is not shown.");
+    EXPECT_EQ(gMainMapView.loaded, 0);
+    EXPECT_EQ(Plots(gMainMapView), 0);
+    // Redraws and later opens of the same track say nothing more.
+    DrawMapView(&gMainMapView);
+    FindTrackMapFile();
+    EXPECT_EQ(ShownPopups().size(), shown + 1);
+    // Mended, then damaged again: told again.
+    ASSERT_TRUE(WriteWholeFile(host, EllipseMapText(31, 2000, 1000)));
+    FindTrackMapFile();
+    EXPECT_EQ(gMainMapView.loaded, 1);
+    ASSERT_TRUE(WriteWholeFile(host, back));
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    FindTrackMapFile();
+    EXPECT_EQ(ShownPopups().size(), shown + 2);
+}
+
+TEST_F(MapTest, AFailedBeaconMoveIsReportedAndKeepsTheFile)
+{
+    const std::string host = OpenWithEllipseMap();
+    MapView &v = gMainMapView;
+    const float x0 = v.x[0][0], x25 = v.x[0][25], y25 = v.y[0][25];
+    const std::string before = ReadWholeFile(host);
+    ASSERT_EQ(chmod(host.c_str(), 0444), 0);
+    ShowBeaconPosition(&v);
+    SetGraphCursor(gBeaconPosPanel, BEACONPOS_MAP, 1, x25, y25);
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    ASSERT_EQ(SimulateClick(gBeaconPosPanel, BEACONPOS_APPLY), 0);
+    chmod(host.c_str(), 0644);
+    ASSERT_FALSE(ShownPopups().empty());
+    EXPECT_EQ(ShownPopups().back().title, "Error");
+    EXPECT_EQ(ShownPopups().back().text,
+              "The map file " + host + " could not be written; the start line stays where it was.");
+    EXPECT_EQ(ReadWholeFile(host), before);
+    EXPECT_EQ(v.x[0][0], x0);   // the view shows the file as it is
+}
+
+TEST_F(MapTest, TrackIniIsReadPastAByteOrderMarkAndNeverLeadsOutOfTheMapFolder)
+{
+    Load(1);
+    MakeDirs("C:\\ZUV DATA\\MAP\\");
+    MakeDirs("C:\\ZUV DATA\\INIFILES\\");
+    ASSERT_TRUE(WriteWholeFile(Host("C:\\ZUV DATA\\MAP\\Spa.map"), EllipseMapText(31, 2000, 1000)));
+    ASSERT_TRUE(WriteWholeFile(Host("C:\\ZUV DATA\\INIFILES\\Spa.map"), EllipseMapText(31, 2000, 1000)));
+    ASSERT_TRUE(WriteWholeFile(Host(kTrackIniPath), "\xEF\xBB\xBF[TEST]\r\nMAP=Spa.map\r\n"
+                                                    "[UP]\r\nMAP=..\\INIFILES\\Spa.map\r\n"
+                                                    "[SLASH]\r\nMAP=../INIFILES/Spa.map\r\n"
+                                                    "[DRIVE]\r\nMAP=C:\\ZUV DATA\\INIFILES\\Spa.map\r\n"));
+    FindTrackMapFile();
+    EXPECT_STREQ(gCurrentMapPath, "C:\\ZUV DATA\\MAP\\Spa.map");
+    EXPECT_EQ(gMainMapView.loaded, 1);
+    for (const char *track : {"UP", "SLASH", "DRIVE"}) {
+        snprintf(gTrackName, sizeof gTrackName, "%s", track);
+        FindTrackMapFile();
+        EXPECT_EQ(gCurrentMapPath[0], '\0') << track;
+        EXPECT_EQ(gMainMapView.loaded, 0) << track;
+    }
+    // A choice recorded afterwards keeps the mark and the other sections.
+    ASSERT_EQ(SetTrackMapName("UP", "Spa.map"), 0);
+    const std::string ini = ReadWholeFile(Host(kTrackIniPath));
+    EXPECT_EQ(ini.rfind("\xEF\xBB\xBF[TEST]\r\nMAP = Spa.map\r\n[UP]\r\nMAP = Spa.map\r\n", 0), 0u) << ini;
+}
+
+TEST_F(MapTest, TrackNamesWithBlanksTabsAndLineEndsAreFoundAgainInTrackIni)
+{
+    const char *const names[] = {" Spa", "Spa ", "\tSpa\t", "Magny\r\nCours", "Magny\tCours [GP]", "Spa\r"};
+    for (const char *track : names) {
+        ASSERT_EQ(SetTrackMapName(track, "Spa.map"), 0) << track;
+        ASSERT_EQ(SetTrackSplitNumber(track, 3), 0) << track;
+        EXPECT_EQ(GetTrackMapName(track), "Spa.map") << track;
+        EXPECT_EQ(GetTrackSplitNumber(track), 3) << track;
+    }
+    // Each header stays on one line.
+    IniText ini;
+    ASSERT_TRUE(Ini_ReadFromFile(&ini, kTrackIniPath));
+    std::vector<std::string> sections;
+    for (const IniSection &s : ini.sections)
+        sections.push_back(s.name);
+    EXPECT_EQ(sections, (std::vector<std::string>{"Spa", "Magny  Cours", "Magny Cours [GP]"}));
+    EXPECT_EQ(SetTrackMapName(" \t\r\n", "Spa.map"), -1);
 }
 
 /* ---- editor and selection --------------------------------------------------------------- */

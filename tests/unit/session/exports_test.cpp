@@ -5,6 +5,7 @@
 */
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <map>
@@ -112,6 +113,28 @@ TEST(CsvExport, TitlesAndValuesOfEveryColumn)
     CsvSink held;
     WriteCsvRows(&lap, columns, &held);
     EXPECT_EQ(Lines(held.text)[3], "1.500;150.000;1124.000;400.000;");
+}
+
+TEST(CsvExport, MissingValuesAreEmptyCells)
+{
+    /* A lap without distances, a channel without samples, one holding NaN. */
+    LapRecord lap = MakeLap(400);
+    lap.distance.clear();
+    ChannelRecord none = MakeChannel("NONE", 10.0f, 3, 0);
+    ChannelRecord odd = MakeChannel("ODD", 10.0f, 3, 40);
+    odd.samples[10] = NAN;
+    odd.samples[20] = INFINITY;
+    CsvColumns columns;
+    columns.frequency = 1.0f;
+    columns.withTime = 1;
+    columns.withDistance = 1;
+    columns.channels = {&none, &odd};
+    CsvSink sink;
+    WriteCsvHeader(&lap, columns, &sink);
+    ASSERT_EQ(WriteCsvRows(&lap, columns, &sink), 2);
+    EXPECT_EQ(Lines(sink.text)[2], "0.000;;;0.000;");
+    EXPECT_EQ(Lines(sink.text)[3], "1.000;;;;");
+    EXPECT_EQ(sink.text.find("nan"), std::string::npos);
 }
 
 TEST(CsvExport, NoColumnChosenGivesEmptyLines)
