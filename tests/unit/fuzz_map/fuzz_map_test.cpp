@@ -68,14 +68,17 @@ TEST(FuzzMapFiles, MutatedMapAndSplitFilesGiveDocumentedResults)
 
         MapView view;   // no graph: loading only
         const int status = LoadMapFile(mapPath.c_str(), &view);
-        ASSERT_TRUE(status == MAP_FILE_OK || status == MAP_FILE_TOO_SHORT || status == MAP_FILE_ZERO_LENGTH)
+        ASSERT_TRUE(status == MAP_FILE_OK || status == MAP_FILE_TOO_SHORT || status == MAP_FILE_ZERO_LENGTH ||
+                    status == MAP_FILE_BAD_LINE)
             << status;
         if (status == MAP_FILE_OK) {
             ASSERT_GE(view.nbFichier, MAP_MIN_FILE_POINTS);
             ASSERT_EQ(view.nbPoints, 10 * view.nbFichier - 9);
             ASSERT_GT(view.dist[0].back(), 0.0f);
-            for (int i = 0; i < view.nbPoints; i++)
+            for (int i = 0; i < view.nbPoints; i++) {
                 ASSERT_TRUE(std::isfinite(view.x[0][(size_t)i]) && std::isfinite(view.y[0][(size_t)i]));
+                ASSERT_TRUE(i == 0 || view.dist[0][(size_t)i] >= view.dist[0][(size_t)i - 1]);
+            }
         } else {
             ASSERT_EQ(view.loaded, 0);
             ASSERT_EQ(view.nbPoints, 0);
