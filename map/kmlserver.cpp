@@ -146,7 +146,7 @@ void StartKmlServer()
                                   "follow the car in this run; choose another port under Options > Map "
                                   "(\"Local server port\") and start again.",
                                   "La liaison de position en direct ne peut pas utiliser le port %d (%s). Le "
-                                  "globe ne suivra pas la voiture pendant cette session ; choisissez un autre "
+                                  "globe ne suivra pas la voiture avant le prochain démarrage ; choisissez un autre "
                                   "port dans Options > Tracé (\"Port du serveur local\") et redémarrez."),
                          gOptions.googlePort,
                          inUse ? LangText("already in use", "déjà utilisé") : LangText("refused", "refusé")));
