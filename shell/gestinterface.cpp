@@ -22,9 +22,15 @@
 #include "shell/InitialisationDesTables.h"
 #include "shell/creecontrols.h"
 #include "shell/options.h"
+#include "shell/presets.h"
 #include "uir/gestinterface.h"
 
 enum { NEW_TAB_NAME_MAX = 16 };
+
+/* For each tab of gInterfaceEdit, the index of the gInterface tab it was
+** copied from, or -1 for a new tab; kept in step with every tab edit, so
+** that OK can hand each shown tab's traces to the tab it became. */
+static std::vector<int> sTabOrigin;
 
 /* The four rings by cell: kRings[0] is the ring of cell 1. */
 static const int kRings[4] = {SETUP_RING1, SETUP_RING2, SETUP_RING3, SETUP_RING4};
@@ -202,6 +208,9 @@ void EditCurrentLayout(int menuBar, int menuItem, void *callbackData, int panel)
     if (gSetupPanel <= 0)
         return;
     CopyInterface(gInterface, &gInterfaceEdit);
+    sTabOrigin.clear();
+    for (int k = 0; k < gInterfaceEdit.nbOnglets; k++)
+        sTabOrigin.push_back(k);
     if (RefreshInterfaceSetup(0) == 0)
         InstallPopup(gSetupPanel);
 }
@@ -260,6 +269,7 @@ int NewTab(int panel, int control, int event, void *callbackData, int eventData1
         g.page = tab.get();
     gInterfaceEdit.onglets.push_back(std::move(tab));
     gInterfaceEdit.nbOnglets = (int)gInterfaceEdit.onglets.size();
+    sTabOrigin.push_back(-1);
     RefillTabList(gInterfaceEdit.nbOnglets - 1);
     return 0;
 }
@@ -275,6 +285,8 @@ int DeleteTab(int panel, int control, int event, void *callbackData, int eventDa
     if (tab < 0 || gInterfaceEdit.nbOnglets <= 1)
         return 0;
     gInterfaceEdit.onglets.erase(gInterfaceEdit.onglets.begin() + tab);
+    if (tab < (int)sTabOrigin.size())
+        sTabOrigin.erase(sTabOrigin.begin() + tab);
     gInterfaceEdit.nbOnglets = (int)gInterfaceEdit.onglets.size();
     RefillTabList(0);
     return 0;
@@ -289,6 +301,8 @@ static void MoveSelectedTab(int step)
     if (tab < 0 || other < 0 || other >= gInterfaceEdit.nbOnglets)
         return;
     std::swap(gInterfaceEdit.onglets[tab], gInterfaceEdit.onglets[other]);
+    if (other < (int)sTabOrigin.size() && tab < (int)sTabOrigin.size())
+        std::swap(sTabOrigin[tab], sTabOrigin[other]);
     RefillTabList(other);
 }
 
@@ -356,8 +370,24 @@ int OKInterfaceSetup(int panel, int control, int event, void *callbackData, int 
                                                  : "The interface could not be saved: ") + HostPath(gInterfacePath));
         return 0;
     }
+    /* The traces shown are kept as the automatic preset, arranged as the
+    ** edited tabs (a tab that still exists keeps its traces, a new one has
+    ** none); the rebuild then puts them back. The screen state goes to 0
+    ** first, else the reopen would save the rebuilt, empty pages over the
+    ** preset it is about to load. */
+    const int shown = gScreenState;
+    if (shown == 1) {
+        std::vector<const PageGraphes *> tabs;
+        for (int k = 0; k < gInterfaceEdit.nbOnglets; k++) {
+            int from = k < (int)sTabOrigin.size() ? sTabOrigin[k] : -1;
+            tabs.push_back(from >= 0 && from < gInterface.nbOnglets ? gInterface.onglets[from].get() : nullptr);
+        }
+        SavePresetOfTabs(PresetPath(PRESET_AUTO), "Auto", tabs);
+    }
     FreeInterface(&gInterfaceEdit);
+    sTabOrigin.clear();
     RemovePopup(0);
+    gScreenState = 0;
     ReloadInterface(1);
     return 0;
 }

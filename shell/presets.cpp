@@ -82,11 +82,21 @@ static void WriteXYGraph(XmlElement g, const Graphe &graph)
 
 int SavePreset(const std::string &path, const std::string &name)
 {
+    std::vector<const PageGraphes *> tabs;
+    for (const auto &page : gInterface.onglets)
+        tabs.push_back(page.get());
+    return SavePresetOfTabs(path, name, tabs);
+}
+
+int SavePresetOfTabs(const std::string &path, const std::string &name, const std::vector<const PageGraphes *> &tabs)
+{
     XmlDocument doc;
     XmlElement root = XmlSetRoot(&doc, "PRESET");
     XmlSetAttrString(root, "nom", XmlSafeText(name).c_str());
-    for (const auto &page : gInterface.onglets) {
+    for (const PageGraphes *page : tabs) {
         XmlElement tab = XmlAddChild(root, "ONGLET");
+        if (!page)
+            continue;   /* a tab without traces */
         for (const Graphe &graph : page->graphes) {
             XmlElement g = XmlAddChild(tab, "GRAPHE");
             if (graph.type == GRAPHE_TIME)

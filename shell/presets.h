@@ -21,6 +21,9 @@
 ** User-interface thread only.
 */
 #include <string>
+#include <vector>
+
+struct PageGraphes;
 
 enum { PRESET_AUTO = 0, PRESET_LAST_LISTED = 15 };
 
@@ -31,6 +34,10 @@ std::string PresetPath(int number);
 ** temporary file renamed over the old one). 0, or -1 when it cannot be
 ** written (the old file is then untouched). */
 int SavePreset(const std::string &path, const std::string &name);
+/* The same for a chosen list of shown tabs, in the list's order: a null
+** entry writes a tab without traces. Used when the tabs are about to be
+** rearranged, so that each tab's traces follow it. */
+int SavePresetOfTabs(const std::string &path, const std::string &name, const std::vector<const PageGraphes *> &tabs);
 /* Puts the traces of a preset file (or of an interface file) onto the
 ** pages of gInterface for the loaded pilots. A file that cannot be read
 ** changes nothing. */
