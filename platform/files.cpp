@@ -191,6 +191,28 @@ bool GetFileDate(const std::string &path, std::tm *local)
     return true;
 }
 
+bool GetFileStamp(const std::string &path, int64_t *size, int64_t *mtimeNs, uint64_t *id)
+{
+    struct stat st;
+    if (stat(HostPath(path).c_str(), &st) != 0)
+        return false;
+    *size = (int64_t)st.st_size;
+    *mtimeNs = (int64_t)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+    *id = ((uint64_t)st.st_dev << 32) ^ (uint64_t)st.st_ino;
+    return true;
+}
+
+bool FileIsReadOnly(const std::string &path)
+{
+    /* The mode bits as well as access(): root may write any file, but a
+    ** file without a write bit is read-only to the user all the same. */
+    const std::string host = HostPath(path);
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0)
+        return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(host.c_str(), W_OK) != 0;
+}
+
 bool MakeDir(const std::string &path)
 {
     std::string host = HostPath(path);

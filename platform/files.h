@@ -25,6 +25,12 @@ bool FileExists(const std::string &path, int64_t *size = nullptr);
 bool DirExists(const std::string &path);
 int64_t GetFileSize(const std::string &path);        /* -1 when missing */
 bool GetFileDate(const std::string &path, std::tm *local);   /* modification time, local */
+/* Size, modification time (ns since the epoch) and file id of a file, to
+** tell whether it was replaced or changed; false when it is missing. */
+bool GetFileStamp(const std::string &path, int64_t *size, int64_t *mtimeNs, uint64_t *id);
+/* True when the file exists and this user may not write it (its mode, a
+** read-only mount). */
+bool FileIsReadOnly(const std::string &path);
 bool MakeDir(const std::string &path);               /* one level; true when it exists afterwards */
 bool MakeDirs(const std::string &path);              /* every missing level */
 bool CopyFile(const std::string &from, const std::string &to);   /* overwrites "to" */

@@ -263,6 +263,71 @@ int WriteZuvPatches(const char *path, const std::vector<ZuvPatch> &patches)
     return WriteZuvPatchesOpen(&file, patches);
 }
 
+/* ---- the loaded file's stamp ------------------------------------------------ */
+
+static bool ReadFileStamp(const char *path, ZuvFileStamp *out)
+{
+    ZuvFileStamp st;
+    if (!path || !path[0] || !GetFileStamp(HostPath(path), &st.size, &st.mtimeNs, &st.id))
+        return false;
+    BinFile file;
+    if (!BinOpen(&file, HostPath(path), BIN_READ))
+        return false;
+    /* Version, sample totals, recorded count and recorded lap table: no
+    ** edit writes them, so a change means another file. */
+    static const struct { int64_t offset; size_t size; } kFixed[] = {
+        {ZUV_VERSION, 1}, {ZUV_RECORDED_ENTRIES, 1}, {ZUV_TOTALS, 32}, {0x2300, 0xC80}};
+    for (const auto &f : kFixed) {
+        std::vector<uint8_t> bytes;
+        BinReadVec(&file, f.offset, f.size, &bytes);
+        bytes.resize(f.size, 0);
+        st.fixed.insert(st.fixed.end(), bytes.begin(), bytes.end());
+    }
+    *out = std::move(st);
+    return true;
+}
+
+int CheckSessionFile(const PilotSession *pilot)
+{
+    if (!pilot)
+        return ZUV_WRITE_FAILED;
+    ZuvFileStamp now;
+    if (!ReadFileStamp(pilot->filePath, &now))
+        return ZUV_WRITE_FAILED;   /* gone or unreadable: it cannot be written */
+    const ZuvFileStamp &was = pilot->stamp;
+    if (was.size >= 0 && (now.size != was.size || now.mtimeNs != was.mtimeNs || now.id != was.id ||
+                          now.fixed != was.fixed))
+        return ZUV_WRITE_REPLACED;
+    if (pilot->readOnly || FileIsReadOnly(HostPath(pilot->filePath)))
+        return ZUV_WRITE_READONLY;
+    return ZUV_WRITE_OK;
+}
+
+void NoteSessionFileWritten(const char *path)
+{
+    if (!path || !path[0])
+        return;
+    ZuvFileStamp now;
+    if (!ReadFileStamp(path, &now))
+        return;
+    const std::string host = HostPath(path);
+    for (int i = 0; i < 2; i++)
+        if (gPilots[i] && gPilots[i]->filePath[0] && HostPath(gPilots[i]->filePath) == host)
+            gPilots[i]->stamp = now;
+}
+
+int WritePilotPatches(const PilotSession *pilot, const std::vector<ZuvPatch> &patches)
+{
+    const int check = CheckSessionFile(pilot);
+    if (check != ZUV_WRITE_OK)
+        return check;
+    /* Checked as ours just before: a write that failed half-way put the
+    ** old bytes back, but the file's time moved all the same. */
+    const int r = WriteZuvPatches(pilot->filePath, patches) == 0 ? ZUV_WRITE_OK : ZUV_WRITE_FAILED;
+    NoteSessionFileWritten(pilot->filePath);
+    return r;
+}
+
 /* ---- header reader ------------------------------------------------------ */
 
 /* Speed correction from the circumference at logging (0x060); a "not set"
@@ -646,9 +711,18 @@ bool CheckPilotSession(const PilotSession *p)
 
 int LoadPilotFile(const char *path, int index, PilotSession *out)
 {
+    /* A file that cannot be opened for update (read-only, in an archive,
+    ** another user's) is opened for reading: it can be looked at, and the
+    ** edits refuse it. */
     BinFile file;
-    if (!path || !path[0] || !BinOpen(&file, HostPath(path), BIN_UPDATE))
+    int readOnly = 0;
+    if (!path || !path[0])
         return LOAD_ERR_OPEN;
+    if (!BinOpen(&file, HostPath(path), BIN_UPDATE)) {
+        if (!BinOpen(&file, HostPath(path), BIN_READ))
+            return LOAD_ERR_OPEN;
+        readOnly = 1;
+    }
     PilotSession p;
     const double t0 = LoadClock();
     int r = ReadDataFileHeader(&p, &file, index);
@@ -660,6 +734,9 @@ int LoadPilotFile(const char *path, int index, PilotSession *out)
     r = DecodeChannels(&p, &file, index);
     if (r < 0)
         return r;
+    BinClose(&file);
+    p.readOnly = readOnly;
+    ReadFileStamp(path, &p.stamp);   /* after the load's own write of 0x060 */
     *out = std::move(p);
     return 0;
 }

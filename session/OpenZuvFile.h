@@ -115,6 +115,8 @@ struct ChannelRecord {
                                    ** slot's room); < 2 = linear. calX/calY hold only the
                                    ** first MAX_CAL_POINTS: index them below that too. */
     std::vector<CalibrationSegment> calSegments;   /* usable segments (zero-width ones left out) */
+    int8_t calibrationEdited = 0;  /* 1: the calibration editor's points, kept in memory until the
+                                   ** channel table's OK writes them (a load clears it) */
     int32_t channelClass = CLASS_NONE;
     int32_t listIndex = 0;         /* position in its class list */
     float gain = 0;                /* physical = gain * raw + offset */
@@ -152,6 +154,17 @@ struct LapRecord {
     int32_t enabled = 0;           /* 1 enabled, 0 disabled */
     uint8_t kind = 0;              /* kind of its entry (0x4310), files with lap names only */
     uint8_t storedName[64] = {};   /* its entry's name bytes (0x4400), files with lap names only */
+};
+
+/* What identifies a session file as the one that was loaded: its size,
+** modification time and id, and the bytes no edit ever writes (version,
+** sample totals, recorded lap table and its count). Taken at the load and
+** again after each of the program's own writes. */
+struct ZuvFileStamp {
+    int64_t size = -1;             /* -1: no stamp taken */
+    int64_t mtimeNs = 0;           /* modification time, ns */
+    uint64_t id = 0;               /* device and inode */
+    std::vector<uint8_t> fixed;    /* the bytes no edit writes */
 };
 
 /*
@@ -211,6 +224,8 @@ struct PilotSession {
     float speedCorrection = 1.0f;  /* current circumference / circumference at logging */
     int32_t colour = 0;            /* 24-bit RGB */
     float panOffset = 0;           /* shift of this pilot's traces */
+    int32_t readOnly = 0;          /* 1: the file could only be opened for reading */
+    ZuvFileStamp stamp;            /* the file as loaded or last written by us */
 };
 
 struct UtcChannels {
@@ -259,6 +274,23 @@ struct ZuvPatch {
 ** caller holds open for update (the load does). */
 int WriteZuvPatches(const char *path, const std::vector<ZuvPatch> &patches);
 int WriteZuvPatchesOpen(BinFile *file, const std::vector<ZuvPatch> &patches);
+
+/* Results of the checks before an edit of a loaded session's file. */
+enum { ZUV_WRITE_OK = 0, ZUV_WRITE_FAILED = -1, ZUV_WRITE_REPLACED = -2, ZUV_WRITE_READONLY = -3 };
+
+/* Whether the pilot's file may take an edit: ZUV_WRITE_READONLY when it is
+** read-only (or was opened for reading only), ZUV_WRITE_REPLACED when it is
+** missing or no longer the file that was loaded (another file copied over
+** it, a download, a second program), ZUV_WRITE_FAILED when it is missing
+** or cannot be read, else ZUV_WRITE_OK. */
+int CheckSessionFile(const PilotSession *pilot);
+/* The edits of a loaded session write through here: CheckSessionFile, then
+** WriteZuvPatches; after a write every loaded pilot of that file takes the
+** file's new stamp. ZUV_WRITE_* (nothing written unless ZUV_WRITE_OK). */
+int WritePilotPatches(const PilotSession *pilot, const std::vector<ZuvPatch> &patches);
+/* After a write into `path` by other means (a lap name from the data
+** manager): the loaded pilots of that file take its new stamp. */
+void NoteSessionFileWritten(const char *path);
 
 /* ---- the load ------------------------------------------------------- */
 

@@ -112,7 +112,7 @@ int WriteChannelConfig(PilotSession *pilot, ChannelRecord *channel, const Channe
         return -1;
     std::vector<ZuvPatch> patches;
     AddFieldPatches(&patches, channel->descOffset, config, fields);
-    const int r = patches.empty() ? 0 : WriteZuvPatches(pilot->filePath, patches);
+    const int r = patches.empty() ? 0 : WritePilotPatches(pilot, patches);
     RereadEverywhere(pilot, channel->descOffset);
     return r;
 }
@@ -159,7 +159,7 @@ int WriteChannelDescriptors(PilotSession *pilot, const std::vector<unsigned> &fi
         if (fields[i] & CFG_CALIBRATION)
             AddCalibrationPatches(&patches, c.descOffset, &table[c.descOffset], c);
     }
-    return patches.empty() ? 0 : WriteZuvPatches(pilot->filePath, patches);
+    return patches.empty() ? 0 : WritePilotPatches(pilot, patches);
 }
 
 /* ---- re-reading a channel ----------------------------------------------------------------- */
@@ -236,9 +236,11 @@ int ZeroChannelAtCursor()
     ChannelConfig cfg = ConfigOf(c);
     const float raw = (float)((metric - c->offset) / c->gain);
     cfg.offset = c->gain == 0.0f ? 0.0f : (float)(-1.0 * raw * c->gain);
+    if (!SessionFileEditable(pilot))
+        return -1;
     const int r = WriteChannelConfig(pilot, c, cfg, CFG_OFFSET);
     if (r != 0)
-        ShowSessionWriteError(pilot);
+        ShowSessionWriteError(pilot, r);
     RedrawPilotsOfFile(pilot);
     return r;
 }
@@ -314,6 +316,10 @@ int applydatacfg(int panel, int, int event, void *, int, int)
     PilotSession *pilot = gCurrentPilot;
     if (event != EVENT_COMMIT || !c || !pilot)
         return 0;
+    /* An analog channel's settings go into the session file: a file that
+    ** cannot take them is refused before anything changes. */
+    if (c->channelClass == CLASS_ANALOG && !SessionFileEditable(pilot))
+        return 0;
     double min = 0, max = 0, gain = 0, offset = 0;
     std::string label, unit;
     int filter = 0, isSigned = 0, decimals = 1, range = 0;
@@ -327,6 +333,18 @@ int applydatacfg(int panel, int, int event, void *, int, int)
     GetCtrlVal(panel, DATACFG_SIGNED, &isSigned);
     GetCtrlVal(panel, DATACFG_NBDECIM, &decimals);
     GetCtrlVal(panel, DATACFG_MINMAX, &range);
+    /* Refused with the dialog left open: a channel read through a range
+    ** whose minimum is above its maximum would read the minimum everywhere,
+    ** and a channel without a name cannot be found again. */
+    const char *refusal = nullptr;
+    if (range && min > max)
+        refusal = EditMessageText(EDIT_MSG_MIN_ABOVE_MAX);
+    else if (TrimBlanks(label).empty())
+        refusal = EditMessageText(EDIT_MSG_EMPTY_NAME);
+    if (refusal) {
+        MessagePopup(MessageText(0), refusal);
+        return 0;
+    }
     c->isSigned = (int8_t)(isSigned ? 1 : 0);
     RemovePopup(0);
 
@@ -366,8 +384,8 @@ int applydatacfg(int panel, int, int event, void *, int, int)
         fields |= CFG_MAX;
     if (filter != gDialogShown.filter)
         fields |= CFG_FILTER;
-    if (WriteChannelConfig(pilot, c, cfg, fields) != 0)
-        ShowSessionWriteError(pilot);
+    if (const int r = WriteChannelConfig(pilot, c, cfg, fields); r != 0)
+        ShowSessionWriteError(pilot, r);
     RedrawPilotsOfFile(pilot);
     return 0;
 }

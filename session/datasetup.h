@@ -37,7 +37,7 @@ struct ChannelConfig {
 
 /* The fields of `fields` of one channel's descriptor written from config,
 ** then the channel re-read (RereadChannelSamples) in every loaded pilot
-** opened from that file. 0, or -1 with the file unchanged (the channel is
+** opened from that file. 0, or -1 (a ZUV_WRITE_* code) with the file unchanged (the channel is
 ** re-read all the same, so memory follows the file). */
 int WriteChannelConfig(PilotSession *pilot, ChannelRecord *channel, const ChannelConfig &config, unsigned fields);
 
@@ -45,7 +45,7 @@ int WriteChannelConfig(PilotSession *pilot, ChannelRecord *channel, const Channe
 ** written from the record pilot->channels[i]; CFG_CALIBRATION writes the
 ** point count and the first min(count, 6) points, and only when they
 ** differ from the file's (points 7 and 8 stay). One write for the whole
-** file: all or nothing. 0, or -1 with the file unchanged. */
+** file: all or nothing. 0, or -1 (a ZUV_WRITE_* code) with the file unchanged. */
 int WriteChannelDescriptors(PilotSession *pilot, const std::vector<unsigned> &fields);
 
 /* The analog channel's descriptor and samples read again from the file and

@@ -2,9 +2,11 @@
 ** Channel table and calibration editors (see editcanaux.h).
 **
 ** Owns gRowsShown (what each row of the table showed when filled, read
-** back from its cells) and gCalibrationCommitted (per channel, 1 once the
-** calibration editor's OK stored points in its record). Changes the
-** records of gCurrentPilot's channels. User-interface thread only.
+** back from its cells). The calibration editor's OK stores its points in
+** the channel's record and marks it (calibrationEdited), so that the
+** table's OK writes them whenever the table shows them, also after a
+** Cancel and a reopen of the table. Changes the records of gCurrentPilot's
+** channels. User-interface thread only.
 */
 #include "session/editcanaux.h"
 
@@ -39,7 +41,6 @@ struct RowShown {
     int conv = 0, filter = 0;
 };
 static std::vector<RowShown> gRowsShown;
-static std::vector<int> gCalibrationCommitted;
 
 static const int kPointColours[MAX_CAL_POINTS] = {0x0000FF, 0xFF0000, 0x00FF00, 0x808080, 0xFF00FF, 0x008080};
 
@@ -124,8 +125,6 @@ void RemplitTableCanaux(PilotSession *pilot)
     if (n > 0)
         InsertTableRows(panel, t, -1, n);
     gRowsShown.assign((size_t)n, RowShown{});
-    if ((int)gCalibrationCommitted.size() != n)
-        gCalibrationCommitted.assign((size_t)n, 0);
     /* Whole numbers without decimals; gains and offsets as small as 0.001 readable. */
     const std::pair<int, int> precisions[] = {{COL_NUM, 0}, {COL_FREQ, 0}, {COL_A, 5}, {COL_B, 5}};
     for (const auto &[column, decimals] : precisions)
@@ -167,7 +166,7 @@ static unsigned ReadBackRow(int r, ChannelRecord *c)
             c->nbCalPoints = 0;
             fields |= CFG_CALIBRATION;
         }
-    } else if (gCalibrationCommitted[(size_t)r - 1]) {
+    } else if (c->calibrationEdited) {
         fields |= CFG_CALIBRATION | CFG_MIN | CFG_MAX;
     }
     return fields;
@@ -186,7 +185,6 @@ static void ShowChannelsTableOf(int p)
 {
     if (p >= std::clamp(gNbPilots, 0, 2))
         return;
-    gCalibrationCommitted.clear();
     RemplitTableCanaux(gPilots[p]);
     InstallPopup(gChanTablePanel);
 }
@@ -237,11 +235,13 @@ int OKChanTable(int, int, int event, void *, int, int)
     PilotSession *pilot = gCurrentPilot;
     if (event != EVENT_COMMIT || !pilot)
         return 0;
+    if (!SessionFileEditable(pilot))
+        return 0;   /* the table stays open with the user's entries */
     LitTableCanaux(pilot);
     const int r = WriteChannelDescriptors(pilot, gRowFields);
     RemovePopup(0);
     if (r != 0)
-        ShowSessionWriteError(pilot);
+        ShowSessionWriteError(pilot, r);
     LoadPilotsAndDisplay();   /* every record again from the files */
     return 0;
 }
@@ -462,6 +462,12 @@ int OKChangeAetB(int panel, int, int event, void *, int, int)
         GetTableCellVal(panel, LINEAR_TABLE, UiCell{1, k}, &points[(size_t)k - 1].first);
         GetTableCellVal(panel, LINEAR_TABLE, UiCell{2, k}, &points[(size_t)k - 1].second);
     }
+    double min = 0, max = 0;
+    Range(&min, &max);
+    if (min > max) {
+        MessagePopup(gMessages ? gMessages[0] : gMessageTableEn[0], EditMessageText(EDIT_MSG_MIN_ABOVE_MAX));
+        return 0;
+    }
     /* Decoding divides by the difference of neighbouring raw values. */
     std::sort(points.begin(), points.end());
     for (int k = 1; k < n; k++)
@@ -474,13 +480,9 @@ int OKChangeAetB(int panel, int, int event, void *, int, int)
         c->calX[k] = (float)points[(size_t)k].first;
         c->calY[k] = (float)points[(size_t)k].second;
     }
-    double min = 0, max = 0;
-    Range(&min, &max);
     c->min = (float)min;
     c->max = (float)max;
-    const size_t index = (size_t)(c - pilot->channels.data());
-    if (index < gCalibrationCommitted.size())
-        gCalibrationCommitted[index] = 1;
+    c->calibrationEdited = 1;
     RemovePopup(0);
     RemplitTableCanaux(pilot);
     return 0;

@@ -105,6 +105,12 @@ static const char *const kEditMessagesEn[EDIT_MSG_COUNT] = {
     "The session file holds no more laps",
     "There is no lap after this one",
     "The raw values of the points must increase from one point to the next",
+    "The session file %s was replaced or changed since it was opened; nothing was written.\n"
+    "Open the sessions again now?",
+    "The session file %s is read-only: it is open for viewing only and was not changed.",
+    "The session information could not be written into %s; the file was left as it was.",
+    "The minimum must not be above the maximum; nothing was changed.",
+    "Please give the channel a name; nothing was changed.",
 };
 
 static const char *const kEditMessagesFr[EDIT_MSG_COUNT] = {
@@ -114,6 +120,12 @@ static const char *const kEditMessagesFr[EDIT_MSG_COUNT] = {
     "Le fichier de session ne peut pas contenir plus de tours",
     "Il n'y a pas de tour après celui-ci",
     "Les valeurs brutes des points doivent croître d'un point au suivant",
+    "Le fichier de session %s a été remplacé ou modifié depuis son ouverture ; rien n'a été écrit.\n"
+    "Rouvrir les sessions maintenant ?",
+    "Le fichier de session %s est en lecture seule : il est ouvert en consultation et n'a pas été modifié.",
+    "Les informations de session n'ont pas pu être écrites dans %s ; le fichier est resté inchangé.",
+    "Le minimum ne doit pas dépasser le maximum ; rien n'a été modifié.",
+    "Veuillez donner un nom à la voie ; rien n'a été modifié.",
 };
 
 const char *EditMessageText(EditMessage which)

@@ -33,6 +33,11 @@ enum EditMessage {
     EDIT_MSG_TABLE_FULL,     /* a split into more laps than the file holds */
     EDIT_MSG_NO_NEXT_LAP,    /* a merge of the last lap */
     EDIT_MSG_CAL_POINTS,     /* calibration points whose raw values do not increase */
+    EDIT_MSG_FILE_REPLACED,  /* the session file is no longer the one loaded (%s); offers to reopen */
+    EDIT_MSG_READ_ONLY,      /* the session file %s is read-only */
+    EDIT_MSG_INFO_NOT_WRITTEN,   /* Session Information's failed write (%s) */
+    EDIT_MSG_MIN_ABOVE_MAX,  /* a channel's minimum above its maximum */
+    EDIT_MSG_EMPTY_NAME,     /* a channel without a name */
     EDIT_MSG_COUNT
 };
 const char *EditMessageText(EditMessage which);

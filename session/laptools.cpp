@@ -11,6 +11,7 @@
 #include "session/laptools.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -59,10 +60,31 @@ bool SameSessionFile(const PilotSession *a, const PilotSession *b)
     return a == b || (a->filePath[0] && b->filePath[0] && HostPath(a->filePath) == HostPath(b->filePath));
 }
 
-void ShowSessionWriteError(const PilotSession *pilot)
+void ShowSessionWriteError(const PilotSession *pilot, int code)
 {
-    MessagePopup(gMessages ? gMessages[0] : gMessageTableEn[0],
-                 CFormat(EditMessageText(EDIT_MSG_WRITE_FAILED), HostPath(pilot->filePath).c_str()));
+    const char *title = gMessages ? gMessages[0] : gMessageTableEn[0];
+    const std::string path = HostPath(pilot->filePath);
+    if (code == ZUV_WRITE_READONLY) {
+        MessagePopup(title, CFormat(EditMessageText(EDIT_MSG_READ_ONLY), path.c_str()));
+    } else if (code == ZUV_WRITE_REPLACED) {
+        /* The screen shows the file as it was: only a new open shows what
+        ** the file holds now. */
+        if (ConfirmPopup(title, CFormat(EditMessageText(EDIT_MSG_FILE_REPLACED), path.c_str())) == 1)
+            LoadPilotsAndDisplay();
+    } else {
+        MessagePopup(title, CFormat(EditMessageText(EDIT_MSG_WRITE_FAILED), path.c_str()));
+    }
+}
+
+bool SessionFileEditable(const PilotSession *pilot)
+{
+    if (!pilot)
+        return false;
+    const int r = CheckSessionFile(pilot);
+    if (r == ZUV_WRITE_OK)
+        return true;
+    ShowSessionWriteError(pilot, r);
+    return false;
 }
 
 static void ShowEditMessage(EditMessage which)
@@ -108,8 +130,10 @@ int ReloadLapTable(PilotSession *pilot)
 {
     BinFile file;
     std::vector<LapRecord> laps;
-    if (!pilot || !BinOpen(&file, HostPath(pilot->filePath), BIN_READ) ||
-        ReadWorkingLapTable(&file, &laps) != 0)
+    /* A file that is no longer the one loaded has other laps for other
+    ** samples: the laps in memory stay. */
+    if (!pilot || CheckSessionFile(pilot) == ZUV_WRITE_REPLACED ||
+        !BinOpen(&file, HostPath(pilot->filePath), BIN_READ) || ReadWorkingLapTable(&file, &laps) != 0)
         return -1;
     pilot->currentLap = nullptr;
     pilot->bestLap = nullptr;
@@ -222,7 +246,58 @@ int WriteLapTable(const PilotSession *pilot)
         patches.push_back(std::move(kinds));
         patches.push_back(std::move(names));
     }
-    return WriteZuvPatches(pilot->filePath, patches);
+    return WritePilotPatches(pilot, patches);
+}
+
+/* The kinds and names that go with the restored entries. The file keeps
+** kinds and names for the working entries only, and the edits move them
+** with their laps; so each recorded entry takes the kind and name of the
+** working entry that stands for it: the one whose 10 Hz start is nearest
+** to it and nearer to it than to any other recorded entry (a split's new
+** entry and the entries a shift moved find their own lap that way). A
+** recorded entry that no working entry stands for (merged away) is an
+** unnamed lap of the kind of the lap it lies in. */
+static void RestoredKindsAndNames(const uint8_t *recorded, int nRecorded, const uint8_t *working, int nWorking,
+                                  const uint8_t *kinds, const uint8_t *names, ZuvPatch *kindPatch,
+                                  ZuvPatch *namePatch)
+{
+    auto start10 = [](const uint8_t *table, int e) {
+        return (int64_t)GetU24(table + 0x20 + (size_t)e * ZUV_LAP_ENTRY_SIZE + 8 + 3 * 3);
+    };
+    std::vector<int> owner((size_t)nWorking, -1);   /* recorded entry nearest to each working entry */
+    for (int w = 0; w < nWorking; w++) {
+        int64_t best = INT64_MAX;
+        for (int r = 0; r < nRecorded; r++) {
+            const int64_t d = std::llabs(start10(working, w) - start10(recorded, r));
+            if (d < best) {
+                best = d;
+                owner[(size_t)w] = r;
+            }
+        }
+    }
+    kindPatch->bytes.assign((size_t)nRecorded, 0);
+    namePatch->bytes.assign((size_t)nRecorded * ZUV_LAP_NAME_SIZE, 0);
+    for (int r = 0; r < nRecorded; r++) {
+        int chosen = -1, inside = 0;
+        int64_t best = INT64_MAX;
+        for (int w = 0; w < nWorking; w++) {
+            const int64_t d = std::llabs(start10(working, w) - start10(recorded, r));
+            if (owner[(size_t)w] == r && d < best) {
+                best = d;
+                chosen = w;
+            }
+            if (start10(working, w) <= start10(recorded, r))
+                inside = w;
+        }
+        if (chosen >= 0) {
+            kindPatch->bytes[(size_t)r] = kinds[chosen];
+            memcpy(&namePatch->bytes[(size_t)r * ZUV_LAP_NAME_SIZE], names + (size_t)chosen * ZUV_LAP_NAME_SIZE,
+                   ZUV_LAP_NAME_SIZE);
+        } else {
+            const uint8_t k = nWorking > 0 ? kinds[inside] : 1;
+            kindPatch->bytes[(size_t)r] = k == 2 || k == 3 ? (uint8_t)(k - 2) : k;
+        }
+    }
 }
 
 int RestoreLapTable(PilotSession *pilot)
@@ -231,13 +306,28 @@ int RestoreLapTable(PilotSession *pilot)
         return -1;
     BinFile file;
     ZuvPatch table{WORKING_TABLE, {}};
-    uint8_t count = 0;
+    std::vector<uint8_t> working, kinds, names;
+    uint8_t count = 0, workingCount = 0;
     if (!BinOpen(&file, HostPath(pilot->filePath), BIN_READ) ||
         BinReadVec(&file, RECORDED_TABLE, LAP_TABLE_AREA, &table.bytes) != LAP_TABLE_AREA ||
-        BinRead(&file, ZUV_RECORDED_ENTRIES, &count, 1) != 1)
+        BinRead(&file, ZUV_RECORDED_ENTRIES, &count, 1) != 1 ||
+        BinReadVec(&file, WORKING_TABLE, LAP_TABLE_AREA, &working) != LAP_TABLE_AREA ||
+        BinRead(&file, ZUV_WORKING_ENTRIES, &workingCount, 1) != 1)
         return -1;
+    std::vector<ZuvPatch> patches{table, {ZUV_WORKING_ENTRIES, {count}}};
+    if (FileStoresLapNames(pilot->filePath) &&
+        BinReadVec(&file, ZUV_LAP_KINDS, ZUV_MAX_LAP_ENTRIES, &kinds) == ZUV_MAX_LAP_ENTRIES &&
+        BinReadVec(&file, ZUV_LAP_NAMES, (size_t)ZUV_MAX_LAP_ENTRIES * ZUV_LAP_NAME_SIZE, &names) ==
+            (size_t)ZUV_MAX_LAP_ENTRIES * ZUV_LAP_NAME_SIZE) {
+        ZuvPatch kindPatch{ZUV_LAP_KINDS, {}}, namePatch{ZUV_LAP_NAMES, {}};
+        RestoredKindsAndNames(table.bytes.data(), std::min<int>(count, ZUV_MAX_LAP_ENTRIES), working.data(),
+                              std::min<int>(workingCount, ZUV_MAX_LAP_ENTRIES), kinds.data(), names.data(),
+                              &kindPatch, &namePatch);
+        patches.push_back(std::move(kindPatch));
+        patches.push_back(std::move(namePatch));
+    }
     BinClose(&file);
-    const int r = WriteZuvPatches(pilot->filePath, {table, {ZUV_WORKING_ENTRIES, {count}}});
+    const int r = WritePilotPatches(pilot, patches);
     RefreshAfterLapWrite(pilot);
     return r;
 }
@@ -303,13 +393,16 @@ int ShiftPilotLaps(PilotSession *pilot, float s)
 {
     if (!pilot || pilot->nbLaps < 1)
         return LAPEDIT_NO_LAP;
-    const double shift = s;
+    /* The shift in whole 200 Hz samples, rounded: the shift keys add steps
+    ** of 0.1 s in float, so -0.3 s arrives as -0.29999998 s, which a
+    ** truncation would make 59 samples where the user sees 60. */
+    const double samples200 = std::round(200.0 * (double)s);
     const LapRecord &first = pilot->laps[0];
     const LapRecord &last = pilot->laps[pilot->nbLaps - 1];
-    if (!(first.start[3] - 10.0 * shift > 0.0) || !(last.start[3] - 10.0 * shift < pilot->sampleCount[3]))
+    if (!(first.start[3] - samples200 / 20.0 > 0.0) || !(last.start[3] - samples200 / 20.0 < pilot->sampleCount[3]))
         return LAPEDIT_OUTSIDE;
     for (int i = 0; i < pilot->nbLaps; i++)
-        SetLapStarts(&pilot->laps[i], pilot->laps[i].start[7] - 200.0 * shift);
+        SetLapStarts(&pilot->laps[i], pilot->laps[i].start[7] - samples200);
     /* The end entry keeps its start: the last lap lengthens or shortens,
     ** and the duration stored for it follows. */
     LapRecord &lastLap = pilot->laps[pilot->nbLaps - 1];
@@ -390,7 +483,7 @@ static int CommitLapEdit(PilotSession *pilot)
 {
     const int r = WriteLapTable(pilot);
     if (r != 0)
-        ShowSessionWriteError(pilot);
+        ShowSessionWriteError(pilot, r);
     RefreshAfterLapWrite(pilot);
     return r;
 }
@@ -498,6 +591,8 @@ int ApplySplit(int panel, int, int event, void *, int, int)
     GetCtrlVal(panel, SPLIT_NUMERICTIME, &t);
     RemovePopup(0);
     PilotSession *pilot = gCurrentPilot;
+    if (!SessionFileEditable(pilot))
+        return 0;
     const int r = SplitCurrentLap(pilot, (int)std::lround(t * 200.0));
     if (r == LAPEDIT_OUTSIDE)
         ShowEditMessage(EDIT_MSG_SPLIT_POINT);
@@ -534,7 +629,7 @@ int ApplyMerge(int, int, int event, void *, int, int)
         return 0;
     RemovePopup(0);
     PilotSession *pilot = gCurrentPilot;
-    if (MergeCurrentLap(pilot) == LAPEDIT_OK)
+    if (SessionFileEditable(pilot) && MergeCurrentLap(pilot) == LAPEDIT_OK)
         CommitLapEdit(pilot);
     return 0;
 }
@@ -635,8 +730,16 @@ int OKLapDisplay(int, int, int event, void *, int, int)
         PilotSession *pilot = gPilots[p];
         const bool shared = LoadedPilots() == 2 && SameSessionFile(gPilots[0], gPilots[1]);
         const int r = WriteLapTable(pilot);
+        if (r == ZUV_WRITE_READONLY || r == ZUV_WRITE_REPLACED) {
+            /* Nothing written: the flags go back to what the file holds. */
+            for (int i = 0; i < pilot->nbLaps && i < (int)gDisplayShownFlags[p].size(); i++)
+                pilot->laps[i].enabled = gDisplayShownFlags[p][i];
+            RefreshLapRings();
+        }
         if (r != 0)
-            ShowSessionWriteError(pilot);
+            ShowSessionWriteError(pilot, r);
+        if (r == ZUV_WRITE_REPLACED)
+            break;   /* the sessions may have been opened again */
         if (r != 0 || shared)
             RefreshAfterLapWrite(pilot);
     }
@@ -655,6 +758,8 @@ int ApplyBeacon(int, int, int event, void *, int, int)
     PilotSession *pilot = gCurrentPilot;
     /* Seconds only: in distance mode the page's shift is metres. */
     if (!pilot || !gCurrentPage || gCurrentPage->tempsDistance != 0 || gCurrentPage->pan == 0.0f)
+        return 0;
+    if (!SessionFileEditable(pilot))
         return 0;
     const int r = ShiftBeacon(pilot, gCurrentPage->pan);
     if (r == -1)
@@ -721,10 +826,11 @@ static void MergeLapOf(int p)
 
 static void RestoreLapsOf(int p)
 {
-    if (!PilotLoaded(p))
+    if (!PilotLoaded(p) || !SessionFileEditable(gPilots[p]))
         return;
-    if (RestoreLapTable(gPilots[p]) != 0)
-        ShowSessionWriteError(gPilots[p]);
+    const int r = RestoreLapTable(gPilots[p]);
+    if (r != 0)
+        ShowSessionWriteError(gPilots[p], r);
 }
 
 void SplitLapPilotA(int, int, void *, int) { SplitLapOf(0); }
@@ -741,10 +847,18 @@ void ShiftLapPilotB(int, int, void *, int)
     gCurrentPilot = gPilots[1];
     /* The page's shift is seconds in time mode only; in distance mode it
     ** would be metres, which the lap starts cannot take. */
-    if (gCurrentPage->tempsDistance != 0 || gCurrentPage->pan == 0.0f)
+    if (gCurrentPage->tempsDistance != 0 || gCurrentPage->pan == 0.0f || !SessionFileEditable(gPilots[1]))
         return;
-    if (ShiftPilotLaps(gPilots[1], gCurrentPage->pan) == LAPEDIT_OK)
-        CommitLapEdit(gPilots[1]);   /* a shift out of the session is refused silently */
+    if (ShiftPilotLaps(gPilots[1], gCurrentPage->pan) != LAPEDIT_OK)
+        return;   /* a shift out of the session is refused silently */
+    /* Once written, the laps start where the shifted traces showed them:
+    ** the traces' own shift would now move them a second time. */
+    const int r = WriteLapTable(gPilots[1]);
+    if (r != 0)
+        ShowSessionWriteError(gPilots[1], r);
+    else
+        ForgetPilotShift(1);
+    RefreshAfterLapWrite(gPilots[1]);
 }
 
 /* Cancel of the lap tools' and the calibration editor's popups: the

@@ -18,7 +18,9 @@
 ** kind and name, the second part is an unnamed lap of the same kind; a
 ** merged lap keeps the kind and name of its first lap; the entries after
 ** an edit move with their laps. Restore brings back the recorded starts
-** only (the file records no kinds or names for them).
+** with the kinds and names of the laps that began there (the file keeps
+** them for the working entries only: each recorded entry takes those of
+** the working entry that stands for it).
 **
 ** Owns the lap display's record of the flags shown when it opened.
 ** User-interface thread only.
@@ -29,8 +31,14 @@
 
 /* 1 when both pilots were opened from the same session file. */
 bool SameSessionFile(const PilotSession *a, const PilotSession *b);
-/* The error box of a refused write into the pilot's session file. */
-void ShowSessionWriteError(const PilotSession *pilot);
+/* The box of a refused write into the pilot's session file, for a
+** ZUV_WRITE_* code: read-only, replaced since the load (with the offer to
+** open the sessions again, taken at once), or a failed write. */
+void ShowSessionWriteError(const PilotSession *pilot, int code = ZUV_WRITE_FAILED);
+/* Checked before an edit of the pilot's file changes anything: true when
+** the file may be written; otherwise the box of ShowSessionWriteError and
+** false. */
+bool SessionFileEditable(const PilotSession *pilot);
 
 /* ---- laps and file ------------------------------------------------------ */
 
@@ -53,13 +61,14 @@ void RefreshAfterLapWrite(PilotSession *pilot);
 ** 0x254, entries 0 .. nbLaps (the end sentinel last, its lap byte kept; lap
 ** byte 0xD0 for a disabled lap, the duration of the lap that ends at the entry, aux, the
 ** eight starts) and, for a file with lap names, the kinds and names of
-** those entries. 0, or -1 with the file unchanged (cannot be opened for
-** update, too short, more than 99 entries, a failed write). */
+** those entries, through WritePilotPatches. 0, or a ZUV_WRITE_* code with
+** the file unchanged (read-only, replaced since the load, more than 99
+** entries, a failed write). */
 int WriteLapTable(const PilotSession *pilot);
 
 /* The recorded table (0x2300, 0xC80 bytes) and its count (0x048) copied
 ** over the working ones, then the pilot (and any pilot of the same file)
-** refreshed. 0, or -1 with the file unchanged. */
+** refreshed. 0, or a ZUV_WRITE_* code with the file unchanged. */
 int RestoreLapTable(PilotSession *pilot);
 
 /* Results of the edits in memory. */

@@ -461,6 +461,7 @@ int WriteLapName(const std::string &path, const std::string &name, int lapIndex)
     /* Kind and name change together or not at all. */
     if (WriteZuvPatches(path.c_str(), {kindPatch, namePatch}) != 0)
         return -1;
+    NoteSessionFileWritten(path.c_str());   /* a loaded session of that file keeps its edits open */
     const char *field = (const char *)namePatch.bytes.data();
     RenameLoadedLap(path, lapIndex, Cp1252ToUtf8(std::string_view(field, strnlen(field, ZUV_LAP_NAME_SIZE))));
     return 0;

@@ -258,24 +258,25 @@ static void HideBuiltIns(int panel, int control)
         HideBuiltInCtrlMenuItem(panel, control, 0);
 }
 
-static void ChannelTableMenu(int panel, bool withSetup)
+/* Zero to cursor only on the table of analog channels: it cannot zero a
+** suspension channel, so it is not offered there. */
+static void ChannelTableMenu(int panel, bool withSetup, bool withZero)
 {
     if (panel <= 0)
         return;
     HideBuiltIns(panel, DATA_TABLE);
-    if (withSetup) {
+    if (withZero)
         NewCtrlMenuItem(panel, DATA_TABLE, MessageText(26), MenuZeroToCursor, nullptr);
-        /* asks for a pilot's column when the name column was clicked */
+    if (withSetup)   /* asks for a pilot's column when the name column was clicked */
         NewCtrlMenuItem(panel, DATA_TABLE, MessageText(25), TableMenuChannelSetup, nullptr);
-    }
     NewCtrlMenuItem(panel, DATA_TABLE, MessageText(27), MenuAddToDataWindow, nullptr);
 }
 
 void InitTableMenus()
 {
-    ChannelTableMenu(gDataPanel, true);
-    ChannelTableMenu(gMathPanel, false);
-    ChannelTableMenu(gSuspPanel, true);
+    ChannelTableMenu(gDataPanel, true, true);
+    ChannelTableMenu(gMathPanel, false, false);
+    ChannelTableMenu(gSuspPanel, true, false);
     if (gDiagPanel > 0) {
         HideBuiltIns(gDiagPanel, DIAG_TABLE);
         NewCtrlMenuItem(gDiagPanel, DIAG_TABLE, DiagnosticItemText(), MenuShowDiagnostic, nullptr);

@@ -11,7 +11,9 @@
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/uitable.h"
+#include "platform/files.h"
 #include "session/OpenZuvFile.h"
+#include "session/laptools.h"
 #include "session/error.h"
 #include "shell/Initialisation.h"
 #include "shell/InitialisationDesTables.h"
@@ -135,7 +137,7 @@ int WriteSessionInfoHeader(const PilotSession *pilot)
 {
     if (!pilot || !pilot->filePath[0])
         return -1;
-    return WriteZuvPatches(pilot->filePath, SessionInfoPatches(pilot)) == 0 ? 0 : -1;
+    return WritePilotPatches(pilot, SessionInfoPatches(pilot));
 }
 
 int OkInfo(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
@@ -147,6 +149,13 @@ int OkInfo(int panel, int control, int event, void *callbackData, int eventData1
     GetCtrlVal(panel, INFO_NUMPILOT, &p);
     if (p < 0 || p > 1 || p >= gNbPilots || !gPilots[p])
         return 0;
+    /* A read-only or replaced file is refused before anything changes; the
+    ** popup stays open with the user's entries. */
+    const int check = CheckSessionFile(gPilots[p]);
+    if (check == ZUV_WRITE_READONLY || check == ZUV_WRITE_REPLACED) {
+        ShowSessionWriteError(gPilots[p], check);
+        return 0;
+    }
     /* the edited fields as the record held them */
     struct Kept {
         char name[sizeof PilotSession::name], date[sizeof PilotSession::date], time[sizeof PilotSession::time];
@@ -160,7 +169,8 @@ int OkInfo(int panel, int control, int event, void *callbackData, int eventData1
     memcpy(before.comment, old->comment, sizeof before.comment);
     before.circumference = old->wheelCircumference;
     PilotSession *pilot = ReadSessionInfo(panel);
-    if (!pilot || WriteSessionInfoHeader(pilot) != 0) {
+    const int r = pilot ? WriteSessionInfoHeader(pilot) : ZUV_WRITE_FAILED;
+    if (r != ZUV_WRITE_OK) {
         /* Nothing was written: the record keeps what the file holds and the
         ** popup stays open with the user's entries. */
         if (pilot) {
@@ -170,7 +180,11 @@ int OkInfo(int panel, int control, int event, void *callbackData, int eventData1
             memcpy(pilot->comment, before.comment, sizeof pilot->comment);
             pilot->wheelCircumference = before.circumference;
         }
-        MessagePopup(MessageText(0), MessageText(7));
+        if (r == ZUV_WRITE_FAILED)
+            MessagePopup(MessageText(0), CFormat(EditMessageText(EDIT_MSG_INFO_NOT_WRITTEN),
+                                                 HostPath(gPilots[p]->filePath).c_str()));
+        else
+            ShowSessionWriteError(gPilots[p], r);
         return 0;
     }
     RemovePopup(0);

@@ -302,11 +302,12 @@ static int ShowScale(int panel, int control, int event, void *, int, int)
 
 /* ---- the trace popup ------------------------------------------------------------- */
 
-/* Zero at the cursor: channels with a gain and an offset. */
+/* Zero at the cursor: the channels it can zero, analog channels read
+** through a gain and an offset (not through calibration points); it is not
+** offered on any other. */
 static bool CanZero(const ChannelRecord *c)
 {
-    return c && (c->channelClass == CLASS_ANALOG || c->channelClass == CLASS_SUSP) &&
-           gChannelConfigHooks.zeroChannelAtCursor;
+    return c && c->channelClass == CLASS_ANALOG && c->nbCalPoints < 2 && gChannelConfigHooks.zeroChannelAtCursor;
 }
 
 static bool CanSetUp(const ChannelRecord *c)

@@ -212,6 +212,21 @@ void DecaleCourbesPilote(int direction, int pilotIndex, float amount)
     page->pan = direction == 0 ? 0.0f : page->pan + (float)direction * amount;
 }
 
+void ForgetPilotShift(int pilotIndex)
+{
+    for (auto &p : gInterface.onglets) {
+        for (Graphe &g : p->graphes)
+            for (int k = 0; k < g.nbcourbes; k++) {
+                Courbe *t = g.courbes[k].get();
+                if (t->mode != COURBE_XY && t->canal->fileIndex == pilotIndex)
+                    DecaleCourbe(t, 0, 0.0f);
+            }
+        p->pan = 0.0f;
+    }
+    if (pilotIndex >= 0 && pilotIndex < 2 && gPilots[pilotIndex])
+        gPilots[pilotIndex]->panOffset = 0.0f;
+}
+
 void CenterZoomOn(PageGraphes *page, float x)
 {
     if (!page)

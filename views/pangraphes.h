@@ -49,6 +49,10 @@ void DecaleCourbe(Courbe *trace, int direction, float amount);
 /* The same on every time or distance trace of session pilotIndex on the
 ** current page; the page's pan follows (0 for direction 0). */
 void DecaleCourbesPilote(int direction, int pilotIndex, float amount);
+/* Every trace of session pilotIndex on every page put back unshifted, every
+** page's pan and the session's offset 0: used once its laps have been moved
+** to where the shift showed them. */
+void ForgetPilotShift(int pilotIndex);
 
 /* Dims (1) or undims (0) pilot B's shift controls of the main panel
 ** (created dimmed: they act with two sessions in time mode only). */

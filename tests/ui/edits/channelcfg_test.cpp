@@ -49,6 +49,42 @@ TEST_F(ChannelDialogTest, OkWritesOnlyTheChangedFields)
     EXPECT_STREQ(c->unit, "\xC2\xB0" "F");
 }
 
+/* A range upside down or a channel without a name: refused with a
+** message, the dialog stays, nothing is written anywhere. */
+TEST_F(ChannelDialogTest, MinimumAboveMaximumAndEmptyNameAreRefused)
+{
+    Open(1);
+    ChannelRecord *c = Choose(0, "BATT");
+    ASSERT_NE(c, nullptr);
+    const std::string before = File();
+    const float min = c->min, max = c->max;
+    struct Case { double min, max; const char *name, *said; } cases[] = {
+        {200.0, 100.0, "BATT", "The minimum must not be above the maximum; nothing was changed."},
+        {0.0, 10.0, "  ", "Please give the channel a name; nothing was changed."},
+    };
+    for (const Case &k : cases) {
+        ASSERT_EQ(OpenChannelConfig(), 0);
+        SimulateUserValue(gDataCfgPanel, DATACFG_MINMAX, 1.0);
+        SimulateUserValue(gDataCfgPanel, DATACFG_MIN, k.min);
+        SimulateUserValue(gDataCfgPanel, DATACFG_MAX, k.max);
+        SimulateUserValue(gDataCfgPanel, DATACFG_DATA_NAME, std::string(k.name));
+        QueuePopupAnswer(POPUP_MESSAGE, 1);
+        ASSERT_EQ(SimulateClick(gDataCfgPanel, DATACFG_APPLY_DATA_CFG), 0);
+        EXPECT_EQ(PendingPopupAnswers(), 0) << k.said;
+        ASSERT_FALSE(ShownPopups().empty());
+        EXPECT_EQ(ShownPopups().back().text, k.said);
+        int visible = 0;
+        GetPanelAttribute(gDataCfgPanel, ATTR_VISIBLE, &visible);
+        EXPECT_EQ(visible, 1) << "the dialog stays with the entries";
+        RemovePopup(0);
+        EXPECT_EQ(File(), before) << k.said;
+        EXPECT_EQ(c->min, min);
+        EXPECT_EQ(c->max, max);
+        EXPECT_EQ(ReadWholeFile(HostPath("C:\\ZUV DATA\\INIFILES\\configcanal.xml")).find("200"),
+                  std::string::npos);
+    }
+}
+
 TEST_F(ChannelDialogTest, MinMaxOffStoresNoRange)
 {
     Open(1);

@@ -82,6 +82,39 @@ TEST_F(ChannelTableTest, LinearChannelTakesPointsFromTheCalibrationEditor)
     EXPECT_EQ(c->nbCalPoints, 2);
 }
 
+/* Points given in the calibration editor stay with the channel until the
+** table's OK writes them, also over a Cancel of the table and a reopen. */
+TEST_F(ChannelTableTest, PointsKeptOverACancelledTableAreWrittenAtTheNextOk)
+{
+    Open(1);
+    ASSERT_EQ(Menu(MENUBAR_SESSION_CHANNELS_PILOTA), 0);
+    const int row = RowOf("FUEL");
+    ASSERT_GT(row, 0);
+    const uint32_t d = gPilots[0]->channels[(size_t)row - 1].descOffset;
+    ASSERT_EQ(SetTableCellVal(gChanTablePanel, CHANTABLE_TABLE, UiCell{5, row}, 1), 0);
+    GestionTableChannels(gChanTablePanel, CHANTABLE_TABLE, EVENT_COMMIT, nullptr, row, 5);
+    GestionTableChannels(gChanTablePanel, CHANTABLE_TABLE, EVENT_COMMIT, nullptr, row, 8);
+
+    /* A minimum above the maximum is refused; the editor stays. */
+    SetCtrlVal(gLinearPanel, LINEAR_MIN, 200.0);
+    SetCtrlVal(gLinearPanel, LINEAR_MAX, 160.0);
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    ASSERT_EQ(SimulateClick(gLinearPanel, LINEAR_OK), 0);
+    EXPECT_EQ(PendingPopupAnswers(), 0);
+    EXPECT_EQ(ShownPopups().back().text, "The minimum must not be above the maximum; nothing was changed.");
+    EXPECT_EQ(gPilots[0]->channels[(size_t)row - 1].nbCalPoints, 0);
+
+    SetCtrlVal(gLinearPanel, LINEAR_MIN, 0.0);
+    ASSERT_EQ(SimulateClick(gLinearPanel, LINEAR_OK), 0);
+    ASSERT_EQ(SimulateClick(gChanTablePanel, CHANTABLE_CANCEL), 0);
+    ASSERT_EQ(Menu(MENUBAR_SESSION_CHANNELS_PILOTA), 0);
+    double conv = 0;
+    GetTableCellVal(gChanTablePanel, CHANTABLE_TABLE, UiCell{5, row}, &conv);
+    EXPECT_EQ(conv, 1.0) << "the table shows the points";
+    ASSERT_EQ(SimulateClick(gChanTablePanel, CHANTABLE_OK), 0);
+    EXPECT_EQ((uint8_t)File()[d + 0x17], 2) << "and OK writes them";
+}
+
 TEST_F(ChannelTableTest, UnchangedTableWritesNothing)
 {
     gOptions.unit = 1;   /* units shown converted */

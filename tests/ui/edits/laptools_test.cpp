@@ -9,6 +9,8 @@
 #include "platform/binfile.h"
 #include "platform/ui/uitable.h"
 #include "session/laptools.h"
+#include "shell/maininterface.h"
+#include "views/pangraphes.h"
 #include "uir/laptools.h"
 
 namespace {
@@ -136,6 +138,45 @@ TEST_F(LapMenuTest, BeaconPopupMovesTheLapsByThePageShiftAndItsArrowsDoNothing)
     ASSERT_EQ(InstallPopup(gBeaconPanel), 0);
     ASSERT_EQ(SimulateClick(gBeaconPanel, BEACON_APPLY), 0);
     EXPECT_EQ(File(1), moved);
+}
+
+/* The Up and Down steps add up in float (-0.3 s arrives as -0.29999998 s):
+** the laps move by the 60 samples the user sees, every rate group agreeing,
+** and the traces lose the shift that the new lap starts now carry. */
+TEST_F(LapMenuTest, ShiftOfPilotBMovesTheLapsOnceAndTakesTheShiftOff)
+{
+    Open(2);
+    PilotSession &b = *gPilots[1];
+    std::vector<int32_t> starts;
+    for (int i = 0; i < b.nbLaps; i++)
+        starts.push_back(b.laps[i].start[7]);
+    for (int k = 0; k < 3; k++)
+        PanCourbes(1);
+    for (int k = 0; k < 6; k++)
+        PanCourbes(-1);
+    ASSERT_NEAR(gCurrentPage->pan, -0.3f, 1e-5f);
+    ASSERT_EQ(Menu(MENUBAR_LAP_SHIFT_PILOTB), 0) << UiLastError();
+
+    ASSERT_EQ(b.nbLaps, (int)starts.size());
+    for (int i = 0; i < b.nbLaps; i++) {
+        EXPECT_EQ(b.laps[i].start[7], starts[i] + 60) << "lap " << i;
+        EXPECT_EQ(b.laps[i].start[3], b.laps[i].start[7] / 20) << "lap " << i;
+    }
+    EXPECT_EQ(gCurrentPage->pan, 0.0f);
+    EXPECT_EQ(b.panOffset, 0.0f);
+    int traces = 0;
+    for (auto &tab : gInterface.onglets)
+        for (const Graphe &g : tab->graphes)
+            for (int k = 0; k < g.nbcourbes; k++)
+                if (g.courbes[k]->canal->fileIndex == 1) {
+                    EXPECT_EQ(g.courbes[k]->pan, 0.0f) << "a trace of pilot B still shifted";
+                    traces++;
+                }
+    EXPECT_GT(traces, 0);
+    /* Nothing is left to shift: a second Shift writes nothing. */
+    const std::string once = File(1);
+    ASSERT_EQ(Menu(MENUBAR_LAP_SHIFT_PILOTB), 0);
+    EXPECT_EQ(File(1), once);
 }
 
 TEST_F(LapMenuTest, SameFileAsBothPilotsStaysInStep)

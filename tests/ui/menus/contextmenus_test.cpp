@@ -82,6 +82,7 @@ TEST_F(ContextTest, TheLabelMenuOffersWhatTheChannelAllows)
     struct Case { const char *ident; int setupDimmed, zeroDimmed; } cases[] = {
         {"RPM", 0, 0},          // analog: everything
         {"ACC_LONG", 1, 1},     // derived: no descriptor, no gain
+        {"SUSP_FL", 0, 1},      // suspension: set up, but nothing to zero
     };
     for (const Case &c : cases) {
         Only(3, 0, c.ident);

@@ -206,6 +206,8 @@ TEST_F(MenusTest, TableMenusFillTheDataWindowAndOpenTheDiagnosticWindow)
     EXPECT_EQ(items, (std::vector<std::string>{"Zero to cursor", "Channel setup", "Add to Data Window"}));
     ASSERT_EQ(GetCtrlMenuItems(gMathPanel, MATH_TABLE, &items), 0);
     EXPECT_EQ(items, (std::vector<std::string>{"Add to Data Window"}));
+    ASSERT_EQ(GetCtrlMenuItems(gSuspPanel, SUSP_TABLE, &items), 0);
+    EXPECT_EQ(items, (std::vector<std::string>{"Channel setup", "Add to Data Window"}));
 
     // Right click on the first channel's name, "Add to Data Window".
     int x = 0, y = 0;

@@ -113,6 +113,8 @@ TEST_F(SessionInfoTest, FailedWriteIsReportedAndThePopupStaysOpen)
     EXPECT_EQ(PendingPopupAnswers(), 0);
     ASSERT_FALSE(ShownPopups().empty());
     EXPECT_EQ(ShownPopups().back().kind, POPUP_MESSAGE);
+    EXPECT_EQ(ShownPopups().back().text, "The session information could not be written into " + path +
+                                             "; the file was left as it was.");
     EXPECT_EQ(Visible(gInfoPanel), 1);
     EXPECT_EQ(gPilots[1]->name, name);
     RemovePopup(0);

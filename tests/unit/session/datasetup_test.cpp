@@ -161,7 +161,7 @@ TEST_F(ChannelSetupTest, RefusedWritesLeaveTheFileByteIdentical)
     cfg.offset = 9.0f;
     const std::string before = File();
     chmod(path.c_str(), 0444);
-    EXPECT_EQ(WriteChannelConfig(&A(), c, cfg, CFG_GAIN | CFG_OFFSET), -1);
+    EXPECT_EQ(WriteChannelConfig(&A(), c, cfg, CFG_GAIN | CFG_OFFSET), ZUV_WRITE_READONLY);
     chmod(path.c_str(), 0644);
     EXPECT_EQ(File(), before);
     gBinWriteFailAfter = 1;

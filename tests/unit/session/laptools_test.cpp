@@ -297,8 +297,8 @@ TEST_F(LapToolsTest, RefusedWritesLeaveTheFileByteIdentical)
     ASSERT_EQ(SplitCurrentLap(&A(), 400), LAPEDIT_OK);
 
     chmod(path.c_str(), 0444);
-    EXPECT_EQ(WriteLapTable(&A()), -1);
-    EXPECT_EQ(RestoreLapTable(&A()), -1);
+    EXPECT_EQ(WriteLapTable(&A()), ZUV_WRITE_READONLY);
+    EXPECT_EQ(RestoreLapTable(&A()), ZUV_WRITE_READONLY);
     chmod(path.c_str(), 0644);
     EXPECT_EQ(File(), before);
 
