@@ -33,6 +33,7 @@
 #include "shell/pagelayout.h"
 #include "views/pangraphes.h"
 #include "views/statistic.h"
+#include "views/suspxy.h"
 
 std::string gProgramDir;
 int gScreenWidth = 0;
@@ -50,6 +51,7 @@ int gGraphPropsPanel = 0, gInfoPanel = 0, gMapPropPanel = 0, gNetOptPanel = 0, g
 int gBeaconPanel = 0, gLapDisplayPanel = 0, gMergePanel = 0, gSplitPanel = 0;
 int gMapEditorPanel = 0, gFloatMapPanel = 0, gMapSelectPanel = 0;
 int gBeaconPosPanel = 0, gPrintPanel = 0;
+int gSuspXYPanel = 0, gCompXYPanel = 0, gStatTablePanel = 0;
 int gChannelsPanel = 0, gDataCfgPanel = 0, gDataWindowPanel = 0, gGraphPropPanel = 0,
     gSaveScreenPanel = 0, gSimulationPanel = 0;
 int gDataPanel = 0, gMathPanel = 0, gDiagPanel = 0, gSuspPanel = 0;
@@ -93,6 +95,8 @@ static const StartupPanel kStartupPanels[] = {
     {"xy1024.uir", 2, 1, &gChannelsPanel}, {"xy1024.uir", 4, 0, &gDataCfgPanel},
     {"xy1024.uir", 5, 0, &gDataWindowPanel}, {"xy1024.uir", 7, 0, &gGraphPropPanel},
     {"xy1024.uir", 9, 0, &gSaveScreenPanel}, {"xy1024.uir", 10, 0, &gSimulationPanel},
+    {"xy1024.uir", 12, 0, &gSuspXYPanel}, {"xy1024.uir", 13, 0, &gCompXYPanel},
+    {"xy1024.uir", 14, 0, &gStatTablePanel},
     {"testmanager.uir", 2, 0, &gTestTreePanel},
     {"diagnostic.uir", 1, 0, &gDiagnosticPanel}, {"diagnostic.uir", 2, 0, &gDiagWPanel},
     {"diagnostic.uir", 3, 1, &gTimeWPanel},
@@ -272,6 +276,7 @@ void InitPilotColours()
     gPilotColours[1] = 0x0000FF;
     gPilotColours[2] = 0x008000;
     gPilotColours[3] = 0xFF00FF;
+    InitSuspXYPanels();
 }
 
 static void PlaceZoomBarGeometry()

@@ -32,6 +32,7 @@ extern int gGraphPropsPanel, gInfoPanel, gMapPropPanel, gNetOptPanel, gOptionSav
 extern int gBeaconPanel, gLapDisplayPanel, gMergePanel, gSplitPanel;   /* laptools.uir */
 extern int gMapEditorPanel, gFloatMapPanel, gMapSelectPanel;           /* mapeditor.uir */
 extern int gBeaconPosPanel, gPrintPanel;                               /* mapsetup.uir */
+extern int gSuspXYPanel, gCompXYPanel, gStatTablePanel;   /* xy1024.uir: loaded, never shown */
 extern int gChannelsPanel, gDataCfgPanel, gDataWindowPanel, gGraphPropPanel,
     gSaveScreenPanel, gSimulationPanel;                  /* xy1024.uir */
 extern int gDataPanel, gMathPanel, gDiagPanel, gSuspPanel;   /* pages of CHANNELS */

@@ -24,6 +24,7 @@
 #include "views/pangraphes.h"
 #include "views/reports.h"
 #include "views/statistic.h"
+#include "views/suspxy.h"
 #include "views/tablescanaux.h"
 #include "session/exports.h"
 #include "session/importation.h"
@@ -137,6 +138,7 @@ void RegisterShellCallbacks()
     RegisterZoomCallbacks();
     RegisterTableCallbacks();
     RegisterStatCallbacks();
+    RegisterSuspXYCallbacks();
     RegisterSessionInfoCallbacks();
     RegisterDataManagerCallbacks();
     RegisterExportCallbacks();

@@ -23,12 +23,17 @@
 
 #include "platform/text.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/uitable.h"
 #include "session/OpenZuvFile.h"
 #include "session/fichxml.h"
 #include "session/helpers.h"
+#include "shell/Initialisation.h"
 #include "shell/maininterface.h"
 #include "shell/options.h"
+#include "uir/xy1024.h"
 #include "views/curseurs.h"
+#include "views/modeles.h"
+#include "views/pangraphes.h"
 #include "views/readouts.h"
 
 StatChannelList gStatChannels;
@@ -441,6 +446,71 @@ int DeposeCanalStatistiques(int kind, int row)
     BuildStatChannelString();
     WriteOptionsFile();
     return 1;
+}
+
+/* ---- the statistics table -----------------------------------------------------
+** Its panel is loaded with the others but nothing opens it: what it shows is
+** one row per entry of the statistics channel list, with the minimum,
+** maximum and mean of the channel over each pilot's shown lap. */
+
+void FillStatTableRows()
+{
+    const int panel = gStatTablePanel, t = STATTABLE_TABLE;
+    if (panel <= 0)
+        return;
+    DeleteTableRows(panel, t, 1, -1);
+    const int rows = (int)gStatChannels.pairs.size();
+    if (rows > 0)
+        InsertTableRows(panel, t, -1, rows);
+    for (int i = 0; i < rows; i++)
+        SetTableCellVal(panel, t, UiCell{1, i + 1}, std::string(gStatChannels.pairs[(size_t)i].a->label));
+}
+
+/* Minimum, maximum and mean of a channel over its pilot's shown lap, into
+** three cells from `column`; nothing when the lap has no sample of it. */
+static void FillStatCells(int row, int column, const ChannelRecord *c, const PilotSession *pilot)
+{
+    const LapRecord *lap = pilot ? pilot->currentLap : nullptr;
+    if (!c || !lap)
+        return;
+    const int n = lap->count[std::clamp(c->rateIndex, 0, NB_RATES - 1)];
+    if (n <= 0)
+        return;
+    float lo = GetLapSample(c, lap, 0), hi = lo;
+    double sum = 0.0;
+    for (int i = 0; i < n; i++) {
+        const float v = GetLapSample(c, lap, i);
+        lo = MinFloat(lo, v);
+        hi = MaxFloat(hi, v);
+        sum += v;
+    }
+    const int panel = gStatTablePanel, t = STATTABLE_TABLE;
+    SetTableCellVal(panel, t, UiCell{column, row}, (double)lo);
+    SetTableCellVal(panel, t, UiCell{column + 1, row}, (double)hi);
+    SetTableCellVal(panel, t, UiCell{column + 2, row}, sum / n);
+}
+
+/* Mode 0, the only one there is: the pilots' shown laps. */
+void FillStatTable(int mode)
+{
+    (void)mode;
+    const int panel = gStatTablePanel, t = STATTABLE_TABLE;
+    if (panel <= 0 || gNbPilots < 1)
+        return;
+    SetCtrlAttribute(panel, t, ATTR_VISIBLE, 0);
+    FillStatTableRows();
+    for (size_t i = 0; i < gStatChannels.pairs.size(); i++) {
+        const StatChannelPair &pair = gStatChannels.pairs[i];
+        FillStatCells((int)i + 1, 2, pair.a, gPilots[0]);
+        if (gNbPilots >= 2)
+            FillStatCells((int)i + 1, 5, pair.b, gPilots[1]);
+    }
+    SetCtrlAttribute(panel, t, ATTR_VISIBLE, 1);
+}
+
+void RefreshStatTable()
+{
+    FillStatTable(0);
 }
 
 void RegisterStatCallbacks()

@@ -97,4 +97,11 @@ void BuildStatChannelString();
 int DeposeCanalStatistiques(int kind, int row);
 
 /* Registers NewMini and NewMaxi under their resource names. */
+/* The statistics table (its panel is loaded but not offered): row names
+** from the statistics channel list, then each pilot's minimum, maximum and
+** mean over the shown lap (columns 2-4 pilot A, 5-7 pilot B). */
+void FillStatTableRows();
+void FillStatTable(int mode);
+void RefreshStatTable();
+
 void RegisterStatCallbacks();

@@ -75,9 +75,9 @@ TEST_F(PanelsTest, EveryPanelLoadsInEnglishAndFrench)
             DiscardPanel(fr);
         }
     }
-    // MAINPANEL, the 44 other panels of start-up, the four channel-table
-    // pages, IMAGE, LANGUE, LANG and INTER.
-    EXPECT_EQ(panels, 53);
+    // MAINPANEL, the 47 other panels of start-up (three of them loaded but
+    // never offered), the four channel-table pages, IMAGE, LANGUE, LANG and INTER.
+    EXPECT_EQ(panels, 56);
 }
 
 // A French line naming a panel, control, item or column that does not exist

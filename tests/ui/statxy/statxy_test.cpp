@@ -13,6 +13,8 @@
 #include "views/graphexy.h"
 #include "views/readouts.h"
 #include "views/statistic.h"
+#include "views/suspxy.h"
+#include "uir/xy1024.h"
 #include "views/tablescanaux.h"
 
 namespace {
@@ -397,6 +399,84 @@ TEST_F(StatXYTest, GridPagesKeepTheirXSlideHidden)
         GetCtrlAttribute(p->panel, p->slideX, ATTR_VISIBLE, &visible);
         EXPECT_EQ(visible, p->layout < 3 ? 1 : 0) << p->name;
     }
+}
+
+// The statistics table (loaded, not offered): a row per statistics channel,
+// each pilot's minimum, maximum and mean over its shown lap.
+TEST_F(StatXYTest, StatisticsTableShowsEachPilotsMinMaxAndMeanOverItsLap)
+{
+    Load(2);
+    ASSERT_GT(gStatTablePanel, 0);
+    ChannelRecord *a = FindChannelByName(gPilots[0], "SPEED");
+    ASSERT_NE(a, nullptr);
+    const LapRecord *lap = gPilots[0]->currentLap;
+    const int start = lap->start[a->rateIndex], n = lap->count[a->rateIndex];
+    ASSERT_GT(n, 3);
+    for (int k = 0; k < n; k++)   // a quarter at 10, the rest at 30: mean 25
+        a->samples[(size_t)(start + k)] = 4 * k < n ? 10.0f : 30.0f;
+    const int quarter = (n + 3) / 4;
+    const double mean = (10.0 * quarter + 30.0 * (n - quarter)) / n;
+    gStatChannels.text = std::to_string(a->type);
+    gStatChannels.count = 1;
+    InitStatChannels();
+    FillStatTable(0);
+    auto cell = [](int col) {
+        double v = NAN;
+        GetTableCellVal(gStatTablePanel, STATTABLE_TABLE, UiCell{col, 1}, &v);
+        return v;
+    };
+    int rows = 0, visible = 0;
+    GetNumTableRows(gStatTablePanel, STATTABLE_TABLE, &rows);
+    EXPECT_EQ(rows, 1);
+    std::string name;
+    GetTableCellVal(gStatTablePanel, STATTABLE_TABLE, UiCell{1, 1}, &name);
+    EXPECT_EQ(name, a->label);
+    EXPECT_NEAR(cell(2), 10.0, 1e-4);
+    EXPECT_NEAR(cell(3), 30.0, 1e-4);
+    EXPECT_NEAR(cell(4), mean, 1e-3);
+    EXPECT_LE(cell(5), cell(7));   // pilot B's own lap
+    EXPECT_LE(cell(7), cell(6));
+    EXPECT_GT(cell(6), 0.0);
+    GetCtrlAttribute(gStatTablePanel, STATTABLE_TABLE, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 1);
+}
+
+// The suspension panel (loaded, not offered): its cursors move the page's
+// cursor and give the interval; Apply takes the typed interval and rebuilds
+// the page's second graph for the shown laps.
+TEST_F(StatXYTest, SuspensionPanelCursorsGiveTheIntervalAndApplyRebuildsTheSecondGraph)
+{
+    Load(2);
+    ASSERT_GT(gSuspXYPanel, 0);
+    gCurrentPage = page;
+    ASSERT_EQ(PlaceChannelTrace(&page->graphes[0], 0, "SPEED"), 1);
+    ASSERT_EQ(PlaceChannelTrace(&page->graphes[1], 0, "RPM"), 1);
+    const int panel = gSuspXYPanel, graph = SUSXYPANEL_GRAPH_1;
+    SetAxisScalingMode(panel, graph, GRAPH_X_AXIS, GRAPH_MANUAL, 0.0, 100.0);
+    ASSERT_EQ(SetGraphCursor(panel, graph, 5, 12.0, 0.0), 0);
+    ASSERT_EQ(SetGraphCursor(panel, graph, 6, 8.0, 0.0), 0);
+    ASSERT_EQ(SetActiveGraphCursor(panel, graph, 5), 0);
+    gestiondugraphesusp(panel, graph, EVENT_VAL_CHANGED, nullptr, 0, 0);
+    EXPECT_FLOAT_EQ(page->curseur, 12.0f);
+    EXPECT_FLOAT_EQ(gSuspInterval[0], 8.0f);
+    EXPECT_FLOAT_EQ(gSuspInterval[1], 12.0f);
+    double begin = 0, end = 0;
+    GetCtrlVal(panel, SUSXYPANEL_BEGIN, &begin);
+    GetCtrlVal(panel, SUSXYPANEL_END, &end);
+    EXPECT_DOUBLE_EQ(begin, 8.0);
+    EXPECT_DOUBLE_EQ(end, 12.0);
+
+    SetCtrlVal(panel, SUSXYPANEL_BEGIN, 5.0);
+    SetCtrlVal(panel, SUSXYPANEL_END, 9.0);
+    RetireCourbe(&page->graphes[1], 0);
+    ASSERT_EQ(page->graphes[1].nbcourbes, 0);
+    ASSERT_EQ(PlaceChannelTrace(&page->graphes[1], 0, "RPM"), 1);
+    page->graphes[1].courbes[0]->y.assign(page->graphes[1].courbes[0]->y.size(), -1.0f);   // stale
+    ASSERT_EQ(SimulateClick(panel, SUSXYPANEL_ZOOM_SUSP), 0);
+    EXPECT_FLOAT_EQ(gSuspInterval[0], 5.0f);
+    EXPECT_FLOAT_EQ(gSuspInterval[1], 9.0f);
+    ASSERT_EQ(page->graphes[1].nbcourbes, 1);
+    EXPECT_NE(page->graphes[1].courbes[0]->y[10], -1.0f) << "rebuilt from the lap";
 }
 
 }  // namespace
