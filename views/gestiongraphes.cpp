@@ -188,6 +188,7 @@ static void ResetXYAxes(Graphe *graph)
         if (slide > 0) {
             SetCtrlAttribute(graph->panel, slide, ATTR_MIN_VALUE, 0.0);
             SetCtrlAttribute(graph->panel, slide, ATTR_MAX_VALUE, 10.0);
+            SetCtrlVal(graph->panel, slide, 0.0);   /* not the old traces' value at the cursor */
         }
 }
 

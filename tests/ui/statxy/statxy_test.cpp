@@ -389,6 +389,11 @@ TEST_F(StatXYTest, AnOpenOfSessionsWithoutTheXYChannelsLeavesNothingOfTheOldOnes
         EXPECT_EQ(lo, 0.0) << axis;
         EXPECT_EQ(hi, 10.0) << axis;
     }
+    for (int slide : {g.xSlide, g.ySlide}) {
+        double v = -1;
+        GetCtrlVal(g.panel, slide, &v);
+        EXPECT_EQ(v, 0.0) << "slide " << slide;
+    }
 }
 
 TEST_F(StatXYTest, GridPagesKeepTheirXSlideHidden)
