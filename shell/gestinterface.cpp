@@ -207,6 +207,10 @@ void EditCurrentLayout(int menuBar, int menuItem, void *callbackData, int panel)
     (void)menuBar, (void)menuItem, (void)callbackData, (void)panel;
     if (gSetupPanel <= 0)
         return;
+    /* The fields take what the interface file keeps, no less: a picture
+    ** name cut short would name no file. */
+    SetCtrlAttribute(gSetupPanel, SETUP_IFNAME, ATTR_MAX_ENTRY_LENGTH, INTERFACE_NAME_MAX);
+    SetCtrlAttribute(gSetupPanel, SETUP_PICNAME, ATTR_MAX_ENTRY_LENGTH, INTERFACE_IMAGE_MAX);
     CopyInterface(gInterface, &gInterfaceEdit);
     sTabOrigin.clear();
     for (int k = 0; k < gInterfaceEdit.nbOnglets; k++)

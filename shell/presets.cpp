@@ -355,7 +355,7 @@ int CancelSaveScreen(int panel, int control, int event, void *callbackData, int 
 }
 
 /* The first preset number 1..15 with no file; 15 when all exist (the last
-** one is then replaced). */
+** one is then replaced, once the user agreed). */
 static int FreePresetNumber()
 {
     for (int n = 1; n <= PRESET_LAST_LISTED; n++)
@@ -389,7 +389,15 @@ int SaveScreenIn(int panel, int control, int event, void *callbackData, int even
                         GetLabelFromIndex(panel, SAVESCREEN_RING, index, &chosenName) == 0;
     bool saved = false;
     if (!name.empty()) {
-        saved = SaveOrSay(PresetPath(FreePresetNumber()), name);
+        const int number = FreePresetNumber();
+        std::string old;
+        if (PresetName(PresetPath(number), &old) &&
+            ConfirmPopup(LangText("Save current screen", "Enregistrer l'écran"),
+                         CFormat(LangText("The %d screens are all in use: replace screen %d, \"%s\", with this one?",
+                                          "Les %d écrans sont tous utilisés : remplacer l'écran %d, « %s », par celui-ci ?"),
+                                 PRESET_LAST_LISTED, number, old.c_str())) != 1)
+            return 0;   /* the popup stays: another name or an existing screen can be chosen */
+        saved = SaveOrSay(PresetPath(number), name);
     } else if (newOn || !chosen || (renameOn && rename.empty())) {
         /* No name for a new screen, no screen to save over, or a rename
         ** without its name: ask for a name and keep the popup. */

@@ -194,6 +194,19 @@ TEST_F(InterfaceSetupTest, RefusedEditsLeaveTheFileAndKeepALastTab)
     EXPECT_EQ(gInterface.nbOnglets, 4);
 }
 
+/* The fields hold what the file keeps: 127 characters of name, 351 of picture. */
+TEST_F(InterfaceSetupTest, LongNamesAreKeptAsTheFileHoldsThem)
+{
+    const std::string name(INTERFACE_NAME_MAX, 'n'), picture = std::string(300, 'p') + ".bmp";
+    SimulateUserValue(panel, SETUP_IFNAME, name + "cut");
+    SimulateUserValue(panel, SETUP_PICNAME, picture);
+    SimulateClick(panel, SETUP_OK);
+    MainInterface back;
+    ASSERT_EQ(ReadInterfaceRecords(gInterfacePath, &back), 0);
+    EXPECT_EQ(back.name, name);
+    EXPECT_EQ(back.imgfond, picture);
+}
+
 TEST_F(InterfaceSetupTest, PictureIsChosenInTheProgramFolderOnly)
 {
     /* A 1 x 1 24-bit BMP. */
