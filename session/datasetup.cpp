@@ -387,6 +387,7 @@ int applydatacfg(int panel, int, int event, void *, int, int)
     if (const int r = WriteChannelConfig(pilot, c, cfg, fields); r != 0)
         ShowSessionWriteError(pilot, r);
     RedrawPilotsOfFile(pilot);
+    RefreshChannelTableNames();   /* a new name shows in the channel tables at once */
     return 0;
 }
 

@@ -748,6 +748,24 @@ int OKLapDisplay(int, int, int event, void *, int, int)
     return 0;
 }
 
+/* Close box or Escape: the popup goes without writing, and the toggles
+** made in it are undone, so that memory keeps agreeing with the file. */
+int CloseLapDisplay(int, int event, void *, int eventData1, int)
+{
+    if (event != EVENT_CLOSE &&
+        !(event == EVENT_KEYPRESS && GetKeyPressEventVirtualKey(eventData1) == VAL_ESC_VKEY))
+        return 0;
+    for (int p = 0; p < LoadedPilots(); p++) {
+        PilotSession *pilot = gPilots[p];
+        for (int i = 0; i < pilot->nbLaps && i < (int)gDisplayShownFlags[p].size(); i++)
+            pilot->laps[i].enabled = gDisplayShownFlags[p][i];
+    }
+    for (std::vector<int32_t> &flags : gDisplayShownFlags)
+        flags.clear();
+    RemovePopup(0);
+    return 0;
+}
+
 /* ---- beacon popup ------------------------------------------------------------------------------ */
 
 int ApplyBeacon(int, int, int event, void *, int, int)
@@ -889,6 +907,7 @@ void RegisterLapToolCallbacks()
     RegisterCallback("LapDisplayClick", LapDisplayClick);
     RegisterCallback("ChangePilotLapDisplay", ChangePilotLapDisplay);
     RegisterCallback("OKLapDisplay", OKLapDisplay);
+    RegisterCallback("CloseLapDisplay", CloseLapDisplay);
     RegisterCallback("ApplyBeacon", ApplyBeacon);
     RegisterCallback("MoveLeft", MoveLeft);
     RegisterCallback("MoveRight", MoveRight);

@@ -127,6 +127,9 @@ int ApplyMerge(int panel, int control, int event, void *callbackData, int eventD
 int LapDisplayClick(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int ChangePilotLapDisplay(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int OKLapDisplay(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+/* The lap display's close box and Escape: closed without writing, its
+** toggles undone. */
+int CloseLapDisplay(int panel, int event, void *callbackData, int eventData1, int eventData2);
 /* BEACON popup: Apply moves gCurrentPilot's lap starts by the current
 ** page's shift (time abscissa only) and writes them; Move Left and Move
 ** Right do nothing. */

@@ -31,6 +31,7 @@
 #include "shell/Initialisation.h"
 #include "shell/maininterface.h"
 #include "shell/options.h"
+#include "uir/ecranprincipal.h"
 #include "views/curseurs.h"
 #include "views/gestiongraphes.h"
 #include "views/gestiontours.h"
@@ -127,6 +128,23 @@ static void FillTable(int kind, const std::vector<ChannelRecord *> &list)
     InsertTableRows(panel, TABLE_CTRL, -1, (int)names.size());
     for (size_t i = 0; i < names.size(); i++)
         SetTableCellVal(panel, TABLE_CTRL, UiCell{1, first + 1 + (int)i}, names[i]);
+}
+
+void RefreshChannelTableNames()
+{
+    if (gNbPilots < 1 || !gPilots[0])
+        return;
+    const PilotSession *a = gPilots[0];
+    const std::vector<ChannelRecord *> *lists[4] = {&a->analogList, &a->derivedList, &a->bitFieldList, &a->suspList};
+    for (int kind = 0; kind < 4; kind++) {
+        const int panel = TablePanel(kind);
+        int rows = 0;
+        if (panel <= 0 || GetNumTableRows(panel, TABLE_CTRL, &rows) < 0)
+            continue;
+        const std::vector<std::string> names = CopyNameList(*lists[kind], rows);
+        for (size_t i = 0; i < names.size(); i++)
+            SetTableCellVal(panel, TABLE_CTRL, UiCell{1, (int)i + 1}, names[i]);
+    }
 }
 
 void FillDataTable() { FillTable(0, gPilots[0]->analogList); }
@@ -268,6 +286,10 @@ static void DimSessionMenus(int dimmed)
         int pilotB = dimmed || gNbPilots != 2;
         SetMenuBarAttribute(bar, MENU_PILOT_B_CHANNELS, ATTR_DIMMED, pilotB);
         SetMenuBarAttribute(bar, MENU_PILOT_B_SESSION, ATTR_DIMMED, pilotB);
+        /* The lap tools of pilot B need a pilot B. */
+        for (int item : {MENUBAR_LAP_SPLIT_PILOTB, MENUBAR_LAP_MERGE_PILOTB, MENUBAR_LAP_SHIFT_PILOTB,
+                         MENUBAR_LAP_RESTORE_PILOTB})
+            SetMenuBarAttribute(bar, item, ATTR_DIMMED, pilotB);
     }
     if (gLapToolbar > 0) {
         ToolbarDimItem(gLapToolbar, TOOLBAR_SHOW_MAP, dimmed);

@@ -50,6 +50,9 @@ int RefreshAfterOpen();
 ** keeps its A-B column with two pilots). */
 void SetChannelTableColumns();
 void ClearChannelTables();
+/* The name column of the four channel tables written again from pilot A's
+** channel labels (after a channel was renamed), rows kept. */
+void RefreshChannelTableNames();
 /* One row per channel of pilot A's analog, derived, bit-field and
 ** suspension list, the channel's label in column 1. */
 void FillDataTable();

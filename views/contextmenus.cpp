@@ -18,6 +18,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/uitable.h"
 #include "session/OpenZuvFile.h"
+#include "session/error.h"
 #include "shell/Initialisation.h"
 #include "shell/maininterface.h"
 #include "shell/menus.h"
@@ -331,6 +332,9 @@ int ClicDroitLabel(int panel, int control, int event, void *callbackData, int ev
     if (event == EVENT_LEFT_DOUBLE_CLICK) {
         if (CanSetUp(c))
             gChannelConfigHooks.openChannelConfig();
+        else if (c->channelClass == CLASS_DERIVED)
+            MessagePopup(MessageText(16), LangText("This channel is computed by the program: it has no setup.",
+                                                   "Cette voie est calculée par le programme : elle n'a pas de réglages."));
         return 0;
     }
     SetCtrlAttribute(gContextPanel, CONTEXT_SETUP, ATTR_DIMMED, CanSetUp(c) ? 0 : 1);

@@ -4,7 +4,11 @@
 ** entries, the value at the cursor after zeroing.
 */
 #include "editsfixture.h"
+#include <algorithm>
+
 #include "platform/binfile.h"
+#include "platform/ui/uitable.h"
+#include "shell/Initialisation.h"
 #include "session/datasetup.h"
 #include "session/fichxml.h"
 #include "shell/options.h"
@@ -83,6 +87,34 @@ TEST_F(ChannelDialogTest, MinimumAboveMaximumAndEmptyNameAreRefused)
         EXPECT_EQ(ReadWholeFile(HostPath("C:\\ZUV DATA\\INIFILES\\configcanal.xml")).find("200"),
                   std::string::npos);
     }
+}
+
+/* Number and frequency are shown, not edited; a new name shows in the
+** channel table at once. */
+TEST_F(ChannelDialogTest, IndicatorsAndARenameShownInTheChannelTable)
+{
+    Open(1);
+    ChannelRecord *c = Choose(0, "BATT");
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(OpenChannelConfig(), 0);
+    for (int ctrl : {DATACFG_NUMBER, DATACFG_FREQ}) {
+        int mode = -1;
+        GetCtrlAttribute(gDataCfgPanel, ctrl, ATTR_CTRL_MODE, &mode);
+        EXPECT_EQ(mode, VAL_INDICATOR) << ctrl;
+    }
+    SimulateUserValue(gDataCfgPanel, DATACFG_DATA_NAME, std::string("BATTERY"));
+    ASSERT_EQ(SimulateClick(gDataCfgPanel, DATACFG_APPLY_DATA_CFG), 0);
+    EXPECT_STREQ(c->label, "BATTERY");
+    int rows = 0;
+    GetNumTableRows(gDataPanel, DATA_TABLE, &rows);
+    std::vector<std::string> names;
+    for (int r = 1; r <= rows; r++) {
+        std::string s;
+        GetTableCellVal(gDataPanel, DATA_TABLE, UiCell{1, r}, &s);
+        names.push_back(s);
+    }
+    EXPECT_NE(std::find(names.begin(), names.end(), "BATTERY"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "BATT"), names.end());
 }
 
 TEST_F(ChannelDialogTest, MinMaxOffStoresNoRange)

@@ -85,6 +85,48 @@ TEST_F(LapMenuTest, LapDisplayWritesEveryPilotWhoseFlagsChanged)
     EXPECT_NE(gPilots[0]->currentLapIndex, 2);
 }
 
+/* The close box and Escape close the lap display without writing, and the
+** toggles made in it are undone. */
+TEST_F(LapMenuTest, LapDisplayClosedByItsBoxOrEscapeWritesNothing)
+{
+    Open(1);
+    const std::string before = File();
+    for (int way = 0; way < 2; way++) {
+        ASSERT_EQ(Menu(MENUBAR_LAP_DISPLAY), 0);
+        int x = 0, y = 0;
+        ASSERT_EQ(TableCellPanelPoint(gLapDisplayPanel, LAPDISPLAY_TABLE, UiCell{1, 3}, &x, &y), 0);
+        LapDisplayClick(gLapDisplayPanel, LAPDISPLAY_TABLE, EVENT_LEFT_DOUBLE_CLICK, nullptr, y, x);
+        ASSERT_EQ(gPilots[0]->laps[2].enabled, 0);
+        if (way == 0)
+            ASSERT_EQ(SimulateClose(gLapDisplayPanel), 0);
+        else
+            ASSERT_EQ(SimulateKey(gLapDisplayPanel, LAPDISPLAY_TABLE, VAL_ESC_VKEY), 0);
+        int visible = 1;
+        GetPanelAttribute(gLapDisplayPanel, ATTR_VISIBLE, &visible);
+        EXPECT_EQ(visible, 0) << (way == 0 ? "close box" : "Escape");
+        EXPECT_EQ(File(), before);
+        EXPECT_EQ(gPilots[0]->laps[2].enabled, 1);
+    }
+}
+
+/* With one session the lap tools of pilot B are dimmed; with two they are not. */
+TEST_F(LapMenuTest, PilotBLapToolsAreDimmedWithOneSession)
+{
+    const int items[] = {MENUBAR_LAP_SPLIT_PILOTB, MENUBAR_LAP_MERGE_PILOTB, MENUBAR_LAP_SHIFT_PILOTB,
+                         MENUBAR_LAP_RESTORE_PILOTB};
+    for (int sessions : {1, 2}) {
+        Open(sessions);
+        for (int item : items) {
+            int dimmed = -1;
+            GetMenuBarAttribute(MenuBar(), item, ATTR_DIMMED, &dimmed);
+            EXPECT_EQ(dimmed, sessions == 1 ? 1 : 0) << "item " << item << ", " << sessions << " session(s)";
+        }
+        int dimmed = -1;
+        GetMenuBarAttribute(MenuBar(), MENUBAR_LAP_SPLIT_PILOTA, ATTR_DIMMED, &dimmed);
+        EXPECT_EQ(dimmed, 0);
+    }
+}
+
 TEST_F(LapMenuTest, RefusedWriteIsReportedAndTheFileKeptAsItWas)
 {
     Open(1);

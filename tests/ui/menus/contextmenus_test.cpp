@@ -98,6 +98,14 @@ TEST_F(ContextTest, TheLabelMenuOffersWhatTheChannelAllows)
     Only(3, 0, "RPM");
     ASSERT_EQ(SimulateClick(page->panel, G(3).ctrlString[0], -1, -1, UI_LEFT, true), 0);
     EXPECT_EQ(gSetups, 1);
+    // On a computed channel it says that there is no setup.
+    Only(3, 0, "ACC_LONG");
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    ASSERT_EQ(SimulateClick(page->panel, G(3).ctrlString[0], -1, -1, UI_LEFT, true), 0);
+    EXPECT_EQ(PendingPopupAnswers(), 0);
+    ASSERT_FALSE(ShownPopups().empty());
+    EXPECT_EQ(ShownPopups().back().text, "This channel is computed by the program: it has no setup.");
+    EXPECT_EQ(gSetups, 1);
 }
 
 // Commands that rebuild or restyle traces leave the values beside the
