@@ -605,12 +605,16 @@ void GraphWidget::EnsureCache(double dpr, QSize logical)
 
 /* ---- cursors ---- */
 
-void GraphWidget::PaintCursors(QPainter &p, const GraphView &v) const
+void GraphWidget::PaintCursors(QPainter &p, const GraphView &v, const QRect &area) const
 {
+    const QRect clip = area.intersected(QRect(v.left, v.top, v.width, v.height));
+    if (clip.isEmpty())
+        return;
     p.save();
-    p.setClipRect(QRect(v.left, v.top, v.width, v.height));
+    p.setClipRect(clip);
     p.setRenderHint(QPainter::Antialiasing, false);
     double lw = std::max(1.0, std::floor(v.dpr));
+    const double markerReach = std::round(3 * v.dpr) + 2 * lw + 1;   /* a marker's extent about its centre */
     for (const GraphCursor &c : cursors_) {
         if (c.colour == GRAPH_TRANSPARENT)
             continue;
@@ -619,12 +623,21 @@ void GraphWidget::PaintCursors(QPainter &p, const GraphView &v) const
         bool yIn = py >= v.top && py <= v.top + v.height;
         int col = std::min((int)std::floor(px), v.left + v.width - 1);
         int row = std::min((int)std::floor(py), v.top + v.height - 1);
+        /* A cursor wholly outside the area is not drawn at all: a paint of
+        ** a few strips would otherwise stroke every marker once per strip. */
+        const int reach = (int)std::ceil(markerReach);
+        const bool lineIn = c.style != CURSOR_POINT && xIn && col + reach >= clip.left() && col - reach <= clip.right();
+        const bool rowIn = c.style == CURSOR_FULL_CROSS && yIn && row + reach >= clip.top() && row - reach <= clip.bottom();
+        const bool markerIn = xIn && yIn && c.pointStyle != POINT_NONE
+            && QRect(col - reach, row - reach, 2 * reach + 1, 2 * reach + 1).intersects(clip);
+        if (!lineIn && !rowIn && !markerIn)
+            continue;
         p.setPen(QPen(Rgb(c.colour), lw, PenStyleOf(c.lineStyle), Qt::FlatCap));
-        if (c.style != CURSOR_POINT && xIn)
+        if (lineIn)
             p.drawLine(QLineF(col + 0.5, v.top, col + 0.5, v.top + v.height));
-        if (c.style == CURSOR_FULL_CROSS && yIn)
+        if (rowIn)
             p.drawLine(QLineF(v.left, row + 0.5, v.left + v.width, row + 0.5));
-        if (xIn && yIn && c.pointStyle != POINT_NONE) {
+        if (markerIn) {
             std::vector<QPointF> at{QPointF(col + 0.5, row + 0.5)};
             p.setRenderHint(QPainter::Antialiasing, true);
             DrawMarkers(p, at, c.pointStyle, c.colour, v.dpr);
@@ -640,11 +653,22 @@ void GraphWidget::paintEvent(QPaintEvent *e)
     EnsureCache(dpr, size());
     QPainter p(this);
     p.scale(1.0 / dpr, 1.0 / dpr);       /* device pixels from here on */
-    QRectF r = e->rect();                /* only what needs it: a cursor move is two strips */
-    QRect dev = QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr).toAlignedRect();
-    dev = dev.intersected(cache_.rect());
-    p.drawImage(dev.topLeft(), cache_, dev);
-    PaintCursors(p, MakeView(dpr, size()));
+    const GraphView v = MakeView(dpr, size());
+    /* Only what needs it (a cursor move is two strips), one rectangle at a
+    ** time: clipped to one rectangle the raster engine copies the cached
+    ** image line by line, while under the clip of a region of several it
+    ** blends span by span and hands the spans to its thread pool, waking
+    ** and waiting on threads at every paint. Each rectangle starts again
+    ** from the cached image, so a pixel two rectangles share ends the same. */
+    for (const QRect &r : e->region()) {
+        QRect dev = QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr).toAlignedRect();
+        dev = dev.intersected(cache_.rect());
+        if (dev.isEmpty())
+            continue;
+        p.setClipRect(dev);
+        p.drawImage(dev.topLeft(), cache_, dev);
+        PaintCursors(p, v, dev);
+    }
 }
 
 QImage GraphWidget::RenderImage(double dpr)
@@ -655,7 +679,7 @@ QImage GraphWidget::RenderImage(double dpr)
     QImage img = cache_.copy();
     {
         QPainter p(&img);
-        PaintCursors(p, MakeView(dpr, size()));
+        PaintCursors(p, MakeView(dpr, size()), img.rect());
     }
     img.setDevicePixelRatio(dpr);
     return img;

@@ -179,7 +179,7 @@ private:
     void UpdateAutoRanges();
     void Changed();                                 /* traces must be rendered again */
     void RenderCache(double dpr, QSize logicalSize);
-    void PaintCursors(class QPainter &p, const GraphView &v) const;
+    void PaintCursors(class QPainter &p, const GraphView &v, const QRect &area) const;
     void UpdateCursorArea(int cursor);
     void EnsureCache(double dpr, QSize logicalSize);
     int CursorAt(QPointF pos) const;

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <algorithm>
 #include <cmath>
@@ -273,9 +274,18 @@ static int SetCellNumber(int panel, int control, UiCell cell, double v)
         if (cb && i >= 0 && i < cb->count()) cb->setCurrentIndex(i);
         else st = UiFail(UIE_BAD_VALUE, "ring cell has no item " + std::to_string(i));
     } else {
-        it->setData(ROLE_NUMBER, v);
-        it->setText(FormatNumber(v, it->data(ROLE_TYPE).toInt() == VAL_CELL_NUMERIC ? it->data(ROLE_PRECISION).toInt() : 0));
-        it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const QString text = FormatNumber(v, it->data(ROLE_TYPE).toInt() == VAL_CELL_NUMERIC ? it->data(ROLE_PRECISION).toInt() : 0);
+        const Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter;
+        if (text == it->text() && it->textAlignment() == int(align)) {
+            /* The cell shows this already: the number is kept for reading
+            ** back, but the view hears nothing and repaints nothing. */
+            const QSignalBlocker quiet(t->model());
+            it->setData(ROLE_NUMBER, v);
+        } else {
+            it->setData(ROLE_NUMBER, v);
+            it->setText(text);
+            it->setTextAlignment(align);
+        }
     }
     gSuppress--;
     return st;

@@ -56,8 +56,13 @@ static int SetNumber(UiControl *c, double v, bool isInt)
         if (c->dataType == VAL_INTEGER) v = std::round(v);
         if (c->checkRange) v = std::clamp(v, c->minV, c->maxV);
         c->value = v;
+        auto *box = static_cast<QDoubleSpinBox *>(c->body.data());
+        /* The box keeps its value rounded to the digits it shows: the same
+        ** text is the same value, and setting it again would only repaint. */
+        if (box->textFromValue(v) == box->textFromValue(box->value()))
+            return 0;
         gSuppress++;
-        static_cast<QDoubleSpinBox *>(c->body.data())->setValue(v);
+        box->setValue(v);
         gSuppress--;
         return 0;
     }

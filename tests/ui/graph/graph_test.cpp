@@ -5,7 +5,9 @@
 */
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -363,6 +365,87 @@ TEST(GraphRender, CursorMoveDoesNotRenderTracesAgain)
     g.w.resize(610, 300);                               g.Image();
     g.w.DeletePlot(h);                                  g.Image();
     EXPECT_EQ(g.w.TraceRenderCount(), before + 5);
+}
+
+/* Records the region of every paint the widget receives. */
+struct PaintSpy : QObject {
+    QRegion painted;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(e)->region();
+        return false;
+    }
+};
+
+/* What the window really shows: the backing store, not a fresh render. */
+QImage Shown(QWidget *window)
+{
+    QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QApplication::processEvents();
+    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(GraphRender, CursorMoveRepaintsOnlyItsStripsWithTheWholeRendersPixels)
+{
+    SpikeTrace t(20000, 4000);
+    QWidget window;
+    window.resize(640, 320);
+    GraphWidget *w = new GraphWidget(&window);
+    w->setGeometry(20, 10, 600, 300);
+    w->SetScaling(GRAPH_X_AXIS, GRAPH_MANUAL, 0, 100);
+    w->AddPlot(t.x.data(), t.y.data(), (int)t.x.size(), PLOT_THIN_LINE, POINT_NONE, LINE_SOLID, kRed);
+    ASSERT_EQ(w->SetAttr(GRAPH_ATTR_NUM_CURSORS, 3), GRAPH_OK);
+    const int styles[3] = {CURSOR_VERTICAL_LINE, CURSOR_FULL_CROSS, CURSOR_POINT};
+    for (int k = 1; k <= 3; k++) {
+        w->SetCursorAttr(k, CURSOR_ATTR_STYLE, styles[k - 1]);
+        w->SetCursorAttr(k, CURSOR_ATTR_COLOUR, 0x2060C0 * k % 0xFFFFFF);
+        w->SetCursorAttr(k, CURSOR_ATTR_POINT_STYLE, k == 2 ? POINT_EMPTY_SQUARE : POINT_EMPTY_CIRCLE);
+        w->SetCursor(k, 10.0 * k, 0.1 * k);
+    }
+    window.show();
+    const QImage before = Shown(&window);
+    ASSERT_FALSE(before.isNull());
+    PaintSpy spy;
+    w->installEventFilter(&spy);
+    /* Each cursor moves, two of them onto the same column, one off the plot. */
+    const double to[3][2] = {{55.0, 0.5}, {55.0, 0.25}, {120.0, 0.9}};
+    double from[3];
+    for (int k = 1; k <= 3; k++) {
+        w->GetCursor(k, &from[k - 1], nullptr);
+        w->SetCursor(k, to[k - 1][0], to[k - 1][1]);
+    }
+    const QImage after = Shown(&window);
+    w->removeEventFilter(&spy);
+    /* Painted: only the strips about the old and new columns (the full
+    ** cross also its rows), never the whole control. */
+    QRegion strips;
+    const GraphPlotArea a = w->PlotArea();
+    for (int k = 1; k <= 3; k++)
+        for (double x : {from[k - 1], to[k - 1][0]}) {
+            double px, py;
+            w->DataToPlotPixel(x, k == 2 ? (x == from[1] ? 0.2 : 0.25) : 0.5, &px, &py);
+            strips += QRect((int)px - 6, a.top, 13, a.height);
+            strips += QRect(a.left, (int)py - 6, a.width, 13);
+        }
+    EXPECT_FALSE(spy.painted.isEmpty());
+    EXPECT_TRUE((spy.painted - strips).isEmpty()) << "painted outside the strips";
+    /* Outside what was painted no pixel changed; inside, the pixels are
+    ** those of a whole render with the cursors where they now are. */
+    const QImage whole = w->RenderImage(1.0).convertToFormat(QImage::Format_RGB32);
+    const QRegion paintedInWindow = spy.painted.translated(w->pos());
+    int differ = 0, wrong = 0;
+    for (int y = 0; y < after.height(); y++)
+        for (int x = 0; x < after.width(); x++) {
+            if (!paintedInWindow.contains(QPoint(x, y)))
+                differ += after.pixel(x, y) != before.pixel(x, y);
+            else
+                wrong += after.pixel(x, y) != whole.pixel(x - w->x(), y - w->y());
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(wrong, 0);
+    /* And the window as a whole shows what a full render shows. */
+    EXPECT_TRUE(after.copy(w->geometry()) == whole);
 }
 
 TEST(GraphAxes, RangesReadBackAsSetOrComputed)

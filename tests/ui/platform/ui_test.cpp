@@ -544,6 +544,63 @@ TEST_F(Ui, TableCellsRangesAndHitTest)
     EXPECT_EQ(rows, 0);
 }
 
+/* Counts the paints a widget receives. */
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+void PaintNow()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QCoreApplication::processEvents();
+}
+
+// A value that leaves a cell's or a numeric field's text as it is repaints
+// nothing, yet reads back as set; a new text repaints.
+TEST_F(Ui, ValuesThatKeepTheTextShownRepaintNothing)
+{
+    DisplayPanel(demo);
+    auto *table = qobject_cast<QTableWidget *>(UiControlWidget(demo, DEMO_TABLE));
+    auto *box = qobject_cast<QDoubleSpinBox *>(UiControlWidget(demo, DEMO_NUMERIC));
+    ASSERT_TRUE(table && box);
+    SetTableCellVal(demo, DEMO_TABLE, {2, 1}, 2.5);
+    SetCtrlVal(demo, DEMO_NUMERIC, 40.0);
+    PaintNow();
+    PaintCounter cells, field;
+    table->viewport()->installEventFilter(&cells);
+    box->installEventFilter(&field);
+    for (QObject *child : box->children())
+        child->installEventFilter(&field);
+    SetTableCellVal(demo, DEMO_TABLE, {2, 1}, 2.5 + 1e-12);
+    SetCtrlVal(demo, DEMO_NUMERIC, 40.001);   /* shown with 2 decimals */
+    PaintNow();
+    EXPECT_EQ(cells.paints, 0);
+    EXPECT_EQ(field.paints, 0);
+    double got = 0;
+    GetTableCellVal(demo, DEMO_TABLE, {2, 1}, &got);
+    EXPECT_EQ(got, 2.5 + 1e-12);
+    std::string shown;
+    GetTableCellVal(demo, DEMO_TABLE, {2, 1}, &shown);
+    SetTableCellVal(demo, DEMO_TABLE, {2, 1}, 7.5);
+    SetCtrlVal(demo, DEMO_NUMERIC, 41.0);
+    PaintNow();
+    EXPECT_GT(cells.paints, 0);
+    EXPECT_GT(field.paints, 0);
+    std::string after;
+    GetTableCellVal(demo, DEMO_TABLE, {2, 1}, &after);
+    EXPECT_NE(after, shown);
+    table->viewport()->removeEventFilter(&cells);
+    box->removeEventFilter(&field);
+    for (QObject *child : box->children())
+        child->removeEventFilter(&field);
+    HidePanel(demo);
+}
+
 // A table sized by its visible rows and columns takes the room of its
 // headers whether its panel is shown yet or not.
 TEST_F(Ui, TableSizedOnAHiddenPanelCountsItsHeaders)
