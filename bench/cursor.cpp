@@ -26,14 +26,14 @@
 #include <filesystem>
 #include <string>
 
-#include "map/mapextraction.h"
-#include "map/mapviews.h"
-#include "map/trackini.h"
 #include "platform/files.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/uiinternal.h"
 #include "platform/ui/uitoolbar.h"
+#include "track/mapextraction.h"
+#include "track/trackini.h"
+#include "views/mapviews.h"
 #include <QWidget>
 #include "platform/ui/uitest.h"
 #include "session/OpenZuvFile.h"

@@ -26,11 +26,11 @@
 #include <thread>
 
 #include "bench/benchcommon.h"
-#include "map/googleearth.h"
-#include "map/kmlserver.h"
 #include "platform/tcpserver.h"
 #include "platform/ui/ui.h"
 #include "shell/options.h"
+#include "track/googleearth.h"
+#include "track/kmlserver.h"
 
 namespace {
 

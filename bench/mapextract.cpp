@@ -18,9 +18,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "map/mapextraction.h"
 #include "platform/files.h"
 #include "session/OpenZuvFile.h"
+#include "track/mapextraction.h"
 
 namespace {
 

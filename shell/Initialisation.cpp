@@ -14,10 +14,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "map/googleearth.h"
-#include "map/kmlserver.h"
-#include "map/mapviews.h"
-#include "map/splitmanager.h"
 #include "platform/files.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/uitoolbar.h"
@@ -31,6 +27,10 @@
 #include "shell/InitialisationDesTables.h"
 #include "shell/options.h"
 #include "shell/pagelayout.h"
+#include "shell/splitmanager.h"
+#include "track/googleearth.h"
+#include "track/kmlserver.h"
+#include "views/mapviews.h"
 #include "views/pangraphes.h"
 #include "views/statistic.h"
 #include "views/suspxy.h"

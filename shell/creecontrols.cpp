@@ -11,7 +11,6 @@
 */
 #include "shell/creecontrols.h"
 
-#include "map/mapviews.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/uitoolbar.h"
@@ -24,6 +23,7 @@
 #include "views/curseurs.h"
 #include "views/diags.h"
 #include "views/gestiongraphes.h"
+#include "views/mapviews.h"
 #include "views/pangraphes.h"
 #include "views/readouts.h"
 #include "views/statistic.h"

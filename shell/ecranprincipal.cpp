@@ -5,19 +5,18 @@
 */
 #include "shell/ecranprincipal.h"
 
-#include "map/googleearth.h"
-#include "map/mapeditor.h"
-#include "map/mapviews.h"
 #include "platform/ui/ui.h"
 #include "shell/Initialisation.h"
 #include "shell/clavier.h"
 #include "shell/creecontrols.h"
 #include "shell/gestinterface.h"
 #include "shell/maininterface.h"
+#include "shell/mapeditor.h"
 #include "shell/menus.h"
 #include "shell/presets.h"
 #include "shell/sessioninfo.h"
 #include "shell/options.h"
+#include "track/googleearth.h"
 #include "views/contextmenus.h"
 #include "views/curseurs.h"
 #include "views/gestiontours.h"
@@ -32,6 +31,7 @@
 #include "session/editcanaux.h"
 #include "session/laptools.h"
 #include "session/selectiondestests.h"
+#include "views/mapviews.h"
 
 int MainPanelClose(int panel, int event, void *callbackData, int eventData1, int eventData2)
 {

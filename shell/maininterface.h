@@ -23,7 +23,7 @@
 
 struct Courbe;          /* a trace: views/ */
 struct ChannelRecord;   /* a channel of a loaded session: session/ */
-struct MapView;         /* a track-map display: map/ */
+struct MapView;         /* a track-map display: views/mapviews */
 struct PageGraphes;
 
 /* Graph kinds (Graphe.type). */

@@ -29,9 +29,9 @@
 #include "uir/options.h"
 #include "uir/presetmanager.h"
 #include "uir/xy1024.h"
-#include "map/splitreport.h"
 #include "views/diags.h"
 #include "views/gestiontours.h"
+#include "views/splitreport.h"
 #include "views/tablescanaux.h"
 
 ChannelConfigHooks gChannelConfigHooks;

@@ -9,7 +9,6 @@
 ** as it was keeps the stored value. Owns the values shown at the last
 ** opening of each popup; changes gOptions (user-interface thread only).
 */
-#include "map/mapviews.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "session/error.h"
@@ -17,6 +16,7 @@
 #include "shell/InitialisationDesTables.h"
 #include "shell/ecranprincipal.h"
 #include "shell/options.h"
+#include "views/mapviews.h"
 
 /* One option shown by a control of a popup. A colour field is a ring of a
 ** fixed palette. */

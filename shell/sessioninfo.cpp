@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "map/mapviews.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/uitable.h"
@@ -23,6 +22,7 @@
 #include "uir/ecranprincipal.h"
 #include "uir/options.h"
 #include "views/gestiontours.h"
+#include "views/mapviews.h"
 
 /* ---- filling the popup -------------------------------------------------- */
 

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "map/gpsmap.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/uitoolbar.h"
@@ -28,6 +27,7 @@
 #include "shell/options.h"
 #include "views/curseurs.h"
 #include "views/gestiongraphes.h"
+#include "views/gpsmap.h"
 #include "views/pangraphes.h"
 #include "views/readouts.h"
 

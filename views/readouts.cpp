@@ -20,7 +20,6 @@
 #include <limits>
 #include <vector>
 
-#include "map/mapviews.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/uitable.h"
 #include "session/OpenZuvFile.h"
@@ -31,6 +30,7 @@
 #include "views/curseurs.h"
 #include "views/diags.h"
 #include "views/gestiongraphes.h"
+#include "views/mapviews.h"
 #include "views/modeles.h"
 #include "views/tablescanaux.h"
 

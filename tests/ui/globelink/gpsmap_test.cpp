@@ -1,14 +1,14 @@
 // The GPS map mode on the started program with two generated sessions: the
 // traces of both pilots, the markers and the globe link's placemark at
 // cursor moves, the camera of a linked globe.
-#include "map/googleearth.h"
-#include "map/gpsmap.h"
-#include "map/mapviews.h"
 #include "platform/globe.h"
 #include "platform/text.h"
 #include "shell/InitialisationDesTables.h"
 #include "shell/options.h"
 #include "tests/ui/views/viewsfixture.h"
+#include "track/googleearth.h"
+#include "views/gpsmap.h"
+#include "views/mapviews.h"
 #include "views/readouts.h"
 
 namespace {

@@ -1,8 +1,6 @@
 // The globe link in the program's start-up and shutdown, headless.
 #include <gtest/gtest.h>
 
-#include "map/googleearth.h"
-#include "map/kmlserver.h"
 #include "platform/files.h"
 #include "platform/globe.h"
 #include "platform/tcpserver.h"
@@ -12,6 +10,8 @@
 #include "shell/maininterface.h"
 #include "shell/options.h"
 #include "tests/fixtures/tempdir.h"
+#include "track/googleearth.h"
+#include "track/kmlserver.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The floating map window keeps the map's shape at any size.
 #include <algorithm>
 
-#include "map/mapviews.h"
 #include "shell/ecranprincipal.h"
 #include "tests/ui/views/viewsfixture.h"
+#include "views/mapviews.h"
 
 namespace {
 

@@ -7,20 +7,20 @@
 
 #include <sys/stat.h>
 
-#include "map/mapeditor.h"
-#include "map/mapextraction.h"
-#include "map/mapviews.h"
-#include "map/splitmanager.h"
-#include "map/splitsets.h"
-#include "map/trackini.h"
 #include "platform/inifile.h"
 #include "platform/text.h"
 #include "session/selectiondestests.h"
 #include "shell/InitialisationDesTables.h"
+#include "shell/mapeditor.h"
 #include "shell/options.h"
+#include "shell/splitmanager.h"
 #include "tests/ui/views/viewsfixture.h"
+#include "track/mapextraction.h"
+#include "track/splitsets.h"
+#include "track/trackini.h"
 #include "uir/mapeditor.h"
 #include "uir/mapsetup.h"
+#include "views/mapviews.h"
 #include "views/readouts.h"
 
 namespace {

@@ -5,19 +5,19 @@
 #include <cmath>
 #include <sys/stat.h>
 
-#include "map/mapextraction.h"
-#include "map/mapviews.h"
-#include "map/splitmanager.h"
-#include "map/splitreport.h"
-#include "map/splitsets.h"
-#include "map/trackini.h"
 #include "platform/inifile.h"
 #include "session/helpers.h"
 #include "session/selectiondestests.h"
 #include "shell/InitialisationDesTables.h"
+#include "shell/splitmanager.h"
 #include "tests/ui/views/viewsfixture.h"
+#include "track/mapextraction.h"
+#include "track/splitsets.h"
+#include "track/trackini.h"
 #include "uir/SplitReport.h"
 #include "views/gestiontours.h"
+#include "views/mapviews.h"
+#include "views/splitreport.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // video's step commands and the lap change at the end of playback.
 #include <string>
 
-#include "map/video.h"
 #include "tests/ui/views/viewsfixture.h"
+#include "views/video.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 ** taken has the documented shape, and the sectors of any set over it stay
 ** inside the map.
 */
-#include "map/mapextraction.h"
-#include "map/mapviews.h"
-#include "map/splitsets.h"
 #include "platform/files.h"
 #include "tests/fixtures/tempdir.h"
+#include "track/mapextraction.h"
+#include "track/splitsets.h"
+#include "views/mapviews.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

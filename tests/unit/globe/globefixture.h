@@ -20,13 +20,13 @@
 #include <thread>
 #include <vector>
 
-#include "map/googleearth.h"
-#include "map/kmlserver.h"
 #include "platform/globe.h"
 #include "platform/ui/ui.h"
 #include "session/OpenZuvFile.h"
 #include "shell/options.h"
 #include "tests/fixtures/tempdir.h"
+#include "track/googleearth.h"
+#include "track/kmlserver.h"
 
 class GlobeTest : public ::testing::Test {
 protected:

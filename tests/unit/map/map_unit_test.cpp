@@ -2,11 +2,11 @@
 // file limits and split-set files, without widgets.
 #include <cmath>
 
-#include "map/mapextraction.h"
-#include "map/splitsets.h"
 #include "platform/files.h"
 #include "session/helpers.h"
 #include "tests/unit/session/sessionfixture.h"
+#include "track/mapextraction.h"
+#include "track/splitsets.h"
 
 namespace {
 

@@ -3,15 +3,10 @@
 **
 ** Owns gSplitManPage and gSavedCurrentPage. User-interface thread only.
 */
-#include "map/splitmanager.h"
+#include "shell/splitmanager.h"
 
 #include <algorithm>
 
-#include "map/mapviews.h"
-#include "map/splitreport.h"
-#include "map/splitsets.h"
-#include "map/trackini.h"
-#include "map/video.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/ui/graph.h"
@@ -26,11 +21,16 @@
 #include "shell/creecontrols.h"
 #include "shell/maininterface.h"
 #include "shell/options.h"
+#include "track/splitsets.h"
+#include "track/trackini.h"
 #include "uir/SplitReport.h"
 #include "views/curseurs.h"
 #include "views/gestiongraphes.h"
+#include "views/mapviews.h"
 #include "views/modeles.h"
 #include "views/readouts.h"
+#include "views/splitreport.h"
+#include "views/video.h"
 
 PageGraphes gSplitManPage;
 PageGraphes *gSavedCurrentPage = nullptr;

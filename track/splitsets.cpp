@@ -4,12 +4,10 @@
 **
 ** Owns gSplitSet and gSplitFilePath. User-interface thread only.
 */
-#include "map/splitsets.h"
+#include "track/splitsets.h"
 
 #include <cstring>
 
-#include "map/mapviews.h"
-#include "map/trackini.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "platform/text.h"
@@ -20,7 +18,9 @@
 #include "shell/Initialisation.h"
 #include "shell/InitialisationDesTables.h"
 #include "shell/options.h"
+#include "track/trackini.h"
 #include "uir/SplitReport.h"
+#include "views/mapviews.h"
 
 std::unique_ptr<SplitSet> gSplitSet;
 std::string gSplitFilePath;

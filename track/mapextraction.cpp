@@ -6,7 +6,7 @@
 ** from another lap selection; only the lap bounds come from pilot A's
 ** loaded lap table. User-interface thread only.
 */
-#include "map/mapextraction.h"
+#include "track/mapextraction.h"
 
 #include <cmath>
 #include <cstring>

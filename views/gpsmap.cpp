@@ -2,15 +2,15 @@
 ** The GPS map mode (see gpsmap.h): XY traces of LAT against LONG in the
 ** map views, the markers along them and the placemark of the globe link.
 */
-#include "map/gpsmap.h"
+#include "views/gpsmap.h"
 
-#include "map/googleearth.h"
-#include "map/mapviews.h"
 #include "platform/ui/graph.h"
 #include "session/OpenZuvFile.h"
 #include "shell/Initialisation.h"
 #include "shell/maininterface.h"
+#include "track/googleearth.h"
 #include "views/gestiongraphes.h"
+#include "views/mapviews.h"
 #include "views/modeles.h"
 
 static bool HasGps(const PilotSession *pilot)

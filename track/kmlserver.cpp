@@ -2,20 +2,20 @@
 ** The local web server of the globe link (see kmlserver.h). Owns
 ** gKmlClient, the registered port and the bytes of the current request.
 */
-#include "map/kmlserver.h"
+#include "track/kmlserver.h"
 
 #include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
 
-#include "map/googleearth.h"
 #include "platform/binfile.h"
 #include "platform/tcpserver.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "session/error.h"
 #include "shell/options.h"
+#include "track/googleearth.h"
 
 unsigned gKmlClient = 0;
 

@@ -3,19 +3,19 @@
 **
 ** Owns gSplitReport and gSplitReportDelta. User-interface thread only.
 */
-#include "map/splitreport.h"
+#include "views/splitreport.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "map/splitsets.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/uitable.h"
 #include "session/OpenZuvFile.h"
 #include "session/helpers.h"
 #include "shell/Initialisation.h"
+#include "track/splitsets.h"
 #include "uir/SplitReport.h"
 #include "views/curseurs.h"
 #include "views/gestiontours.h"

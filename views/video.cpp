@@ -3,7 +3,7 @@
 ** not part of this platform: their state lives in gVideoPlayer, gRefVideo
 ** and gPilotAVideo, which the logic below reads and sets.
 */
-#include "map/video.h"
+#include "views/video.h"
 
 #include "platform/files.h"
 #include "platform/ui/ui.h"

@@ -1,7 +1,7 @@
 /*
 ** The track settings file (see trackini.h). Owns no state.
 */
-#include "map/trackini.h"
+#include "track/trackini.h"
 
 #include "platform/files.h"
 #include "platform/inifile.h"

@@ -8,7 +8,7 @@
 ** (connection and cursor moves) and read by the web server, all on the
 ** user-interface thread, so a response always carries one whole document.
 */
-#include "map/googleearth.h"
+#include "track/googleearth.h"
 
 #include <chrono>
 #include <climits>

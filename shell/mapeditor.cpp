@@ -3,15 +3,10 @@
 **
 ** Owns no state. User-interface thread only.
 */
-#include "map/mapeditor.h"
+#include "shell/mapeditor.h"
 
 #include <algorithm>
 
-#include "map/mapextraction.h"
-#include "map/mapviews.h"
-#include "map/splitmanager.h"
-#include "map/splitsets.h"
-#include "map/trackini.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/ui/graph.h"
@@ -23,7 +18,12 @@
 #include "shell/Initialisation.h"
 #include "shell/InitialisationDesTables.h"
 #include "shell/options.h"
+#include "shell/splitmanager.h"
+#include "track/mapextraction.h"
+#include "track/splitsets.h"
+#include "track/trackini.h"
 #include "uir/mapeditor.h"
+#include "views/mapviews.h"
 
 enum { MAP_NAME_MAX = 25, MIN_LAP_SAMPLES_DRAWN = 10, MSG_ERROR = 0, MSG_NO_MAPS = 15, MSG_INFO = 16,
        MSG_NO_GPS = 17 };

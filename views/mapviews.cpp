@@ -4,15 +4,11 @@
 **
 ** Owns the seven MapView instances. User-interface thread only.
 */
-#include "map/mapviews.h"
+#include "views/mapviews.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "map/gpsmap.h"
-#include "map/mapextraction.h"
-#include "map/splitmanager.h"
-#include "map/splitsets.h"
 #include "platform/files.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/ui.h"
@@ -23,10 +19,14 @@
 #include "shell/InitialisationDesTables.h"
 #include "shell/maininterface.h"
 #include "shell/options.h"
+#include "shell/splitmanager.h"
+#include "track/mapextraction.h"
+#include "track/splitsets.h"
 #include "uir/SplitReport.h"
 #include "uir/mapeditor.h"
 #include "uir/mapsetup.h"
 #include "views/curseurs.h"
+#include "views/gpsmap.h"
 #include "views/pangraphes.h"
 #include "views/readouts.h"
 
