@@ -204,8 +204,8 @@ int main(int argc, char **argv)
     UseOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    gOptions.googleOn = 1;
-    gOptions.googlePort = 0;
+    gDataSettings.googleOn = 1;
+    gDataSettings.googlePort = 0;
     StartKmlServer();
     if (KmlServerPort() <= 0)
         return 1;

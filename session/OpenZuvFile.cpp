@@ -27,7 +27,7 @@
 #include "session/MathEditor.h"
 #include "session/createcanaux.h"
 #include "session/helpers.h"
-#include "shell/options.h"
+#include "session/settings.h"
 
 #include <algorithm>
 #include <cassert>

@@ -10,7 +10,7 @@
 
 #include "session/OpenZuvFile.h"
 #include "session/conversion.h"
-#include "shell/options.h"
+#include "session/settings.h"
 
 #include <algorithm>
 #include <vector>
@@ -88,7 +88,7 @@ void BuildAccLong(const ChannelRecord *speed, PilotSession *pilot)
     if (n < 8)
         return;
     std::vector<float> kmh(speed->samples);
-    if (gOptions.unit == 1)
+    if (gDataSettings.unit == 1)
         ScaleSamples(kmh.data(), n, (float)KMH_PER_MPH);
     static const float x[7] = {0, 1, 2, 3, 4, 5, 6};
     const float perG = speed->rate / 10.0f;

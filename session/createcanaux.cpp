@@ -23,7 +23,7 @@
 #include "session/conversion.h"
 #include "session/fichxml.h"
 #include "session/helpers.h"
-#include "shell/options.h"
+#include "session/settings.h"
 
 #include <algorithm>
 #include <bit>
@@ -252,7 +252,7 @@ void DecodeAnalogChannel(ChannelRecord *c, const uint8_t *raw)
     if (c->min != 0.0f || c->max != 0.0f)
         ClampChannel(c, c->min, c->max);
     c->imperialDone = 0;
-    if (gOptions.unit == 1)
+    if (gDataSettings.unit == 1)
         ApplyImperialUnits(c);
     if (strcmp(c->ident, "THROTTLE") == 0)
         SetUnit(c, "%");
@@ -297,14 +297,14 @@ static void BuildTravelSpeed(PilotSession *pilot, ChannelRecord *travel)
     travel->speedChannel = speed;
     if (!speed)
         return;
-    SetUnit(speed, gOptions.unit == 1 ? "IN/S" : "MM/S");
+    SetUnit(speed, gDataSettings.unit == 1 ? "IN/S" : "MM/S");
     AppendDerivee(travel->samples.data(), speed->nbSamples, travel->rate, &speed->samples);
 }
 
 static void DecodeSuspension(PilotSession *pilot, ChannelRecord *c, const uint8_t *raw)
 {
     DecodeRaw(c, raw, false);
-    if (gOptions.unit == 1 && UnitIs(c, "MM")) {
+    if (gDataSettings.unit == 1 && UnitIs(c, "MM")) {
         ConvertSamples(c->samples.data(), c->nbSamples, MM2InchD);
         SetUnit(c, "IN");
     }
@@ -621,7 +621,7 @@ int BuildLapDistance(PilotSession *pilot, LapRecord *lap)
     /* Pulses at 200 Hz: 20 values per 10 Hz sample rising linearly to the
     ** next cumulated count (never falling), then the last value held. */
     const int m = lap->count[7];
-    const double unit = gOptions.unit == 1 ? METRES_PER_FOOT : 1.0;
+    const double unit = gDataSettings.unit == 1 ? METRES_PER_FOOT : 1.0;
     const double scale = (double)pilot->wheelCircumference / 1000.0 / pilot->wheelPulses / unit;
     /* Both arrays are appended to (written once, not zero-filled first). */
     std::vector<float> distance, time;

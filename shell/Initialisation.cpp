@@ -5,7 +5,7 @@
 ** saves at the end.
 **
 ** Owns the program-wide values set once at start (gProgramDir, the screen
-** size, gLanguage, gPilotColours, gScreenState), every panel handle and the
+** size, gLanguage, gScreenState; it sets gPilotColours of settings.h), every panel handle and the
 ** shown flags of the floating map and playback windows. User-interface
 ** thread only.
 */
@@ -39,7 +39,6 @@ std::string gProgramDir;
 int gScreenWidth = 0;
 int gScreenHeight = 0;
 int gLanguage = 0;
-int32_t gPilotColours[4] = {0xFF0000, 0x0000FF, 0x008000, 0xFF00FF};
 int gScreenState = 0;
 
 int gMainPanel = 0;

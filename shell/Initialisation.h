@@ -14,11 +14,12 @@
 #include <cstdint>
 #include <string>
 
+#include "session/settings.h"   /* gPilotColours */
+
 extern std::string gProgramDir;   /* the program's folder, with its trailing separator */
 extern int gScreenWidth;          /* size the pages are laid out for: the main window's */
 extern int gScreenHeight;         /* client area (the screen's size until it is shown) */
 extern int gLanguage;             /* 0 English, 1 French; -1 while the first-start popup waits */
-extern int32_t gPilotColours[4];  /* red, blue, green, magenta */
 extern int gScreenState;          /* see the picture above */
 
 /* Panel handles, valid for the whole run once loaded (0 before, and 0

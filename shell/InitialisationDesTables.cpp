@@ -264,7 +264,7 @@ void UpdateAbscissaUnit()
         if (gCurrentPage->ctrlTempsDistance > 0)
             GetCtrlVal(gMainPanel, gCurrentPage->ctrlTempsDistance, &distance);
     }
-    const bool imperial = gOptions.unit == 1;
+    const bool imperial = gDataSettings.unit == 1;
     const char *unit = distance ? (imperial ? "ft" : "m") : "s";
     const char *gapUnit = distance ? "S" : (imperial ? "FT" : "M");
     if (gCurrentPage && gCurrentPage->ctrlUnit > 0)

@@ -28,7 +28,7 @@ struct OptionField {
 
 static const OptionField kUserInt[] = {
     {"USE_DEFAULT", &gOptions.alwaysDefaultScreen, 0}, {"STARTLAP", &gOptions.startLap, 0},
-    {"DEFMODE", &gOptions.openFileMode, 0}, {"UNIT", &gOptions.unit, 0},
+    {"DEFMODE", &gOptions.openFileMode, 0}, {"UNIT", &gDataSettings.unit, 0},
     {"TEXTBG", &gOptions.labelBackground, 1}, {"DECAL", &gOptions.timeDecalage, 0},
 };
 static const OptionField kGraphProps[] = {
@@ -37,8 +37,8 @@ static const OptionField kGraphProps[] = {
 };
 static const OptionField kMapProp[] = {
     {"MAPMODE", &gOptions.mapMode, 0}, {"TRACECOLOR", &gOptions.mapTraceColour, 1},
-    {"GRAPHBG", &gOptions.mapBackground, 1}, {"GELINK", &gOptions.googleOn, 0},
-    {"GEPORT", &gOptions.googlePort, 0},
+    {"GRAPHBG", &gOptions.mapBackground, 1}, {"GELINK", &gDataSettings.googleOn, 0},
+    {"GEPORT", &gDataSettings.googlePort, 0},
 };
 
 /* What each field of an open popup showed when it was opened: a field the
@@ -152,10 +152,10 @@ int OKUserint(int panel, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    const int oldUnit = gOptions.unit;
+    const int oldUnit = gDataSettings.unit;
     ReadFields(panel, kUserInt, sShownUserInt);
     WriteOptionsFile();
-    ApplyDisplayOptions(oldUnit != gOptions.unit ? 1 : 0);
+    ApplyDisplayOptions(oldUnit != gDataSettings.unit ? 1 : 0);
     ApplyLabelBackgroundAll();
     RemovePopup(0);
     return 0;

@@ -70,8 +70,8 @@ void SetDefaultOptions()
     gOptions.labelBackground = OPTION_TRANSPARENT;
     gOptions.graphBackground = 0xFFFFFF;
     gOptions.gridColour = 0xC0C0C0;
-    gOptions.googleOn = 0;
-    gOptions.googlePort = 13790;
+    gDataSettings.googleOn = 0;
+    gDataSettings.googlePort = 13790;
     gOptions.mapDocked = 1;
     gOptions.alwaysDefaultScreen = gInterface.name == "Falvane T4B8" ? 1 : 0;
     gOptions.openFileMode = 0;
@@ -144,7 +144,7 @@ static void ReadGraphOptions(XmlElement root)
     GetInt(colours, "grid", &gOptions.gridColour);
     GetInt(colours, "cursor", &gOptions.cursorColour);
     GetInt(Child(root, "LABELS"), "background", &gOptions.labelBackground);
-    GetFlag(Child(root, "UNIT"), "value", &gOptions.unit);
+    GetFlag(Child(root, "UNIT"), "value", &gDataSettings.unit);
     GetText(Child(Child(root, "FILES"), "NETPATH"), "value", OPTION_PATH_MAX, &gOptions.netPath);
     GetInt(Child(root, "STATS"), "nbcan", &gStatChannels.count);
     GetText(Child(root, "STATS"), "canaux", OPTION_STATS_MAX, &gStatChannels.text);
@@ -183,11 +183,11 @@ static void ReadWindowOptions(XmlElement root)
             SetPanelSize(gFloatMapPanel, gOptions.mapHeight, gOptions.mapWidth);
         }
         XmlElement google = Child(map, "GOOGLE");
-        GetFlag(google, "on", &gOptions.googleOn);
+        GetFlag(google, "on", &gDataSettings.googleOn);
         int port = 0;
         GetInt(google, "port", &port);
         if (port >= 1 && port <= 65535)   /* no TCP port otherwise: the default stays */
-            gOptions.googlePort = port;
+            gDataSettings.googlePort = port;
     }
     XmlElement sim = Child(root, "SIM");
     if (sim) {
@@ -365,7 +365,7 @@ static void WriteValues(XmlElement root)
     SetInt(colours, "grid", gOptions.gridColour);
     SetInt(colours, "cursor", gOptions.cursorColour);
     SetInt(Need(root, "LABELS"), "background", gOptions.labelBackground);
-    SetInt(Need(root, "UNIT"), "value", gOptions.unit);
+    SetInt(Need(root, "UNIT"), "value", gDataSettings.unit);
     XmlElement files = Need(root, "FILES");
     SetText(Need(files, "NETPATH"), "value", gOptions.netPath);
     /* Before any open there are no files in memory: the stored ones stay
@@ -392,8 +392,8 @@ static void WriteValues(XmlElement root)
     SetInt(mapColours, "trace", gOptions.mapTraceColour);
     SetInt(mapColours, "background", gOptions.mapBackground);
     XmlElement google = Need(map, "GOOGLE");
-    SetInt(google, "on", gOptions.googleOn);
-    SetInt(google, "port", gOptions.googlePort);
+    SetInt(google, "on", gDataSettings.googleOn);
+    SetInt(google, "port", gDataSettings.googlePort);
     XmlElement simPos = Need(Need(root, "SIM"), "POSITION");
     SetInt(simPos, "zoom", gOptions.simZoom);
     SetInt(simPos, "top", gOptions.simTop);

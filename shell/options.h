@@ -6,10 +6,14 @@
 ** interface path, the statistics channels and the last opened files).
 **
 ** Owns AppOptions gOptions. Every subsystem reads it; this module and the
-** option popups change it (user-interface thread only).
+** option popups change it (user-interface thread only). The options the data
+** level reads (unit, globe link) are kept in gDataSettings (settings.h);
+** this module reads and writes them with the others.
 */
 #include <cstdint>
 #include <string>
+
+#include "session/settings.h"   /* the unit, the globe link and the pilot colours */
 
 struct PageGraphes;
 struct MapView;
@@ -40,14 +44,11 @@ struct AppOptions {
     int mapHeight = 0, mapWidth = 0;  /* size of the floating map window, at least MAP_WINDOW_MIN_SIDE once read */
     int mapTraceColour = 0;       /* track trace colour of the map views */
     int mapBackground = 0;        /* plot background of the map views */
-    int googleOn = 0;             /* 1: Google Earth link and its web server enabled */
-    int googlePort = 0;           /* TCP port of the local web server */
     int mapDocked = 0;            /* kept in the file only */
     int alwaysDefaultScreen = 0;  /* 1: each display starts from the interface file's screen */
     int openFileMode = 0;         /* data manager: 0 one session, 1 two to compare */
     int timeDecalage = 0;         /* hours added to the logger clock in the clock window */
     int timeTop = 0, timeLeft = 0;  /* position of the clock window */
-    int unit = 0;                 /* 0 metric, 1 imperial */
     std::string netPath;          /* network data folder; kept, read by nothing */
     int mapMode = 0;              /* 0 track map, 1 rally (GPS traces) */
     int startLap = 0;             /* after an open: 1 the whole session, else the best lap */
@@ -55,10 +56,6 @@ struct AppOptions {
 };
 
 extern AppOptions gOptions;       /* read everywhere; changed by the option popups */
-
-/* Pilot colours (owned by start-up, Initialisation.h): red (A), blue (B),
-** then green and magenta. */
-extern int32_t gPilotColours[4];
 
 /* The options file. */
 extern const char kOptionsFilePath[];

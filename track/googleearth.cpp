@@ -24,7 +24,7 @@
 #include "platform/ui/ui.h"
 #include "session/OpenZuvFile.h"
 #include "session/error.h"
-#include "shell/options.h"
+#include "session/settings.h"
 
 int gGoogleEarthApp = 0;
 char gKmlPlacemarkBuffer[KML_PLACEMARK_SIZE] = {};
@@ -93,12 +93,12 @@ static bool PilotACentre(double *latitude, double *longitude)
 
 static std::string ServerLink()
 {
-    return CFormat("http://localhost:%d/init.kml", gOptions.googlePort);
+    return CFormat("http://localhost:%d/init.kml", gDataSettings.googlePort);
 }
 
 static std::string CarIconLink()
 {
-    return CFormat("http://localhost:%d/googleearth/sportscar.png", gOptions.googlePort);
+    return CFormat("http://localhost:%d/googleearth/sportscar.png", gDataSettings.googlePort);
 }
 
 static std::string CarStyle()
@@ -195,7 +195,7 @@ static void WaitProcessingEvents(int ms)
 void ConnectGoogleEarth()
 {
     double latitude = 0, longitude = 0;
-    if (gOptions.googleOn != 1 || !PilotACentre(&latitude, &longitude))
+    if (gDataSettings.googleOn != 1 || !PilotACentre(&latitude, &longitude))
         return;
     /* Every connection replaces the handle; the one replaced is released. */
     if (gGoogleEarthApp)
@@ -234,7 +234,7 @@ static int SpeedName(float speed)
 
 int UpdateGoogleEarthPlacemark(const float *latitudes, const float *longitudes, int index, float speed)
 {
-    if (gOptions.googleOn != 1 || !latitudes || !longitudes || index < 0)
+    if (gDataSettings.googleOn != 1 || !latitudes || !longitudes || index < 0)
         return 0;
     SetPlacemark(UpdateDocument(SpeedName(speed), longitudes[index], latitudes[index]));
     return 0;

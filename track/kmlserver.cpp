@@ -14,7 +14,7 @@
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "session/error.h"
-#include "shell/options.h"
+#include "session/settings.h"
 #include "track/googleearth.h"
 
 unsigned gKmlClient = 0;
@@ -133,9 +133,9 @@ int KmlServerCallback(unsigned handle, int event, int error, void *callbackData)
 
 void StartKmlServer()
 {
-    if (gOptions.googleOn != 1 || gServerPort)
+    if (gDataSettings.googleOn != 1 || gServerPort)
         return;
-    const int port = RegisterTCPServer(gOptions.googlePort, KmlServerCallback, nullptr);
+    const int port = RegisterTCPServer(gDataSettings.googlePort, KmlServerCallback, nullptr);
     if (port > 0) {
         gServerPort = port;
         return;
@@ -148,7 +148,7 @@ void StartKmlServer()
                                   "La liaison de position en direct ne peut pas utiliser le port %d (%s). Le "
                                   "globe ne suivra pas la voiture avant le prochain démarrage ; choisissez un autre "
                                   "port dans Options > Tracé (\"Port du serveur local\") et redémarrez."),
-                         gOptions.googlePort,
+                         gDataSettings.googlePort,
                          inUse ? LangText("already in use", "déjà utilisé") : LangText("refused", "refusé")));
 }
 

@@ -22,7 +22,7 @@ extern unsigned gKmlClient;
 /* How long one client may keep the link before it is closed. */
 constexpr int kKmlClientLimitMs = 2000;
 
-/* Registers the server on gOptions.googlePort when the link option is on;
+/* Registers the server on gDataSettings.googlePort when the link option is on;
 ** a refusal (port in use) is told to the user and the run goes on without
 ** the link. Called once at start-up. */
 void StartKmlServer();

@@ -15,9 +15,9 @@
 #include "platform/ui/uitable.h"
 #include "session/OpenZuvFile.h"
 #include "session/selectiondestests.h"
+#include "session/settings.h"
 #include "shell/Initialisation.h"
 #include "shell/InitialisationDesTables.h"
-#include "shell/options.h"
 #include "track/trackini.h"
 #include "uir/SplitReport.h"
 #include "views/mapviews.h"
@@ -33,7 +33,7 @@ static const char kHeader[] = "Header";
 
 double SplitUnitFactor()
 {
-    return gOptions.unit == 1 ? 0.3048 : 1.0;
+    return gDataSettings.unit == 1 ? 0.3048 : 1.0;
 }
 
 void SetSplitName(char out[20], const std::string &name)

@@ -29,7 +29,7 @@ ChannelRecord *Choose(int p, const char *ident)
 
 TEST_F(ChannelDialogTest, OkWritesOnlyTheChangedFields)
 {
-    gOptions.unit = 1;   /* WATER_T shown in degrees F */
+    gDataSettings.unit = 1;   /* WATER_T shown in degrees F */
     Open(1);
     ChannelRecord *c = Choose(0, "WATER_T");
     ASSERT_NE(c, nullptr);
@@ -188,7 +188,7 @@ TEST_F(ChannelDialogTest, TheTablesChannelSetupEntryAsksForAPilotColumnFirst)
 TEST_F(ChannelDialogTest, ZeroAtCursorMakesTheChannelReadZeroThere)
 {
     for (int unit : {0, 1}) {
-        gOptions.unit = unit;
+        gDataSettings.unit = unit;
         Open(1);
         ChannelRecord *c = Choose(0, unit ? "WATER_T" : "FUEL");
         const int idx = gCurrentPage->indexCurseur[0][c->rateIndex] = 40;

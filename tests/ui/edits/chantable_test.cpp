@@ -117,7 +117,7 @@ TEST_F(ChannelTableTest, PointsKeptOverACancelledTableAreWrittenAtTheNextOk)
 
 TEST_F(ChannelTableTest, UnchangedTableWritesNothing)
 {
-    gOptions.unit = 1;   /* units shown converted */
+    gDataSettings.unit = 1;   /* units shown converted */
     Open(1);
     const std::string before = File();
     ASSERT_EQ(Menu(MENUBAR_SESSION_CHANNELS_PILOTA), 0);

@@ -19,8 +19,8 @@ struct GpsMapTest : ViewsTest {
         ViewsTest::SetUp();
         GlobeUseRecorder("");
         gOptions.mapMode = 1;
-        gOptions.googleOn = 1;
-        gOptions.googlePort = 13790;   /* only written into documents: nothing listens */
+        gDataSettings.googleOn = 1;
+        gDataSettings.googlePort = 13790;   /* only written into documents: nothing listens */
         gKmlPlacemarkBuffer[0] = 0;
     }
     /* Moves the page's cursor to x as a graph drag does, readouts included. */
@@ -93,7 +93,7 @@ TEST_F(GpsMapTest, CursorMovesPlaceTheMarkersAndRewriteThePlacemark)
     EXPECT_TRUE(GlobeRecordedCalls().empty());
 
     /* Link switched off: the buffer stays as it was. */
-    gOptions.googleOn = 0;
+    gDataSettings.googleOn = 0;
     MoveCursor(x * 2);
     EXPECT_EQ(std::string(gKmlPlacemarkBuffer), doc);
 }

@@ -30,6 +30,7 @@ struct ShellViewsTest : ::testing::Test {
         drive.UseAsDriveC();
         UiScriptPopups(FailTest);
         gOptions = AppOptions();
+        gDataSettings = DataSettings();
         SetDefaultOptions();
         snprintf(rpm.ident, sizeof rpm.ident, "RPM");
         snprintf(rpm.label, sizeof rpm.label, "RPM");

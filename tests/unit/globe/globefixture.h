@@ -36,8 +36,9 @@ protected:
     {
         drive.UseAsDriveC();
         gOptions = AppOptions{};
-        gOptions.googleOn = 1;
-        gOptions.googlePort = 13790;
+        gDataSettings = DataSettings{};
+        gDataSettings.googleOn = 1;
+        gDataSettings.googlePort = 13790;
         GlobeUseRecorder("");
         gKmlPlacemarkBuffer[0] = 0;
         gGoogleEarthApp = 0;
@@ -93,10 +94,10 @@ protected:
     /* The web server on a free port, the link's documents naming it. */
     void StartServer()
     {
-        gOptions.googlePort = 0;
+        gDataSettings.googlePort = 0;
         StartKmlServer();
         ASSERT_GT(KmlServerPort(), 0);
-        gOptions.googlePort = KmlServerPort();
+        gDataSettings.googlePort = KmlServerPort();
     }
 };
 

@@ -104,7 +104,7 @@ TEST_F(GlobeTest, EachConnectionReplacesTheHandleAndOnlyTheLastIsLoggedOut)
 TEST_F(GlobeTest, NothingIsAskedOfTheGlobeWithoutTheLinkOrWithoutGps)
 {
     MakeKnownLap();
-    gOptions.googleOn = 0;
+    gDataSettings.googleOn = 0;
     ConnectGoogleEarth();
     const float lat[] = {1.0f}, lon[] = {2.0f};
     UpdateGoogleEarthPlacemark(lat, lon, 0, 50.0f);
@@ -113,7 +113,7 @@ TEST_F(GlobeTest, NothingIsAskedOfTheGlobeWithoutTheLinkOrWithoutGps)
     EXPECT_TRUE(GlobeRecordedCalls().empty());
     EXPECT_STREQ(gKmlPlacemarkBuffer, "");
 
-    gOptions.googleOn = 1;
+    gDataSettings.googleOn = 1;
     MakePilotA({45.0f}, {}, 0, 1, 3, false);   /* LAT without LONG */
     ConnectGoogleEarth();
     EXPECT_TRUE(GlobeRecordedCalls().empty());

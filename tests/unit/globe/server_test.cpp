@@ -184,7 +184,7 @@ TEST_F(GlobeTest, PortInUseIsToldAndTheRunGoesOnWithoutTheServer)
 {
     const int taken = RegisterTCPServer(0, [](unsigned, int, int, void *) { return 0; }, nullptr);
     ASSERT_GT(taken, 0);
-    gOptions.googlePort = taken;
+    gDataSettings.googlePort = taken;
     UiScriptPopups([](const std::string &m) { ADD_FAILURE() << m; });
     QueuePopupAnswer(POPUP_MESSAGE, 1);
     StartKmlServer();
@@ -204,8 +204,8 @@ TEST_F(GlobeTest, PortInUseIsToldAndTheRunGoesOnWithoutTheServer)
     UnregisterTCPServer(taken);
 
     /* With the link off nothing is registered at all. */
-    gOptions.googleOn = 0;
-    gOptions.googlePort = 0;
+    gDataSettings.googleOn = 0;
+    gDataSettings.googlePort = 0;
     StartKmlServer();
     EXPECT_EQ(KmlServerPort(), 0);
 }

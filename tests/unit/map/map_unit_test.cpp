@@ -152,7 +152,7 @@ TEST_F(MapUnitTest, SplitFilesKeepTheirOrderAndConvertToFeetWithTheImperialOptio
     WriteWholeFile(HostPath(path), "[Header]\nNom=A very long set name\nNombre=3\n"
                                    "[01]\nNom=Eau Rouge\nDistDebut=304.8\n[02]\nNom=Bus Stop\n[03]\nDistDebut=100\n");
     SplitSet set;
-    gOptions.unit = 1;
+    gDataSettings.unit = 1;
     ASSERT_EQ(ReadSplitFile(path, &set), 0);
     EXPECT_STREQ(set.head.nom, "A very long set");   // 15 characters read
     ASSERT_EQ(set.splits.size(), 3u);
@@ -166,7 +166,7 @@ TEST_F(MapUnitTest, SplitFilesKeepTheirOrderAndConvertToFeetWithTheImperialOptio
     ASSERT_EQ(ReadSplitFile("C:\\ZUV DATA\\MAP\\Spa.2.split", &again), 0);
     ASSERT_EQ(again.splits.size(), 3u);
     EXPECT_NEAR(again.splits[0].distDebut, 1000.0f, 1e-3);
-    gOptions.unit = 0;
+    gDataSettings.unit = 0;
     ASSERT_EQ(ReadSplitFile("C:\\ZUV DATA\\MAP\\Spa.2.split", &again), 0);
     EXPECT_NEAR(again.splits[0].distDebut, 304.8f, 1e-3);
     EXPECT_EQ(ReadSplitFile("C:\\ZUV DATA\\MAP\\none.split", &again), -1);

@@ -60,7 +60,7 @@ TEST_F(ChannelSetupTest, OneChannelWritesItsFieldsAndDecodesAsTheLoader)
     struct Case { const char *ident; int unit; };
     const Case cases[] = {{"RPM", 0}, {"WATER_T", 1}};   /* invalid markers; imperial units */
     for (const Case &k : cases) {
-        gOptions.unit = k.unit;
+        gDataSettings.unit = k.unit;
         LoadOne();
         ChannelRecord *c = Channel(k.ident);
         const size_t d = c->descOffset;
@@ -101,7 +101,7 @@ TEST_F(ChannelSetupTest, OneChannelWritesItsFieldsAndDecodesAsTheLoader)
 
 TEST_F(ChannelSetupTest, OnlyTheFieldsAskedAreWritten)
 {
-    gOptions.unit = 1;   /* WATER_T shows in degrees F: its unit must not reach the file */
+    gDataSettings.unit = 1;   /* WATER_T shows in degrees F: its unit must not reach the file */
     LoadOne();
     ChannelRecord *c = Channel("WATER_T");
     ASSERT_STREQ(c->unit, "\xC2\xB0" "F");

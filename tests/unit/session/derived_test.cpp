@@ -137,10 +137,10 @@ TEST(LapDistance, PulsesInterpolatedTo200HzAndScaled)
     lap.count[7] = 80;
     ASSERT_EQ(BuildLapDistance(&p, &lap), 0);
     EXPECT_NEAR(lap.distance[79], 18.0f, 1e-3);
-    gOptions.unit = 1;
+    gDataSettings.unit = 1;
     ASSERT_EQ(BuildLapDistance(&p, &lap), 0);
     EXPECT_NEAR(lap.distance[79], 59.06f, 1e-2);
-    gOptions.unit = 0;
+    gDataSettings.unit = 0;
 
     lap.count[3] = 0;
     EXPECT_EQ(BuildLapDistance(&p, &lap), -1);
@@ -199,7 +199,7 @@ TEST(AccLong, RampReadsAsGWhateverTheRateAndUnit)
     /* 10 m/s^2: 3.6 km/h per sample at 10 Hz, 1.8 at 20 Hz; in mph at 10 Hz. */
     const Case cases[] = {{10, 0, 3.6f}, {20, 0, 1.8f}, {10, 1, 3.6f / 1.609f}};
     for (const Case &c : cases) {
-        gOptions.unit = c.unit;
+        gDataSettings.unit = c.unit;
         PilotSession p = PilotWithTotal(100);
         CreateBuiltinDerivedChannels(&p);
         ChannelRecord speed;
@@ -215,7 +215,7 @@ TEST(AccLong, RampReadsAsGWhateverTheRateAndUnit)
         EXPECT_EQ(acc[0], 0.0f);
         EXPECT_EQ(acc[47], 0.0f);
     }
-    gOptions.unit = 0;
+    gDataSettings.unit = 0;
 }
 
 TEST(TravelSpeed, CentredDifference)

@@ -246,7 +246,7 @@ TEST_F(SessionTest, ImperialUnits)
     float susp = FindChannelByName(gPilots[0], "SUSP_FL")->samples[3000];
     float dist = gPilots[0]->laps[1].distance.back();
 
-    gOptions.unit = 1;
+    gDataSettings.unit = 1;
     ASSERT_EQ(Load(f), 0);
     const PilotSession *p = gPilots[0];
     const ChannelRecord *fl = FindChannelByName(p, "SPEEDFL");

@@ -30,6 +30,7 @@ protected:
         WriteWholeFile(drive.Sub("diag.xml"), ReadWholeFile(LUNVO_SOURCE_DIR "/ui/diag.xml"));
         WriteWholeFile(drive.Sub("ZUV DATA/INIFILES/.keep"), "");
         gOptions = AppOptions{};
+        gDataSettings = DataSettings{};
         gNbPilots = -1;
     }
     void TearDown() override

@@ -18,6 +18,7 @@ struct OptionsTest : ::testing::Test {
     {
         dir.UseAsDriveC();
         gOptions = AppOptions();
+        gDataSettings = DataSettings();
         gLanguage = 0;
         gInterfacePath.clear();
         gInterface.name.clear();
@@ -58,7 +59,7 @@ TEST_F(OptionsTest, FirstStartWritesDefaultTextByteForByteAndReadsItsValues)
     EXPECT_EQ(gOptions.mapWidth, MAP_WINDOW_MIN_SIDE);   // the default's 149 x 135 is raised to a usable size
     EXPECT_EQ(gOptions.mapHeight, MAP_WINDOW_MIN_SIDE);
     EXPECT_EQ(gOptions.mapDocked, 1);
-    EXPECT_EQ(gOptions.googlePort, 13790);
+    EXPECT_EQ(gDataSettings.googlePort, 13790);
     EXPECT_EQ(gOptions.simLeft, 50);
     EXPECT_EQ(gOptions.timeTop, 0);   // no TIME element: the clock window stays put
 }
@@ -93,14 +94,15 @@ TEST_F(OptionsTest, SwitchesAndPortOutsideTheirRangeKeepTheirDefaults)
                      "\"/></GRAPHS><UNIT value=\"" + c.unit + "\"/><MAP><MODE value=\"" + c.mode +
                      "\"/><GOOGLE on=\"" + c.on + "\" port=\"" + c.port + "\"/></MAP></CONFIGURATION>");
         gOptions = AppOptions();
+        gDataSettings = DataSettings();
         ReadOptionsFile();
         const int flag = c.expectTrace;   // the first row is all "on", the others all refused
         EXPECT_EQ(gOptions.grid, flag) << c.grid;
         EXPECT_EQ(gOptions.trace, c.expectTrace) << c.trace;
-        EXPECT_EQ(gOptions.unit, flag) << c.unit;
+        EXPECT_EQ(gDataSettings.unit, flag) << c.unit;
         EXPECT_EQ(gOptions.mapMode, flag) << c.mode;
-        EXPECT_EQ(gOptions.googleOn, flag) << c.on;
-        EXPECT_EQ(gOptions.googlePort, c.expectPort) << c.port;
+        EXPECT_EQ(gDataSettings.googleOn, flag) << c.on;
+        EXPECT_EQ(gDataSettings.googlePort, c.expectPort) << c.port;
     }
 }
 
@@ -136,9 +138,9 @@ TEST_F(OptionsTest, WriteKeepsForeignElementsScreenAndReportsAndRoundTrips)
                  "<PLUGIN a=\"b\"><X/></PLUGIN><UNIT value=\"0\" extra=\"keep\"/></CONFIGURATION>");
     ReadOptionsFile();
     EXPECT_EQ(gOptions.reportCanaux, "1:2");
-    gOptions.unit = 1;
+    gDataSettings.unit = 1;
     gOptions.mapMode = 1;
-    gOptions.googleOn = 1;
+    gDataSettings.googleOn = 1;
     gLanguage = 1;
     gInterfacePath = "C:\\ZUV DATA\\INIFILES\\A.DEF.USE";
     snprintf(gPilotFilePath[0], sizeof gPilotFilePath[0], "%s", "C:\\ZUV DATA\\TRACKS\\T\\S\\a.ZUV");
@@ -159,11 +161,12 @@ TEST_F(OptionsTest, WriteKeepsForeignElementsScreenAndReportsAndRoundTrips)
     EXPECT_EQ(StoredInterfacePath(), gInterfacePath);
 
     gOptions = AppOptions();
+    gDataSettings = DataSettings();
     gLanguage = 0;
     ReadOptionsFile();
-    EXPECT_EQ(gOptions.unit, 1);
+    EXPECT_EQ(gDataSettings.unit, 1);
     EXPECT_EQ(gOptions.mapMode, 1);
-    EXPECT_EQ(gOptions.googleOn, 1);
+    EXPECT_EQ(gDataSettings.googleOn, 1);
     EXPECT_EQ(gLanguage, 1);
 }
 
@@ -178,6 +181,7 @@ TEST_F(OptionsTest, WrittenFileIsWellFormedWhateverTheTextsHold)
     XmlDocument doc;
     ASSERT_TRUE(XmlLoadFile(&doc, kOptionsFilePath));
     gOptions = AppOptions();
+    gDataSettings = DataSettings();
     ReadOptionsFile();
     EXPECT_EQ(gOptions.netPath, "\\\\srv\\a&b <c> \"d\" 'e'\t f\xC3\xA9");
     EXPECT_EQ(gStatChannels.text, "12:40]]>");
@@ -187,12 +191,13 @@ TEST_F(OptionsTest, WrittenFileIsWellFormedWhateverTheTextsHold)
 TEST_F(OptionsTest, DamagedFileIsSetAsideAndRewritten)
 {
     WriteOptions("<CONFIGURATION><UNIT value=");
-    gOptions.unit = 1;
+    gDataSettings.unit = 1;
     ASSERT_EQ(WriteOptionsFile(), 0);
     EXPECT_TRUE(FileExists(std::string(kOptionsFilePath) + ".bad"));
     gOptions = AppOptions();
+    gDataSettings = DataSettings();
     EXPECT_EQ(ReadOptionsFile(), 0);
-    EXPECT_EQ(gOptions.unit, 1);
+    EXPECT_EQ(gDataSettings.unit, 1);
 }
 
 TEST_F(OptionsTest, OverlongTextInFileKeepsEarlierValue)
