@@ -3,10 +3,11 @@
 ** reading and writing of interface files, and the templates of the program
 ** folder with their working copies under the data root.
 **
-** Owns gInterface, gInterfaceEdit, gInterfacePath, gCurrentPage,
-** gBuildingPages and gMainTabStrip (user-interface thread only). The page
-** panels and controls named in the records are made by creecontrols; this
-** module only discards them when an interface is freed.
+** Owns gInterfacePath; the records and gInterface, gInterfaceEdit,
+** gCurrentPage, gBuildingPages and gMainTabStrip are pages.h's (user-interface
+** thread only).
+** The page panels and controls named in the records are made by creecontrols;
+** this module only discards them when an interface is freed.
 */
 #include "shell/maininterface.h"
 
@@ -25,12 +26,7 @@
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
 
-MainInterface gInterface;
-MainInterface gInterfaceEdit;
 std::string gInterfacePath;
-PageGraphes *gCurrentPage = nullptr;
-int gBuildingPages = 0;
-int gMainTabStrip = 0;
 
 static const char kDataRoot[] = "C:\\ZUV DATA\\";
 
@@ -57,20 +53,6 @@ static void GetTextAttr(XmlElement e, const char *name, size_t max, std::string 
     std::string text;
     if (XmlGetAttr(e, name, &text))
         *value = CutText(text, max);
-}
-
-bool CheckInterface(const MainInterface *iface)
-{
-    if (iface->nbOnglets != (int)iface->onglets.size())
-        return false;
-    for (const auto &page : iface->onglets) {
-        if (!page || page->nbGraphes != (int)page->graphes.size())
-            return false;
-        for (const Graphe &g : page->graphes)
-            if (g.page != page.get() || g.nbcourbes < 0 || g.nbcourbes > 4)
-                return false;
-    }
-    return true;
 }
 
 static std::unique_ptr<PageGraphes> ReadTab(XmlElement tab)

@@ -21,9 +21,9 @@
 #include "platform/ui/ui.h"
 #include "session/helpers.h"
 #include "shell/Initialisation.h"
-#include "shell/maininterface.h"
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
+#include "views/pages.h"
 #include "views/pangraphes.h"
 #include "views/readouts.h"
 

@@ -19,9 +19,9 @@
 #include "session/OpenZuvFile.h"
 #include "session/helpers.h"
 #include "shell/Initialisation.h"
-#include "shell/maininterface.h"
 #include "views/curseurs.h"
 #include "views/gestiongraphes.h"
+#include "views/pages.h"
 #include "views/readouts.h"
 
 DiagTableList gDiagTables;

@@ -23,11 +23,11 @@
 #include "session/error.h"
 #include "shell/Initialisation.h"
 #include "shell/InitialisationDesTables.h"
-#include "shell/maininterface.h"
 #include "shell/options.h"
 #include "views/curseurs.h"
 #include "views/gestiongraphes.h"
 #include "views/gpsmap.h"
+#include "views/pages.h"
 #include "views/pangraphes.h"
 #include "views/readouts.h"
 

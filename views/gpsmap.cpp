@@ -7,11 +7,11 @@
 #include "platform/ui/graph.h"
 #include "session/OpenZuvFile.h"
 #include "shell/Initialisation.h"
-#include "shell/maininterface.h"
 #include "track/googleearth.h"
 #include "views/gestiongraphes.h"
 #include "views/mapviews.h"
 #include "views/modeles.h"
+#include "views/pages.h"
 
 static bool HasGps(const PilotSession *pilot)
 {

@@ -14,9 +14,9 @@
 #include "platform/ui/ui.h"
 #include "session/OpenZuvFile.h"
 #include "session/helpers.h"
-#include "shell/maininterface.h"
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
+#include "views/pages.h"
 #include "views/readouts.h"
 
 int DropNamesYAxis(const Graphe *graph, int x, int y)

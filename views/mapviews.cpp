@@ -17,7 +17,6 @@
 #include "session/selectiondestests.h"
 #include "shell/Initialisation.h"
 #include "shell/InitialisationDesTables.h"
-#include "shell/maininterface.h"
 #include "shell/options.h"
 #include "shell/splitmanager.h"
 #include "track/mapextraction.h"
@@ -27,6 +26,7 @@
 #include "uir/mapsetup.h"
 #include "views/curseurs.h"
 #include "views/gpsmap.h"
+#include "views/pages.h"
 #include "views/pangraphes.h"
 #include "views/readouts.h"
 

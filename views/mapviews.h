@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/maininterface.h"   /* Graphe, owned by each view */
+#include "views/pages.h"   /* Graphe, owned by each view */
 
 struct LapRecord;
 struct PilotSession;

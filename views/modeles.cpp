@@ -14,8 +14,8 @@
 
 #include "platform/ui/graph.h"
 #include "session/OpenZuvFile.h"
-#include "shell/maininterface.h"
 #include "views/curseurs.h"
+#include "views/pages.h"
 
 /* The lines set until the display options install theirs. */
 CurveStyle gCurveStyles[8] = {

@@ -26,10 +26,10 @@
 #include "session/createcanaux.h"
 #include "shell/Initialisation.h"
 #include "shell/InitialisationDesTables.h"
-#include "shell/maininterface.h"
 #include "views/curseurs.h"
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
+#include "views/pages.h"
 #include "views/readouts.h"
 
 int gTimeDistance = 0;

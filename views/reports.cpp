@@ -21,13 +21,13 @@
 #include "session/fichxml.h"
 #include "session/helpers.h"
 #include "shell/Initialisation.h"
-#include "shell/maininterface.h"
 #include "shell/options.h"
 #include "uir/ecranprincipal.h"
 #include "uir/reports.h"
 #include "views/curseurs.h"
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
+#include "views/pages.h"
 #include "views/readouts.h"
 
 #include <cmath>

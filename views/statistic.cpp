@@ -28,11 +28,11 @@
 #include "session/fichxml.h"
 #include "session/helpers.h"
 #include "shell/Initialisation.h"
-#include "shell/maininterface.h"
 #include "shell/options.h"
 #include "uir/xy1024.h"
 #include "views/curseurs.h"
 #include "views/modeles.h"
+#include "views/pages.h"
 #include "views/pangraphes.h"
 #include "views/readouts.h"
 

@@ -10,10 +10,10 @@
 #include "session/OpenZuvFile.h"
 #include "session/error.h"
 #include "shell/Initialisation.h"
-#include "shell/maininterface.h"
 #include "views/curseurs.h"
 #include "views/gestiongraphes.h"
 #include "views/gestiontours.h"
+#include "views/pages.h"
 #include "views/readouts.h"
 
 #include <algorithm>
