@@ -1,13 +1,14 @@
 #pragma once
 /*
 ** The few settings the data level reads: the unit the loader converts
-** channels to, the globe link's switch and port, and the pilots' colours.
+** channels to, the globe link's switch and port, the language of the texts
+** and the pilots' colours.
 ** They are the user's options, read from and written to the options file
 ** by options.h (the one place that file is handled) and changed by the
 ** option popups; loading, the split-set files and the globe link only read
 ** them.
 **
-** Owns DataSettings gDataSettings and gPilotColours. User-interface thread only.
+** Owns DataSettings gDataSettings, gLanguage and gPilotColours. User-interface thread only.
 */
 #include <cstdint>
 
@@ -18,6 +19,10 @@ struct DataSettings {
 };
 
 extern DataSettings gDataSettings;
+
+/* Language of the texts: 0 English, 1 French; -1 while the first-start
+** popup waits. Start-up settles it from the options file. */
+extern int gLanguage;
 
 /* Pilot colours: red (A), blue (B), then green and magenta; start-up sets them. */
 extern int32_t gPilotColours[4];

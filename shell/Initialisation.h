@@ -1,56 +1,17 @@
 #pragma once
 /*
 ** Start-up and shutdown of the program, and the program-wide values that
-** start-up sets once: the program folder, the screen size, the language,
-** the pilot colours, the screen state and the panel handles.
-**
-** Screen state (gScreenState):
-**
-**     0 nothing displayed ---LoadPilotsAndDisplay ok---> 1 sessions displayed
-**     0 --ChooseInterface shows the template popup--> -1 waiting
-**    -1 --OKChoiceInterface--> 0        -1 --CancelChoiceInterface--> -2
-**     1 --interface left without any tab (ReadInterfaceFile)--> 0
+** start-up sets once: the program folder and the version text. It also sets
+** the values of panels.h (screen size and state, panel handles) and of
+** settings.h (language, pilot colours).
 */
 #include <cstdint>
 #include <string>
 
-#include "session/settings.h"   /* gPilotColours */
+#include "session/settings.h"   /* gLanguage, gPilotColours */
+#include "views/panels.h"
 
 extern std::string gProgramDir;   /* the program's folder, with its trailing separator */
-extern int gScreenWidth;          /* size the pages are laid out for: the main window's */
-extern int gScreenHeight;         /* client area (the screen's size until it is shown) */
-extern int gLanguage;             /* 0 English, 1 French; -1 while the first-start popup waits */
-extern int gScreenState;          /* see the picture above */
-
-/* Panel handles, valid for the whole run once loaded (0 before, and 0
-** when a resource could not be loaded). Named after the panel constants. */
-extern int gMainPanel;                                   /* MAINPANEL: the main window */
-extern int gAboutPanel, gExportPanel, gImpPanel, gImpProgPanel, gKeycutsPanel,
-    gSimPanel, gStatusPanel, gZoomPanel;                 /* ecranprincipal.uir */
-extern int gSetupPanel;                                  /* gestinterface.uir: SETUP */
-extern int gGraphPropsPanel, gInfoPanel, gMapPropPanel, gNetOptPanel, gOptionSavePanel,
-    gUserIntPanel;                                       /* options.uir */
-extern int gBeaconPanel, gLapDisplayPanel, gMergePanel, gSplitPanel;   /* laptools.uir */
-extern int gMapEditorPanel, gFloatMapPanel, gMapSelectPanel;           /* mapeditor.uir */
-extern int gBeaconPosPanel, gPrintPanel;                               /* mapsetup.uir */
-extern int gSuspXYPanel, gCompXYPanel, gStatTablePanel;   /* xy1024.uir: loaded, never shown */
-extern int gChannelsPanel, gDataCfgPanel, gDataWindowPanel, gGraphPropPanel,
-    gSaveScreenPanel, gSimulationPanel;                  /* xy1024.uir */
-extern int gDataPanel, gMathPanel, gDiagPanel, gSuspPanel;   /* pages of CHANNELS */
-extern int gTestTreePanel;                               /* testmanager.uir: TEST_TREE */
-extern int gDiagnosticPanel, gDiagWPanel, gTimeWPanel;   /* diagnostic.uir */
-extern int gSelectPanel, gSplitManPanel, gSplitReporPanel;   /* SplitReport.uir */
-extern int gChanTablePanel, gContextPanel, gContext2Panel, gLinearPanel, gMinMaxPanel,
-    gTracePropPanel;                                     /* contextmenus.uir */
-extern int gReportsPanel;                                /* reports.uir */
-extern int gImagePanel;                                  /* IMAGE: background picture */
-
-extern int gChannelTablesTab;     /* tab strip of the channel-table window */
-extern int gLapToolbar;           /* the main toolbar */
-
-/* Shown flags of two floating windows (1 shown). */
-extern int gMapShown;
-extern int gSimShown;
 
 /* The program's version text shown after "Lunvo v". */
 extern const char gVersionText[];

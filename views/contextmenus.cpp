@@ -19,7 +19,6 @@
 #include "platform/ui/uitable.h"
 #include "session/OpenZuvFile.h"
 #include "session/error.h"
-#include "shell/Initialisation.h"
 #include "shell/maininterface.h"
 #include "shell/menus.h"
 #include "shell/options.h"
@@ -27,6 +26,7 @@
 #include "views/curseurs.h"
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
+#include "views/panels.h"
 #include "views/pangraphes.h"
 #include "views/readouts.h"
 

@@ -20,10 +20,10 @@
 #include "platform/ui/graph.h"
 #include "platform/ui/ui.h"
 #include "session/helpers.h"
-#include "shell/Initialisation.h"
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
 #include "views/pages.h"
+#include "views/panels.h"
 #include "views/pangraphes.h"
 #include "views/readouts.h"
 

@@ -18,10 +18,10 @@
 #include "platform/xmldoc.h"
 #include "session/OpenZuvFile.h"
 #include "session/helpers.h"
-#include "shell/Initialisation.h"
 #include "views/curseurs.h"
 #include "views/gestiongraphes.h"
 #include "views/pages.h"
+#include "views/panels.h"
 #include "views/readouts.h"
 
 DiagTableList gDiagTables;

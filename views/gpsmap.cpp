@@ -6,12 +6,12 @@
 
 #include "platform/ui/graph.h"
 #include "session/OpenZuvFile.h"
-#include "shell/Initialisation.h"
 #include "track/googleearth.h"
 #include "views/gestiongraphes.h"
 #include "views/mapviews.h"
 #include "views/modeles.h"
 #include "views/pages.h"
+#include "views/panels.h"
 
 static bool HasGps(const PilotSession *pilot)
 {

@@ -15,7 +15,7 @@
 #include "session/OpenZuvFile.h"
 #include "session/error.h"
 #include "session/selectiondestests.h"
-#include "shell/Initialisation.h"
+#include "session/settings.h"
 #include "shell/InitialisationDesTables.h"
 #include "shell/options.h"
 #include "shell/splitmanager.h"
@@ -27,6 +27,7 @@
 #include "views/curseurs.h"
 #include "views/gpsmap.h"
 #include "views/pages.h"
+#include "views/panels.h"
 #include "views/pangraphes.h"
 #include "views/readouts.h"
 

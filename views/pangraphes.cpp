@@ -24,12 +24,12 @@
 #include "platform/ui/ui.h"
 #include "session/OpenZuvFile.h"
 #include "session/createcanaux.h"
-#include "shell/Initialisation.h"
 #include "shell/InitialisationDesTables.h"
 #include "views/curseurs.h"
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
 #include "views/pages.h"
+#include "views/panels.h"
 #include "views/readouts.h"
 
 int gTimeDistance = 0;

@@ -20,7 +20,6 @@
 #include "session/OpenZuvFile.h"
 #include "session/fichxml.h"
 #include "session/helpers.h"
-#include "shell/Initialisation.h"
 #include "shell/options.h"
 #include "uir/ecranprincipal.h"
 #include "uir/reports.h"
@@ -28,6 +27,7 @@
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
 #include "views/pages.h"
+#include "views/panels.h"
 #include "views/readouts.h"
 
 #include <cmath>

@@ -14,11 +14,12 @@
 #include "platform/ui/uitable.h"
 #include "session/OpenZuvFile.h"
 #include "session/helpers.h"
-#include "shell/Initialisation.h"
+#include "session/settings.h"
 #include "track/splitsets.h"
 #include "uir/SplitReport.h"
 #include "views/curseurs.h"
 #include "views/gestiontours.h"
+#include "views/panels.h"
 
 SplitReportPilot gSplitReport[2];
 int gSplitReportDelta = 0;

@@ -27,12 +27,12 @@
 #include "session/OpenZuvFile.h"
 #include "session/fichxml.h"
 #include "session/helpers.h"
-#include "shell/Initialisation.h"
 #include "shell/options.h"
 #include "uir/xy1024.h"
 #include "views/curseurs.h"
 #include "views/modeles.h"
 #include "views/pages.h"
+#include "views/panels.h"
 #include "views/pangraphes.h"
 #include "views/readouts.h"
 

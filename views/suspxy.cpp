@@ -8,12 +8,12 @@
 #include "platform/ui/graph.h"
 #include "platform/ui/ui.h"
 #include "session/OpenZuvFile.h"
-#include "shell/Initialisation.h"
 #include "uir/xy1024.h"
 #include "views/curseurs.h"
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
 #include "views/pages.h"
+#include "views/panels.h"
 #include "views/pangraphes.h"
 #include "views/readouts.h"
 

@@ -9,11 +9,11 @@
 #include "platform/ui/ui.h"
 #include "session/OpenZuvFile.h"
 #include "session/error.h"
-#include "shell/Initialisation.h"
 #include "views/curseurs.h"
 #include "views/gestiongraphes.h"
 #include "views/gestiontours.h"
 #include "views/pages.h"
+#include "views/panels.h"
 #include "views/readouts.h"
 
 #include <algorithm>
