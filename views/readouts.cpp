@@ -24,14 +24,14 @@
 #include "platform/ui/uitable.h"
 #include "session/OpenZuvFile.h"
 #include "session/helpers.h"
-#include "shell/Initialisation.h"
-#include "shell/maininterface.h"
 #include "shell/options.h"
 #include "views/curseurs.h"
 #include "views/diags.h"
 #include "views/gestiongraphes.h"
 #include "views/mapviews.h"
 #include "views/modeles.h"
+#include "views/pages.h"
+#include "views/panels.h"
 #include "views/tablescanaux.h"
 
 int gClickedTableKind = 0;

@@ -19,12 +19,12 @@
 #include "platform/ui/uitable.h"
 #include "session/OpenZuvFile.h"
 #include "session/error.h"
-#include "shell/Initialisation.h"
-#include "shell/maininterface.h"
 #include "views/curseurs.h"
 #include "views/diags.h"
 #include "views/gestiongraphes.h"
 #include "views/graphexy.h"
+#include "views/pages.h"
+#include "views/panels.h"
 #include "views/readouts.h"
 
 int gPilotColumnChosen = 0;
