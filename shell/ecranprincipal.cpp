@@ -28,7 +28,7 @@
 #include "session/exports.h"
 #include "session/importation.h"
 #include "session/datasetup.h"
-#include "session/editcanaux.h"
+#include "shell/editcanaux.h"
 #include "session/laptools.h"
 #include "session/selectiondestests.h"
 #include "views/mapviews.h"

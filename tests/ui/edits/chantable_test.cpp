@@ -7,7 +7,7 @@
 #include "platform/binfile.h"
 #include "platform/ui/uitable.h"
 #include "session/error.h"
-#include "session/editcanaux.h"
+#include "shell/editcanaux.h"
 #include "shell/options.h"
 #include "uir/contextmenus.h"
 

@@ -8,7 +8,7 @@
 ** Cancel and a reopen of the table. Changes the records of gCurrentPilot's
 ** channels. User-interface thread only.
 */
-#include "session/editcanaux.h"
+#include "shell/editcanaux.h"
 
 #include <algorithm>
 #include <cstdio>
