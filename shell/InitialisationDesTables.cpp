@@ -1,11 +1,10 @@
 /*
 ** The open-and-refresh sequence (see InitialisationDesTables.h) and its
-** helpers: channel-table columns and rows, best laps, lap texts, the track's
-** map file, the abscissa unit texts, the map drawing by mode, the menus
-** enabled after an open, and the return to "nothing displayed" after a
+** helpers: channel-table columns and rows, lap texts, the track's map
+** file, the menus enabled after an open, and the return to "nothing displayed" after a
 ** failed open.
 **
-** Owns gCurrentMapPath and gOpenHooks. The sequence writes the pilots'
+** Owns gOpenHooks. The sequence writes the pilots'
 ** bestLap / currentLap / currentLapIndex, the lap texts and PERF_ANA's
 ** unit, gScreenState, gLapToolbar and gBuildingPages, and clears
 ** gForcedLapIndex once it has applied it. User-interface thread only.
@@ -40,7 +39,6 @@
 #include "views/statistic.h"
 #include "views/tablescanaux.h"
 
-char gCurrentMapPath[PATH_SIZE] = {};
 OpenSequenceHooks gOpenHooks;
 
 const int kSessionMenuItems[] = {7, 18, 19, 26, 44, 47, 48, 49, 50, 51, 52};
@@ -48,8 +46,6 @@ const int kNbSessionMenuItems = (int)(sizeof kSessionMenuItems / sizeof kSession
 
 enum {
     TABLE_CTRL = 2,               /* the table of each channel-table page */
-    BEST_LAP_MIN_COUNT = 150,     /* a best lap lasts more than 15 s at 10 Hz */
-    BEST_LAP_START = 99000,       /* and less than 2 h 45 min */
     TOOLBAR_SHOW_MAP = 3, TOOLBAR_SHOW_DATA = 4,
     MAP_TRACK = 0, MAP_RALLY = 1,
 };
@@ -154,43 +150,6 @@ void FillSuspTable() { FillTable(3, gPilots[0]->suspList); }
 
 /* ---- laps --------------------------------------------------------------------- */
 
-int SelectBestLaps()
-{
-    for (int p = 0; p < gNbPilots && p < 2; p++) {
-        PilotSession *pilot = gPilots[p];
-        if (pilot->laps.empty())
-            continue;
-        int best = BEST_LAP_START, bestIndex = -1;
-        pilot->bestLap = &pilot->laps[0];
-        for (int i = 0; i < pilot->nbLaps; i++) {
-            const LapRecord &lap = pilot->laps[i];
-            /* the fewest samples; of laps with as many, the shorter time */
-            const bool fewer = lap.count[REF_RATE_INDEX] < best ||
-                               (bestIndex >= 0 && lap.count[REF_RATE_INDEX] == best &&
-                                lap.timeMs < pilot->laps[bestIndex].timeMs);
-            if (fewer && lap.count[REF_RATE_INDEX] > BEST_LAP_MIN_COUNT && lap.enabled == 1) {
-                best = lap.count[REF_RATE_INDEX];
-                bestIndex = i;
-                pilot->bestLap = &pilot->laps[i];
-            }
-        }
-        if (bestIndex >= 0 && gOptions.startLap != 1) {
-            pilot->currentLap = pilot->bestLap;
-            pilot->currentLapIndex = bestIndex;
-        } else {
-            pilot->currentLap = pilot->sessionLap.get();
-            pilot->currentLapIndex = -1;
-        }
-        /* A forced lap applies to each pilot that has it; the others keep
-        ** the lap chosen above. */
-        if (gForcedLapIndex >= 0 && gForcedLapIndex < pilot->nbLaps) {
-            pilot->currentLap = &pilot->laps[gForcedLapIndex];
-            pilot->currentLapIndex = gForcedLapIndex;
-        }
-    }
-    return 0;
-}
-
 void FormatAllLapTimes()
 {
     for (int p = 0; p < gNbPilots && p < 2; p++) {
@@ -203,19 +162,6 @@ void FormatAllLapTimes()
 }
 
 /* ---- map ------------------------------------------------------------------------ */
-
-int DrawMapView(MapView *view)
-{
-    if (!view)
-        return 0;
-    if (gOptions.mapMode == MAP_TRACK) {
-        LoadMapFile(gCurrentMapPath, view);
-        DrawSplitsOnMap(view, gSplitSet.get(), 0);
-    } else if (gOptions.mapMode == MAP_RALLY) {
-        DrawGpsTraceMap(view);
-    }
-    return 0;
-}
 
 /* A damaged map file of the track leaves the views empty; the user is told
 ** once for that file (until a map loads again), not at every redraw. */
@@ -255,26 +201,6 @@ void FindTrackMapFile()
 }
 
 /* ---- units, menus, windows --------------------------------------------------- */
-
-void UpdateAbscissaUnit()
-{
-    int distance = 0;
-    if (gCurrentPage) {
-        distance = gCurrentPage->tempsDistance;
-        if (gCurrentPage->ctrlTempsDistance > 0)
-            GetCtrlVal(gMainPanel, gCurrentPage->ctrlTempsDistance, &distance);
-    }
-    const bool imperial = gDataSettings.unit == 1;
-    const char *unit = distance ? (imperial ? "ft" : "m") : "s";
-    const char *gapUnit = distance ? "S" : (imperial ? "FT" : "M");
-    if (gCurrentPage && gCurrentPage->ctrlUnit > 0)
-        SetCtrlVal(gMainPanel, gCurrentPage->ctrlUnit, unit);
-    for (int p = 0; p < gNbPilots && p < 2; p++) {
-        std::vector<ChannelRecord *> &derived = gPilots[p]->derivedList;
-        if (!derived.empty() && derived[0] && derived[0]->type == TYPE_PERF_ANA)
-            snprintf(derived[0]->unit, sizeof derived[0]->unit, "%s", gapUnit);
-    }
-}
 
 static void DimSessionMenus(int dimmed)
 {

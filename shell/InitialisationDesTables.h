@@ -13,18 +13,14 @@
 **     0 nothing displayed --LoadPilotsAndDisplay ok--> 1 sessions displayed
 **     1 --LoadPilotsAndDisplay fails--> 0 (ShowNothingDisplayed)
 **
-** Owns gCurrentMapPath and gOpenHooks. User-interface thread only.
+** Owns gOpenHooks. User-interface thread only.
 */
 #include <string>
 #include <vector>
 
 #include "session/OpenZuvFile.h"
 
-struct MapView;
 struct PageGraphes;
-
-/* Full path of the current track's map file; empty when the track has none. */
-extern char gCurrentMapPath[PATH_SIZE];
 
 /*
 ** Calls into parts of the program that come later (screen presets).
@@ -62,19 +58,11 @@ void FillSuspTable();
 /* The labels of the first `count` channels of a list. */
 std::vector<std::string> CopyNameList(const std::vector<ChannelRecord *> &list, int count);
 
-/* Best lap and shown lap of every loaded pilot (gForcedLapIndex applies to
-** each pilot that has that lap). Returns 0. */
-int SelectBestLaps();
 /* LapRecord.timeText of every lap of every loaded pilot. */
 void FormatAllLapTimes();
 /* gCurrentMapPath from TRACK.INI for gTrackName ("" when the track has no
 ** map), the track's split set loaded, then the map views redrawn. */
 void FindTrackMapFile();
-/* Unit texts of the abscissa and of each pilot's PERF_ANA channel. */
-void UpdateAbscissaUnit();
-/* Draws a map view by the map mode (track map and splits, or GPS traces).
-** Returns 0; a null view draws nothing. */
-int DrawMapView(MapView *view);
 /* Menus and toolbar buttons that need open sessions. Returns 0. */
 int EnableMenusAfterOpen();
 /* Places and shows the channel-table window. */

@@ -25,6 +25,7 @@
 #include "shell/help.h"
 #include "shell/maininterface.h"
 #include "shell/options.h"
+#include "track/mapextraction.h"
 #include "uir/ecranprincipal.h"
 #include "uir/options.h"
 #include "uir/presetmanager.h"

@@ -21,6 +21,7 @@
 #include "shell/creecontrols.h"
 #include "shell/maininterface.h"
 #include "shell/options.h"
+#include "track/mapextraction.h"
 #include "track/splitsets.h"
 #include "track/trackini.h"
 #include "uir/SplitReport.h"

@@ -1,7 +1,7 @@
 /*
 ** Track maps from GPS and the track map file (see mapextraction.h).
 **
-** Owns gExtractedMap. The extraction reads the session data file on its own
+** Owns gCurrentMapPath and gExtractedMap. The extraction reads the session data file on its own
 ** (read-only), because the loaded channels have been filtered and may come
 ** from another lap selection; only the lap bounds come from pilot A's
 ** loaded lap table. User-interface thread only.
@@ -25,6 +25,8 @@ static const double kPi = 3.141592653589793;
 static const int64_t MAP_MAX_FILE_BYTES = 64 << 20;
 
 /* ---- reading the samples --------------------------------------------------- */
+
+char gCurrentMapPath[PATH_SIZE] = {};
 
 unsigned BytesToUInt(const uint8_t *bytes, int start, int count)
 {

@@ -16,12 +16,18 @@
 ** it, so the file describes a closed loop; distances grow along the line.
 ** Files of MAP_MIN_FILE_POINTS - 1 points or fewer are not usable maps.
 **
-** Owns gExtractedMap, the work record of the last extraction (read by the
+** Owns gCurrentMapPath (set when a track is shown or a map is saved) and
+** gExtractedMap, the work record of the last extraction (read by the
 ** map editor and by WriteMapFile). User-interface thread only.
 */
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "session/OpenZuvFile.h"   /* PATH_SIZE */
+
+/* Full path of the current track's map file; empty when the track has none. */
+extern char gCurrentMapPath[PATH_SIZE];
 
 constexpr double MAP_UNITS_PER_RADIAN = 6480000.0;
 

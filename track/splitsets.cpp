@@ -17,7 +17,7 @@
 #include "session/selectiondestests.h"
 #include "session/settings.h"
 #include "shell/Initialisation.h"
-#include "shell/InitialisationDesTables.h"
+#include "track/mapextraction.h"
 #include "track/trackini.h"
 #include "uir/SplitReport.h"
 #include "views/mapviews.h"

@@ -21,7 +21,6 @@
 #include "session/createcanaux.h"
 #include "session/fichxml.h"
 #include "session/helpers.h"
-#include "shell/InitialisationDesTables.h"
 #include "views/curseurs.h"
 #include "views/diags.h"
 #include "views/graphexy.h"

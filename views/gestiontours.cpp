@@ -21,7 +21,7 @@
 #include "platform/ui/uitoolbar.h"
 #include "session/OpenZuvFile.h"
 #include "session/error.h"
-#include "shell/InitialisationDesTables.h"
+#include "session/selectiondestests.h"   /* gForcedLapIndex */
 #include "shell/options.h"
 #include "views/curseurs.h"
 #include "views/gestiongraphes.h"
@@ -43,7 +43,46 @@ enum {
     PILOT_LABEL_WIDTH = 180,
     PILOT_NAME_CHARS = 20,
     MAP_MODE_GPS = 1,
+    BEST_LAP_MIN_COUNT = 150,        /* a best lap lasts more than 15 s at 10 Hz */
+    BEST_LAP_START = 99000,          /* and less than 2 h 45 min */
 };
+
+int SelectBestLaps()
+{
+    for (int p = 0; p < gNbPilots && p < 2; p++) {
+        PilotSession *pilot = gPilots[p];
+        if (pilot->laps.empty())
+            continue;
+        int best = BEST_LAP_START, bestIndex = -1;
+        pilot->bestLap = &pilot->laps[0];
+        for (int i = 0; i < pilot->nbLaps; i++) {
+            const LapRecord &lap = pilot->laps[i];
+            /* the fewest samples; of laps with as many, the shorter time */
+            const bool fewer = lap.count[REF_RATE_INDEX] < best ||
+                               (bestIndex >= 0 && lap.count[REF_RATE_INDEX] == best &&
+                                lap.timeMs < pilot->laps[bestIndex].timeMs);
+            if (fewer && lap.count[REF_RATE_INDEX] > BEST_LAP_MIN_COUNT && lap.enabled == 1) {
+                best = lap.count[REF_RATE_INDEX];
+                bestIndex = i;
+                pilot->bestLap = &pilot->laps[i];
+            }
+        }
+        if (bestIndex >= 0 && gOptions.startLap != 1) {
+            pilot->currentLap = pilot->bestLap;
+            pilot->currentLapIndex = bestIndex;
+        } else {
+            pilot->currentLap = pilot->sessionLap.get();
+            pilot->currentLapIndex = -1;
+        }
+        /* A forced lap applies to each pilot that has it; the others keep
+        ** the lap chosen above. */
+        if (gForcedLapIndex >= 0 && gForcedLapIndex < pilot->nbLaps) {
+            pilot->currentLap = &pilot->laps[gForcedLapIndex];
+            pilot->currentLapIndex = gForcedLapIndex;
+        }
+    }
+    return 0;
+}
 
 static int SessionColour(int k)
 {

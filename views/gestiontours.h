@@ -27,6 +27,12 @@ int IsLapValid(const PilotSession *pilot, int index);
 ** *status (when given) -1 for direction exactly 1, -2 for exactly -1. */
 int NextValidLap(const PilotSession *pilot, int from, int direction, int *status);
 
+/* Best lap and shown lap of every loaded pilot: the enabled lap of more than
+** 15 s at 10 Hz with the fewest samples (of as many, the shorter time);
+** shown is that lap, or the whole session when there is none or the options
+** start on the session; gForcedLapIndex applies to each pilot that has that
+** lap. Returns 0. */
+int SelectBestLaps();
 /* After an opening of sessions or a lap table reload: the best laps chosen
 ** (SelectBestLaps), then a ring per loaded session appended to gLapToolbar
 ** ("Laps Pilot A"...), each lap item "name: time", the best lap's ending in

@@ -16,7 +16,6 @@
 #include "session/error.h"
 #include "session/selectiondestests.h"
 #include "session/settings.h"
-#include "shell/InitialisationDesTables.h"
 #include "shell/options.h"
 #include "shell/splitmanager.h"
 #include "track/mapextraction.h"
@@ -383,6 +382,19 @@ int MoveMapStart(MapView *view, float x, float y)
     for (int i = 1; i < n; i++)
         d[(size_t)i] = d[(size_t)i - 1] + (float)PointDistance(px[(size_t)i], py[(size_t)i], px[(size_t)i - 1],
                                                              py[(size_t)i - 1]);
+    return 0;
+}
+
+int DrawMapView(MapView *view)
+{
+    if (!view)
+        return 0;
+    if (gOptions.mapMode == MAP_MODE_TRACK) {
+        LoadMapFile(gCurrentMapPath, view);
+        DrawSplitsOnMap(view, gSplitSet.get(), 0);
+    } else if (gOptions.mapMode == MAP_MODE_GPS) {
+        DrawGpsTraceMap(view);
+    }
     return 0;
 }
 

@@ -57,6 +57,10 @@ void InitMapViews();
 /* Ties a view to a graph and gives it a fresh graph record. */
 void InitMapView(MapView *view, int panel, int control);
 
+/* Draws a map view by the map mode: the current track's map
+** (gCurrentMapPath) and its splits, or the GPS traces. Returns 0; a null
+** view draws nothing. */
+int DrawMapView(MapView *view);
 /* Reads map file `path` into the view and draws it (square axes, the line
 ** in gMapTraceColour, the start/finish mark, markers at the start point),
 ** and titles the view's panel with the track name. A missing, short or

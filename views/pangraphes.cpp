@@ -24,7 +24,7 @@
 #include "platform/ui/ui.h"
 #include "session/OpenZuvFile.h"
 #include "session/createcanaux.h"
-#include "shell/InitialisationDesTables.h"
+#include "session/settings.h"
 #include "views/curseurs.h"
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
@@ -520,4 +520,24 @@ void RegisterZoomCallbacks()
     RegisterCallback("panmoins", panmoins);
     RegisterCallback("restorepan", restorepan);
     RegisterCallback("ZoomBarre", ZoomBarre);
+}
+
+void UpdateAbscissaUnit()
+{
+    int distance = 0;
+    if (gCurrentPage) {
+        distance = gCurrentPage->tempsDistance;
+        if (gCurrentPage->ctrlTempsDistance > 0)
+            GetCtrlVal(gMainPanel, gCurrentPage->ctrlTempsDistance, &distance);
+    }
+    const bool imperial = gDataSettings.unit == 1;
+    const char *unit = distance ? (imperial ? "ft" : "m") : "s";
+    const char *gapUnit = distance ? "S" : (imperial ? "FT" : "M");
+    if (gCurrentPage && gCurrentPage->ctrlUnit > 0)
+        SetCtrlVal(gMainPanel, gCurrentPage->ctrlUnit, unit);
+    for (int p = 0; p < gNbPilots && p < 2; p++) {
+        std::vector<ChannelRecord *> &derived = gPilots[p]->derivedList;
+        if (!derived.empty() && derived[0] && derived[0]->type == TYPE_PERF_ANA)
+            snprintf(derived[0]->unit, sizeof derived[0]->unit, "%s", gapUnit);
+    }
 }

@@ -113,3 +113,7 @@ int restorepan(int panel, int control, int event, void *callbackData, int eventD
 int ZoomBarre(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 /* Registers the callbacks above under their resource names. */
 void RegisterZoomCallbacks();
+
+/* Unit texts of the current page's abscissa ("s", "m" or "ft") and of each
+** pilot's PERF_ANA channel. */
+void UpdateAbscissaUnit();

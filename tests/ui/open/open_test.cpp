@@ -20,6 +20,7 @@
 #include "shell/InitialisationDesTables.h"
 #include "shell/maininterface.h"
 #include "shell/options.h"
+#include "views/gestiontours.h"
 #include "views/readouts.h"
 #include "views/tablescanaux.h"
 #include "tests/fixtures/tempdir.h"
