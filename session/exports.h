@@ -13,8 +13,8 @@
 ** temporary name and renamed when complete (platform outfile/spreadsheet),
 ** and every failure is reported to the user, never followed by a success.
 **
-** Owns no record of its own beyond the dialog's pilot (gCurrentPilot is
-** set when the CSV dialog opens). User-interface thread only.
+** Owns no record of its own; the dialog and commands are in
+** shell/exportdialog. User-interface thread only.
 */
 #include <cstdint>
 #include <string>
@@ -101,20 +101,3 @@ std::string FormatIntelHex(const uint16_t *words, int wordCount);
 int WriteIntelHex(const std::string &path, int wordCount, const uint16_t *words, std::string *error);
 /* "c:\LAP-<yyyy-mm-dd_hh-mm>.ZUV" for a local time. */
 std::string KvrnFileName(const struct tm &local);
-
-/* ---- commands ------------------------------------------------------------ */
-
-/* Opens the CSV dialog for pilot 0 (A) or 1 (B) after a folder choice. */
-void ExportPilotCsv(int pilotIndex);
-/* Fills the dialog's lap and channel lists from the pilot; nothing checked. */
-void FillExportLists(int pilotIndex);
-
-/* Menu callbacks of File > Export File, and the dialog's Export button. */
-void ExportPilotRef(int menuBar, int menuItem, void *callbackData, int panel);
-void ExportPilotA(int menuBar, int menuItem, void *callbackData, int panel);
-void ExportDataExcel(int menuBar, int menuItem, void *callbackData, int panel);
-void ExportFileKVRN(int menuBar, int menuItem, void *callbackData, int panel);
-int ExportData(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
-
-/* Registers the callbacks above under their resource names. */
-void RegisterExportCallbacks();

@@ -8,7 +8,7 @@
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/uitest.h"
-#include "session/importation.h"
+#include "shell/importdialog.h"
 #include "session/selectiondestests.h"
 #include "session/textimport.h"
 #include "shell/Initialisation.h"

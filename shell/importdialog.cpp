@@ -1,10 +1,10 @@
 /*
-** The import dialog (see importation.h). Owns the dialog's choice of track
+** The import dialog (see importdialog.h). Owns the dialog's choice of track
 ** and session; gTrackName and gSessionName name the open sessions and are
 ** never touched here, since an import opens nothing. The file work is
 ** textimport's; this module talks to the user.
 */
-#include "session/importation.h"
+#include "shell/importdialog.h"
 
 #include <cstdio>
 #include <initializer_list>

@@ -1,0 +1,204 @@
+/*
+** The export commands (see exportdialog.h): File > Export File's CSV
+** dialog, the workbook and the KVRN file. The files themselves are written
+** by session/exports; this module asks, reports and closes the dialog.
+**
+** Module state: none of its own; the CSV dialog's pilot is gCurrentPilot,
+** set when the dialog opens. User-interface thread only.
+*/
+#include "shell/exportdialog.h"
+
+#include "platform/files.h"
+#include "platform/spreadsheet.h"
+#include "platform/text.h"
+#include "platform/ui/ui.h"
+#include "session/OpenZuvFile.h"
+#include "session/error.h"
+#include "session/exports.h"
+#include "session/settings.h"
+#include "uir/ecranprincipal.h"
+#include "views/panels.h"
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+/* ---- messages -------------------------------------------------------------
+** The failures reported here have no entry in the message tables; they
+** follow the chosen language like those. */
+enum { MSG_TITLE, MSG_CSV_FAILED, MSG_NO_FOLDER, MSG_BOOK_FAILED, MSG_BOOK_NOT_OPENED, MSG_KVRN_EMPTY,
+       MSG_KVRN_LONG, MSG_KVRN_FAILED, MSG_NO_LAP };
+static const char *const kTextsEn[] = {
+    "Export",
+    "The export stopped: %s\n\n%d of %d files were written.",
+    "Please choose an export folder.",
+    "The workbook could not be written: %s",
+    "The workbook %s was written, but no application is set up to open this kind of file.",
+    "The shown lap has no distance point at 10 Hz: nothing to export.",
+    "The shown lap is too long for the KVRN table (%d points at 10 Hz, %u units; at most 8192 and 8191).",
+    "The KVRN file could not be written: %s",
+    "No lap is shown.",
+};
+static const char *const kTextsFr[] = {
+    "Exportation",
+    "L'exportation s'est arrêtée : %s\n\n%d fichier(s) sur %d écrit(s).",
+    "Veuillez choisir un dossier d'exportation.",
+    "Le classeur n'a pas pu être écrit : %s",
+    "Le classeur %s a été écrit, mais aucune application n'est configurée pour ouvrir ce type de fichier.",
+    "Le tour affiché n'a aucun point de distance à 10 Hz : rien à exporter.",
+    "Le tour affiché est trop long pour la table KVRN (%d points à 10 Hz, %u unités ; au plus 8192 et 8191).",
+    "Le fichier KVRN n'a pas pu être écrit : %s",
+    "Aucun tour n'est affiché.",
+};
+static const char *Text(int id)
+{
+    return gLanguage == 1 ? kTextsFr[id] : kTextsEn[id];
+}
+
+static const PilotSession *DialogPilot()
+{
+    return gCurrentPilot ? gCurrentPilot : gPilots[0];
+}
+
+void FillExportLists(int pilotIndex)
+{
+    const PilotSession *pilot = gPilots[pilotIndex == 1 ? 1 : 0];
+    ClearListCtrl(gExportPanel, EXPORT_LISTCHAN);
+    for (int c = 0; c < pilot->nbChannels && (size_t)c < pilot->channels.size(); c++)
+        InsertListItem(gExportPanel, EXPORT_LISTCHAN, -1, pilot->channels[(size_t)c].label, c);
+    ClearListCtrl(gExportPanel, EXPORT_LISTLAPS);
+    for (int k = 0; k < pilot->nbLaps && (size_t)k < pilot->laps.size(); k++)
+        InsertListItem(gExportPanel, EXPORT_LISTLAPS, -1, pilot->laps[(size_t)k].timeText, k);
+}
+
+void ExportPilotCsv(int pilotIndex)
+{
+    if (gExportPanel <= 0)
+        return;
+    std::string folder;
+    if (DirSelectPopup("c:", LangText("Export Directory", "Dossier d'exportation"), true, true, &folder) != 1)
+        return;
+    gCurrentPilot = gPilots[pilotIndex == 1 ? 1 : 0];
+    SetCtrlVal(gExportPanel, EXPORT_DIRECTORY, folder);
+    FillExportLists(pilotIndex);
+    InstallPopup(gExportPanel);
+}
+
+void ExportPilotRef(int, int, void *, int)
+{
+    ExportPilotCsv(0);
+}
+
+void ExportPilotA(int, int, void *, int)
+{
+    ExportPilotCsv(1);
+}
+
+/* Indexes (item values) of the checked items of a check list, in list order. */
+static std::vector<int> CheckedValues(int panel, int control)
+{
+    std::vector<int> out;
+    int n = 0;
+    GetNumListItems(panel, control, &n);
+    for (int i = 0; i < n; i++) {
+        int checked = 0, value = 0;
+        if (IsListItemChecked(panel, control, i, &checked) == 0 && checked &&
+            GetValueFromIndex(panel, control, i, &value) == 0)
+            out.push_back(value);
+    }
+    return out;
+}
+
+int ExportData(int panel, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    const PilotSession *pilot = DialogPilot();
+    std::string folder;
+    double frequency = 10.0;
+    CsvColumns columns;
+    GetCtrlVal(panel, EXPORT_DIRECTORY, &folder);
+    GetCtrlVal(panel, EXPORT_TIME, &columns.withTime);
+    GetCtrlVal(panel, EXPORT_DIST, &columns.withDistance);
+    GetCtrlVal(panel, EXPORT_FREQ, &frequency);
+    columns.frequency = (float)frequency;
+    for (int c : CheckedValues(panel, EXPORT_LISTCHAN))
+        if (c >= 0 && (size_t)c < pilot->channels.size())
+            columns.channels.push_back(&pilot->channels[(size_t)c]);
+    const std::vector<int> laps = CheckedValues(panel, EXPORT_LISTLAPS);
+    folder = TrimBlanks(folder);
+    if (!laps.empty() && folder.empty()) {
+        MessagePopup(Text(MSG_TITLE), Text(MSG_NO_FOLDER));
+        return 0;
+    }
+    std::vector<std::string> written;
+    std::string error;
+    SetMouseCursor(VAL_HOUR_GLASS_CURSOR);
+    int r = ExportLapsCsv(pilot, laps, columns, folder, &written, &error);
+    SetMouseCursor(VAL_DEFAULT_CURSOR);
+    if (r != 0) {
+        /* The dialog stays, so another folder can be tried. */
+        MessagePopup(Text(MSG_TITLE), CFormat(Text(MSG_CSV_FAILED), error.c_str(), (int)written.size(), (int)laps.size()));
+        return 0;
+    }
+    RemovePopup(0);
+    return 0;
+}
+
+void ExportDataExcel(int, int, void *, int)
+{
+    const PilotSession *pilot = gPilots[0];
+    if (gNbPilots < 1 || pilot->nbLaps < 1)
+        return;
+    const std::string path = WorkbookPathFor(pilot);
+    std::string error;
+    int rows = 0;
+    SetMouseCursor(VAL_HOUR_GLASS_CURSOR);
+    int r = ExportLapsWorkbook(pilot, path, &rows, &error);
+    SetMouseCursor(VAL_DEFAULT_CURSOR);
+    if (r != 0) {
+        MessagePopup(Text(MSG_TITLE), CFormat(Text(MSG_BOOK_FAILED), error.c_str()));
+        return;
+    }
+    if (!SpreadsheetOpen(path, &error))   /* its one reason is in the text */
+        MessagePopup(Text(MSG_TITLE), CFormat(Text(MSG_BOOK_NOT_OPENED), HostPath(path).c_str()));
+}
+
+void ExportFileKVRN(int, int, void *, int)
+{
+    const PilotSession *pilot = gPilots[0];
+    const LapRecord *lap = pilot->currentLap;
+    if (gNbPilots < 1 || !lap) {
+        MessagePopup(Text(MSG_TITLE), Text(MSG_NO_LAP));
+        return;
+    }
+    const std::vector<uint32_t> d = KvrnDistances(lap);
+    std::vector<uint16_t> words;
+    if (d.empty()) {
+        MessagePopup(Text(MSG_TITLE), Text(MSG_KVRN_EMPTY));
+        return;
+    }
+    if (BuildDistanceIndexTable(&words, d.data(), (int)d.size()) < 0) {
+        MessagePopup(Text(MSG_TITLE), CFormat(Text(MSG_KVRN_LONG), (int)d.size(), d.back()));
+        return;
+    }
+    const time_t now = time(nullptr);
+    struct tm local;
+    localtime_r(&now, &local);
+    const std::string path = KvrnFileName(local);
+    std::string error;
+    if (WriteIntelHex(path, (int)words.size(), words.data(), &error) != 0) {
+        MessagePopup(Text(MSG_TITLE), CFormat(Text(MSG_KVRN_FAILED), error.c_str()));
+        return;
+    }
+    MessagePopup("Info", CFormat("Exportation réussie dans %s...", HostPath(path).c_str()));
+}
+
+void RegisterExportCallbacks()
+{
+    RegisterCallback("ExportPilotRef", ExportPilotRef);
+    RegisterCallback("ExportPilotA", ExportPilotA);
+    RegisterCallback("ExportDataExcel", ExportDataExcel);
+    RegisterCallback("ExportFileKVRN", ExportFileKVRN);
+    RegisterCallback("ExportData", ExportData);
+}
