@@ -23,6 +23,7 @@
 #include "session/fichxml.h"
 #include "session/helpers.h"
 #include "session/laptools.h"
+#include "shell/lapcommands.h"
 #include "shell/InitialisationDesTables.h"
 #include "shell/maininterface.h"
 #include "shell/menus.h"

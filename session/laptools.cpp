@@ -1,11 +1,11 @@
 /*
-** Lap tools (see laptools.h): the edits of a pilot's laps in memory, the
-** working lap table written back and read again, and the popups and menu
-** commands of the Lap menu.
+** Lap tools' data (see laptools.h): the edits of a pilot's laps in memory,
+** the working lap table written back through the checked writer, read
+** again, and restored from the recorded table. Returns codes; the popups,
+** messages and the screen after an edit are shell/lapcommands.
 **
-** Owns gDisplayShownFlags (the enabled flags the lap display opened with,
-** per pilot). Changes the laps, currentLap, bestLap and the DISTANCE and
-** TOP_LAP samples of the loaded pilots; sets gCurrentPilot for the popups.
+** Owns no record of its own. Changes the laps, currentLap, bestLap and the
+** DISTANCE and TOP_LAP samples of the loaded pilots.
 ** User-interface thread only.
 */
 #include "session/laptools.h"
@@ -15,38 +15,19 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "platform/binfile.h"
 #include "platform/files.h"
-#include "platform/text.h"
-#include "platform/ui/ui.h"
-#include "platform/ui/uitable.h"
-#include "platform/ui/uitoolbar.h"
 #include "session/createcanaux.h"
-#include "session/error.h"
 #include "session/helpers.h"
-#include "shell/Initialisation.h"
-#include "shell/InitialisationDesTables.h"
-#include "shell/maininterface.h"
-#include "views/curseurs.h"
-#include "views/gestiongraphes.h"
-#include "views/gestiontours.h"
-#include "views/pangraphes.h"
-#include "views/readouts.h"
-#include "uir/laptools.h"
 
 enum {
     LAP_DISABLED = 0xD0,                 /* lap byte of a disabled lap */
     RECORDED_TABLE = 0x2300,             /* head of the recorded lap table */
     WORKING_TABLE = 0x3300,              /* head of the working lap table */
     LAP_TABLE_AREA = 0xC80,              /* head and 99 entries */
-    GREY_CELL = 0xC0C0C0,
 };
-
-/* Enabled flags of every lap of each pilot when the lap display opened. */
-static std::vector<int32_t> gDisplayShownFlags[2];
 
 /* ---- helpers ---------------------------------------------------------------- */
 
@@ -58,38 +39,6 @@ static int LoadedPilots()
 bool SameSessionFile(const PilotSession *a, const PilotSession *b)
 {
     return a == b || (a->filePath[0] && b->filePath[0] && HostPath(a->filePath) == HostPath(b->filePath));
-}
-
-void ShowSessionWriteError(const PilotSession *pilot, int code)
-{
-    const char *title = gMessages ? gMessages[0] : gMessageTableEn[0];
-    const std::string path = HostPath(pilot->filePath);
-    if (code == ZUV_WRITE_READONLY) {
-        MessagePopup(title, CFormat(EditMessageText(EDIT_MSG_READ_ONLY), path.c_str()));
-    } else if (code == ZUV_WRITE_REPLACED) {
-        /* The screen shows the file as it was: only a new open shows what
-        ** the file holds now. */
-        if (ConfirmPopup(title, CFormat(EditMessageText(EDIT_MSG_FILE_REPLACED), path.c_str())) == 1)
-            LoadPilotsAndDisplay();
-    } else {
-        MessagePopup(title, CFormat(EditMessageText(EDIT_MSG_WRITE_FAILED), path.c_str()));
-    }
-}
-
-bool SessionFileEditable(const PilotSession *pilot)
-{
-    if (!pilot)
-        return false;
-    const int r = CheckSessionFile(pilot);
-    if (r == ZUV_WRITE_OK)
-        return true;
-    ShowSessionWriteError(pilot, r);
-    return false;
-}
-
-static void ShowEditMessage(EditMessage which)
-{
-    MessagePopup(gMessages ? gMessages[16] : gMessageTableEn[16], EditMessageText(which));
 }
 
 /* Version and logger tag of the file: whether its entries carry kinds and
@@ -145,7 +94,7 @@ int ReloadLapTable(PilotSession *pilot)
 
 /* Distances of every lap into the lap and the DISTANCE channel; TOP_LAP's
 ** lap marks again. */
-static void RebuildLapChannels(PilotSession *pilot)
+void RebuildLapChannels(PilotSession *pilot)
 {
     ChannelRecord *dist = pilot->derivedBlock.size() > 3 ? &pilot->derivedBlock[3] : nullptr;
     for (int i = 0; i <= pilot->nbLaps; i++) {
@@ -166,43 +115,7 @@ static void RebuildLapChannels(PilotSession *pilot)
     }
 }
 
-/* Everything on the screen that depends on laps, for every loaded pilot. */
-static void RefreshLapScreen()
-{
-    if (gMainPanel > 0) {
-        if (gLapToolbar > 0)
-            ToolbarDiscard(gLapToolbar);
-        gLapToolbar = CreateMainToolbar(gMainPanel);
-    }
-    SelectBestLaps();
-    FormatAllLapTimes();
-    BuildLapToolbar();
-    BuildPilotToolbar();
-    if (gNbPilots == 2)
-        ComputeLapDelta(gPilots[0]->currentLap, gPilots[1]->currentLap, gPilots[1]);
-    for (int p = 0; p < LoadedPilots(); p++)
-        MajCourbesPilote(gCurrentPage, gPilots[p]->currentLap, gPilots[p]->fileIndex);
-    if (gCurrentPage) {
-        InitAbscissePage(gCurrentPage);
-        ApplyZoomWindow(gCurrentPage);
-        const float x = std::clamp(gCurrentPage->curseur, 0.0f, std::max(gCurrentPage->zoomMax[0], 0.0f));
-        DeplaceCurseurs(gCurrentPage, x, 5, 0.0f);
-        UpdateCursorReadouts(x, gCurrentPage);
-    }
-    if (gMainPanel > 0)
-        EnableMenusAfterOpen();
-}
-
-void RefreshAfterLapEdit(PilotSession *pilot)
-{
-    if (!pilot)
-        return;
-    ReloadLapTable(pilot);
-    RebuildLapChannels(pilot);
-    RefreshLapScreen();
-}
-
-void RefreshAfterLapWrite(PilotSession *pilot)
+void ReloadLapsOfFile(PilotSession *pilot)
 {
     if (!pilot)
         return;
@@ -211,7 +124,6 @@ void RefreshAfterLapWrite(PilotSession *pilot)
             ReloadLapTable(gPilots[p]);
             RebuildLapChannels(gPilots[p]);
         }
-    RefreshLapScreen();
 }
 
 /* ---- writing ----------------------------------------------------------------------- */
@@ -313,7 +225,7 @@ int RestoreLapTable(PilotSession *pilot)
         BinRead(&file, ZUV_RECORDED_ENTRIES, &count, 1) != 1 ||
         BinReadVec(&file, WORKING_TABLE, LAP_TABLE_AREA, &working) != LAP_TABLE_AREA ||
         BinRead(&file, ZUV_WORKING_ENTRIES, &workingCount, 1) != 1)
-        return -1;
+        return RESTORE_UNREADABLE;
     std::vector<ZuvPatch> patches{table, {ZUV_WORKING_ENTRIES, {count}}};
     if (FileStoresLapNames(pilot->filePath) &&
         BinReadVec(&file, ZUV_LAP_KINDS, ZUV_MAX_LAP_ENTRIES, &kinds) == ZUV_MAX_LAP_ENTRIES &&
@@ -328,7 +240,7 @@ int RestoreLapTable(PilotSession *pilot)
     }
     BinClose(&file);
     const int r = WritePilotPatches(pilot, patches);
-    RefreshAfterLapWrite(pilot);
+    ReloadLapsOfFile(pilot);
     return r;
 }
 
@@ -475,440 +387,4 @@ int ToggleLapEnabled(PilotSession *pilot, int index)
         lap.lapByte = (uint8_t)index;
     }
     return 0;
-}
-
-/* Writes the pilot's edited laps and reads them back (the file's laps as
-** they stand when the write was refused, with the error shown). */
-static int CommitLapEdit(PilotSession *pilot)
-{
-    const int r = WriteLapTable(pilot);
-    if (r != 0)
-        ShowSessionWriteError(pilot, r);
-    RefreshAfterLapWrite(pilot);
-    return r;
-}
-
-/* ---- split popup ------------------------------------------------------------------------- */
-
-static LapRecord *ToolLap(int *count200)
-{
-    PilotSession *p = gCurrentPilot;
-    if (!p || p->currentLapIndex < 0 || p->currentLapIndex >= p->nbLaps)
-        return nullptr;
-    LapRecord *lap = &p->laps[p->currentLapIndex];
-    *count200 = lap->count[7];
-    return lap;
-}
-
-static float LapDistanceAt(const LapRecord *lap, int idx)
-{
-    return idx >= 0 && idx < (int)lap->distance.size() ? lap->distance[idx] : 0.0f;
-}
-
-static void SetSplitRow(int row, int32_t ms)
-{
-    FormatLapTime(ms);
-    SetTableCellVal(gSplitPanel, SPLIT_TABLE, UiCell{1, row}, gTimeText);
-}
-
-/* The part times for a split at 200 Hz sample idx, and the cursor there. */
-static void ShowSplitPoint(const LapRecord *lap, int idx)
-{
-    SetSplitRow(2, 5 * idx);
-    SetSplitRow(3, lap->timeMs - 5 * idx);
-    if (!gCurrentPage || !gCurrentPilot)
-        return;
-    const float x = gCurrentPage->tempsDistance == 1 ? LapDistanceAt(lap, idx) : (float)idx / 200.0f;
-    DeplaceCurseurs(gCurrentPage, x + gCurrentPilot->panOffset, 5, 0.0f);
-}
-
-/* Empties the three time cells of a lap-tools table and names its rows
-** (English, then French). */
-static void ResetTimeTable(int panel, int control, const char *const rows[6])
-{
-    for (int row = 1; row <= 3; row++) {
-        SetTableRowAttribute(panel, control, row, ATTR_LABEL_TEXT, rows[row - 1 + (gLanguage == 1 ? 3 : 0)]);
-        SetTableCellVal(panel, control, UiCell{1, row}, "");
-    }
-}
-
-void FillSplitLapPopup()
-{
-    static const char *const kRows[6] = {"Lap", "First Lap", "Second Lap",
-                                         "Tour", "Première partie", "Seconde partie"};
-    ResetTimeTable(gSplitPanel, SPLIT_TABLE, kRows);
-    int c = 0;
-    const LapRecord *lap = ToolLap(&c);
-    if (!lap)
-        return;
-    int idx = 0;
-    if (gCurrentPage)
-        idx = AbscisseVersIndex(gCurrentPage->curseur - gCurrentPilot->panOffset, gCurrentPage->tempsDistance,
-                                200, c, lap->distance.data());
-    idx = std::clamp(idx, 0, std::max(c - 1, 0));
-    SetCtrlVal(gSplitPanel, SPLIT_NUMERICDIST, (double)LapDistanceAt(lap, idx));
-    SetCtrlVal(gSplitPanel, SPLIT_NUMERICTIME, idx / 200.0);
-    SetSplitRow(1, 5 * c);
-    SetSplitRow(2, 5 * idx);
-    SetSplitRow(3, 5 * c - 5 * idx);
-}
-
-int ApplTime(int panel, int control, int event, void *, int, int)
-{
-    int c = 0;
-    const LapRecord *lap = ToolLap(&c);
-    if (event != EVENT_COMMIT || !lap)
-        return 0;
-    double t = 0;
-    GetCtrlVal(panel, control, &t);
-    const int idx = std::clamp((int)std::lround(t * 200.0), 0, std::max(c - 1, 0));
-    SetCtrlVal(panel, SPLIT_NUMERICDIST, (double)LapDistanceAt(lap, idx));
-    ShowSplitPoint(lap, idx);
-    return 0;
-}
-
-int ApplDist(int panel, int control, int event, void *, int, int)
-{
-    int c = 0;
-    const LapRecord *lap = ToolLap(&c);
-    if (event != EVENT_COMMIT || !lap)
-        return 0;
-    double d = 0;
-    GetCtrlVal(panel, control, &d);
-    int idx = AbscisseVersIndex((float)d, 1, 200, (int)lap->distance.size(), lap->distance.data());
-    idx = std::clamp(idx, 0, std::max(c - 1, 0));
-    SetCtrlVal(panel, SPLIT_NUMERICDIST, (double)LapDistanceAt(lap, idx));
-    SetCtrlVal(panel, SPLIT_NUMERICTIME, idx / 200.0);
-    ShowSplitPoint(lap, idx);
-    return 0;
-}
-
-int ApplySplit(int panel, int, int event, void *, int, int)
-{
-    if (event != EVENT_COMMIT)
-        return 0;
-    double t = 0;
-    GetCtrlVal(panel, SPLIT_NUMERICTIME, &t);
-    RemovePopup(0);
-    PilotSession *pilot = gCurrentPilot;
-    if (!SessionFileEditable(pilot))
-        return 0;
-    const int r = SplitCurrentLap(pilot, (int)std::lround(t * 200.0));
-    if (r == LAPEDIT_OUTSIDE)
-        ShowEditMessage(EDIT_MSG_SPLIT_POINT);
-    else if (r == LAPEDIT_FULL)
-        ShowEditMessage(EDIT_MSG_TABLE_FULL);
-    else if (r == LAPEDIT_OK)
-        CommitLapEdit(pilot);
-    return 0;
-}
-
-/* ---- merge popup ---------------------------------------------------------------------------- */
-
-int FillMergeLapPopup()
-{
-    static const char *const kRows[6] = {"First Lap", "Second Lap", "New Lap",
-                                         "Premier tour", "Second tour", "Nouveau tour"};
-    ResetTimeTable(gMergePanel, MERGE_TABLE, kRows);
-    PilotSession *p = gCurrentPilot;
-    const int i = p ? p->currentLapIndex : -1;
-    if (i < 0 || i + 1 >= p->nbLaps)
-        return -1;
-    const int32_t first = 5 * p->laps[i].count[7], second = 5 * p->laps[i + 1].count[7];
-    const int32_t times[3] = {first, second, first + second};
-    for (int row = 1; row <= 3; row++) {
-        FormatLapTime(times[row - 1]);
-        SetTableCellVal(gMergePanel, MERGE_TABLE, UiCell{1, row}, gTimeText);
-    }
-    return 0;
-}
-
-int ApplyMerge(int, int, int event, void *, int, int)
-{
-    if (event != EVENT_COMMIT)
-        return 0;
-    RemovePopup(0);
-    PilotSession *pilot = gCurrentPilot;
-    if (SessionFileEditable(pilot) && MergeCurrentLap(pilot) == LAPEDIT_OK)
-        CommitLapEdit(pilot);
-    return 0;
-}
-
-/* ---- lap display --------------------------------------------------------------------------- */
-
-void FillPilotRing(int panel, int ring, int first)
-{
-    ClearListCtrl(panel, ring);
-    for (int i = first; i < LoadedPilots(); i++)
-        InsertListItem(panel, ring, i - first, std::string(LangText("Pilot ", "Pilote ")) + gPilots[i]->label, i);
-    gCurrentPilot = gPilots[0];
-}
-
-void FillLapDisplayTable()
-{
-    const PilotSession *p = gCurrentPilot;
-    const int panel = gLapDisplayPanel;
-    int rows = 0;
-    GetNumTableRows(panel, LAPDISPLAY_TABLE, &rows);
-    if (rows > 0)
-        DeleteTableRows(panel, LAPDISPLAY_TABLE, 1, -1);
-    if (!p || p->nbLaps < 1)
-        return;
-    const int colour = p == gPilots[0] ? 0xFF0000 : 0x0000FF;
-    InsertTableRows(panel, LAPDISPLAY_TABLE, -1, p->nbLaps);
-    for (int i = 0; i < p->nbLaps; i++) {
-        const UiCell cell{1, i + 1};
-        SetTableCellVal(panel, LAPDISPLAY_TABLE, cell, p->laps[i].timeText);
-        SetTableCellAttribute(panel, LAPDISPLAY_TABLE, cell, ATTR_TEXT_COLOR, colour);
-        SetTableCellAttribute(panel, LAPDISPLAY_TABLE, cell, ATTR_TEXT_BGCOLOR,
-                              p->laps[i].enabled ? (int)VAL_WHITE : (int)GREY_CELL);
-    }
-}
-
-void DisplayLap(int, int, void *, int)
-{
-    if (LoadedPilots() < 1)
-        return;
-    for (int p = 0; p < 2; p++) {
-        gDisplayShownFlags[p].clear();
-        if (p < LoadedPilots())
-            for (int i = 0; i < gPilots[p]->nbLaps; i++)
-                gDisplayShownFlags[p].push_back(gPilots[p]->laps[i].enabled);
-    }
-    FillPilotRing(gLapDisplayPanel, LAPDISPLAY_PILOT_RING, 0);
-    FillLapDisplayTable();
-    InstallPopup(gLapDisplayPanel);
-}
-
-int LapDisplayClick(int panel, int control, int event, void *, int eventData1, int eventData2)
-{
-    if (event != EVENT_LEFT_DOUBLE_CLICK)
-        return 0;
-    UiCell cell;
-    if (GetTableCellFromPoint(panel, control, eventData2, eventData1, &cell) < 0)
-        return 0;
-    if (ToggleLapEnabled(gCurrentPilot, cell.row - 1) == 0)
-        FillLapDisplayTable();
-    return 0;
-}
-
-int ChangePilotLapDisplay(int panel, int control, int event, void *, int, int)
-{
-    if (event != EVENT_COMMIT)
-        return 0;
-    int index = 0;
-    GetCtrlVal(panel, control, &index);
-    if (index >= 0 && index < LoadedPilots())
-        gCurrentPilot = gPilots[index];
-    FillLapDisplayTable();
-    return 0;
-}
-
-static bool FlagsChanged(int p)
-{
-    const PilotSession *pilot = gPilots[p];
-    if ((int)gDisplayShownFlags[p].size() != pilot->nbLaps)
-        return true;
-    for (int i = 0; i < pilot->nbLaps; i++)
-        if (pilot->laps[i].enabled != gDisplayShownFlags[p][i])
-            return true;
-    return false;
-}
-
-int OKLapDisplay(int, int, int event, void *, int, int)
-{
-    if (event != EVENT_COMMIT)
-        return 0;
-    RemovePopup(0);
-    RefreshLapRings();
-    /* Every pilot whose flags changed is written, not only the one shown
-    ** last. A pilot that shares its file with the other, or whose write was
-    ** refused, is read back so that memory and file agree. */
-    for (int p = 0; p < LoadedPilots(); p++) {
-        if (!FlagsChanged(p))
-            continue;
-        PilotSession *pilot = gPilots[p];
-        const bool shared = LoadedPilots() == 2 && SameSessionFile(gPilots[0], gPilots[1]);
-        const int r = WriteLapTable(pilot);
-        if (r == ZUV_WRITE_READONLY || r == ZUV_WRITE_REPLACED) {
-            /* Nothing written: the flags go back to what the file holds. */
-            for (int i = 0; i < pilot->nbLaps && i < (int)gDisplayShownFlags[p].size(); i++)
-                pilot->laps[i].enabled = gDisplayShownFlags[p][i];
-            RefreshLapRings();
-        }
-        if (r != 0)
-            ShowSessionWriteError(pilot, r);
-        if (r == ZUV_WRITE_REPLACED)
-            break;   /* the sessions may have been opened again */
-        if (r != 0 || shared)
-            RefreshAfterLapWrite(pilot);
-    }
-    for (std::vector<int32_t> &flags : gDisplayShownFlags)
-        flags.clear();
-    return 0;
-}
-
-/* Close box or Escape: the popup goes without writing, and the toggles
-** made in it are undone, so that memory keeps agreeing with the file. */
-int CloseLapDisplay(int, int event, void *, int eventData1, int)
-{
-    if (event != EVENT_CLOSE &&
-        !(event == EVENT_KEYPRESS && GetKeyPressEventVirtualKey(eventData1) == VAL_ESC_VKEY))
-        return 0;
-    for (int p = 0; p < LoadedPilots(); p++) {
-        PilotSession *pilot = gPilots[p];
-        for (int i = 0; i < pilot->nbLaps && i < (int)gDisplayShownFlags[p].size(); i++)
-            pilot->laps[i].enabled = gDisplayShownFlags[p][i];
-    }
-    for (std::vector<int32_t> &flags : gDisplayShownFlags)
-        flags.clear();
-    RemovePopup(0);
-    return 0;
-}
-
-/* ---- beacon popup ------------------------------------------------------------------------------ */
-
-int ApplyBeacon(int, int, int event, void *, int, int)
-{
-    if (event != EVENT_COMMIT)
-        return 0;
-    RemovePopup(0);
-    PilotSession *pilot = gCurrentPilot;
-    /* Seconds only: in distance mode the page's shift is metres. */
-    if (!pilot || !gCurrentPage || gCurrentPage->tempsDistance != 0 || gCurrentPage->pan == 0.0f)
-        return 0;
-    if (!SessionFileEditable(pilot))
-        return 0;
-    const int r = ShiftBeacon(pilot, gCurrentPage->pan);
-    if (r == -1)
-        ShowSessionWriteError(pilot);
-    if (r != LAPEDIT_OK)
-        return 0;   /* a move out of the session is refused silently */
-    RebuildLapChannels(pilot);
-    for (int p = 0; p < LoadedPilots(); p++)
-        if (gPilots[p] != pilot && SameSessionFile(pilot, gPilots[p])) {
-            ReloadLapTable(gPilots[p]);   /* the other pilot of the same file */
-            RebuildLapChannels(gPilots[p]);
-        }
-    RefreshLapScreen();
-    return 0;
-}
-
-int MoveLeft(int, int, int, void *, int, int)
-{
-    return 0;
-}
-
-int MoveRight(int, int, int, void *, int, int)
-{
-    return 0;
-}
-
-/* ---- menu commands ----------------------------------------------------------------------------- */
-
-static bool PilotLoaded(int p)
-{
-    return p < LoadedPilots();
-}
-
-/* The lap-tools pilot p with a lap shown; a message otherwise. */
-static bool ChooseToolPilot(int p)
-{
-    if (!PilotLoaded(p))
-        return false;
-    gCurrentPilot = gPilots[p];
-    if (gCurrentPilot->currentLapIndex >= 0 && gCurrentPilot->currentLapIndex < gCurrentPilot->nbLaps)
-        return true;
-    ShowEditMessage(EDIT_MSG_NO_LAP);
-    return false;
-}
-
-static void SplitLapOf(int p)
-{
-    if (!ChooseToolPilot(p))
-        return;
-    FillSplitLapPopup();
-    InstallPopup(gSplitPanel);
-}
-
-static void MergeLapOf(int p)
-{
-    if (!ChooseToolPilot(p))
-        return;
-    if (FillMergeLapPopup() != 0) {
-        ShowEditMessage(EDIT_MSG_NO_NEXT_LAP);
-        return;
-    }
-    InstallPopup(gMergePanel);
-}
-
-static void RestoreLapsOf(int p)
-{
-    if (!PilotLoaded(p) || !SessionFileEditable(gPilots[p]))
-        return;
-    const int r = RestoreLapTable(gPilots[p]);
-    if (r != 0)
-        ShowSessionWriteError(gPilots[p], r);
-}
-
-void SplitLapPilotA(int, int, void *, int) { SplitLapOf(0); }
-void SplitLapPilotB(int, int, void *, int) { SplitLapOf(1); }
-void MergeLapPilotA(int, int, void *, int) { MergeLapOf(0); }
-void MergeLapPilotB(int, int, void *, int) { MergeLapOf(1); }
-void RestoreLapsPilotA(int, int, void *, int) { RestoreLapsOf(0); }
-void RestoreLapsPilotB(int, int, void *, int) { RestoreLapsOf(1); }
-
-void ShiftLapPilotB(int, int, void *, int)
-{
-    if (!PilotLoaded(1) || !gCurrentPage)
-        return;
-    gCurrentPilot = gPilots[1];
-    /* The page's shift is seconds in time mode only; in distance mode it
-    ** would be metres, which the lap starts cannot take. */
-    if (gCurrentPage->tempsDistance != 0 || gCurrentPage->pan == 0.0f || !SessionFileEditable(gPilots[1]))
-        return;
-    if (ShiftPilotLaps(gPilots[1], gCurrentPage->pan) != LAPEDIT_OK)
-        return;   /* a shift out of the session is refused silently */
-    /* Once written, the laps start where the shifted traces showed them:
-    ** the traces' own shift would now move them a second time. */
-    const int r = WriteLapTable(gPilots[1]);
-    if (r != 0)
-        ShowSessionWriteError(gPilots[1], r);
-    else
-        ForgetPilotShift(1);
-    RefreshAfterLapWrite(gPilots[1]);
-}
-
-/* Cancel of the lap tools' and the calibration editor's popups: the
-** popup goes, nothing changes. Registered under the resource name the
-** popups share. */
-static int CancelToolPopup(int, int, int event, void *, int, int)
-{
-    if (event == EVENT_COMMIT)
-        RemovePopup(0);
-    return 0;
-}
-
-void RegisterLapToolCallbacks()
-{
-    RegisterCallback("CancelPopup", CancelToolPopup);
-    RegisterCallback("SplitLapPilotA", SplitLapPilotA);
-    RegisterCallback("SplitLapPilotB", SplitLapPilotB);
-    RegisterCallback("MergeLapPilotA", MergeLapPilotA);
-    RegisterCallback("MergeLapPilotB", MergeLapPilotB);
-    RegisterCallback("ShiftLapPilotB", ShiftLapPilotB);
-    RegisterCallback("DisplayLap", DisplayLap);
-    RegisterCallback("RestoreLapsPilotA", RestoreLapsPilotA);
-    RegisterCallback("RestoreLapsPilotB", RestoreLapsPilotB);
-    RegisterCallback("ApplTime", ApplTime);
-    RegisterCallback("ApplDist", ApplDist);
-    RegisterCallback("ApplySplit", ApplySplit);
-    RegisterCallback("ApplyMerge", ApplyMerge);
-    RegisterCallback("LapDisplayClick", LapDisplayClick);
-    RegisterCallback("ChangePilotLapDisplay", ChangePilotLapDisplay);
-    RegisterCallback("OKLapDisplay", OKLapDisplay);
-    RegisterCallback("CloseLapDisplay", CloseLapDisplay);
-    RegisterCallback("ApplyBeacon", ApplyBeacon);
-    RegisterCallback("MoveLeft", MoveLeft);
-    RegisterCallback("MoveRight", MoveRight);
 }

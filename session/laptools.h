@@ -1,17 +1,19 @@
 #pragma once
 /*
-** Lap tools: split, merge, shift of pilot B, lap display (enable or disable
-** laps) and restore of the laps as recorded, each made permanent in the
-** working lap table of the session data file.
+** Lap tools' data: split, merge, shift of pilot B, lap display (enable or
+** disable laps) and restore of the laps as recorded, each made permanent in
+** the working lap table of the session data file.
 **
 ** An edit changes the laps in memory (SplitCurrentLap, MergeCurrentLap,
 ** ShiftPilotLaps, the lap display's toggles), writes the whole working
 ** table through the checked writer (WriteLapTable: every byte or none),
 ** then reads the table back from the file and rebuilds what depends on laps
-** (RefreshAfterLapWrite) for every loaded pilot opened from that file, so
-** that no pilot keeps a stale table that a later write would put back. A
-** refused write is reported and the table is read back as the file still
-** holds it: memory and file never differ after a command.
+** (ReloadLapsOfFile) for every loaded pilot opened from that file, so that
+** no pilot keeps a stale table that a later write would put back. A
+** refused write leaves the file as it was, and the table is read back as
+** the file still holds it: memory and file never differ after a command.
+** The functions here return codes; the commands that call them
+** (shell/lapcommands) report refusals and redraw the screen.
 **
 ** Files whose laps carry kinds and names (ZUV_DIAG_TAG, version 2 or later)
 ** keep them with their laps: the first part of a split lap keeps the lap's
@@ -22,23 +24,12 @@
 ** them for the working entries only: each recorded entry takes those of
 ** the working entry that stands for it).
 **
-** Owns the lap display's record of the flags shown when it opened.
 ** User-interface thread only.
 */
 #include "session/OpenZuvFile.h"
 
-/* ---- shared by the session edits ---------------------------------------- */
-
 /* 1 when both pilots were opened from the same session file. */
 bool SameSessionFile(const PilotSession *a, const PilotSession *b);
-/* The box of a refused write into the pilot's session file, for a
-** ZUV_WRITE_* code: read-only, replaced since the load (with the offer to
-** open the sessions again, taken at once), or a failed write. */
-void ShowSessionWriteError(const PilotSession *pilot, int code = ZUV_WRITE_FAILED);
-/* Checked before an edit of the pilot's file changes anything: true when
-** the file may be written; otherwise the box of ShowSessionWriteError and
-** false. */
-bool SessionFileEditable(const PilotSession *pilot);
 
 /* ---- laps and file ------------------------------------------------------ */
 
@@ -49,13 +40,13 @@ bool SessionFileEditable(const PilotSession *pilot);
 ** then stay as they were). */
 int ReloadLapTable(PilotSession *pilot);
 
-/* ReloadLapTable, then each lap's distances into DISTANCE (a lap without
-** a 10 Hz sample is disabled, in memory), the lap marks of TOP_LAP, and the
-** screen: new toolbar with lap rings and pilot labels, best laps, every
-** pilot's traces, pilot B's gap, the current page's abscissa and window. */
-void RefreshAfterLapEdit(PilotSession *pilot);
-/* RefreshAfterLapEdit of every loaded pilot opened from the pilot's file. */
-void RefreshAfterLapWrite(PilotSession *pilot);
+/* Each lap's distances into DISTANCE (a lap without a 10 Hz sample is
+** disabled, in memory) and the lap marks of TOP_LAP, after the laps were
+** read again. */
+void RebuildLapChannels(PilotSession *pilot);
+/* ReloadLapTable and RebuildLapChannels of every loaded pilot opened from
+** the pilot's file. */
+void ReloadLapsOfFile(PilotSession *pilot);
 
 /* Writes the pilot's laps as the file's working table: the entry count at
 ** 0x254, entries 0 .. nbLaps (the end sentinel last, its lap byte kept; lap
@@ -66,9 +57,13 @@ void RefreshAfterLapWrite(PilotSession *pilot);
 ** entries, a failed write). */
 int WriteLapTable(const PilotSession *pilot);
 
+/* RestoreLapTable's code for a file whose lap tables cannot be read:
+** nothing written, nothing read back. */
+enum { RESTORE_UNREADABLE = -4 };
 /* The recorded table (0x2300, 0xC80 bytes) and its count (0x048) copied
 ** over the working ones, then the pilot (and any pilot of the same file)
-** refreshed. 0, or a ZUV_WRITE_* code with the file unchanged. */
+** read back (ReloadLapsOfFile), also after a refused write. 0, or a
+** ZUV_WRITE_* code with the file unchanged, or RESTORE_UNREADABLE. */
 int RestoreLapTable(PilotSession *pilot);
 
 /* Results of the edits in memory. */
@@ -100,42 +95,3 @@ int ShiftBeacon(PilotSession *pilot, float s);
 /* Lap display toggle: a disabled lap becomes enabled with its index as lap
 ** byte, an enabled one disabled. -1 for an index outside the laps. */
 int ToggleLapEnabled(PilotSession *pilot, int index);
-
-/* ---- popups and commands ---------------------------------------------- */
-
-/* Fills a ring with "Pilot A", "Pilot B"... (values first .. gNbPilots - 1)
-** and makes pilot A the lap-tools pilot. */
-void FillPilotRing(int panel, int ring, int first);
-void FillLapDisplayTable();
-void FillSplitLapPopup();
-/* 0 when the popup was filled, -1 when the shown lap has no lap after it. */
-int FillMergeLapPopup();
-
-void SplitLapPilotA(int menuBar, int menuItem, void *callbackData, int panel);
-void SplitLapPilotB(int menuBar, int menuItem, void *callbackData, int panel);
-void MergeLapPilotA(int menuBar, int menuItem, void *callbackData, int panel);
-void MergeLapPilotB(int menuBar, int menuItem, void *callbackData, int panel);
-void ShiftLapPilotB(int menuBar, int menuItem, void *callbackData, int panel);
-void DisplayLap(int menuBar, int menuItem, void *callbackData, int panel);
-void RestoreLapsPilotA(int menuBar, int menuItem, void *callbackData, int panel);
-void RestoreLapsPilotB(int menuBar, int menuItem, void *callbackData, int panel);
-
-int ApplTime(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
-int ApplDist(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
-int ApplySplit(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
-int ApplyMerge(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
-int LapDisplayClick(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
-int ChangePilotLapDisplay(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
-int OKLapDisplay(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
-/* The lap display's close box and Escape: closed without writing, its
-** toggles undone. */
-int CloseLapDisplay(int panel, int event, void *callbackData, int eventData1, int eventData2);
-/* BEACON popup: Apply moves gCurrentPilot's lap starts by the current
-** page's shift (time abscissa only) and writes them; Move Left and Move
-** Right do nothing. */
-int ApplyBeacon(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
-int MoveLeft(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
-int MoveRight(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
-
-/* Registers the callbacks above under their resource names. */
-void RegisterLapToolCallbacks();

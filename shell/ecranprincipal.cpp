@@ -29,7 +29,7 @@
 #include "shell/importdialog.h"
 #include "session/datasetup.h"
 #include "shell/editcanaux.h"
-#include "session/laptools.h"
+#include "shell/lapcommands.h"
 #include "session/selectiondestests.h"
 #include "views/mapviews.h"
 

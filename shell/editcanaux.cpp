@@ -22,9 +22,9 @@
 #include "platform/ui/uitable.h"
 #include "session/datasetup.h"
 #include "session/error.h"
-#include "session/laptools.h"
 #include "shell/Initialisation.h"
 #include "shell/InitialisationDesTables.h"
+#include "shell/lapcommands.h"
 #include "uir/contextmenus.h"
 
 enum {

@@ -8,7 +8,7 @@
 #include "editsfixture.h"
 #include "platform/binfile.h"
 #include "platform/ui/uitable.h"
-#include "session/laptools.h"
+#include "shell/lapcommands.h"
 #include "shell/maininterface.h"
 #include "views/pangraphes.h"
 #include "uir/laptools.h"

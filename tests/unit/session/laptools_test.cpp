@@ -6,9 +6,11 @@
 #include <cmath>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/files.h"
 #include "session/laptools.h"
+#include "shell/lapcommands.h"
 #include "sessionfixture.h"
 
 namespace {
@@ -312,6 +314,11 @@ TEST_F(LapToolsTest, RefusedWritesLeaveTheFileByteIdentical)
     /* Read back, the laps are the file's again. */
     RefreshAfterLapEdit(&A());
     EXPECT_EQ(A().nbLaps + 1, before[0x254]);
+
+    /* A file cut short before its lap tables: nothing to restore from. */
+    ASSERT_EQ(truncate(path.c_str(), 0x2400), 0);
+    EXPECT_EQ(RestoreLapTable(&A()), RESTORE_UNREADABLE);
+    EXPECT_EQ(File().size(), 0x2400u);
 }
 
 TEST_F(LapToolsTest, ReloadNamesLapsByTheirOwnFile)
