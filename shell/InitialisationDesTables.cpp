@@ -172,7 +172,7 @@ static void ReportDamagedTrackMap()
         reported.clear();
         return;
     }
-    if (gOptions.mapMode != MAP_TRACK || !gCurrentMapPath[0] || reported == gCurrentMapPath)
+    if (gDisplayOptions.mapMode != MAP_TRACK || !gCurrentMapPath[0] || reported == gCurrentMapPath)
         return;
     MapFileData unused;
     const int status = ReadMapFile(gCurrentMapPath, &unused);

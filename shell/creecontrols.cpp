@@ -114,7 +114,7 @@ int NewTextCtrl(int panel, int top, int left, int height, int width, const std::
     SetCtrlAttribute(panel, ctrl, ATTR_WIDTH, width);
     SetCtrlAttribute(panel, ctrl, ATTR_TEXT_FONT, "Tahoma");
     SetCtrlAttribute(panel, ctrl, ATTR_TEXT_POINT_SIZE, LabelPointSize(pointSize > 0 ? pointSize : 11));
-    SetCtrlAttribute(panel, ctrl, ATTR_TEXT_BGCOLOR, gOptions.labelBackground);
+    SetCtrlAttribute(panel, ctrl, ATTR_TEXT_BGCOLOR, gDisplayOptions.labelBackground);
     SetCtrlAttribute(panel, ctrl, ATTR_VISIBLE, visible);
     return ctrl;
 }

@@ -128,6 +128,8 @@ void RegisterShellCallbacks()
     RegisterCallback("quitmapprop", quitmapprop);
     RegisterCallback("OKNetOptions", OKNetOptions);
     RegisterCallback("BrowseNetwork", BrowseNetwork);
+    gOptionsFileHooks.writeOptions = WriteOptionsFile;
+    gOptionsFileHooks.writeReportChannels = WriteReportChannels;
     RegisterMenuCallbacks();
     RegisterPresetCallbacks();
     RegisterGraphCallbacks();

@@ -27,16 +27,16 @@ struct OptionField {
 };
 
 static const OptionField kUserInt[] = {
-    {"USE_DEFAULT", &gOptions.alwaysDefaultScreen, 0}, {"STARTLAP", &gOptions.startLap, 0},
+    {"USE_DEFAULT", &gOptions.alwaysDefaultScreen, 0}, {"STARTLAP", &gDisplayOptions.startLap, 0},
     {"DEFMODE", &gOptions.openFileMode, 0}, {"UNIT", &gDataSettings.unit, 0},
-    {"TEXTBG", &gOptions.labelBackground, 1}, {"DECAL", &gOptions.timeDecalage, 0},
+    {"TEXTBG", &gDisplayOptions.labelBackground, 1}, {"DECAL", &gDisplayOptions.timeDecalage, 0},
 };
 static const OptionField kGraphProps[] = {
     {"GRID", &gOptions.grid, 0}, {"DOT", &gOptions.trace, 0}, {"GRIDCOLOR", &gOptions.gridColour, 1},
-    {"GRAPHBG", &gOptions.graphBackground, 1}, {"CURSORCOLOR", &gOptions.cursorColour, 1},
+    {"GRAPHBG", &gOptions.graphBackground, 1}, {"CURSORCOLOR", &gDisplayOptions.cursorColour, 1},
 };
 static const OptionField kMapProp[] = {
-    {"MAPMODE", &gOptions.mapMode, 0}, {"TRACECOLOR", &gOptions.mapTraceColour, 1},
+    {"MAPMODE", &gDisplayOptions.mapMode, 0}, {"TRACECOLOR", &gOptions.mapTraceColour, 1},
     {"GRAPHBG", &gOptions.mapBackground, 1}, {"GELINK", &gDataSettings.googleOn, 0},
     {"GEPORT", &gDataSettings.googlePort, 0},
 };

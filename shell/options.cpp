@@ -6,10 +6,12 @@
 ** child element (integers written "%d"). The reader leaves every missing
 ** element or attribute at its earlier value; the writer updates the
 ** elements it knows in place, appends the missing ones and keeps every
-** other element untouched (SCREEN, REPORTS, anything foreign).
+** other element untouched (SCREEN, REPORTS, anything foreign). The report
+** channels have their own writer, which changes REPORTS alone.
 **
-** Owns gOptions; reads and writes the count and text of the statistics
-** channel list (gStatChannels, views/statistic). The window
+** Owns gOptions; reads and writes gDisplayOptions (views/displayoptions) and
+** the count and text of the statistics channel list (gStatChannels,
+** views/statistic). The window
 ** positions go to and come from the floating map, playback and clock
 ** windows once those panels exist. User-interface thread only.
 */
@@ -32,12 +34,10 @@
 #include "views/curseurs.h"
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
+#include "views/reports.h"
 #include "views/statistic.h"
 
 AppOptions gOptions;
-int gMapTraceColour = 0;
-MapView *gMapViewsForOptions[5] = {};
-void (*gMapColourHook)(MapView *view, int background) = nullptr;
 
 const char kOptionsFilePath[] = "C:\\ZUV DATA\\INIFILES\\LUNVO.XML";
 
@@ -67,7 +67,7 @@ static const char kDefaultOptionsText[] =
 
 void SetDefaultOptions()
 {
-    gOptions.labelBackground = OPTION_TRANSPARENT;
+    gDisplayOptions.labelBackground = OPTION_TRANSPARENT;
     gOptions.graphBackground = 0xFFFFFF;
     gOptions.gridColour = 0xC0C0C0;
     gDataSettings.googleOn = 0;
@@ -142,19 +142,19 @@ static void ReadGraphOptions(XmlElement root)
     XmlElement colours = Child(graphs, "COLORS");
     GetInt(colours, "background", &gOptions.graphBackground);
     GetInt(colours, "grid", &gOptions.gridColour);
-    GetInt(colours, "cursor", &gOptions.cursorColour);
-    GetInt(Child(root, "LABELS"), "background", &gOptions.labelBackground);
+    GetInt(colours, "cursor", &gDisplayOptions.cursorColour);
+    GetInt(Child(root, "LABELS"), "background", &gDisplayOptions.labelBackground);
     GetFlag(Child(root, "UNIT"), "value", &gDataSettings.unit);
     GetText(Child(Child(root, "FILES"), "NETPATH"), "value", OPTION_PATH_MAX, &gOptions.netPath);
     GetInt(Child(root, "STATS"), "nbcan", &gStatChannels.count);
     GetText(Child(root, "STATS"), "canaux", OPTION_STATS_MAX, &gStatChannels.text);
-    GetText(Child(root, "REPORTS"), "canaux", OPTION_REPORTS_MAX, &gOptions.reportCanaux);
+    GetText(Child(root, "REPORTS"), "canaux", OPTION_REPORTS_MAX, &gDisplayOptions.reportCanaux);
     XmlElement langue = Child(root, "LANGUE");
     if (langue) {
         GetInt(langue, "value", &gLanguage);
         gLanguage = SaneLanguage(gLanguage);
     }
-    GetInt(Child(root, "STARTLAP"), "value", &gOptions.startLap);
+    GetInt(Child(root, "STARTLAP"), "value", &gDisplayOptions.startLap);
     GetFlag(Child(root, "OPENFILEMODE"), "value", &gOptions.openFileMode);
     GetInt(Child(root, "USEDEFAUT"), "val", &gOptions.alwaysDefaultScreen);
 }
@@ -163,7 +163,7 @@ static void ReadWindowOptions(XmlElement root)
 {
     XmlElement map = Child(root, "MAP");
     if (map) {
-        GetFlag(Child(map, "MODE"), "value", &gOptions.mapMode);
+        GetFlag(Child(map, "MODE"), "value", &gDisplayOptions.mapMode);
         XmlElement colours = Child(map, "COLORS");
         GetInt(colours, "background", &gOptions.mapBackground);
         GetInt(colours, "trace", &gOptions.mapTraceColour);
@@ -200,7 +200,7 @@ static void ReadWindowOptions(XmlElement root)
     }
     XmlElement time = Child(root, "TIME");
     if (time) {
-        GetInt(time, "decalage", &gOptions.timeDecalage);
+        GetInt(time, "decalage", &gDisplayOptions.timeDecalage);
         GetInt(time, "top", &gOptions.timeTop);
         GetInt(time, "left", &gOptions.timeLeft);
         if (gOptions.timeTop == 0)
@@ -363,8 +363,8 @@ static void WriteValues(XmlElement root)
     XmlElement colours = Need(graphs, "COLORS");
     SetInt(colours, "background", gOptions.graphBackground);
     SetInt(colours, "grid", gOptions.gridColour);
-    SetInt(colours, "cursor", gOptions.cursorColour);
-    SetInt(Need(root, "LABELS"), "background", gOptions.labelBackground);
+    SetInt(colours, "cursor", gDisplayOptions.cursorColour);
+    SetInt(Need(root, "LABELS"), "background", gDisplayOptions.labelBackground);
     SetInt(Need(root, "UNIT"), "value", gDataSettings.unit);
     XmlElement files = Need(root, "FILES");
     SetText(Need(files, "NETPATH"), "value", gOptions.netPath);
@@ -377,10 +377,10 @@ static void WriteValues(XmlElement root)
     }
     SetInt(Need(root, "LANGUE"), "value", SaneLanguage(gLanguage));
     SetText(Need(root, "INTERFACE"), "path", gInterfacePath);
-    SetInt(Need(root, "STARTLAP"), "value", gOptions.startLap);
+    SetInt(Need(root, "STARTLAP"), "value", gDisplayOptions.startLap);
     SetInt(Need(root, "OPENFILEMODE"), "value", gOptions.openFileMode);
     XmlElement map = Need(root, "MAP");
-    SetInt(Need(map, "MODE"), "value", gOptions.mapMode);
+    SetInt(Need(map, "MODE"), "value", gDisplayOptions.mapMode);
     XmlElement pos = Need(map, "POSITION");
     SetInt(pos, "zoom", gOptions.mapZoom);
     SetInt(pos, "top", gOptions.mapTop);
@@ -399,7 +399,7 @@ static void WriteValues(XmlElement root)
     SetInt(simPos, "top", gOptions.simTop);
     SetInt(simPos, "left", gOptions.simLeft);
     XmlElement time = Need(root, "TIME");
-    SetInt(time, "decalage", gOptions.timeDecalage);
+    SetInt(time, "decalage", gDisplayOptions.timeDecalage);
     SetInt(time, "top", gOptions.timeTop);
     SetInt(time, "left", gOptions.timeLeft);
     XmlElement stats = Need(root, "STATS");
@@ -427,6 +427,29 @@ int WriteOptionsFile()
     return XmlSaveFile(doc, kOptionsFilePath) ? 0 : -1;
 }
 
+int WriteReportChannels()
+{
+    static const char kEmptyOptions[] = "<CONFIGURATION>\n</CONFIGURATION>";
+    if (!FileExists(kOptionsFilePath)) {
+        MakeDirs(SplitPath(kOptionsFilePath).drive + SplitPath(kOptionsFilePath).dir);
+        XmlDocument fresh;
+        if (!XmlLoadString(&fresh, kEmptyOptions) || !XmlSaveFile(fresh, kOptionsFilePath))
+            return -1;
+    }
+    XmlDocument doc;
+    if (!XmlLoadFile(&doc, kOptionsFilePath) || !XmlRoot(doc))
+        return -1;
+    XmlElement reports = XmlFirstChild(XmlRoot(doc), "REPORTS");
+    if (!reports)
+        reports = XmlAddChild(XmlRoot(doc), "REPORTS");
+    const std::string text = FormatReportConfig();
+    XmlSetAttrString(reports, "canaux", text.c_str());
+    if (!XmlSaveFile(doc, kOptionsFilePath))
+        return -1;
+    gDisplayOptions.reportCanaux = text;
+    return 0;
+}
+
 /* ---- label backgrounds ------------------------------------------------ */
 
 void ApplyLabelBackground(const PageGraphes *page)
@@ -438,7 +461,7 @@ void ApplyLabelBackground(const PageGraphes *page)
             const int ctrls[3] = {g.ctrlNum[k], g.ctrlString[k], g.ctrlUnit[k]};
             for (int c : ctrls)
                 if (c > 0)
-                    SetCtrlAttribute(g.panel, c, ATTR_TEXT_BGCOLOR, gOptions.labelBackground);
+                    SetCtrlAttribute(g.panel, c, ATTR_TEXT_BGCOLOR, gDisplayOptions.labelBackground);
         }
     }
 }
@@ -458,7 +481,7 @@ void ApplyGraphColours(const Graphe *graph)
     SetGraphAttribute(graph->panel, graph->ctrl, GRAPH_ATTR_PLOT_BGCOLOUR, gOptions.graphBackground);
     SetGraphAttribute(graph->panel, graph->ctrl, GRAPH_ATTR_GRID_COLOUR, gOptions.gridColour);
     if (graph->nearestCursor != -1)
-        SetCursorAttribute(graph->panel, graph->ctrl, 5, CURSOR_ATTR_COLOUR, gOptions.cursorColour);
+        SetCursorAttribute(graph->panel, graph->ctrl, 5, CURSOR_ATTR_COLOUR, gDisplayOptions.cursorColour);
     SetGraphAttribute(graph->panel, graph->ctrl, GRAPH_ATTR_X_GRID_VISIBLE, gOptions.grid);
     SetGraphAttribute(graph->panel, graph->ctrl, GRAPH_ATTR_Y_GRID_VISIBLE, gOptions.grid);
 }
@@ -500,7 +523,7 @@ void ApplyDisplayOptions(int unitChanged)
     if (gBeaconPosPanel > 0) {
         int map = GetCtrlByConstant(gBeaconPosPanel, "MAP");
         if (map > 0)
-            SetCursorAttribute(gBeaconPosPanel, map, 1, CURSOR_ATTR_COLOUR, gOptions.cursorColour);
+            SetCursorAttribute(gBeaconPosPanel, map, 1, CURSOR_ATTR_COLOUR, gDisplayOptions.cursorColour);
     }
     /* The track colour is kept even before any map view exists. */
     gMapTraceColour = gOptions.mapTraceColour;

@@ -7,13 +7,15 @@
 **
 ** Owns AppOptions gOptions. Every subsystem reads it; this module and the
 ** option popups change it (user-interface thread only). The options the data
-** level reads (unit, globe link) are kept in gDataSettings (settings.h);
-** this module reads and writes them with the others.
+** level reads (unit, globe link) are kept in gDataSettings (settings.h), the
+** ones the views read in gDisplayOptions (displayoptions.h); this module
+** reads and writes them with the others.
 */
 #include <cstdint>
 #include <string>
 
-#include "session/settings.h"   /* the unit, the globe link and the pilot colours */
+#include "session/settings.h"      /* the unit, the globe link and the pilot colours */
+#include "views/displayoptions.h"   /* the options the views read while they draw */
 
 struct PageGraphes;
 struct MapView;
@@ -31,10 +33,8 @@ enum { MAP_WINDOW_MIN_SIDE = 300 };
 /* The options, all 0 / empty until SetDefaultOptions and the readers run.
 ** Colours are 0xRRGGBB; OPTION_TRANSPARENT means transparent. */
 struct AppOptions {
-    int labelBackground = 0;      /* background of the trace name/value/unit labels */
     int graphBackground = 0;      /* plot background of time/distance and XY graphs */
     int gridColour = 0;           /* grid colour of those graphs */
-    int cursorColour = 0;         /* main cursor colour (cursor 5), beacon map cursor */
     int grid = 0;                 /* 1: x and y grids shown */
     int trace = 0;                /* 0 lines, 1 points */
     int simZoom = 0;              /* kept in the file only */
@@ -47,12 +47,8 @@ struct AppOptions {
     int mapDocked = 0;            /* kept in the file only */
     int alwaysDefaultScreen = 0;  /* 1: each display starts from the interface file's screen */
     int openFileMode = 0;         /* data manager: 0 one session, 1 two to compare */
-    int timeDecalage = 0;         /* hours added to the logger clock in the clock window */
     int timeTop = 0, timeLeft = 0;  /* position of the clock window */
     std::string netPath;          /* network data folder; kept, read by nothing */
-    int mapMode = 0;              /* 0 track map, 1 rally (GPS traces) */
-    int startLap = 0;             /* after an open: 1 the whole session, else the best lap */
-    std::string reportCanaux;     /* channel type codes of the lap reports; never written */
 };
 
 extern AppOptions gOptions;       /* read everywhere; changed by the option popups */
@@ -87,6 +83,13 @@ int ReadStoredLanguage(int *language);
 ** "LUNVO.XML.bad" and replaced. 0 on success, -1 when it cannot be written. */
 int WriteOptionsFile();
 
+/* Writes the report channels (FormatReportConfig, reports.h) into the
+** options file's REPORTS element, the file created with an empty root when
+** missing, and keeps them in gDisplayOptions.reportCanaux. 0, or -1 when
+** the file cannot be loaded or written (nothing is changed then). The
+** report graphs reach it through gOptionsFileHooks. */
+int WriteReportChannels();
+
 /* Graph options on the screen: colours, grid and trace aspect (lines or
 ** points, the traces redrawn) of every graph of a page; colours and grid
 ** of one time/distance or XY graph (statistics graphs are left alone).
@@ -98,14 +101,8 @@ int ApplyGraphOptionsToScreen(PageGraphes *page);
 void ApplyGraphColours(const struct Graphe *graph);
 void ApplyDisplayOptions(int unitChanged);
 
-/* Map colours. gMapTraceColour is the colour the map views draw the track
-** with. The map subsystem, once it exists, puts its main, map-selection,
-** split-selection, print and editor views into gMapViewsForOptions (null
-** slots are skipped) and sets gMapColourHook, which gives a view's graph
-** its plot background; SetMapTraceColour calls it and keeps the colour. */
-extern int gMapTraceColour;
-extern MapView *gMapViewsForOptions[5];
-extern void (*gMapColourHook)(MapView *view, int background);
+/* Keeps the track colour in gMapTraceColour and gives the view's graph its
+** plot background through gMapColourHook (displayoptions.h). */
 void SetMapTraceColour(MapView *view, int background, int trace);
 
 /* Label background of the trace labels of one page, of every page. */

@@ -20,9 +20,9 @@
 #include "session/OpenZuvFile.h"
 #include "session/error.h"
 #include "shell/menus.h"
-#include "shell/options.h"
 #include "uir/contextmenus.h"
 #include "views/curseurs.h"
+#include "views/displayoptions.h"
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
 #include "views/pages.h"
@@ -217,7 +217,7 @@ static void AppendMinMaxRow(int table, int row, const MinMaxRequest &q)
     SetTableCellVal(p, table, UiCell{3, row}, (double)r.mean);
     SetTableCellVal(p, table, UiCell{4, row}, std::string(q.channel->unit));
     SetTableRowAttribute(p, table, row, ATTR_TEXT_COLOR, q.colour);
-    SetTableRowAttribute(p, table, row, ATTR_TEXT_BGCOLOR, gOptions.labelBackground);
+    SetTableRowAttribute(p, table, row, ATTR_TEXT_BGCOLOR, gDisplayOptions.labelBackground);
 }
 
 void AfficheMinMax(int mode)

@@ -22,8 +22,8 @@
 #include "session/OpenZuvFile.h"
 #include "session/error.h"
 #include "session/selectiondestests.h"   /* gForcedLapIndex */
-#include "shell/options.h"
 #include "views/curseurs.h"
+#include "views/displayoptions.h"
 #include "views/gestiongraphes.h"
 #include "views/gpsmap.h"
 #include "views/pages.h"
@@ -67,7 +67,7 @@ int SelectBestLaps()
                 pilot->bestLap = &pilot->laps[i];
             }
         }
-        if (bestIndex >= 0 && gOptions.startLap != 1) {
+        if (bestIndex >= 0 && gDisplayOptions.startLap != 1) {
             pilot->currentLap = pilot->bestLap;
             pilot->currentLapIndex = bestIndex;
         } else {
@@ -248,7 +248,7 @@ static void ShowCurrentLap(PilotSession *pilot)
     for (auto &p : gInterface.onglets)
         p->niveauZoom = 0;
     MajCourbesPilote(gCurrentPage, pilot->currentLap, pilot->fileIndex);
-    if (gOptions.mapMode == MAP_MODE_GPS && gCurrentPage && gCurrentPage->mapView)
+    if (gDisplayOptions.mapMode == MAP_MODE_GPS && gCurrentPage && gCurrentPage->mapView)
         DrawGpsTraceMap(gCurrentPage->mapView);
     /* The cursor's indices and values belonged to the lap shown before. */
     ReplaceMainCursor(gCurrentPage);

@@ -16,7 +16,6 @@
 #include "session/error.h"
 #include "session/selectiondestests.h"
 #include "session/settings.h"
-#include "shell/options.h"
 #include "shell/splitmanager.h"
 #include "track/mapextraction.h"
 #include "track/splitsets.h"
@@ -24,6 +23,7 @@
 #include "uir/mapeditor.h"
 #include "uir/mapsetup.h"
 #include "views/curseurs.h"
+#include "views/displayoptions.h"
 #include "views/gpsmap.h"
 #include "views/pages.h"
 #include "views/panels.h"
@@ -229,13 +229,13 @@ void UpdateMapMarker(PilotSession *pilot)
 {
     PageGraphes *page = gCurrentPage;
     MapView *view = page ? page->mapView : nullptr;
-    if (gOptions.mapMode == MAP_MODE_GPS) {
+    if (gDisplayOptions.mapMode == MAP_MODE_GPS) {
         UpdateGpsMapMarker(pilot, view, page);
         return;
     }
     if (!pilot || !view || view->ctrl <= 0 || !view->loaded || view->nbPoints < 1)
         return;
-    if (gOptions.mapMode != MAP_MODE_TRACK || pilot->currentLapIndex < 0 || !pilot->currentLap)
+    if (gDisplayOptions.mapMode != MAP_MODE_TRACK || pilot->currentLapIndex < 0 || !pilot->currentLap)
         return;
     const LapRecord *lap = pilot->currentLap;
     const int p = std::clamp(pilot->fileIndex, 0, 1);
@@ -322,7 +322,7 @@ int MapPosition(int panel, int control, int event, void *callbackData, int event
     ** floating map is not it while the split manager is open). */
     if (page->mapView->panel != panel || page->mapView->ctrl != control)
         return 0;
-    if (event == EVENT_DRAG && gOptions.mapMode != MAP_MODE_GPS) {
+    if (event == EVENT_DRAG && gDisplayOptions.mapMode != MAP_MODE_GPS) {
         /* The position where the left button is released counts. */
         GraphDragInfo drag;
         if (GetGraphLastDrag(panel, control, &drag) != GRAPH_OK || drag.button != 0)
@@ -340,7 +340,7 @@ int MapPosition(int panel, int control, int event, void *callbackData, int event
 
 void ShowBeaconPosition(MapView *view)
 {
-    if (gOptions.mapMode != MAP_MODE_TRACK || !view->loaded || view->nbPoints < 1 || gBeaconPosPanel <= 0)
+    if (gDisplayOptions.mapMode != MAP_MODE_TRACK || !view->loaded || view->nbPoints < 1 || gBeaconPosPanel <= 0)
         return;
     const int panel = gBeaconPosPanel, map = BEACONPOS_MAP;
     DeleteGraphPlot(panel, map, GRAPH_ALL_PLOTS);
@@ -350,7 +350,7 @@ void ShowBeaconPosition(MapView *view)
     SetGraphAttribute(panel, map, GRAPH_ATTR_NUM_CURSORS, 1);
     SetCursorAttribute(panel, map, BEACON_CURSOR, CURSOR_ATTR_ENABLED, 1);
     SetCursorAttribute(panel, map, BEACON_CURSOR, CURSOR_ATTR_SNAP, SNAP_NEAREST_POINT);
-    SetCursorAttribute(panel, map, BEACON_CURSOR, CURSOR_ATTR_COLOUR, gOptions.cursorColour);
+    SetCursorAttribute(panel, map, BEACON_CURSOR, CURSOR_ATTR_COLOUR, gDisplayOptions.cursorColour);
     SetSquareAxes(panel, map, view->x[0].data(), view->y[0].data(), view->nbPoints);
     PlotXY(panel, map, view->x[0].data(), view->y[0].data(), view->nbPoints, PLOT_THIN_LINE, POINT_SIMPLE_DOT,
            LINE_SOLID, gMapTraceColour);
@@ -389,10 +389,10 @@ int DrawMapView(MapView *view)
 {
     if (!view)
         return 0;
-    if (gOptions.mapMode == MAP_MODE_TRACK) {
+    if (gDisplayOptions.mapMode == MAP_MODE_TRACK) {
         LoadMapFile(gCurrentMapPath, view);
         DrawSplitsOnMap(view, gSplitSet.get(), 0);
-    } else if (gOptions.mapMode == MAP_MODE_GPS) {
+    } else if (gDisplayOptions.mapMode == MAP_MODE_GPS) {
         DrawGpsTraceMap(view);
     }
     return 0;

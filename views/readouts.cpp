@@ -24,9 +24,9 @@
 #include "platform/ui/uitable.h"
 #include "session/OpenZuvFile.h"
 #include "session/helpers.h"
-#include "shell/options.h"
 #include "views/curseurs.h"
 #include "views/diags.h"
+#include "views/displayoptions.h"
 #include "views/gestiongraphes.h"
 #include "views/mapviews.h"
 #include "views/modeles.h"
@@ -182,7 +182,7 @@ static void WriteClock(const PageGraphes *page)
         return;
     char text[16];
     FormatClockText(ClockField(gUtcChannels.hour, page), ClockField(gUtcChannels.minute, page),
-                    ClockField(gUtcChannels.second, page), gOptions.timeDecalage, text);
+                    ClockField(gUtcChannels.second, page), gDisplayOptions.timeDecalage, text);
     int ctrl = ClockTextCtrl();
     if (ctrl > 0)
         SetCtrlVal(gTimeWPanel, ctrl, std::string(text));

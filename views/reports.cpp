@@ -20,10 +20,10 @@
 #include "session/OpenZuvFile.h"
 #include "session/fichxml.h"
 #include "session/helpers.h"
-#include "shell/options.h"
 #include "uir/ecranprincipal.h"
 #include "uir/reports.h"
 #include "views/curseurs.h"
+#include "views/displayoptions.h"
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
 #include "views/pages.h"
@@ -247,25 +247,7 @@ void ParseReportConfig(const std::string &text)
 
 int SaveReportConfig()
 {
-    static const char kEmptyOptions[] = "<CONFIGURATION>\n</CONFIGURATION>";
-    if (!FileExists(kOptionsFilePath)) {
-        MakeDirs(SplitPath(kOptionsFilePath).drive + SplitPath(kOptionsFilePath).dir);
-        XmlDocument fresh;
-        if (!XmlLoadString(&fresh, kEmptyOptions) || !XmlSaveFile(fresh, kOptionsFilePath))
-            return -1;
-    }
-    XmlDocument doc;
-    if (!XmlLoadFile(&doc, kOptionsFilePath) || !XmlRoot(doc))
-        return -1;
-    XmlElement reports = XmlFirstChild(XmlRoot(doc), "REPORTS");
-    if (!reports)
-        reports = XmlAddChild(XmlRoot(doc), "REPORTS");
-    const std::string text = FormatReportConfig();
-    XmlSetAttrString(reports, "canaux", text.c_str());
-    if (!XmlSaveFile(doc, kOptionsFilePath))
-        return -1;
-    gOptions.reportCanaux = text;
-    return 0;
+    return gOptionsFileHooks.writeReportChannels ? gOptionsFileHooks.writeReportChannels() : -1;
 }
 
 /* ---- report cursor ------------------------------------------------------------ */

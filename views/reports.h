@@ -55,8 +55,9 @@ int BuildLapStatReport(Graphe *graph);
 std::string FormatReportConfig();
 void ParseReportConfig(const std::string &text);
 /* Writes the report channels into the options file (created with an empty
-** root when missing; kept in gOptions.reportCanaux too). 0, or -1 when the
-** file cannot be loaded or written (nothing is changed then). */
+** root when missing; kept in gDisplayOptions.reportCanaux too), through
+** gOptionsFileHooks (displayoptions.h). 0, or -1 when the file cannot be
+** loaded or written, or no writer is set (nothing is changed then). */
 int SaveReportConfig();
 
 /* Callbacks: report graphs (cursor moves), SIMPANEL buttons, timer and close. */

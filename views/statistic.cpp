@@ -27,9 +27,9 @@
 #include "session/OpenZuvFile.h"
 #include "session/fichxml.h"
 #include "session/helpers.h"
-#include "shell/options.h"
 #include "uir/xy1024.h"
 #include "views/curseurs.h"
+#include "views/displayoptions.h"
 #include "views/modeles.h"
 #include "views/pages.h"
 #include "views/panels.h"
@@ -444,7 +444,8 @@ int DeposeCanalStatistiques(int kind, int row)
     gStatChannels.codes.push_back(a->type);
     gStatChannels.count = (int)gStatChannels.codes.size();
     BuildStatChannelString();
-    WriteOptionsFile();
+    if (gOptionsFileHooks.writeOptions)
+        gOptionsFileHooks.writeOptions();
     return 1;
 }
 

@@ -92,7 +92,8 @@ void InitStatChannels();
 void BuildStatChannelString();
 
 /* Adds the channel of a row (1-based) of the kind's channel table to the
-** statistics channel list and saves the options file. 1 added, 0 when
+** statistics channel list and saves the options file (through
+** gOptionsFileHooks, displayoptions.h). 1 added, 0 when
 ** pilot A has no channel on that row. */
 int DeposeCanalStatistiques(int kind, int row);
 

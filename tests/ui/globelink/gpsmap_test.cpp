@@ -18,7 +18,7 @@ struct GpsMapTest : ViewsTest {
     {
         ViewsTest::SetUp();
         GlobeUseRecorder("");
-        gOptions.mapMode = 1;
+        gDisplayOptions.mapMode = 1;
         gDataSettings.googleOn = 1;
         gDataSettings.googlePort = 13790;   /* only written into documents: nothing listens */
         gKmlPlacemarkBuffer[0] = 0;

@@ -395,12 +395,12 @@ TEST_F(MapTest, SessionsOpenedInGpsModeTakeTheirTracksMapForALaterSwitchBack)
 {
     OpenWithTrackMap(1);
     ASSERT_EQ(std::string(gCurrentMapPath), kMapPath);
-    gOptions.mapMode = 1;   // GPS
+    gDisplayOptions.mapMode = 1;   // GPS
     /* Sessions of a track without a map, opened in GPS mode. */
     snprintf(gTrackName, sizeof gTrackName, "%s", "OTHER");
     ASSERT_EQ(LoadPilotsAndDisplay(), 0);
     /* Back to the track map (what Options > Map OK then draws). */
-    gOptions.mapMode = 0;   // track map
+    gDisplayOptions.mapMode = 0;   // track map
     DrawMapView(&gMainMapView);
     EXPECT_EQ(gCurrentMapPath[0], '\0');
     EXPECT_EQ(gMainMapView.loaded, 0);

@@ -492,7 +492,7 @@ TEST_F(ReadoutsTest, ClockShowsPilotATimeWithTheShift)
 {
     Open(1);
     ASSERT_EQ(gUtcChannels.present, 1);
-    gOptions.timeDecalage = 1;
+    gDisplayOptions.timeDecalage = 1;
     MoveTo(10.0f);
     char expected[16];
     FormatClockText((int)CursorValue(gUtcChannels.hour, 0, page), (int)CursorValue(gUtcChannels.minute, 0, page),

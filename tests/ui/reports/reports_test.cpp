@@ -125,7 +125,7 @@ TEST_F(ReportsTest, SavingKeepsTheRestOfTheOptionsFile)
     gReportChannels[2] = gCurrentChannel;
     ASSERT_EQ(SaveReportConfig(), 0);
     ASSERT_EQ(ReadOptionsFile(), 0);
-    EXPECT_EQ(gOptions.reportCanaux, CFormat("-1:-1:%d:-1", gCurrentChannel->type));
+    EXPECT_EQ(gDisplayOptions.reportCanaux, CFormat("-1:-1:%d:-1", gCurrentChannel->type));
     EXPECT_NE(ReadWholeFile(HostPath(kOptionsFilePath)).find("<UNIT"), std::string::npos);
 
     /* A missing file is created; a broken one is left alone. */

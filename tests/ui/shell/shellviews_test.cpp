@@ -31,6 +31,7 @@ struct ShellViewsTest : ::testing::Test {
         UiScriptPopups(FailTest);
         gOptions = AppOptions();
         gDataSettings = DataSettings();
+        gDisplayOptions = DisplayOptions();
         SetDefaultOptions();
         snprintf(rpm.ident, sizeof rpm.ident, "RPM");
         snprintf(rpm.label, sizeof rpm.label, "RPM");
@@ -102,8 +103,8 @@ TEST_F(ShellViewsTest, OptionPopupsKeepStoredValuesTheyCannotShow)
     ASSERT_GT(gUserIntPanel, 0);
     gOptions.gridColour = 0x123456;     // not in the palette
     gOptions.graphBackground = 0xFFFFFF;
-    gOptions.startLap = 5;              // any value but 1 means the best lap
-    gOptions.labelBackground = 0xABCDEF;
+    gDisplayOptions.startLap = 5;              // any value but 1 means the best lap
+    gDisplayOptions.labelBackground = 0xABCDEF;
 
     // OK without touching anything: every stored value survives, and the
     // odd colour shows as an entry of its own.
@@ -118,8 +119,8 @@ TEST_F(ShellViewsTest, OptionPopupsKeepStoredValuesTheyCannotShow)
     RunPopup(gUserIntPanel, options, [](int) {});
     EXPECT_EQ(gOptions.gridColour, 0x123456);
     EXPECT_EQ(gOptions.graphBackground, 0xFFFFFF);
-    EXPECT_EQ(gOptions.startLap, 5);
-    EXPECT_EQ(gOptions.labelBackground, 0xABCDEF);
+    EXPECT_EQ(gDisplayOptions.startLap, 5);
+    EXPECT_EQ(gDisplayOptions.labelBackground, 0xABCDEF);
     std::string text = ReadWholeFile(HostPath(kOptionsFilePath));
     EXPECT_NE(text.find("grid=\"1193046\""), std::string::npos) << text;
 
@@ -135,8 +136,8 @@ TEST_F(ShellViewsTest, OptionPopupsKeepStoredValuesTheyCannotShow)
     });
     RunPopup(gUserIntPanel, options, [](int p) { SimulateUserValue(p, GetCtrlByConstant(p, "STARTLAP"), 1.0); });
     EXPECT_EQ(gOptions.gridColour, 0xFF0000);
-    EXPECT_EQ(gOptions.startLap, 1);
-    EXPECT_EQ(gOptions.labelBackground, 0xABCDEF);
+    EXPECT_EQ(gDisplayOptions.startLap, 1);
+    EXPECT_EQ(gDisplayOptions.labelBackground, 0xABCDEF);
     DiscardPanel(gGraphPropsPanel);
     DiscardPanel(gUserIntPanel);
     gGraphPropsPanel = gUserIntPanel = 0;

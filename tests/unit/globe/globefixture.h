@@ -37,6 +37,7 @@ protected:
         drive.UseAsDriveC();
         gOptions = AppOptions{};
         gDataSettings = DataSettings{};
+        gDisplayOptions = DisplayOptions{};
         gDataSettings.googleOn = 1;
         gDataSettings.googlePort = 13790;
         GlobeUseRecorder("");

@@ -31,6 +31,7 @@ protected:
         WriteWholeFile(drive.Sub("ZUV DATA/INIFILES/.keep"), "");
         gOptions = AppOptions{};
         gDataSettings = DataSettings{};
+        gDisplayOptions = DisplayOptions{};
         gNbPilots = -1;
     }
     void TearDown() override

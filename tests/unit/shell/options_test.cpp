@@ -19,6 +19,7 @@ struct OptionsTest : ::testing::Test {
         dir.UseAsDriveC();
         gOptions = AppOptions();
         gDataSettings = DataSettings();
+        gDisplayOptions = DisplayOptions();
         gLanguage = 0;
         gInterfacePath.clear();
         gInterface.name.clear();
@@ -51,8 +52,8 @@ TEST_F(OptionsTest, FirstStartWritesDefaultTextByteForByteAndReadsItsValues)
     EXPECT_EQ(gNbPilots, -1);
     EXPECT_EQ(gOptions.graphBackground, 0);
     EXPECT_EQ(gOptions.gridColour, 0x202020);
-    EXPECT_EQ(gOptions.cursorColour, 0x33CCFF);
-    EXPECT_EQ(gOptions.labelBackground, 0x1000000);
+    EXPECT_EQ(gDisplayOptions.cursorColour, 0x33CCFF);
+    EXPECT_EQ(gDisplayOptions.labelBackground, 0x1000000);
     EXPECT_EQ(gOptions.grid, 1);
     EXPECT_EQ(gOptions.mapLeft, 789);
     EXPECT_EQ(gOptions.mapTop, 88);
@@ -95,12 +96,13 @@ TEST_F(OptionsTest, SwitchesAndPortOutsideTheirRangeKeepTheirDefaults)
                      "\"/><GOOGLE on=\"" + c.on + "\" port=\"" + c.port + "\"/></MAP></CONFIGURATION>");
         gOptions = AppOptions();
         gDataSettings = DataSettings();
+        gDisplayOptions = DisplayOptions();
         ReadOptionsFile();
         const int flag = c.expectTrace;   // the first row is all "on", the others all refused
         EXPECT_EQ(gOptions.grid, flag) << c.grid;
         EXPECT_EQ(gOptions.trace, c.expectTrace) << c.trace;
         EXPECT_EQ(gDataSettings.unit, flag) << c.unit;
-        EXPECT_EQ(gOptions.mapMode, flag) << c.mode;
+        EXPECT_EQ(gDisplayOptions.mapMode, flag) << c.mode;
         EXPECT_EQ(gDataSettings.googleOn, flag) << c.on;
         EXPECT_EQ(gDataSettings.googlePort, c.expectPort) << c.port;
     }
@@ -122,7 +124,7 @@ TEST_F(OptionsTest, ClockWindowAtZeroMovesToTwentyAndFalvaneDefaultsToItsScreen)
     WriteOptions("<CONFIGURATION><TIME decalage=\"2\" top=\"0\" left=\"300\"/></CONFIGURATION>");
     gInterface.name = "Falvane T4B8";
     ReadOptionsFile();
-    EXPECT_EQ(gOptions.timeDecalage, 2);
+    EXPECT_EQ(gDisplayOptions.timeDecalage, 2);
     EXPECT_EQ(gOptions.timeTop, 20);
     EXPECT_EQ(gOptions.timeLeft, 300);
     EXPECT_EQ(gOptions.alwaysDefaultScreen, 1);
@@ -137,9 +139,9 @@ TEST_F(OptionsTest, WriteKeepsForeignElementsScreenAndReportsAndRoundTrips)
     WriteOptions("<CONFIGURATION><SCREEN value=\"7\"/><REPORTS canaux=\"1:2\"/>"
                  "<PLUGIN a=\"b\"><X/></PLUGIN><UNIT value=\"0\" extra=\"keep\"/></CONFIGURATION>");
     ReadOptionsFile();
-    EXPECT_EQ(gOptions.reportCanaux, "1:2");
+    EXPECT_EQ(gDisplayOptions.reportCanaux, "1:2");
     gDataSettings.unit = 1;
-    gOptions.mapMode = 1;
+    gDisplayOptions.mapMode = 1;
     gDataSettings.googleOn = 1;
     gLanguage = 1;
     gInterfacePath = "C:\\ZUV DATA\\INIFILES\\A.DEF.USE";
@@ -162,10 +164,11 @@ TEST_F(OptionsTest, WriteKeepsForeignElementsScreenAndReportsAndRoundTrips)
 
     gOptions = AppOptions();
     gDataSettings = DataSettings();
+    gDisplayOptions = DisplayOptions();
     gLanguage = 0;
     ReadOptionsFile();
     EXPECT_EQ(gDataSettings.unit, 1);
-    EXPECT_EQ(gOptions.mapMode, 1);
+    EXPECT_EQ(gDisplayOptions.mapMode, 1);
     EXPECT_EQ(gDataSettings.googleOn, 1);
     EXPECT_EQ(gLanguage, 1);
 }
@@ -182,6 +185,7 @@ TEST_F(OptionsTest, WrittenFileIsWellFormedWhateverTheTextsHold)
     ASSERT_TRUE(XmlLoadFile(&doc, kOptionsFilePath));
     gOptions = AppOptions();
     gDataSettings = DataSettings();
+    gDisplayOptions = DisplayOptions();
     ReadOptionsFile();
     EXPECT_EQ(gOptions.netPath, "\\\\srv\\a&b <c> \"d\" 'e'\t f\xC3\xA9");
     EXPECT_EQ(gStatChannels.text, "12:40]]>");
@@ -196,6 +200,7 @@ TEST_F(OptionsTest, DamagedFileIsSetAsideAndRewritten)
     EXPECT_TRUE(FileExists(std::string(kOptionsFilePath) + ".bad"));
     gOptions = AppOptions();
     gDataSettings = DataSettings();
+    gDisplayOptions = DisplayOptions();
     EXPECT_EQ(ReadOptionsFile(), 0);
     EXPECT_EQ(gDataSettings.unit, 1);
 }
