@@ -6,13 +6,17 @@
 ** widgets tagged like the table itself, so clicks on them reach the
 ** table's callback.
 */
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QPainter>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -144,12 +148,66 @@ public:
     }
 };
 
+/* Data tables repaint many cells at every cursor move. The style paints a
+** cell's text by laying it out three times (its size, its elision, the
+** drawing); a plain cell - one line of text that fits, no check box, icon,
+** focus frame or edit in progress - is painted here the way the style
+** paints it, with one layout, centred on its height. Any other cell is
+** left to the style. */
+class PlainCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget *w = opt.widget;
+        QStyle *style = w ? w->style() : QApplication::style();
+        const bool plain = !(opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)) &&
+                           !(opt.state & (QStyle::State_HasFocus | QStyle::State_Editing)) &&
+                           opt.decorationPosition == QStyleOptionViewItem::Left &&
+                           (opt.displayAlignment & Qt::AlignVertical_Mask) == Qt::AlignVCenter &&
+                           !opt.text.contains(QLatin1Char('\n'));
+        if (!plain || opt.text.isEmpty())
+            return style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+        QTextOption textOption;
+        textOption.setWrapMode(opt.features & QStyleOptionViewItem::WrapText ? QTextOption::WordWrap : QTextOption::ManualWrap);
+        textOption.setTextDirection(opt.direction);
+        textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+        QTextLayout layout(opt.text, opt.font);
+        layout.setTextOption(textOption);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(textRect.width());
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        if (line.naturalTextWidth() > textRect.width() || line.textLength() != opt.text.size())
+            return style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);   /* the style elides */
+
+        const qreal y = (textRect.top() + textRect.bottom() - line.height()) / 2.0;
+        p->save();
+        p->setClipRect(opt.rect);
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, p, w);
+        QPalette::ColorGroup cg = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (cg == QPalette::Normal && !(opt.state & QStyle::State_Active))
+            cg = QPalette::Inactive;
+        p->setPen(opt.palette.color(cg, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        layout.draw(p, QPointF(textRect.x(), y));
+        p->restore();
+    }
+};
+
 QWidget *CreateTableWidget(UiControl *c, QWidget *parent)
 {
     auto *t = new QTableWidget(parent);
     auto *style = new CompactCellStyle;
     style->setParent(t);
     t->setStyle(style);
+    t->setItemDelegate(new PlainCellDelegate(t));
     t->verticalHeader()->setDefaultSectionSize(20);
     t->horizontalHeader()->setHighlightSections(false);
     t->setSelectionMode(QAbstractItemView::SingleSelection);

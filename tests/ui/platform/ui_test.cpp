@@ -8,6 +8,7 @@
 
 #include <QDoubleSpinBox>
 #include <QImage>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QWidget>
 #include <QCoreApplication>
@@ -598,6 +599,51 @@ TEST_F(Ui, ValuesThatKeepTheTextShownRepaintNothing)
     box->removeEventFilter(&field);
     for (QObject *child : box->children())
         child->removeEventFilter(&field);
+    HidePanel(demo);
+}
+
+// The table's own cell painter draws every cell exactly as the style's item
+// delegate would: numbers of every width, text, bold, colours, dimmed,
+// selected and too long to fit (elided).
+TEST_F(Ui, TableCellsPaintPixelForPixelAsTheStyleWould)
+{
+    auto *table = qobject_cast<QTableWidget *>(UiControlWidget(demo, DEMO_TABLE));
+    ASSERT_NE(table, nullptr);
+    DisplayPanel(demo);
+    InsertTableRows(demo, DEMO_TABLE, -1, 8);
+    const double numbers[] = {0.0, -1.5, 12345.678, -99999.99, 3.14159, 1e9, 7.0, -0.004, 65534, 0.5, 42.42, -3};
+    const char *texts[] = {"RPM", "SPEED_KMH", "Température eau", "x", "A very long channel name indeed",
+                           "", "12:34:56.789", "-"};
+    for (int r = 1; r <= 12; r++) {
+        SetTableCellVal(demo, DEMO_TABLE, {1, r}, texts[r % 8]);
+        SetTableCellVal(demo, DEMO_TABLE, {2, r}, numbers[r - 1]);
+        SetTableCellVal(demo, DEMO_TABLE, {3, r}, numbers[(r * 5) % 12] * 1000);
+    }
+    SetTableColumnAttribute(demo, DEMO_TABLE, 2, ATTR_TEXT_BOLD, 1);
+    SetTableCellAttribute(demo, DEMO_TABLE, {1, 2}, ATTR_TEXT_COLOR, VAL_RED);
+    SetTableCellAttribute(demo, DEMO_TABLE, {3, 3}, ATTR_TEXT_COLOR, VAL_BLUE);
+    SetTableCellAttribute(demo, DEMO_TABLE, {2, 4}, ATTR_TEXT_BGCOLOR, VAL_YELLOW);
+    SetTableCellAttribute(demo, DEMO_TABLE, {3, 5}, ATTR_CELL_DIMMED, 1);
+    SetTableCellAttribute(demo, DEMO_TABLE, {1, 6}, ATTR_CELL_DIMMED, 1);
+    SetTableSelection(demo, DEMO_TABLE, {2, 7}, {2, 7});
+    for (int r = 8; r <= 12; r++)   /* rows of other heights place the text at other fractions */
+        SetTableRowAttribute(demo, DEMO_TABLE, r, ATTR_ROW_HEIGHT, 13 + 3 * r % 17);
+    table->resize(420, 330);
+    PaintNow();
+    const QImage ours = table->viewport()->grab().toImage();
+    QAbstractItemDelegate *own = table->itemDelegate();
+    QStyledItemDelegate styled;
+    table->setItemDelegate(&styled);
+    const QImage theirs = table->viewport()->grab().toImage();
+    table->setItemDelegate(own);
+    ASSERT_EQ(ours.size(), theirs.size());
+    int differing = 0;
+    for (int y = 0; y < ours.height(); y++)
+        for (int x = 0; x < ours.width(); x++)
+            differing += ours.pixel(x, y) != theirs.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    DeleteTableRows(demo, DEMO_TABLE, 1, -1);
+    InsertTableRows(demo, DEMO_TABLE, -1, 4);
     HidePanel(demo);
 }
 
