@@ -29,7 +29,7 @@
 #include "platform/ui/uitest.h"
 #include "session/OpenZuvFile.h"
 #include "session/helpers.h"
-#include "session/selectiondestests.h"
+#include "shell/datamanager.h"
 #include "shell/Initialisation.h"
 #include "shell/InitialisationDesTables.h"
 #include "shell/maininterface.h"

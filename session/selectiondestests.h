@@ -1,20 +1,17 @@
 #pragma once
 /*
-** The data manager: the popup TEST_TREE that lists the data root
-** "C:\ZUV DATA\TRACKS\" by track and session, with a summary of every
-** session data file read from its header (length, date, comment, laps with
-** their times and names); the choice of one file as pilot A, two files (or
-** one file twice) as pilot A and B; the rename of a lap, written at once
-** into the file; and "dl.ini", which names a session to show first.
+** The data manager's data half: the summary of every session data file
+** read from its header (length, comment, laps with their times and names),
+** the naming of the logger's data files, "dl.ini" (which names a session to
+** show first) and the rename of a lap, written at once into the file. The
+** data manager's popup itself (the tree of the data root, the choice of the
+** files to open) is shell/datamanager.
 **
-** Tree levels: 0 "TRACKS", 1 track, 2 session (a placeholder child until
-** it is expanded), 3 data file (value: its path; columns Length, Laps,
-** Date, Comments), 4 lap (value: its time text; column Length).
-**
-** Owns the selection state below and the names of the track and session
-** being opened. User-interface thread only.
+** Owns the names of the track and session being opened and the lap to show
+** first. User-interface thread only.
 */
 #include <string>
+#include <vector>
 
 #include "session/OpenZuvFile.h"
 
@@ -27,27 +24,37 @@ extern char gSessionName[PATH_SIZE];
 ** first after the next open; the open sequence clears it once used. */
 extern int gForcedLapIndex;
 
-/* Selection: -1 nothing chosen, 1 pilot A, 2 pilot A and B. */
-extern int gSelectedFileCount;
-extern int gSelectedFileItems[2];   /* tree items of the files of pilot A and B; 0 none */
-extern int gClickedFileItem;        /* data-file item of the last click; 0 none */
+/* What the data manager shows of one data file. */
+struct DataFileSummary {
+    int total = 0;                     /* 10 Hz sample total */
+    int entries = 0;                   /* lap entries of the working table */
+    std::vector<std::string> names;    /* lap names, entries - 1 of them */
+    std::vector<std::string> times;    /* lap time texts */
+    std::string comment;
+};
 
-/* File > Data Manager: rebuilds the tree and shows the popup. */
-void datamanager(int menuBar, int menuItem, void *callbackData, int panel);
+/* Reads the summary of a data file through the load's header checks; the
+** load code (*out untouched) when the file cannot be opened or fails them. */
+int ReadSummaryRecord(const std::string &path, DataFileSummary *out);
 
-/* Rebuilds the tree from the disk (the tracks shown), clears the selection,
-** lists the session "dl.ini" names. Returns 0. */
-int BuildDataTree();
+/* True for a data file's name (extension .ZUV, any case). */
+bool IsDataFileName(const std::string &name);
 
-/* Lists the data files of a session folder under its tree item (earlier
-** children removed); returns the first data-file item, 0 when none. */
-int ListSessionFiles(const std::string &folder, int item);
+/* Label of a data file: its name less the logger's date-and-time suffix;
+** a name too short to carry one shows without its extension. */
+std::string DataFileLabel(const std::string &name);
 
-/* Reads a data file's header through the load's checks, adds its laps
-** under `item` and fills the item's Laps and Comments columns. Returns the
-** file's 10 Hz sample total; -1 when the file cannot be opened or fails the
-** checks: no lap is added and Comments tells why, as an open would. */
-int ReadDataFileSummary(const std::string &path, int item);
+/* "dl.ini": the track and session to show first (left as they are when the
+** file is missing). They are only shown: gTrackName and gSessionName keep
+** naming the open sessions' folders until files are opened from the tree,
+** so a popup cancelled after a download does not send the map look-up to
+** another track. */
+void ReadDownloadIni(std::string *track, std::string *session);
+
+/* Index among the laps a load keeps (laps without a 200 Hz sample are
+** dropped) of the file's lap entry `entry`; -1 when that lap is dropped or
+** the file cannot be read. */
+int LoadedLapIndex(const std::string &path, int entry);
 
 /* Writes one lap's name (and kind: 0 -> 2, 1 -> 3) into a data file of
 ** version 2 or later carrying the tag ZUV_DIAG_TAG. lapIndex counts the
@@ -56,27 +63,3 @@ int ReadDataFileSummary(const std::string &path, int item);
 ** file then keeps its bytes. A loaded pilot opened from that file takes the
 ** new name at once. */
 int WriteLapName(const std::string &path, const std::string &name, int lapIndex);
-
-/* Opens the chosen files through the open-and-refresh sequence. 0 when the
-** sequence ran (its own result tells the outcome), -1 when nothing was
-** opened (message shown). */
-int LoadSelectedSessions();
-
-/* The chosen files in the popup's table: red row for pilot A, blue for B. */
-void FillSelectionTable();
-
-/* Callbacks of the popup and of the tree's menu. */
-int TreeCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
-int testsselection(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
-int canceltests(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
-void TreeMenuOpenFile(int panel, int control, int menuItem, void *callbackData);
-void TreeMenuSelectCompare(int panel, int control, int menuItem, void *callbackData);
-void TreeMenuSelectPilotA(int panel, int control, int menuItem, void *callbackData);
-void TreeMenuSelectPilotB(int panel, int control, int menuItem, void *callbackData);
-
-/* Registers the callbacks above under their resource names. */
-void RegisterDataManagerCallbacks();
-
-/* Menu ids of the tree menu's four items (Open file, Select for compare,
-** Select for Pilot A, Select for Pilot B), in that order, once installed. */
-enum { TREE_MENU_OPEN = 1, TREE_MENU_COMPARE, TREE_MENU_PILOT_A, TREE_MENU_PILOT_B };

@@ -30,7 +30,7 @@
 #include "session/datasetup.h"
 #include "shell/editcanaux.h"
 #include "shell/lapcommands.h"
-#include "session/selectiondestests.h"
+#include "shell/datamanager.h"
 #include "views/mapviews.h"
 
 int MainPanelClose(int panel, int event, void *callbackData, int eventData1, int eventData2)

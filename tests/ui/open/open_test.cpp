@@ -15,6 +15,7 @@
 #include "platform/ui/uitoolbar.h"
 #include "session/OpenZuvFile.h"
 #include "session/selectiondestests.h"
+#include "shell/datamanager.h"
 #include "shell/Initialisation.h"
 #include "shell/ecranprincipal.h"
 #include "shell/InitialisationDesTables.h"

@@ -1,0 +1,540 @@
+/*
+** The data manager (see datamanager.h): the tree of the data root, the
+** per-file summaries shown in it, the choice of the files to open, the lap
+** rename and the "dl.ini" preselection. What is read from and written into
+** the files is session/selectiondestests.
+**
+** Owns the selection state (gSelectedFileCount, gSelectedFileItems,
+** gClickedFileItem); sets gTrackName, gSessionName and gForcedLapIndex for
+** the open sequence (shell/InitialisationDesTables). User-interface thread
+** only.
+**
+** Tree items are kept by their handles, which the platform never reuses:
+** an item of an earlier listing no longer exists, so a choice that outlived
+** its item is refused rather than opening whatever took its place.
+*/
+#include "shell/datamanager.h"
+
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/text.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/uitable.h"
+#include "session/error.h"
+#include "session/selectiondestests.h"
+#include "shell/Initialisation.h"
+#include "shell/InitialisationDesTables.h"
+#include "shell/options.h"
+#include "uir/testmanager.h"
+
+int gSelectedFileCount = -1;
+int gSelectedFileItems[2] = {0, 0};
+int gClickedFileItem = 0;
+
+static const char kTracksFolder[] = "C:\\ZUV DATA\\TRACKS";
+static const char kDataRoot[] = "C:\\ZUV DATA\\";
+
+
+/* Pictures of the tree, relative to the working folder. */
+static const char kFolderClosedImage[] = "icones/folder_closed_16_h.png";
+static const char kFolderOpenImage[] = "icones/folder_open_16_h.png";
+static const char kDataFileImage[] = "icones/reports.png";
+static const char kLapImage[] = "icones/lap.png";
+
+enum {
+    MAX_FOLDERS = 150,          /* sub-folders taken from each folder */
+    MAX_SCAN_DEPTH = 8,         /* folders deeper than this are not scanned (link loops) */
+    MAX_LAP_NAME = 64,
+    LEVEL_ROOT = 0, LEVEL_TRACK = 1, LEVEL_SESSION = 2, LEVEL_FILE = 3, LEVEL_LAP = 4,
+};
+/* Tree columns: 0 label, 1 Length, 2 Laps, 3 Date, 4 Comments. */
+enum { COL_LENGTH = 1, COL_LAPS = 2, COL_DATE = 3, COL_COMMENTS = 4 };
+
+/* Panel that got the tree menu and the column titles (once per panel). */
+static int sDecoratedPanel = 0;
+
+static void ErrorMessage(const std::string &text)
+{
+    MessagePopup(MessageText(0), text);
+}
+
+/* ---- small readers of the tree ------------------------------------------ */
+
+static int ItemLevel(int item)
+{
+    int level = -1;
+    if (item <= 0 || GetTreeItemLevel(gTestTreePanel, TEST_TREE_TREE, item, &level) < 0)
+        return -1;
+    return level;
+}
+
+static int ItemParent(int item)
+{
+    int parent = 0;
+    if (item <= 0 || GetTreeItemParent(gTestTreePanel, TEST_TREE_TREE, item, &parent) < 0)
+        return 0;
+    return parent;
+}
+
+static std::string ItemValue(int item)
+{
+    std::string value;
+    GetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, item, ATTR_TREE_ITEM_VALUE, &value);
+    return value;
+}
+
+static std::string ItemLabel(int item)
+{
+    std::string label;
+    GetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, item, ATTR_LABEL_TEXT, &label);
+    return label;
+}
+
+static std::string ItemCell(int item, int column)
+{
+    std::string text;
+    GetTreeCellText(gTestTreePanel, TEST_TREE_TREE, item, column, &text);
+    return text;
+}
+
+/* Path of a data-file item of the current tree; false for anything else
+** (an item of an earlier listing, a folder, a lap). */
+static bool FileItemPath(int item, std::string *path)
+{
+    if (ItemLevel(item) != LEVEL_FILE)
+        return false;
+    std::string value = ItemValue(item);
+    if (value.empty())
+        return false;
+    *path = value;
+    return true;
+}
+
+/* Position of an item among its parent's children, from 0; -1 when none. */
+static int ChildPosition(int item)
+{
+    std::vector<int> children;
+    if (GetTreeChildren(gTestTreePanel, TEST_TREE_TREE, ItemParent(item), &children) < 0)
+        return -1;
+    for (size_t k = 0; k < children.size(); k++)
+        if (children[k] == item)
+            return (int)k;
+    return -1;
+}
+
+static void SetItemImages(int item, const char *closed, const char *open)
+{
+    SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, item, ATTR_COLLAPSED_IMAGE, closed);
+    SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, item, ATTR_EXPANDED_IMAGE, open);
+}
+
+/* ---- summaries ------------------------------------------------------------ */
+
+/* Session length from the 10 Hz total. */
+static std::string SessionLengthText(int total)
+{
+    int s = total > 0 ? total / 10 : 0;
+    if (s < 60)
+        return CFormat("%02ds", s);
+    if (s < 3600)
+        return CFormat("%02dmin %02ds", s / 60, s % 60);
+    return CFormat("%02dh %02dmin", s / 3600, (s / 60) % 60);
+}
+
+int ReadDataFileSummary(const std::string &path, int item)
+{
+    DataFileSummary s;
+    const int r = ReadSummaryRecord(path, &s);
+    if (r < 0) {
+        /* Listed as unreadable: no length, no laps, and the message that
+        ** opening it would give. */
+        SetTreeCellText(gTestTreePanel, TEST_TREE_TREE, item, COL_COMMENTS, LoadErrorText(r));
+        return -1;
+    }
+    for (int i = 0; i < (int)s.names.size(); i++) {
+        int lap = InsertTreeItem(gTestTreePanel, TEST_TREE_TREE, item, s.names[i], s.times[i]);
+        if (lap <= 0)
+            break;
+        SetItemImages(lap, kLapImage, kLapImage);
+        SetTreeCellText(gTestTreePanel, TEST_TREE_TREE, lap, COL_LENGTH, s.times[i]);
+    }
+    /* The count of laps listed; a table without any entry reads 0. */
+    SetTreeCellText(gTestTreePanel, TEST_TREE_TREE, item, COL_LAPS,
+                    s.entries == 0 ? std::string("0") : CFormat("%02d", s.entries - 1));
+    SetTreeCellText(gTestTreePanel, TEST_TREE_TREE, item, COL_COMMENTS, s.comment);
+    return s.total;
+}
+
+/* ---- listing ---------------------------------------------------------------- */
+
+int ListSessionFiles(const std::string &folder, int item)
+{
+    SetMouseCursor(VAL_HOUR_GLASS_CURSOR);
+    std::vector<int> children;
+    GetTreeChildren(gTestTreePanel, TEST_TREE_TREE, item, &children);
+    for (int child : children)
+        DeleteTreeItem(gTestTreePanel, TEST_TREE_TREE, child);
+    int first = 0;
+    for (const std::string &name : ListDir(folder, "*", LIST_FILES)) {
+        if (!IsDataFileName(name))
+            continue;
+        std::string path = MakePathname(folder, name);
+        int file = InsertTreeItem(gTestTreePanel, TEST_TREE_TREE, item, DataFileLabel(name), path);
+        if (file <= 0)
+            break;
+        if (!first)
+            first = file;
+        SetItemImages(file, kDataFileImage, kDataFileImage);
+        std::tm date{};
+        if (GetFileDate(path, &date))
+            SetTreeCellText(gTestTreePanel, TEST_TREE_TREE, file, COL_DATE,
+                            CFormat("%02d/%02d/%02d %02d:%02d", date.tm_mday, date.tm_mon + 1,
+                                    date.tm_year + 1900, date.tm_hour, date.tm_min));
+        int total = ReadDataFileSummary(path, file);
+        if (total >= 0)
+            SetTreeCellText(gTestTreePanel, TEST_TREE_TREE, file, COL_LENGTH, SessionLengthText(total));
+        SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, file, ATTR_TREE_EXPANDED, 0);
+        SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, file, ATTR_TREE_ITEM_EDITABLE, 0);
+    }
+    SetMouseCursor(VAL_DEFAULT_CURSOR);
+    return first;
+}
+
+/* Adds the sub-folders of `folder` under `parent` (level of the children:
+** `level`), each scanned in its turn. */
+static void ScanFolders(const std::string &folder, int parent, int level)
+{
+    std::vector<std::string> dirs = ListDir(folder, "*", LIST_DIRS);
+    if (dirs.size() > MAX_FOLDERS)
+        dirs.resize(MAX_FOLDERS);
+    for (const std::string &name : dirs) {
+        int item = InsertTreeItem(gTestTreePanel, TEST_TREE_TREE, parent, name, name);
+        if (item <= 0)
+            return;
+        SetItemImages(item, kFolderClosedImage, kFolderOpenImage);
+        SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, item, ATTR_TREE_ITEM_EDITABLE, 0);
+        if (level == LEVEL_SESSION) {
+            int placeholder = InsertTreeItem(gTestTreePanel, TEST_TREE_TREE, item, "test", "no value");
+            if (placeholder > 0)
+                SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, placeholder, ATTR_TREE_ITEM_EDITABLE, 0);
+        }
+        if (level < MAX_SCAN_DEPTH)
+            ScanFolders(MakePathname(folder, name), item, level + 1);
+        SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, item, ATTR_TREE_EXPANDED, 0);
+    }
+}
+
+/* Lists the files of the session "dl.ini" names and shows the first one. */
+static void ShowDownloadedSession(int root, const std::string &trackName, const std::string &sessionName)
+{
+    std::vector<int> tracks;
+    GetTreeChildren(gTestTreePanel, TEST_TREE_TREE, root, &tracks);
+    for (int track : tracks) {
+        if (ItemLabel(track) != trackName)
+            continue;
+        std::vector<int> sessions;
+        GetTreeChildren(gTestTreePanel, TEST_TREE_TREE, track, &sessions);
+        for (int session : sessions) {
+            if (ItemLabel(session) != sessionName)
+                continue;
+            std::string folder = std::string(kDataRoot) + "TRACKS\\" + trackName + "\\" + sessionName + "\\";
+            int first = ListSessionFiles(folder, session);
+            if (first > 0) {
+                SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, root, ATTR_TREE_EXPANDED, 1);
+                SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, track, ATTR_TREE_EXPANDED, 1);
+                SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, session, ATTR_TREE_EXPANDED, 1);
+                SetActiveTreeItem(gTestTreePanel, TEST_TREE_TREE, first);
+            }
+        }
+    }
+}
+
+/* The tree's column titles and its menu, given once to each panel. */
+static void DecorateTree()
+{
+    if (sDecoratedPanel == gTestTreePanel)
+        return;
+    SetTreeColumnLabels(gTestTreePanel, TEST_TREE_TREE, {"Sessions", LangText("Length", "Durée"), LangText("Laps", "Tours"), "Date",
+                         LangText("Comments", "Commentaires")},
+                        {330, 110, 50, 130, 280});
+    HideBuiltInCtrlMenuItem(gTestTreePanel, TEST_TREE_TREE, 0);
+    NewCtrlMenuItem(gTestTreePanel, TEST_TREE_TREE, MessageText(20), TreeMenuOpenFile, nullptr);
+    NewCtrlMenuItem(gTestTreePanel, TEST_TREE_TREE, MessageText(21), TreeMenuSelectCompare, nullptr);
+    NewCtrlMenuItem(gTestTreePanel, TEST_TREE_TREE, MessageText(22), TreeMenuSelectPilotA, nullptr);
+    NewCtrlMenuItem(gTestTreePanel, TEST_TREE_TREE, MessageText(23), TreeMenuSelectPilotB, nullptr);
+    sDecoratedPanel = gTestTreePanel;
+}
+
+int BuildDataTree()
+{
+    gSelectedFileCount = -1;
+    gSelectedFileItems[0] = gSelectedFileItems[1] = 0;
+    gClickedFileItem = 0;
+    gForcedLapIndex = -1;
+    if (gTestTreePanel <= 0)
+        return 0;
+    DecorateTree();
+    DeleteTableRows(gTestTreePanel, TEST_TREE_TABLE, 1, -1);   /* its rows named the old items */
+    ClearTreeItems(gTestTreePanel, TEST_TREE_TREE);
+    SplitPathResult parts = SplitPath(kTracksFolder);
+    int root = InsertTreeItem(gTestTreePanel, TEST_TREE_TREE, 0, parts.file, "");
+    if (root <= 0)
+        return 0;
+    SetItemImages(root, kFolderClosedImage, kFolderOpenImage);
+    SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, root, ATTR_TREE_ITEM_EDITABLE, 0);
+    ScanFolders(kTracksFolder, root, LEVEL_TRACK);
+    SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, root, ATTR_TREE_EXPANDED, 1);   /* the tracks show */
+    std::string track, session;
+    ReadDownloadIni(&track, &session);
+    if (!track.empty())
+        ShowDownloadedSession(root, track, session);
+    return 0;
+}
+
+/* ---- opening ------------------------------------------------------------------ */
+
+int LoadSelectedSessions()
+{
+    const int forced = gForcedLapIndex;
+    gForcedLapIndex = -1;   /* a lap asked for applies to this open only */
+    if (gSelectedFileCount < 1) {
+        ErrorMessage(MessageText(13));
+        return -1;
+    }
+    const int count = gSelectedFileCount > 2 ? 2 : gSelectedFileCount;
+    std::string paths[2];
+    for (int i = 0; i < count; i++) {
+        if (!FileItemPath(gSelectedFileItems[i], &paths[i])) {
+            ErrorMessage(MessageText(13));   /* an item of an earlier listing, or not a file */
+            return -1;
+        }
+        if (paths[i].size() >= PATH_SIZE) {
+            char text[160];
+            snprintf(text, sizeof text, MessageText(14), (int)paths[i].size());
+            ErrorMessage(text);
+            return -1;
+        }
+    }
+    gNbPilots = count;
+    for (int i = 0; i < 2; i++)
+        snprintf(gPilotFilePath[i], PATH_SIZE, "%s", i < count ? paths[i].c_str() : "");
+    int session = ItemParent(gSelectedFileItems[0]);
+    int track = ItemParent(session);
+    snprintf(gSessionName, sizeof gSessionName, "%s", ItemValue(session).c_str());
+    snprintf(gTrackName, sizeof gTrackName, "%s", ItemValue(track).c_str());
+    WriteOptionsFile();
+    gForcedLapIndex = forced;
+    int visible = 0;
+    if (gTestTreePanel > 0 && GetPanelAttribute(gTestTreePanel, ATTR_VISIBLE, &visible) == 0 && visible)
+        RemovePopup(0);
+    LoadPilotsAndDisplay();
+    return 0;
+}
+
+void FillSelectionTable()
+{
+    if (gTestTreePanel <= 0)
+        return;
+    DeleteTableRows(gTestTreePanel, TEST_TREE_TABLE, 1, -1);
+    for (int i = 0; i < gSelectedFileCount && i < 2; i++) {
+        int file = gSelectedFileItems[i];
+        int session = ItemParent(file);
+        int track = ItemParent(session);
+        if (ItemLevel(file) != LEVEL_FILE || session <= 0 || track <= 0)
+            break;
+        int row = 0;
+        GetNumTableRows(gTestTreePanel, TEST_TREE_TABLE, &row);
+        row++;
+        InsertTableRows(gTestTreePanel, TEST_TREE_TABLE, -1, 1);
+        const std::string cells[6] = {ItemLabel(track), ItemLabel(session), ItemLabel(file),
+                                      ItemCell(file, COL_DATE), ItemCell(file, COL_LENGTH), ItemCell(file, COL_LAPS)};
+        for (int c = 0; c < 6; c++) {
+            SetTableCellVal(gTestTreePanel, TEST_TREE_TABLE, UiCell{c + 1, row}, cells[c]);
+            SetTableCellAttribute(gTestTreePanel, TEST_TREE_TABLE, UiCell{c + 1, row}, ATTR_TEXT_COLOR,
+                                  gPilotColours[i]);
+        }
+    }
+}
+
+/* ---- the tree's events ---------------------------------------------------------- */
+
+/* A lap label edited: its name goes into the file. */
+static void RenameLapItem(int item, const std::string &label)
+{
+    std::string path;
+    int level = ItemLevel(item);
+    if (level != LEVEL_LAP) {
+        /* Only lap names can be edited: any other label goes back. */
+        std::string value = ItemValue(item);
+        std::string old = level == LEVEL_FILE ? DataFileLabel(SplitPath(value).file)
+                        : level == LEVEL_ROOT ? SplitPath(kTracksFolder).file : value;
+        if (level >= 0 && old != label)
+            SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, item, ATTR_LABEL_TEXT, old);
+        return;
+    }
+    if (!FileItemPath(ItemParent(item), &path))
+        return;
+    int index = ChildPosition(item);
+    /* Cut to 64 characters, at a character boundary. */
+    std::string name;
+    size_t chars = 0;
+    for (size_t k = 0; k < label.size(); k++) {
+        if (((unsigned char)label[k] & 0xC0) != 0x80 && ++chars > MAX_LAP_NAME)
+            break;
+        name += label[k];
+    }
+    if (WriteLapName(path, name, index) != 0)
+        name = CFormat("Lap %02d", index + 1);
+    if (name != label)
+        SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, item, ATTR_LABEL_TEXT, name);
+}
+
+static void ClickedItem(int panel, int control, int x, int y, bool doubleClick)
+{
+    int item = 0, area = VAL_TREE_NOWHERE;
+    gClickedFileItem = 0;
+    if (GetTreeItemFromPoint(panel, control, x, y, &item, &area) < 0 || item <= 0)
+        return;
+    int level = ItemLevel(item);
+    bool onItem = area == VAL_TREE_LABEL_AREA || area == VAL_TREE_IMAGE_AREA || area == VAL_TREE_MARK_AREA;
+    if (level == LEVEL_FILE && (onItem || (doubleClick && area == VAL_TREE_COLUMN_AREA)))
+        gClickedFileItem = item;
+    if (!doubleClick || level != LEVEL_LAP || area == VAL_TREE_NOWHERE)
+        return;
+    std::string path;
+    int file = ItemParent(item);
+    if (!FileItemPath(file, &path))
+        return;
+    gClickedFileItem = file;
+    gForcedLapIndex = LoadedLapIndex(path, ChildPosition(item));
+}
+
+/* Double click: the file (or the lap's file) opens at once. */
+static void OpenClickedItem()
+{
+    if (gClickedFileItem <= 0)
+        return;   /* a double click beside any file opens nothing */
+    gSelectedFileItems[0] = gClickedFileItem;
+    if (gOptions.openFileMode == 0) {
+        gSelectedFileCount = 1;
+        gSelectedFileItems[1] = 0;
+    } else {
+        gSelectedFileItems[1] = gClickedFileItem;
+        gSelectedFileCount = 2;
+    }
+    LoadSelectedSessions();
+}
+
+int TreeCallback(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)callbackData;
+    switch (event) {
+    case EVENT_LABEL_CHANGED: {
+        std::string label;
+        if (GetTreeItemAttribute(panel, control, eventData2, ATTR_LABEL_TEXT, &label) == 0)
+            RenameLapItem(eventData2, label);
+        break;
+    }
+    case EVENT_LEFT_CLICK:
+    case EVENT_RIGHT_CLICK:
+        ClickedItem(panel, control, eventData2, eventData1, false);
+        break;
+    case EVENT_LEFT_DOUBLE_CLICK:
+        gForcedLapIndex = -1;
+        ClickedItem(panel, control, eventData2, eventData1, true);
+        OpenClickedItem();
+        break;
+    case EVENT_EXPAND:
+        if (ItemLevel(eventData2) == LEVEL_SESSION) {
+            std::string path;
+            GetTreeItemPath(panel, control, eventData2, &path);
+            ListSessionFiles(std::string(kDataRoot) + path, eventData2);
+        }
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int testsselection(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event == EVENT_COMMIT)
+        LoadSelectedSessions();
+    return 0;
+}
+
+int canceltests(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)panel, (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
+    if (event == EVENT_COMMIT)
+        RemovePopup(0);
+    return 0;
+}
+
+/* ---- the tree's menu ---------------------------------------------------------- */
+
+void TreeMenuOpenFile(int panel, int control, int menuItem, void *callbackData)
+{
+    (void)panel, (void)control, (void)menuItem, (void)callbackData;
+    gSelectedFileItems[0] = gClickedFileItem;
+    gSelectedFileCount = 1;
+    if (gClickedFileItem > 0)
+        LoadSelectedSessions();
+}
+
+void TreeMenuSelectCompare(int panel, int control, int menuItem, void *callbackData)
+{
+    (void)panel, (void)control, (void)menuItem, (void)callbackData;
+    gSelectedFileItems[0] = gSelectedFileItems[1] = gClickedFileItem;
+    gSelectedFileCount = 2;
+    if (gClickedFileItem > 0)
+        FillSelectionTable();
+}
+
+void TreeMenuSelectPilotA(int panel, int control, int menuItem, void *callbackData)
+{
+    (void)panel, (void)control, (void)menuItem, (void)callbackData;
+    gSelectedFileItems[0] = gClickedFileItem;
+    gSelectedFileCount = 1;
+    if (gClickedFileItem > 0)
+        FillSelectionTable();
+}
+
+void TreeMenuSelectPilotB(int panel, int control, int menuItem, void *callbackData)
+{
+    (void)panel, (void)control, (void)menuItem, (void)callbackData;
+    if (gSelectedFileItems[0] < 1) {
+        ErrorMessage(MessageText(19));
+        return;
+    }
+    gSelectedFileItems[1] = gClickedFileItem;
+    gSelectedFileCount = 2;
+    if (gClickedFileItem > 0)
+        FillSelectionTable();
+}
+
+/* ---- the popup ------------------------------------------------------------------- */
+
+void datamanager(int menuBar, int menuItem, void *callbackData, int panel)
+{
+    (void)menuBar, (void)menuItem, (void)callbackData, (void)panel;
+    if (gTestTreePanel <= 0)
+        return;
+    SetMouseCursor(VAL_HOUR_GLASS_CURSOR);
+    BuildDataTree();
+    InstallPopup(gTestTreePanel);
+    SetMouseCursor(VAL_DEFAULT_CURSOR);
+}
+
+void RegisterDataManagerCallbacks()
+{
+    RegisterCallback("datamanager", datamanager);
+    RegisterCallback("TreeCallback", TreeCallback);
+    RegisterCallback("testsselection", testsselection);
+    RegisterCallback("canceltests", canceltests);
+}
