@@ -3,8 +3,8 @@
 ** configuration, all-session display, language dialog, about and keyboard
 ** shortcuts, the table menus, printing of the session information.
 **
-** Owns gChannelConfigHooks and sLanguePanel (the language dialog, loaded
-** again at each use). User-interface thread only.
+** Owns sLanguePanel (the language dialog, loaded again at each use).
+** User-interface thread only.
 */
 #include "shell/menus.h"
 
@@ -34,8 +34,6 @@
 #include "views/gestiontours.h"
 #include "views/splitreport.h"
 #include "views/tablescanaux.h"
-
-ChannelConfigHooks gChannelConfigHooks;
 
 static int sLanguePanel = 0;   /* the language dialog of the last Options > Language; 0 none */
 

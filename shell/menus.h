@@ -11,20 +11,9 @@
 ** open sessions are dimmed and undimmed by the open-and-refresh sequence
 ** (InitialisationDesTables).
 **
-** Owns gChannelConfigHooks and the handle of the language dialog. User-
-** interface thread only.
+** Owns the handle of the language dialog. User-interface thread only.
 */
-
-/* The channel configuration's two commands, reached from the data and
-** suspension tables' menus and from the trace menu. Each acts on
-** gCurrentPilot / gCurrentChannel. Set at start-up by the channel
-** configuration module; while null, the items that need them are dimmed
-** (trace menu) or do nothing (table menus). */
-struct ChannelConfigHooks {
-    void (*openChannelConfig)() = nullptr;    /* the channel setup dialog */
-    void (*zeroChannelAtCursor)() = nullptr;  /* offset so that the channel reads 0 at the cursor */
-};
-extern ChannelConfigHooks gChannelConfigHooks;
+#include "views/contextmenus.h"   /* gChannelConfigHooks, which the table menus call too */
 
 /* The context menus of the channel tables and the Data Window; once, at
 ** start-up, after the channel-table window is built. */

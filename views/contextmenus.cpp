@@ -3,7 +3,8 @@
 ** label), CONTEXT_2 (an interval), MINMAX and TRACEPROP, their callbacks
 ** and the min / max table.
 **
-** Owns gContextTrace, gLabelColour and the panel of the last clicked label.
+** Owns gContextTrace, gLabelColour, gChannelConfigHooks and the panel of
+** the last clicked label.
 ** The label's control id is kept in CONTEXT's hidden numeric control and
 ** every action looks its trace up again: a trace deleted meanwhile is
 ** never touched.
@@ -19,7 +20,6 @@
 #include "platform/ui/uitable.h"
 #include "session/OpenZuvFile.h"
 #include "session/error.h"
-#include "shell/menus.h"
 #include "uir/contextmenus.h"
 #include "views/curseurs.h"
 #include "views/displayoptions.h"
@@ -32,6 +32,7 @@
 
 int gContextTrace = -1;
 int gLabelColour = 0;
+ChannelConfigHooks gChannelConfigHooks;
 
 static int sLabelPanel = 0;   /* panel of the last clicked label */
 

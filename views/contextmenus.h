@@ -7,11 +7,22 @@
 ** over a graph (zoom to it, min / max / mean over it, shift pilot B by its
 ** width, delete the traces).
 **
-** Owns gContextTrace and gLabelColour; shares gContextGraph and
-** gCurrentGraph with the graph events (curseurs.h). User-interface thread
-** only.
+** Owns gContextTrace, gLabelColour and gChannelConfigHooks; shares
+** gContextGraph and gCurrentGraph with the graph events (curseurs.h).
+** User-interface thread only.
 */
 struct ChannelRecord;
+
+/* The channel configuration's two commands, reached from the data and
+** suspension tables' menus and from the trace menu. Each acts on
+** gCurrentPilot / gCurrentChannel. Set at start-up by the channel
+** configuration module; while null, the items that need them are dimmed
+** (trace menu) or do nothing (table menus). */
+struct ChannelConfigHooks {
+    void (*openChannelConfig)() = nullptr;    /* the channel setup dialog */
+    void (*zeroChannelAtCursor)() = nullptr;  /* offset so that the channel reads 0 at the cursor */
+};
+extern ChannelConfigHooks gChannelConfigHooks;
 
 extern int gContextTrace;   /* trace of gContextGraph whose label was clicked; -1 none */
 extern int gLabelColour;    /* text colour of the label whose min / max was asked for */
