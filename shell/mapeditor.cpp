@@ -24,6 +24,7 @@
 #include "track/trackini.h"
 #include "uir/mapeditor.h"
 #include "views/mapviews.h"
+#include "views/splitdrawing.h"
 
 enum { MAP_NAME_MAX = 25, MIN_LAP_SAMPLES_DRAWN = 10, MSG_ERROR = 0, MSG_NO_MAPS = 15, MSG_INFO = 16,
        MSG_NO_GPS = 17 };

@@ -30,13 +30,14 @@
 #include "views/mapviews.h"
 #include "views/modeles.h"
 #include "views/readouts.h"
+#include "views/splitdrawing.h"
 #include "views/splitreport.h"
 #include "views/video.h"
 
 PageGraphes gSplitManPage;
 PageGraphes *gSavedCurrentPage = nullptr;
 
-enum { FINISH_ROW_EXTRA = 1, CURSOR_MAIN = 5, MSG_ERROR = 0, MSG_SELECT_MAP_FIRST = 9 };
+enum { CURSOR_MAIN = 5, MSG_ERROR = 0, MSG_SELECT_MAP_FIRST = 9 };
 
 /* Messages of this module that the shared tables do not have: English, French. */
 static const char *const kWriteFailedText[2] = {"The split set file could not be written; the previous one was kept.",
@@ -114,26 +115,6 @@ void LayoutSplitManager(PageGraphes *page)
         SetCtrlAttribute(page->panel, page->slideX, ATTR_LEFT, 60);
         SetCtrlAttribute(page->panel, page->slideX, ATTR_WIDTH, 720);
     }
-}
-
-void RefreshSplitTable(const SplitSet *set)
-{
-    const int panel = gSplitManPanel, table = SPLITMAN_TABLE;
-    if (panel <= 0 || !set)
-        return;
-    DeleteTableRows(panel, table, 1, -1);
-    const int shown = std::min((int)set->splits.size(), (int)SPLIT_MAX_EDITED);
-    InsertTableRows(panel, table, -1, shown + FINISH_ROW_EXTRA);
-    for (int k = 0; k < shown; k++) {
-        SetTableCellVal(panel, table, {2, k + 1}, std::string(set->splits[(size_t)k].nom));
-        SetTableCellVal(panel, table, {3, k + 1}, (double)set->splits[(size_t)k].distDebut);
-    }
-    const float length = gNbPilots >= 1 && gPilots[0] ? LapLength(gPilots[0]->currentLap) : 0.0f;
-    SetTableCellVal(panel, table, {2, shown + 1}, "Finish Line");
-    SetTableCellVal(panel, table, {3, shown + 1}, (double)length);
-    SetCtrlAttribute(panel, SPLITMAN_NEWSPLIT, ATTR_DIMMED, (int)set->splits.size() >= SPLIT_MAX_EDITED);
-    SetCtrlAttribute(panel, SPLITMAN_DELETESPLIT, ATTR_DIMMED, shown == 0);
-    DrawSplitsOnMap(&gSplitManMapView, set, 1);
 }
 
 /* ---- opening and closing -------------------------------------------------------- */

@@ -20,9 +20,6 @@ extern PageGraphes *gSavedCurrentPage;   /* page current before the split manage
 void InitSplitManager();
 /* Places the slide and the graph of the page at their fixed positions. */
 void LayoutSplitManager(PageGraphes *page);
-/* Refills the split table (at most 10 splits, then "Finish Line" with pilot
-** A's shown lap length) and redraws the sectors on the manager's map. */
-void RefreshSplitTable(const SplitSet *set);
 /* Registers the callbacks of the manager, the selection and the report. */
 void RegisterSplitCallbacks();
 

@@ -1,6 +1,5 @@
 /*
-** Split sets (see splitsets.h): the set files, the track's current set and
-** the sectors drawn over a map view.
+** Split sets (see splitsets.h): the set files and the track's current set.
 **
 ** Owns gSplitSet and gSplitFilePath. User-interface thread only.
 */
@@ -11,21 +10,14 @@
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "platform/text.h"
-#include "platform/ui/graph.h"
-#include "platform/ui/uitable.h"
-#include "session/OpenZuvFile.h"
 #include "session/selectiondestests.h"
 #include "session/settings.h"
-#include "shell/Initialisation.h"
 #include "track/mapextraction.h"
 #include "track/trackini.h"
-#include "uir/SplitReport.h"
-#include "views/mapviews.h"
 
 std::unique_ptr<SplitSet> gSplitSet;
 std::string gSplitFilePath;
 
-enum { SECTOR_NONE = -1, SECTOR_BLUE = 0x0000FF, SECTOR_GREEN = 0x008000, SECTOR_RED = 0xFF0000 };
 static const char kNewSetName[] = "SplitSet 1";
 static const char kHeader[] = "Header";
 
@@ -125,79 +117,6 @@ int LoadTrackSplitSet()
         SetSplitName(set->head.nom, kNewSetName);
     }
     gSplitSet = std::move(set);
-    return 0;
-}
-
-/* ---- drawing ------------------------------------------------------------------ */
-
-static int NextSectorColour(int c)
-{
-    switch (c) {
-    case SECTOR_BLUE: return SECTOR_GREEN;
-    case SECTOR_GREEN: return SECTOR_RED;
-    case SECTOR_RED: return SECTOR_GREEN;
-    default: return SECTOR_BLUE;
-    }
-}
-
-/* Pilot A's shown lap length, 0 without a shown lap. */
-static float ShownLapLength()
-{
-    return gNbPilots >= 1 && gPilots[0] ? LapLength(gPilots[0]->currentLap) : 0.0f;
-}
-
-/* The first map point whose lap distance passes `distance`; nbPoints when none. */
-static int SectorEnd(const MapView *view, float lapLength, float distance)
-{
-    const std::vector<float> &d = view->dist[0];
-    const float total = d.back();
-    for (int i = 0; i < view->nbPoints; i++)
-        if (lapLength * d[(size_t)i] / total > distance)
-            return i;
-    return view->nbPoints;
-}
-
-std::vector<MapSector> ComputeSectors(const MapView *view, const SplitSet &set, float lapLength)
-{
-    std::vector<MapSector> sectors;
-    if (!view || view->nbPoints < 1)
-        return sectors;
-    const int n = view->nbPoints;
-    int start = 0, c = SECTOR_NONE, labelColour = SECTOR_BLUE;
-    const size_t nodes = set.splits.size() + 1;
-    for (size_t k = 0; k < nodes; k++) {
-        MapSector s;
-        c = NextSectorColour(c);
-        s.start = start;
-        s.end = k + 1 == nodes ? n - 1 : SectorEnd(view, lapLength, set.splits[k].distDebut);
-        s.colour = c;
-        s.labelColour = labelColour;
-        sectors.push_back(s);
-        labelColour = c;
-        if (s.end > start)   /* a split before the previous one leaves an empty sector */
-            start = s.end == n ? n - 1 : s.end;
-    }
-    return sectors;
-}
-
-int DrawSplitsOnMap(MapView *view, const SplitSet *set, int colourTable)
-{
-    if (!view || !set || !view->loaded || view->nbPoints < 1 || view->ctrl <= 0)
-        return -1;
-    const int panel = view->panel, ctrl = view->ctrl;
-    DeleteGraphPlot(panel, ctrl, GRAPH_ALL_PLOTS);
-    const std::vector<MapSector> sectors = ComputeSectors(view, *set, ShownLapLength());
-    for (size_t k = 0; k < sectors.size(); k++) {
-        const MapSector &s = sectors[k];
-        const float *x = &view->x[0][(size_t)s.start], *y = &view->y[0][(size_t)s.start];
-        if (s.end > s.start)
-            PlotXY(panel, ctrl, x, y, s.end - s.start, PLOT_FAT_LINE, POINT_SIMPLE_DOT, LINE_SOLID, s.colour);
-        if (k > 0)
-            PlotText(panel, ctrl, *x, *y, set->splits[k - 1].nom, "", 0, s.labelColour, VAL_WHITE);
-        if (colourTable == 1 && gSplitManPanel > 0)
-            SetTableCellAttribute(gSplitManPanel, SPLITMAN_TABLE, {1, (int)k + 1}, ATTR_TEXT_BGCOLOR, s.colour);
-    }
-    DrawStartFinishLine(view);
     return 0;
 }
 

@@ -18,8 +18,6 @@
 #include <string>
 #include <vector>
 
-struct MapView;
-
 enum { SPLIT_NAME_READ = 15, SPLIT_MAX_EDITED = 10 };
 
 /* One split: its name and its start distance from the lap start (metres,
@@ -60,23 +58,6 @@ double SplitUnitFactor();
 /* Copies a name into a node field, at most SPLIT_NAME_READ bytes, cut at a
 ** character boundary. */
 void SetSplitName(char out[20], const std::string &name);
-
-/* One sector of a set over a map view: resampled points start .. end - 1. */
-struct MapSector {
-    int start = 0;                  /* first point of the sector */
-    int end = 0;                    /* one past its last point; end <= start: nothing drawn */
-    int colour = 0;                 /* blue, green, red, green, red, ... */
-    int labelColour = 0;            /* colour of the split's name: the sector before */
-};
-/* The sectors of a set (the head's first) with the map distances scaled to
-** a lap of length lapLength: a sector ends at the first point whose lap
-** distance passes the next split's start. Empty without a map. */
-std::vector<MapSector> ComputeSectors(const MapView *view, const SplitSet &set, float lapLength);
-
-/* Draws the set's sectors over the view's map in changing colours, with the
-** split names, then the start/finish mark; colourTable 1 also colours the
-** split manager's table. -1 when the view holds no map or there is no set. */
-int DrawSplitsOnMap(MapView *view, const SplitSet *set, int colourTable);
 
 /* The first "<map less .map>.<N>.split" (N = 1, 2, ...) that does not exist;
 ** "" without a current map. */

@@ -16,7 +16,6 @@
 #include "session/error.h"
 #include "session/selectiondestests.h"
 #include "session/settings.h"
-#include "shell/splitmanager.h"
 #include "track/mapextraction.h"
 #include "track/splitsets.h"
 #include "uir/SplitReport.h"
@@ -29,6 +28,7 @@
 #include "views/panels.h"
 #include "views/pangraphes.h"
 #include "views/readouts.h"
+#include "views/splitdrawing.h"
 
 MapView gMainMapView;
 MapView gMapSelectView;

@@ -22,6 +22,7 @@
 #include "uir/mapsetup.h"
 #include "views/mapviews.h"
 #include "views/readouts.h"
+#include "views/splitdrawing.h"
 
 namespace {
 

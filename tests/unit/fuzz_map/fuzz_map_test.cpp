@@ -10,6 +10,7 @@
 #include "track/mapextraction.h"
 #include "track/splitsets.h"
 #include "views/mapviews.h"
+#include "views/splitdrawing.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
