@@ -1,20 +1,18 @@
 #pragma once
 /*
-** Channel configuration: the "Data Configuration" dialog (DATACFG) of one
-** channel (label, unit, linear calibration, filter level, range, decimals,
-** signed flag), the in-place writes of channel descriptors into the session
-** data file, the re-reading of an analog channel after its descriptor
-** changed, and the zeroing of a channel at the cursor.
+** Channel configuration's data half: the in-place writes of channel
+** descriptors into the session data file, the re-reading of an analog
+** channel after its descriptor changed, and the offset that makes a
+** channel read 0 at a value. The "Data Configuration" dialog (DATACFG) and
+** the commands that call these, then refresh the screen, are
+** shell/channelconfig.
 **
 ** Every write goes through the checked writer and touches only the fields
-** the user changed: a unit shown in imperial units, a range or a filter
+** the caller asks for: a unit shown in imperial units, a range or a filter
 ** level the display file gave the channel at load, never reach the file
 ** unless edited. After a write the channel is read again from the file with
 ** the loader's own decoding, in every loaded pilot opened from that file.
-**
-** Owns the dialog's record of the values it opened with. Acts on
-** gCurrentPilot and gCurrentChannel, which its callers set. User-interface
-** thread only.
+** User-interface thread only.
 */
 #include <vector>
 
@@ -35,6 +33,9 @@ struct ChannelConfig {
     int8_t filter = 0;
 };
 
+/* The descriptor fields of a loaded channel, as its record holds them. */
+ChannelConfig ConfigOf(const ChannelRecord *c);
+
 /* The fields of `fields` of one channel's descriptor written from config,
 ** then the channel re-read (RereadChannelSamples) in every loaded pilot
 ** opened from that file. 0, or -1 (a ZUV_WRITE_* code) with the file unchanged (the channel is
@@ -53,27 +54,8 @@ int WriteChannelDescriptors(PilotSession *pilot, const std::vector<unsigned> &fi
 ** channel then stays as it was). */
 int RereadChannelSamples(PilotSession *pilot, ChannelRecord *channel);
 
-/* The pilot's traces rebuilt on every page and the cursor's values shown
-** again. */
-void RedrawAfterChannelSetup(PilotSession *pilot);
-
-/* Makes gCurrentChannel read 0 at the cursor of the current page: a new
-** offset from its value there (in the file's units). Analog channels with
-** a linear calibration only: -1 otherwise, nothing changed. */
-int ZeroChannelAtCursor();
-
-/* Fills and shows the dialog for gCurrentChannel of gCurrentPilot. -1
-** without a channel. */
-int OpenChannelConfig();
-
-/* Entries "Channel setup" and "Zero to cursor" of the channel tables' menu. */
-void TableMenuChannelSetup(int panel, int control, int menuItem, void *callbackData);
-void TableMenuZeroToCursor(int panel, int control, int menuItem, void *callbackData);
-
-int applydatacfg(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
-int closedatacfg(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
-int ShowMinMax(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
-
-/* Registers the dialog's callbacks under their resource names and the two
-** commands that the channel tables' and the traces' menus call. */
-void RegisterChannelConfigCallbacks();
+/* Makes the channel read 0 where it reads `value` (a sample as stored in
+** memory): a new offset written into its descriptor (in the file's units)
+** through WriteChannelConfig. Analog channels with a linear calibration
+** only: -1 otherwise, nothing changed; else WriteChannelConfig's code. */
+int WriteZeroOffset(PilotSession *pilot, ChannelRecord *channel, float value);

@@ -27,7 +27,7 @@
 #include "views/tablescanaux.h"
 #include "shell/exportdialog.h"
 #include "shell/importdialog.h"
-#include "session/datasetup.h"
+#include "shell/channelconfig.h"
 #include "shell/editcanaux.h"
 #include "shell/lapcommands.h"
 #include "shell/datamanager.h"

@@ -9,7 +9,7 @@
 #include "platform/binfile.h"
 #include "platform/ui/uitable.h"
 #include "shell/Initialisation.h"
-#include "session/datasetup.h"
+#include "shell/channelconfig.h"
 #include "session/fichxml.h"
 #include "shell/options.h"
 #include "uir/xy1024.h"
