@@ -23,7 +23,7 @@
 #include "shell/InitialisationDesTables.h"
 #include "shell/lapcommands.h"
 #include "shell/maininterface.h"
-#include "shell/menus.h"
+#include "views/contextmenus.h"
 #include "views/curseurs.h"
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
