@@ -20,12 +20,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSlider>
 #include <QTimer>
 #include <climits>
 #include <cmath>
 
 #include "platform/ui/uiinternal.h"
+#include "platform/ui/uislide.h"
 #if __has_include("platform/ui/graphwidget.h")
 #include "platform/ui/graphwidget.h"
 #define LUNVO_HAS_GRAPH 1
@@ -269,20 +269,7 @@ static QWidget *MakeBody(UiControl *c, QWidget *parent)
             d->setNotchesVisible(true);
             s = d;
         } else {
-            s = new QSlider(c->kind == CTRL_NUMERIC_VSLIDE ? Qt::Vertical : Qt::Horizontal, parent);
-            /* A slim track with a small grip: the slides sit beside graphs
-            ** only a few pixels wide, where the style's filled groove would
-            ** read as a progress bar. */
-            s->setStyleSheet(
-                "QSlider::groove:vertical { background: #b8b8b8; width: 2px; border-radius: 1px; }"
-                "QSlider::groove:horizontal { background: #b8b8b8; height: 2px; border-radius: 1px; }"
-                "QSlider::sub-page, QSlider::add-page { background: transparent; }"
-                "QSlider::handle:vertical { background: #fafafa; border: 1px solid #7a7a7a;"
-                " border-radius: 2px; height: 12px; margin: 0 -3px; }"
-                "QSlider::handle:horizontal { background: #fafafa; border: 1px solid #7a7a7a;"
-                " border-radius: 2px; width: 12px; margin: -3px 0; }"
-                "QSlider::handle:hover { background: #e4eefa; border-color: #3070c0; }"
-                "QSlider::handle:disabled { background: #eeeeee; border-color: #b0b0b0; }");
+            s = CreateSlideWidget(c->kind == CTRL_NUMERIC_VSLIDE, parent);
         }
         QObject::connect(s, &QAbstractSlider::valueChanged, [self, s](int pos) {
             if (gSuppress) return;

@@ -6,7 +6,10 @@
 */
 #include <gtest/gtest.h>
 
+#include <QAbstractSlider>
 #include <QDoubleSpinBox>
+#include <QHoverEvent>
+#include <QMouseEvent>
 #include <QImage>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -21,6 +24,7 @@
 #include "platform/files.h"
 #include "platform/ui/uicore.h"
 #include "platform/ui/uiinternal.h"
+#include "platform/ui/uislide.h"
 #include "platform/ui/uitest.h"
 #include "platform/ui/uitoolbar.h"
 #include "tests/fixtures/tempdir.h"
@@ -645,6 +649,101 @@ TEST_F(Ui, TableCellsPaintPixelForPixelAsTheStyleWould)
     DeleteTableRows(demo, DEMO_TABLE, 1, -1);
     InsertTableRows(demo, DEMO_TABLE, -1, 4);
     HidePanel(demo);
+}
+
+// A slide paints exactly the pixels the style sheet would, over its panel's
+// backdrop, at every grip position of the sizes the program uses and in
+// every state a user can put it in.
+TEST_F(Ui, SlidesPaintPixelForPixelAsTheStyleSheetWould)
+{
+    int panel = NewPanel(0, "Slides", 20, 20, 300, 1700);
+    SetPanelAttribute(panel, ATTR_BACKCOLOR, 0xD4D0C8);
+    struct Size { UiCtrlKind kind; int width, height; };
+    const Size sizes[] = {{CTRL_NUMERIC_VSLIDE, 8, 105},  {CTRL_NUMERIC_VSLIDE, 8, 231},
+                          {CTRL_NUMERIC_VSLIDE, 36, 120}, {CTRL_NUMERIC_HSLIDE, 200, 24},
+                          {CTRL_NUMERIC_HSLIDE, 1585, 24}};
+    struct Range { double min, max, incr; int values; };
+    const Range ranges[] = {{-10, 10, 1, 21}, {0, 1, 0.001, 41}};
+    enum State { NORMAL, DIMMED, HOVER_GRIP, HOVER_GROOVE, PRESSED, FOCUSED };
+    const char *stateNames[] = {"normal", "dimmed", "hover grip", "hover groove", "pressed", "focused"};
+    const QRgb gripColor[] = {0xfffafafa, 0xffeeeeee, 0xffe4eefa, 0xfffafafa, 0xffe4eefa, 0xfffafafa};
+    DisplayPanel(panel);
+    int left = 10, checked = 0;
+    for (const Size &size : sizes) {
+        int ctrl = NewCtrl(panel, size.kind, "", 10, left, "SLIDE");
+        left += size.kind == CTRL_NUMERIC_VSLIDE ? size.width + 10 : 0;
+        if (size.kind == CTRL_NUMERIC_HSLIDE) left = 10;
+        SetCtrlAttribute(panel, ctrl, ATTR_TOP, size.kind == CTRL_NUMERIC_VSLIDE ? 10 : 250);
+        SetCtrlAttribute(panel, ctrl, ATTR_WIDTH, size.width);
+        SetCtrlAttribute(panel, ctrl, ATTR_HEIGHT, size.height);
+        if (size.width == 8) SetCtrlAttribute(panel, ctrl, ATTR_TEXT_BGCOLOR, 0xC0C0C0);   /* as a graph's own scale */
+        auto *slide = qobject_cast<QAbstractSlider *>(UiControlWidget(panel, ctrl));
+        ASSERT_TRUE(slide);
+        QWidget *backdrop = slide->parentWidget();
+        auto grab = [&](bool byStyle) {
+            SetSlidesPaintedByStyle(byStyle);
+            QImage img = backdrop->grab(slide->geometry()).toImage().convertToFormat(QImage::Format_ARGB32);
+            SetSlidesPaintedByStyle(false);
+            return img;
+        };
+        for (const Range &range : ranges) {
+            SetCtrlAttribute(panel, ctrl, ATTR_MIN_VALUE, range.min);
+            SetCtrlAttribute(panel, ctrl, ATTR_MAX_VALUE, range.max);
+            SetCtrlAttribute(panel, ctrl, ATTR_INCR_VALUE, range.incr);
+            for (int i = 0; i < range.values; i++) {
+                SetCtrlVal(panel, ctrl, range.min + (range.max - range.min) * i / (range.values - 1));
+                /* the grip: the pixels of its fill in the style's normal paint */
+                const QImage normal = grab(true);
+                QRect grip;
+                for (int y = 0; y < normal.height(); y++)
+                    for (int x = 0; x < normal.width(); x++)
+                        if (normal.pixel(x, y) == gripColor[NORMAL]) grip |= QRect(x, y, 1, 1);
+                ASSERT_FALSE(grip.isEmpty());
+                const QPoint onGrip = grip.center(), onGroove = size.kind == CTRL_NUMERIC_VSLIDE
+                                          ? QPoint(onGrip.x(), grip.top() > 30 ? 2 : slide->height() - 3)
+                                          : QPoint(grip.left() > 30 ? 2 : slide->width() - 3, onGrip.y());
+                for (int state = NORMAL; state <= FOCUSED; state++) {
+                    const QPoint at = state == HOVER_GROOVE ? onGroove : onGrip;
+                    slide->setEnabled(state != DIMMED);
+                    if (state == HOVER_GRIP || state == HOVER_GROOVE || state == PRESSED) {
+                        slide->setAttribute(Qt::WA_UnderMouse, true);
+                        QHoverEvent hover(QEvent::HoverMove, at, slide->mapToGlobal(at), QPointF(-1, -1));
+                        QCoreApplication::sendEvent(slide, &hover);
+                    }
+                    if (state == PRESSED) {
+                        QMouseEvent press(QEvent::MouseButtonPress, at, slide->mapToGlobal(at), Qt::LeftButton,
+                                          Qt::LeftButton, Qt::NoModifier);
+                        QCoreApplication::sendEvent(slide, &press);
+                        ASSERT_TRUE(slide->isSliderDown());
+                    }
+                    if (state == FOCUSED) slide->setFocus();
+                    const QImage byStyle = grab(true), ours = grab(false);
+                    ASSERT_EQ(byStyle.size(), ours.size());
+                    EXPECT_EQ(byStyle.pixel(onGrip), gripColor[state]) << stateNames[state];
+                    int differing = 0;
+                    for (int y = 0; y < ours.height(); y++)
+                        for (int x = 0; x < ours.width(); x++)
+                            differing += ours.pixel(x, y) != byStyle.pixel(x, y);
+                    EXPECT_EQ(differing, 0) << size.width << "x" << size.height << " value " << i << " of "
+                                            << range.values << ", " << stateNames[state];
+                    checked++;
+                    if (state == PRESSED) {
+                        QMouseEvent release(QEvent::MouseButtonRelease, at, slide->mapToGlobal(at), Qt::LeftButton,
+                                            Qt::NoButton, Qt::NoModifier);
+                        QCoreApplication::sendEvent(slide, &release);
+                    }
+                    QHoverEvent leave(QEvent::HoverMove, QPointF(-10, -10), QPointF(-10, -10), at);
+                    QCoreApplication::sendEvent(slide, &leave);
+                    slide->setAttribute(Qt::WA_UnderMouse, false);
+                    slide->clearFocus();
+                    slide->setEnabled(true);
+                }
+            }
+        }
+        DiscardCtrl(panel, ctrl);
+    }
+    EXPECT_EQ(checked, 5 * (21 + 41) * 6);
+    DiscardPanel(panel);
 }
 
 // A table sized by its visible rows and columns takes the room of its
