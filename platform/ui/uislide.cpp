@@ -7,28 +7,47 @@
 ** change no pixel), then the grip: its background filled inside the border
 ** line, and its 1 px border edge by edge (bottom, right, left, top), each
 ** edge a straight fill and two 45-degree corner arcs stroked with a 1 px
-** pen. PaintSlide issues the same drawing calls with the same numbers, so
-** the raster engine gives the same pixels over any backdrop; a test grabs
-** both paints over a table of positions and states. Measured: the style
-** sheet's paint of a slide costs about 175,000 instructions, ours a small
-** part of it (the geometry is asked of the style once per size and range).
+** pen. PaintLayer issues the same drawing calls with the same numbers, so
+** the raster engine gives the same pixels over any backdrop.
+**
+** Measured (callgrind, a cursor move over 8 graphs): the style sheet's paint
+** of a slide costs about 180,000 instructions, the same calls made straight
+** about 150,000 (most of it the raster engine filling the antialiased
+** paths). So the calls are made once per size and look, each layer into an
+** image of its own, and a paint blits the layers. That is exact: a layer is
+** one solid colour whose pixels are either covered once (the blit's
+** source-over of the premultiplied pixel is the fill's own blend) or first
+** covered whole by an opaque fill; two partial coverings of one pixel fall
+** in two layers (the grip's fill and its edges, two edges at a corner),
+** blitted in the style's order. The grip's layers are drawn away from their
+** image's border and blitted at the grip's place (a whole-pixel shift draws
+** the same pixels); the groove's layer is drawn at its place in an image of
+** the slide's size (where its rounded ends meet the slide's edge the raster
+** engine clips them as in the slide). Painting into anything but a 32-bit
+** raster target at a device pixel ratio of 1 and a whole-pixel offset, the
+** paint makes the calls straight. A test grabs our paint and the style
+** sheet's over a table of sizes, positions and states.
 **
 ** Module state: gPaintedByStyle, set by tests only (user-interface thread).
 */
 #include "platform/ui/uislide.h"
 
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
+#include <cmath>
+
 namespace {
 
 bool gPaintedByStyle = false;   /* tests: paint through the style sheet */
 
 /* A slim track with a small grip: the style's filled groove would read as a
-** progress bar beside a graph. PaintSlide draws these colours and radii. */
+** progress bar beside a graph. PaintLayer draws these colours and radii. */
 const char kSlideSheet[] =
     "QSlider::groove:vertical { background: #b8b8b8; width: 2px; border-radius: 1px; }"
     "QSlider::groove:horizontal { background: #b8b8b8; height: 2px; border-radius: 1px; }"
@@ -85,14 +104,18 @@ QPainterPath Arc(const QRectF &ellipse, qreal startDegrees, qreal sweepDegrees)
     return path;
 }
 
-/* The groove, then the grip with its border edge by edge: the style
-** sheet's calls and order (see the top of the file). */
-void PaintSlide(QPainter *p, const QRect &groove, const QRect &grip, const GripLook &look)
+/* The style sheet's calls, in its order (see the top of the file), in
+** layers: each layer's pixels are covered once or first covered whole. */
+enum SlideLayer { LAYER_GROOVE, LAYER_GRIP_FILL, LAYER_EDGE_BOTTOM, LAYER_EDGE_RIGHT, LAYER_EDGE_LEFT, LAYER_EDGE_TOP,
+                  LAYER_COUNT };
+enum { LOOK_NORMAL, LOOK_HOVER, LOOK_DISABLED, LOOK_COUNT };
+const GripLook *const kLooks[LOOK_COUNT] = {&kGripNormal, &kGripHover, &kGripDisabled};
+constexpr int LAYER_MARGIN = 2;   /* px around the grip in its layers' images */
+
+void PaintLayer(QPainter *p, int layer, const QRect &groove, const QRect &grip, const GripLook &look)
 {
     p->setRenderHint(QPainter::Antialiasing);
-    p->fillPath(RoundedOutline(QRectF(groove), 0, GROOVE_RADIUS), QColor::fromRgba(kGrooveColor));
     const QRectF r(grip);
-    p->fillPath(RoundedOutline(r, GRIP_BORDER, GRIP_RADIUS), QColor::fromRgba(look.background));
     const QBrush edge{QColor::fromRgba(look.border)};
     const QPen pen(edge, GRIP_BORDER);
     const qreal d = GRIP_RADIUS * 2 - GRIP_BORDER, in = GRIP_BORDER / 2.0, out = d + in;
@@ -100,21 +123,84 @@ void PaintSlide(QPainter *p, const QRect &groove, const QRect &grip, const GripL
     const QRectF tl(L + in, T + in, d, d), tr(R - out, T + in, d, d);
     const QRectF bl(L + in, B - out, d, d), br(R - out, B - out, d, d);
     const qreal across = r.width() - 2 * GRIP_RADIUS, down = r.height() - 2 * GRIP_RADIUS;
-    p->fillRect(QRectF(L + GRIP_RADIUS, B - GRIP_BORDER, across, GRIP_BORDER), edge);
-    p->strokePath(Arc(bl, 270, -45), pen);
-    p->strokePath(Arc(br, 270, 45), pen);
-    p->fillRect(QRectF(R - GRIP_BORDER, T + GRIP_RADIUS, GRIP_BORDER, down), edge);
-    p->strokePath(Arc(tr, 45, -45), pen);
-    p->strokePath(Arc(br, 315, 45), pen);
-    p->fillRect(QRectF(L, T + GRIP_RADIUS, GRIP_BORDER, down), edge);
-    p->strokePath(Arc(tl, 135, 45), pen);
-    p->strokePath(Arc(bl, 180, 45), pen);
-    p->fillRect(QRectF(L + GRIP_RADIUS, T, across, GRIP_BORDER), edge);
-    p->strokePath(Arc(tl, 135, -45), pen);
-    p->strokePath(Arc(tr, 45, 45), pen);
+    switch (layer) {
+    case LAYER_GROOVE:
+        p->fillPath(RoundedOutline(QRectF(groove), 0, GROOVE_RADIUS), QColor::fromRgba(kGrooveColor));
+        break;
+    case LAYER_GRIP_FILL:
+        p->fillPath(RoundedOutline(r, GRIP_BORDER, GRIP_RADIUS), QColor::fromRgba(look.background));
+        break;
+    case LAYER_EDGE_BOTTOM:
+        p->fillRect(QRectF(L + GRIP_RADIUS, B - GRIP_BORDER, across, GRIP_BORDER), edge);
+        p->strokePath(Arc(bl, 270, -45), pen);
+        p->strokePath(Arc(br, 270, 45), pen);
+        break;
+    case LAYER_EDGE_RIGHT:
+        p->fillRect(QRectF(R - GRIP_BORDER, T + GRIP_RADIUS, GRIP_BORDER, down), edge);
+        p->strokePath(Arc(tr, 45, -45), pen);
+        p->strokePath(Arc(br, 315, 45), pen);
+        break;
+    case LAYER_EDGE_LEFT:
+        p->fillRect(QRectF(L, T + GRIP_RADIUS, GRIP_BORDER, down), edge);
+        p->strokePath(Arc(tl, 135, 45), pen);
+        p->strokePath(Arc(bl, 180, 45), pen);
+        break;
+    case LAYER_EDGE_TOP:
+        p->fillRect(QRectF(L + GRIP_RADIUS, T, across, GRIP_BORDER), edge);
+        p->strokePath(Arc(tl, 135, -45), pen);
+        p->strokePath(Arc(tr, 45, 45), pen);
+        break;
+    }
 }
 
-/* A slide of the style sheet's look painted by PaintSlide. The groove and
+/* True when blitting the layers gives the pixels of the calls themselves:
+** a 32-bit raster target at a device pixel ratio of 1, painted at a
+** whole-pixel offset. */
+bool BlitsExactly(QPainter *p)
+{
+    const QPaintEngine *engine = p->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || p->opacity() != 1.0 ||
+        p->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QPaintDevice *target = engine->paintDevice();
+    if (!target || target->devicePixelRatio() != 1.0 || target->depth() != 32) return false;
+    if (target->devType() == QInternal::Image) {
+        const QImage::Format f = static_cast<const QImage *>(target)->format();
+        if (f != QImage::Format_ARGB32_Premultiplied && f != QImage::Format_RGB32) return false;
+    }
+    const QTransform t = p->deviceTransform();
+    return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+}
+
+/* One look's layers: the groove's at the slide's size cut to the groove,
+** the grip's with LAYER_MARGIN around it. */
+struct SlideLayers {
+    bool made = false;        /* the images below are drawn */
+    QImage groove;            /* pixels of the groove rectangle */
+    QImage grip[LAYER_COUNT]; /* LAYER_GRIP_FILL .. LAYER_EDGE_TOP */
+};
+
+void MakeLayers(SlideLayers *out, QSize slide, const QRect &groove, QSize gripSize, const GripLook &look)
+{
+    QImage whole(slide, QImage::Format_ARGB32_Premultiplied);
+    whole.fill(0);
+    {
+        QPainter p(&whole);
+        PaintLayer(&p, LAYER_GROOVE, groove, QRect(), look);
+    }
+    out->groove = whole.copy(groove);
+    const QRect grip(QPoint(LAYER_MARGIN, LAYER_MARGIN), gripSize);
+    for (int layer = LAYER_GRIP_FILL; layer < LAYER_COUNT; layer++) {
+        QImage &img = out->grip[layer];
+        img = QImage(gripSize + QSize(2 * LAYER_MARGIN, 2 * LAYER_MARGIN), QImage::Format_ARGB32_Premultiplied);
+        img.fill(0);
+        QPainter p(&img);
+        PaintLayer(&p, layer, QRect(), grip, look);
+    }
+    out->made = true;
+}
+
+/* A slide of the style sheet's look painted by PaintLayer. The groove and
 ** grip rectangles come from the style sheet once per size and range (the
 ** grip travels linearly between its two end places, as the style places
 ** it); a look the paint does not draw (tick marks, a geometry other than
@@ -135,18 +221,27 @@ protected:
             QSlider::paintEvent(event);
             return;
         }
-        const GripLook &look = !(opt.state & QStyle::State_Enabled) ? kGripDisabled
-                               : (opt.state & QStyle::State_MouseOver) &&
-                                         (opt.activeSubControls & QStyle::SC_SliderHandle)
-                                   ? kGripHover
-                                   : kGripNormal;
+        const int look = !(opt.state & QStyle::State_Enabled) ? LOOK_DISABLED
+                         : (opt.state & QStyle::State_MouseOver) && (opt.activeSubControls & QStyle::SC_SliderHandle)
+                             ? LOOK_HOVER
+                             : LOOK_NORMAL;
         const bool vertical = orientation() == Qt::Vertical;
         const int along = span_ > 0 ? QStyle::sliderPositionFromValue(opt.minimum, opt.maximum, opt.sliderPosition,
                                                                       span_, opt.upsideDown)
                                     : 0;
         const QRect grip = gripAtZero_.translated(vertical ? 0 : along, vertical ? along : 0);
         QPainter p(this);
-        PaintSlide(&p, groove_, grip, look);
+        if (!BlitsExactly(&p)) {
+            for (int layer = 0; layer < LAYER_COUNT; layer++)
+                PaintLayer(&p, layer, groove_, grip, *kLooks[look]);
+            return;
+        }
+        SlideLayers &layers = layers_[look];
+        if (!layers.made) MakeLayers(&layers, size(), groove_, grip.size(), *kLooks[look]);
+        p.drawImage(groove_.topLeft(), layers.groove);
+        const QPoint at = grip.topLeft() - QPoint(LAYER_MARGIN, LAYER_MARGIN);
+        for (int layer = LAYER_GRIP_FILL; layer < LAYER_COUNT; layer++)
+            p.drawImage(at, layers.grip[layer]);
     }
 
 private:
@@ -166,6 +261,8 @@ private:
         if (fitted_ && key == key_) return drawable_;
         fitted_ = true;
         key_ = key;
+        for (SlideLayers &layers : layers_)
+            layers = SlideLayers();
         QStyleOptionSlider o = opt;
         groove_ = style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderGroove, this);
         o.sliderPosition = opt.upsideDown ? opt.maximum : opt.minimum;
@@ -183,11 +280,12 @@ private:
     }
 
     bool fitted_ = false;    /* key_ and the rectangles below are set */
-    bool drawable_ = false;  /* PaintSlide draws this geometry */
+    bool drawable_ = false;  /* PaintLayer draws this geometry */
     Key key_{};              /* what the rectangles were asked for */
     QRect groove_;           /* the groove, from the style */
     QRect gripAtZero_;       /* the grip where sliderPositionFromValue gives 0 */
     int span_ = 0;           /* pixels the grip travels */
+    SlideLayers layers_[LOOK_COUNT];   /* per look (LOOK_*), made at first use */
 };
 
 }  // namespace

@@ -652,8 +652,9 @@ TEST_F(Ui, TableCellsPaintPixelForPixelAsTheStyleWould)
 }
 
 // A slide paints exactly the pixels the style sheet would, over its panel's
-// backdrop, at every grip position of the sizes the program uses and in
-// every state a user can put it in.
+// backdrop (two colours), at every grip position of the sizes the program
+// uses and in every state a user can put it in; and so into a 16-bit image
+// and at a device pixel ratio of 2.
 TEST_F(Ui, SlidesPaintPixelForPixelAsTheStyleSheetWould)
 {
     int panel = NewPanel(0, "Slides", 20, 20, 300, 1700);
@@ -663,7 +664,8 @@ TEST_F(Ui, SlidesPaintPixelForPixelAsTheStyleSheetWould)
                           {CTRL_NUMERIC_VSLIDE, 36, 120}, {CTRL_NUMERIC_HSLIDE, 200, 24},
                           {CTRL_NUMERIC_HSLIDE, 1585, 24}};
     struct Range { double min, max, incr; int values; };
-    const Range ranges[] = {{-10, 10, 1, 21}, {0, 1, 0.001, 41}};
+    const Range ranges[] = {{-10, 10, 1, 21}, {0, 250, 1, 251}};   /* the second: a step per pixel */
+    const int panelColors[] = {0xD4D0C8, 0x203050};
     enum State { NORMAL, DIMMED, HOVER_GRIP, HOVER_GROOVE, PRESSED, FOCUSED };
     const char *stateNames[] = {"normal", "dimmed", "hover grip", "hover groove", "pressed", "focused"};
     const QRgb gripColor[] = {0xfffafafa, 0xffeeeeee, 0xffe4eefa, 0xfffafafa, 0xffe4eefa, 0xfffafafa};
@@ -687,6 +689,7 @@ TEST_F(Ui, SlidesPaintPixelForPixelAsTheStyleSheetWould)
             return img;
         };
         for (const Range &range : ranges) {
+            SetPanelAttribute(panel, ATTR_BACKCOLOR, panelColors[&range - ranges]);
             SetCtrlAttribute(panel, ctrl, ATTR_MIN_VALUE, range.min);
             SetCtrlAttribute(panel, ctrl, ATTR_MAX_VALUE, range.max);
             SetCtrlAttribute(panel, ctrl, ATTR_INCR_VALUE, range.incr);
@@ -740,9 +743,25 @@ TEST_F(Ui, SlidesPaintPixelForPixelAsTheStyleSheetWould)
                 }
             }
         }
+        for (int i : {0, 7, 21}) {
+            SetCtrlVal(panel, ctrl, (double)i);
+            for (int ratio : {1, 2}) {
+                auto render = [&](bool byStyle) {
+                    SetSlidesPaintedByStyle(byStyle);
+                    QImage img(slide->size() * ratio, ratio == 1 ? QImage::Format_RGB16 : QImage::Format_ARGB32);
+                    img.setDevicePixelRatio(ratio);
+                    img.fill(QColor(0x20, 0x30, 0x50));
+                    slide->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+                    SetSlidesPaintedByStyle(false);
+                    return img;
+                };
+                EXPECT_EQ(render(false), render(true)) << size.width << "x" << size.height << " value " << i
+                                                       << (ratio == 1 ? ", 16-bit" : ", ratio 2");
+            }
+        }
         DiscardCtrl(panel, ctrl);
     }
-    EXPECT_EQ(checked, 5 * (21 + 41) * 6);
+    EXPECT_EQ(checked, 5 * (21 + 251) * 6);
     DiscardPanel(panel);
 }
 
