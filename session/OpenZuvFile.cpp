@@ -753,6 +753,11 @@ static UtcChannels FindUtcChannels(PilotSession *pilot)
     return utc;
 }
 
+int LoadedPilots()
+{
+    return std::clamp(gNbPilots, 0, 2);
+}
+
 static int FailLoad(int code)
 {
     for (int i = 0; i < 2 && i < gNbPilots; i++)

@@ -244,6 +244,9 @@ extern PilotSession *gCurrentPilot;        /* chosen by the last click; math cha
 extern ChannelRecord *gCurrentChannel;
 extern char gLoggerFormatTag[17];          /* tag of the last file loaded */
 extern uint8_t gDataFileVersion;           /* version of the last file loaded */
+
+/* The pilots loaded: gNbPilots as a count, 0 when nothing is open. */
+int LoadedPilots();
 extern UtcChannels gUtcChannels;
 
 /* Seconds spent by the last OpenPilotFiles() in each stage, for the load

@@ -72,7 +72,7 @@ ChannelConfig ConfigOf(const ChannelRecord *c)
 /* Re-reads the channel of that descriptor in every loaded pilot of the file. */
 static void RereadEverywhere(const PilotSession *pilot, uint32_t descOffset)
 {
-    for (int p = 0; p < std::clamp(gNbPilots, 0, 2); p++) {
+    for (int p = 0; p < LoadedPilots(); p++) {
         if (!SameSessionFile(pilot, gPilots[p]))
             continue;
         for (ChannelRecord &c : gPilots[p]->channels)

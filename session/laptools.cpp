@@ -31,11 +31,6 @@ enum {
 
 /* ---- helpers ---------------------------------------------------------------- */
 
-static int LoadedPilots()
-{
-    return std::clamp(gNbPilots, 0, 2);
-}
-
 bool SameSessionFile(const PilotSession *a, const PilotSession *b)
 {
     return a == b || (a->filePath[0] && b->filePath[0] && HostPath(a->filePath) == HostPath(b->filePath));

@@ -53,7 +53,7 @@ void RedrawAfterChannelSetup(PilotSession *pilot)
 /* Every loaded pilot of the file redrawn. */
 static void RedrawPilotsOfFile(const PilotSession *pilot)
 {
-    for (int p = 0; p < std::clamp(gNbPilots, 0, 2); p++)
+    for (int p = 0; p < LoadedPilots(); p++)
         if (SameSessionFile(pilot, gPilots[p]))
             RedrawAfterChannelSetup(gPilots[p]);
 }

@@ -183,7 +183,7 @@ void LitTableCanaux(PilotSession *pilot)
 
 static void ShowChannelsTableOf(int p)
 {
-    if (p >= std::clamp(gNbPilots, 0, 2))
+    if (p >= LoadedPilots())
         return;
     RemplitTableCanaux(gPilots[p]);
     InstallPopup(gChanTablePanel);

@@ -39,11 +39,6 @@ static std::vector<int32_t> gDisplayShownFlags[2];
 
 /* ---- helpers ---------------------------------------------------------------- */
 
-static int LoadedPilots()
-{
-    return std::clamp(gNbPilots, 0, 2);
-}
-
 void ShowSessionWriteError(const PilotSession *pilot, int code)
 {
     const char *title = gMessages ? gMessages[0] : gMessageTableEn[0];

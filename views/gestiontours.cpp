@@ -90,11 +90,6 @@ static int SessionColour(int k)
     return k >= 0 && k < 4 ? colours[k] : 0xFF0000;
 }
 
-static int NbSessions()
-{
-    return std::clamp(gNbPilots, 0, 2);
-}
-
 /* Characters of a UTF-8 text (continuation bytes not counted). */
 static int CharCount(const std::string &s)
 {
@@ -186,12 +181,12 @@ void BuildLapToolbar()
     gToolbarPanel = gLastLapRing = 0;
     std::fill(std::begin(gLapRingCtrls), std::end(gLapRingCtrls), 0);
     std::fill(std::begin(gPilotLabelCtrls), std::end(gPilotLabelCtrls), 0);
-    if (gLapToolbar <= 0 || NbSessions() < 1)
+    if (gLapToolbar <= 0 || LoadedPilots() < 1)
         return;
     SelectBestLaps();
     ToolbarInsertSeparator(gLapToolbar, 0);
     int longest = 0;   /* longest lap text of this ring and the rings before it */
-    for (int k = 0; k < NbSessions(); k++) {
+    for (int k = 0; k < LoadedPilots(); k++) {
         const PilotSession *pilot = gPilots[k];
         const std::vector<RingItem> items = RingItems(pilot, false);
         for (size_t i = 0; i + 1 < items.size(); i++)
@@ -218,10 +213,10 @@ static std::string PilotLabelText(const PilotSession *pilot)
 
 void BuildPilotToolbar()
 {
-    if (gLapToolbar <= 0 || NbSessions() < 1)
+    if (gLapToolbar <= 0 || LoadedPilots() < 1)
         return;
     ToolbarInsertSeparator(gLapToolbar, 0);
-    for (int k = 0; k < NbSessions(); k++) {
+    for (int k = 0; k < LoadedPilots(); k++) {
         const PilotSession *pilot = gPilots[k];
         const std::string description = std::string("Pilot ") + pilot->label;
         ToolbarInsertText(gLapToolbar, 0, description, PilotLabelText(pilot), PILOT_LABEL_WIDTH);
@@ -273,14 +268,14 @@ int SelectPilotLap(PilotSession *pilot, int index)
 
 void RefreshLapRings()
 {
-    if (NbSessions() < 1)
+    if (LoadedPilots() < 1)
         return;
     LapRecord *before[2] = {};
-    for (int k = 0; k < NbSessions(); k++)
+    for (int k = 0; k < LoadedPilots(); k++)
         before[k] = gPilots[k]->currentLap;
     SelectBestLaps();
     if (RingsAlive())
-        for (int k = 0; k < NbSessions(); k++) {
+        for (int k = 0; k < LoadedPilots(); k++) {
             const PilotSession *pilot = gPilots[k];
             const int item = ToolbarGetIndexByDescription(gLapToolbar, RingDescription(pilot));
             const int ring = item > 0 ? ToolbarGetCtrl(gLapToolbar, item) : -1;
@@ -294,7 +289,7 @@ void RefreshLapRings()
         }
     /* The best-lap choice may have moved a session to another lap: its
     ** traces follow, or they would show a lap the readouts do not. */
-    for (int k = 0; k < NbSessions(); k++)
+    for (int k = 0; k < LoadedPilots(); k++)
         if (gPilots[k]->currentLap != before[k])
             ShowCurrentLap(gPilots[k]);
 }
@@ -304,9 +299,9 @@ int StepFocusedLap(int direction)
     if (gLastLapRing <= 0 || !RingsAlive())
         return -2;
     int k = 0;
-    while (k < NbSessions() && gLapRingCtrls[k] != gLastLapRing)
+    while (k < LoadedPilots() && gLapRingCtrls[k] != gLastLapRing)
         k++;
-    if (k == NbSessions())
+    if (k == LoadedPilots())
         return -2;
     PilotSession *pilot = gPilots[k];
     const int target = NextValidLap(pilot, pilot->currentLapIndex, direction, nullptr);
@@ -335,7 +330,7 @@ int LapToolBarCallBack(int panel, int control, int event, void *callbackData, in
     if (GetCtrlVal(panel, control, &value) != 0)
         return 0;
     gLastLapRing = control;
-    for (int k = 0; k < NbSessions(); k++)
+    for (int k = 0; k < LoadedPilots(); k++)
         if (gLapRingCtrls[k] == control)
             SelectPilotLap(gPilots[k], value);
     return 0;
