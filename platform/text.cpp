@@ -99,6 +99,18 @@ static char32_t DecodeUtf8(std::string_view s, size_t *i)
     return c;
 }
 
+bool IsUtf8(std::string_view s)
+{
+    size_t i = 0;
+    while (i < s.size()) {
+        const size_t at = i;
+        /* A malformed sequence decodes as U+FFFD and moves one byte on. */
+        if (DecodeUtf8(s, &i) == 0xFFFD && i == at + 1 && (unsigned char)s[at] >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 std::string Utf8ToCp1252(std::string_view utf8)
 {
     std::string out;

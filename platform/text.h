@@ -14,6 +14,8 @@
 std::string Cp1252ToUtf8(std::string_view cp1252);
 /* Characters with no CP1252 form become '?'. */
 std::string Utf8ToCp1252(std::string_view utf8);
+/* True when every byte sequence of s is well-formed UTF-8 (plain ASCII is). */
+bool IsUtf8(std::string_view s);
 
 /* printf in the C locale ("%.8f;%.8f", "%0.2d'%0.2d''%0.3d", ...). */
 std::string CFormat(const char *fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -83,11 +83,11 @@ static void CopyFieldUtf8(const uint8_t *field, size_t n, char *out, size_t capa
     out[m] = '\0';
 }
 
-/* Identifier or label: 8 bytes, NUL-terminated, trailing blanks removed. */
-static void CopyIdent(const uint8_t *field, char out[9])
+/* Identifier or label: 8 CP1252 bytes up to the first NUL, as UTF-8,
+** trailing blanks removed. */
+static void CopyIdent(const uint8_t *field, char out[CHANNEL_NAME_SIZE])
 {
-    memcpy(out, field, 8);
-    out[8] = '\0';
+    CopyFieldUtf8(field, 8, out, CHANNEL_NAME_SIZE);
     TrimTrailingBlanks(out);
 }
 

@@ -100,10 +100,16 @@ struct BitEventList {
     int32_t count = 0;                  /* events */
 };
 
+/* An identifier or label: 8 CP1252 characters in the file, kept as UTF-8
+** (up to 3 bytes each) with its NUL. */
+enum { CHANNEL_NAME_SIZE = 25 };
+
 struct ChannelRecord {
     int32_t type = 0;              /* descriptor type code, or a derived/math code */
-    char ident[9] = {};            /* identifier, trailing blanks removed: key of name look-ups */
-    char label[9] = {};            /* display label: key of configcanal.xml and math references */
+    char ident[CHANNEL_NAME_SIZE] = {};   /* identifier, UTF-8, trailing blanks removed: key of
+                                   ** name look-ups */
+    char label[CHANNEL_NAME_SIZE] = {};   /* display label, UTF-8: key of configcanal.xml and
+                                   ** math references */
     int8_t sampleSize = 0;         /* bytes per raw sample: 1, 2 or 4 (0 for built channels) */
     float rate = 0;                /* Hz */
     int32_t rateIndex = 0;         /* rate group 0..7 */

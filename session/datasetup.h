@@ -27,7 +27,7 @@ enum ChannelConfigField {
 
 /* Values of the descriptor fields. */
 struct ChannelConfig {
-    char label[9] = {};      /* UTF-8; written as 8 CP1252 bytes, NUL-padded */
+    char label[CHANNEL_NAME_SIZE] = {};   /* UTF-8; written as 8 CP1252 bytes, NUL-padded */
     char unit[25] = {};      /* UTF-8; written as 8 CP1252 bytes, NUL-padded */
     float gain = 0, offset = 0, min = 0, max = 0;
     int8_t filter = 0;

@@ -35,16 +35,31 @@ bool CsvFlush(CsvSink *sink)
     return ok;
 }
 
+/* A float as text with its 7 significant digits, the precision a float
+** holds ("%.7g" in the C locale): 0.14999999f, one step of a float below
+** 0.15, reads 0.15, as the screen shows it. */
+static char *FloatText(char *buf, char *end, float value)
+{
+    auto r = std::to_chars(buf, end, value, std::chars_format::general, 7);
+    return r.ec == std::errc() ? r.ptr : buf;
+}
+
 /* One cell and its ";": a value that is missing or not finite is an empty
 ** cell, as in the spreadsheet export. */
-static void PutNumber(std::string *out, double value)
+static void PutNumber(std::string *out, float value)
 {
-    if (!std::isfinite(value)) {
-        *out += ';';
-        return;
-    }
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::fixed, 3);
+    char *end = std::isfinite(value) ? FloatText(buf, buf + sizeof buf - 1, value) : buf;
+    *end++ = ';';
+    out->append(buf, (size_t)(end - buf));
+}
+
+/* The row's time, "%.3f" (i / f is exact at three decimals for every rate
+** the dialog offers). */
+static void PutTime(std::string *out, double t)
+{
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf - 1, t, std::chars_format::fixed, 3);
     char *end = r.ec == std::errc() ? r.ptr : buf;
     *end++ = ';';
     out->append(buf, (size_t)(end - buf));
@@ -65,6 +80,16 @@ void WriteCsvHeader(const LapRecord *lap, const CsvColumns &columns, CsvSink *si
     s += '\n';
 }
 
+/* The sample a time of row / rowRate seconds names at `rate` Hz: row x rate /
+** rowRate, in integers when both rates are whole (every rate of a session
+** and of the dialogs is), so no rounding ever takes the neighbouring one. */
+static int64_t RowSample(int64_t row, double rate, double rowRate)
+{
+    if (rate == std::floor(rate) && rowRate == std::floor(rowRate) && rowRate >= 1.0 && rate < 1e9 && rowRate < 1e9)
+        return row * (int64_t)rate / (int64_t)rowRate;
+    return (int64_t)std::floor((double)row * rate / rowRate + 1e-9);
+}
+
 /* The channel's sample `offset` samples into the lap, held at its last one
 ** (NaN, an empty cell, for a channel without samples). */
 static float SampleAt(const ChannelRecord *c, const LapRecord *lap, int64_t offset)
@@ -77,28 +102,30 @@ static float SampleAt(const ChannelRecord *c, const LapRecord *lap, int64_t offs
     return c->samples[(size_t)std::clamp<int64_t>(i, 0, last)];
 }
 
-static float DistanceAt(const LapRecord *lap, float t)
+/* The lap distance at 200 Hz sample i of the lap, held at the lap's last. */
+static float DistanceAt(const LapRecord *lap, int64_t i)
 {
-    if (lap->distance.empty())
+    const int64_t last = std::min<int64_t>((int64_t)lap->distance.size(), lap->count[BASE_RATE_INDEX]) - 1;
+    if (last < 0)
         return NAN;
-    size_t i = (size_t)std::max(0.0f, 200.0f * t);
-    return lap->distance[std::min(i, lap->distance.size() - 1)];
+    return lap->distance[(size_t)std::clamp<int64_t>(i, 0, last)];
 }
 
 int WriteCsvRows(const LapRecord *lap, const CsvColumns &columns, CsvSink *sink)
 {
-    if (!(columns.frequency > 0.0f) || !std::isfinite(columns.frequency))
+    const double f = columns.frequency;
+    if (!(f > 0.0) || !std::isfinite(f))
         return 0;
-    const float step = 1.0f / columns.frequency;
-    const double duration = lap->count[BASE_RATE_INDEX] / 200.0;
+    /* Row i while i / f < count / 200, in exact arithmetic. */
+    const double limit = (double)lap->count[BASE_RATE_INDEX] * f;
     int rows = 0;
-    for (float t = 0.0f; t < duration; t += step) {
+    for (int64_t i = 0; 200.0 * (double)i < limit; i++) {
         if (columns.withTime)
-            PutNumber(&sink->text, t);
+            PutTime(&sink->text, (double)i / f);
         if (columns.withDistance)
-            PutNumber(&sink->text, DistanceAt(lap, t));
+            PutNumber(&sink->text, columns.noDistance ? NAN : DistanceAt(lap, RowSample(i, 200.0, f)));
         for (const ChannelRecord *c : columns.channels)
-            PutNumber(&sink->text, SampleAt(c, lap, (int64_t)(c->rate * t)));   /* float product */
+            PutNumber(&sink->text, SampleAt(c, lap, RowSample(i, c->rate, f)));
         sink->text += '\n';
         rows++;
         if (sink->file && sink->text.size() >= CSV_BLOCK && !CsvFlush(sink))
@@ -107,6 +134,12 @@ int WriteCsvRows(const LapRecord *lap, const CsvColumns &columns, CsvSink *sink)
     if (!CsvFlush(sink))
         return -1;
     return rows;
+}
+
+bool PilotHasDistance(const PilotSession *pilot)
+{
+    return std::any_of(pilot->channels.begin(), pilot->channels.end(),
+                       [](const ChannelRecord &c) { return c.type == TYPE_PULSE1; });
 }
 
 /* The lap name as it may stand inside a file name. */
@@ -133,7 +166,7 @@ std::string CsvFileName(const char *sessionPath, const char *lapName, std::vecto
 {
     std::string file = SplitPath(sessionPath).file;
     file = file.size() >= 4 ? file.substr(0, file.size() - 4) : std::string();
-    const std::string stem = SafeNamePart(file + lapName);
+    const std::string stem = SafeNamePart(lapName[0] ? file + "_" + lapName : file);
     std::string name = stem + ".csv";
     for (int n = 2;; n++) {
         bool taken = std::any_of(used->begin(), used->end(),
@@ -157,6 +190,7 @@ static int WriteCsvLapFile(const std::string &path, const LapRecord *lap, const 
     }
     CsvSink sink;
     sink.file = &file;
+    sink.text = "\xEF\xBB\xBF";   /* UTF-8 byte-order mark */
     WriteCsvHeader(lap, columns, &sink);
     if (WriteCsvRows(lap, columns, &sink) < 0 || !OutFileCommit(&file)) {
         *error = OutFileError(&file);
@@ -168,13 +202,15 @@ static int WriteCsvLapFile(const std::string &path, const LapRecord *lap, const 
 int ExportLapsCsv(const PilotSession *pilot, const std::vector<int> &laps, const CsvColumns &columns,
                   const std::string &folder, std::vector<std::string> *written, std::string *error)
 {
+    CsvColumns lapColumns = columns;
+    lapColumns.noDistance = columns.noDistance || !PilotHasDistance(pilot);
     std::vector<std::string> used;
     for (int k : laps) {
         if (k < 0 || k >= pilot->nbLaps || (size_t)k >= pilot->laps.size())
             continue;
         const LapRecord *lap = &pilot->laps[(size_t)k];
         const std::string path = MakePathname(folder, CsvFileName(pilot->filePath, lap->name, &used));
-        if (WriteCsvLapFile(path, lap, columns, error) != 0)
+        if (WriteCsvLapFile(path, lap, lapColumns, error) != 0)
             return -1;
         written->push_back(HostPath(path));
     }
@@ -202,43 +238,40 @@ std::string WorkbookPathFor(const PilotSession *pilot)
     return "C:\\ZUV DATA\\EXPORT\\" + SafeNamePart(file) + ".xlsx";
 }
 
-/* A float as the double of its shortest decimal form (0.13f gives 0.13, not
-** 0.12999999523...), so the sheet shows the values the logger recorded. */
+/* A float as the double of its 7 significant digits (0.13f gives 0.13, not
+** 0.12999999523...), so the sheet shows the values as the CSV and the
+** screen do. */
 static double FloatCell(float f)
 {
     if (!std::isfinite(f))
         return NAN;
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
+    char *end = FloatText(buf, buf + sizeof buf, f);
     double d = f;
-    std::from_chars(buf, r.ptr, d);
+    std::from_chars(buf, end, d);
     return d;
 }
 
-/* Rows of one lap: t = 0, 0.05, ... while 1000 t is below the lap time. */
+static const int WORKBOOK_ROW_RATE = 20;   /* rows per second: one every 0.05 s */
+
+/* Rows of one lap: row i at i / 20 s while 1000 i / 20 is below the lap time. */
 static int LapRowCount(const LapRecord *lap)
 {
-    int rows = 0;
-    for (double t = 0.0; 1000.0 * t < lap->timeMs; t += 0.05)
-        rows++;
-    return rows;
+    return lap->timeMs > 0 ? (int)((lap->timeMs + 49) / 50) : 0;
 }
 
-static bool WriteWorkbookLap(Spreadsheet *book, const PilotSession *pilot, const LapRecord *lap, int *row,
-                             std::vector<double> *values, std::string *error)
+static bool WriteWorkbookLap(Spreadsheet *book, const PilotSession *pilot, const LapRecord *lap, bool hasDistance,
+                             int *row, std::vector<double> *values, std::string *error)
 {
-    const int nc = pilot->nbChannels;
-    const int count7 = lap->count[BASE_RATE_INDEX];
-    for (double t = 0.0; 1000.0 * t < lap->timeMs; t += 0.05) {
+    const int nc = (int)values->size() - 2;
+    const int rows = LapRowCount(lap);
+    for (int i = 0; i < rows; i++) {
         double *v = values->data();
-        v[0] = t;
-        size_t di = (size_t)(200.0 * t);
-        if ((int64_t)di >= count7)
-            di = count7 > 0 ? (size_t)count7 - 1 : 0;
-        v[1] = lap->distance.empty() ? NAN : FloatCell(lap->distance[std::min(di, lap->distance.size() - 1)]);
+        v[0] = (double)i / WORKBOOK_ROW_RATE;
+        v[1] = hasDistance ? FloatCell(DistanceAt(lap, RowSample(i, 200.0, WORKBOOK_ROW_RATE))) : NAN;
         for (int c = 0; c < nc; c++) {
             const ChannelRecord *ch = &pilot->channels[(size_t)c];
-            v[2 + c] = FloatCell(SampleAt(ch, lap, (int64_t)(ch->rate * t)));
+            v[2 + c] = FloatCell(SampleAt(ch, lap, RowSample(i, ch->rate, WORKBOOK_ROW_RATE)));
         }
         if (!SpreadsheetWriteNumbers(book, *row, v, 2 + nc, error))
             return false;
@@ -268,9 +301,10 @@ int ExportLapsWorkbook(const PilotSession *pilot, const std::string &path, int *
     if (!SpreadsheetCreate(&book, path, "Lunvo Export", error) || !SpreadsheetWriteTexts(&book, 0, titles, error))
         return -1;
     std::vector<double> values((size_t)(2 + nc));
+    const bool hasDistance = PilotHasDistance(pilot);
     int row = 1;
     for (int k = 0; k < pilot->nbLaps && (size_t)k < pilot->laps.size(); k++)
-        if (!WriteWorkbookLap(&book, pilot, &pilot->laps[(size_t)k], &row, &values, error))
+        if (!WriteWorkbookLap(&book, pilot, &pilot->laps[(size_t)k], hasDistance, &row, &values, error))
             return -1;
     if (!SpreadsheetClose(&book, error))
         return -1;

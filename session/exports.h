@@ -33,6 +33,8 @@ struct CsvColumns {
     float frequency = 10.0f;                       /* rows per second */
     int withTime = 0;                              /* 1: the "Time" column */
     int withDistance = 0;                          /* 1: the "Dist" column */
+    int noDistance = 0;                            /* 1: the session measures no distance:
+                                                   ** the "Dist" cells stay empty */
 };
 
 /* Where CSV text goes: kept in `text`, and when `file` is set, flushed into
@@ -44,16 +46,19 @@ struct CsvSink {
 /* Writes what the sink holds into its file; false on a write failure. */
 bool CsvFlush(CsvSink *sink);
 
-/* The two title lines of a lap's file. */
+/* The two title lines of a lap's file (labels in UTF-8). */
 void WriteCsvHeader(const LapRecord *lap, const CsvColumns &columns, CsvSink *sink);
-/* The rows of a lap: t = 0, then t + 1/frequency in 32-bit float
-** arithmetic, while t is below the lap's duration count[7] / 200 s. Returns
-** the number of rows, or -1 when the sink's file failed (a bad frequency
-** writes no row). */
+/* The rows of a lap: row i at the time i / frequency (computed, never
+** summed), while that time is below the lap's duration count[7] / 200 s;
+** a channel at r Hz gives its sample i x r / frequency of the lap (exact
+** when the rates divide). Values are written with a float's 7 significant
+** digits. Returns the number of rows, or -1 when the sink's file failed (a
+** bad frequency writes no row). */
 int WriteCsvRows(const LapRecord *lap, const CsvColumns &columns, CsvSink *sink);
 
 /* File name (no folder) of a lap's CSV file: the session file's name
-** without its extension, then the lap name, then ".csv". Characters that
+** without its extension, "_", the lap name, then ".csv" (no "_" for a lap
+** without a name). Characters that
 ** cannot stand in a file name (separators, control characters, ':*?"<>|')
 ** become '_', and so does every dot of a run of two or more, so the name
 ** always stays inside the chosen folder. `used` holds the names given so far
@@ -65,9 +70,14 @@ std::string CsvFileName(const char *sessionPath, const char *lapName, std::vecto
 ** the folder. 0 when all were written, with their host paths appended to
 ** *written; -1 at the first file that cannot be created or written (the
 ** files before it stay, that one is not left half-written) with the reason
-** in *error. */
+** in *error. Each file is UTF-8 with a byte-order mark, so spreadsheet
+** programs read its accented labels as they are. */
 int ExportLapsCsv(const PilotSession *pilot, const std::vector<int> &laps, const CsvColumns &columns,
                   const std::string &folder, std::vector<std::string> *written, std::string *error);
+
+/* True when the pilot's session measures distance (it has a wheel-pulse
+** counter); without one every lap distance is 0 and is exported as empty. */
+bool PilotHasDistance(const PilotSession *pilot);
 
 /* ---- spreadsheet ------------------------------------------------------- */
 

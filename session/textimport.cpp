@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <random>
 
 #include "platform/binfile.h"
@@ -68,12 +70,18 @@ static size_t TextStart(std::string_view text, bool *utf8)
 }
 
 /* The names of line 1 (from p), one per ";": *stored as a descriptor keeps
-** them (CP1252, 8 bytes), *shown as written (UTF-8). */
+** them (CP1252, cut to 8 bytes), *written as the file writes them (UTF-8).
+** Without a byte-order mark the line is UTF-8 when it decodes as UTF-8,
+** else CP1252. */
 static int ReadNames(std::string_view text, size_t p, bool utf8, std::vector<std::string> *stored,
-                     std::vector<std::string> *shown, ImportFault *fault)
+                     std::vector<std::string> *written, ImportFault *fault)
 {
+    size_t end = p;
+    while (end < text.size() && !IsLineEnd(text[end]))
+        end++;
+    utf8 = utf8 || IsUtf8(text.substr(p, end - p));
     std::string name;
-    for (; p < text.size() && !IsLineEnd(text[p]); p++) {
+    for (; p < end; p++) {
         char c = text[p];
         if (IsIgnored(c))
             continue;
@@ -90,17 +98,17 @@ static int ReadNames(std::string_view text, size_t p, bool utf8, std::vector<std
         if ((int)stored->size() == IMPORT_MAX_CHANNELS)
             return IMPORT_ERR_CHANNELS;
         bytes.resize(std::min<size_t>(bytes.size(), IMPORT_NAME_SIZE));
-        std::string written = utf8 ? name : Cp1252ToUtf8(name);
+        std::string shown = utf8 ? name : Cp1252ToUtf8(name);
         /* Channels are found by their identifier: two alike could not be
         ** told apart. */
         auto same = std::find(stored->begin(), stored->end(), bytes);
         if (same != stored->end()) {
-            fault->column = (*shown)[(size_t)(same - stored->begin())];
-            fault->other = written;
+            fault->column = (*written)[(size_t)(same - stored->begin())];
+            fault->other = shown;
             return IMPORT_ERR_SAME_NAME;
         }
         stored->push_back(bytes);
-        shown->push_back(written);
+        written->push_back(shown);
         name.clear();
     }
     return stored->empty() ? IMPORT_ERR_NO_CHANNEL : IMPORT_OK;
@@ -213,11 +221,13 @@ static bool ReadDataLine(std::string_view text, size_t *p, std::vector<ChannelRe
     return true;
 }
 
+/* name: the CP1252 bytes the descriptor will hold; the record keeps them as
+** UTF-8, as a loaded channel does. */
 static void InitImportChannel(ChannelRecord *c, int column, const std::string &name, size_t reserve)
 {
     c->type = column;
-    std::memcpy(c->ident, name.data(), name.size());
-    std::memcpy(c->label, name.data(), name.size());
+    snprintf(c->ident, sizeof c->ident, "%s", Cp1252ToUtf8(name).c_str());
+    snprintf(c->label, sizeof c->label, "%s", c->ident);
     c->sampleSize = 2;
     c->rate = (float)IMPORT_RATE_HZ;
     c->rateIndex = REF_RATE_INDEX;
@@ -318,8 +328,9 @@ int ReadImportNames(std::string_view text, std::vector<std::string> *names, Impo
         std::vector<std::string> stored, shown;
         int status = ReadNames(text, p, utf8, &stored, &shown, fault);
         fault->line = status == IMPORT_OK ? 0 : line;
-        if (status == IMPORT_OK)
-            names->swap(shown);
+        if (status == IMPORT_OK)   /* each name as the session will show it */
+            for (const std::string &bytes : stored)
+                names->push_back(Cp1252ToUtf8(bytes));
         return status;
     }
     fault->line = 0;
@@ -352,6 +363,19 @@ float ImportGain(float range)
     return gain;
 }
 
+/* The k smallest and k largest samples of v, each in order from the
+** extreme (O(n) selections of a copy). */
+static void ExtremeSamples(const std::vector<float> &v, size_t k, std::vector<float> *low, std::vector<float> *high)
+{
+    std::vector<float> w = v;
+    std::nth_element(w.begin(), w.begin() + (ptrdiff_t)(k - 1), w.end());
+    low->assign(w.begin(), w.begin() + (ptrdiff_t)k);
+    std::sort(low->begin(), low->end());
+    std::nth_element(w.begin(), w.end() - (ptrdiff_t)k, w.end());
+    high->assign(w.end() - (ptrdiff_t)k, w.end());
+    std::sort(high->begin(), high->end(), std::greater<float>());
+}
+
 std::vector<ImportOutlier> FindImportOutliers(const ImportText &text)
 {
     std::vector<ImportOutlier> found;
@@ -359,32 +383,32 @@ std::vector<ImportOutlier> FindImportOutliers(const ImportText &text)
         const std::vector<float> &v = text.channels[k].samples;
         if (v.size() < 3)
             continue;
-        /* The two largest and the two smallest samples, and where the
-        ** extreme ones are. */
-        size_t iMax = 0, iMin = 0;
-        float max2 = -INFINITY, min2 = INFINITY;
-        for (size_t i = 1; i < v.size(); i++) {
-            if (v[i] > v[iMax]) {
-                max2 = v[iMax];
-                iMax = i;
-            } else if (v[i] > max2) {
-                max2 = v[i];
+        const size_t most = std::max<size_t>(1, v.size() / 100);
+        std::vector<float> low, high;
+        ExtremeSamples(v, most + 1, &low, &high);
+        const float gain = ImportGain(high[0] - low[0]);
+        /* The fewest values, taken from either end, whose removal leaves a
+        ** column that varies, that a finer gain would keep apart, and that
+        ** this gain squeezes under the limit. */
+        int top = -1, bottom = -1;
+        for (size_t n = 1; n <= most && top < 0; n++)
+            for (size_t t = 0; t <= n; t++) {
+                const float rest = high[t] - low[n - t];
+                if (rest > 0 && rest / gain < (float)IMPORT_OUTLIER_STEPS && ImportGain(rest) < gain) {
+                    top = (int)t;
+                    bottom = (int)(n - t);
+                    break;
+                }
             }
-            if (v[i] < v[iMin]) {
-                min2 = v[iMin];
-                iMin = i;
-            } else if (v[i] < min2) {
-                min2 = v[i];
+        if (top < 0)
+            continue;
+        /* The first sample beyond what stays. */
+        const float above = high[(size_t)top], below = low[(size_t)bottom];
+        for (size_t i = 0; i < v.size(); i++)
+            if ((top > 0 && v[i] > above) || (bottom > 0 && v[i] < below)) {
+                found.push_back({(int)k, top + bottom, i < text.lines.size() ? text.lines[i] : 0, v[i]});
+                break;
             }
-        }
-        const float gain = ImportGain(v[iMax] - v[iMin]);
-        const float withoutMax = max2 - v[iMin], withoutMin = v[iMax] - min2;
-        const bool maxIsFar = withoutMax <= withoutMin;
-        const float rest = maxIsFar ? withoutMax : withoutMin;
-        if (rest > 0 && rest / gain < (float)IMPORT_OUTLIER_STEPS && ImportGain(rest) < gain) {
-            const size_t at = maxIsFar ? iMax : iMin;
-            found.push_back({(int)k, at < text.lines.size() ? text.lines[at] : 0, v[at]});
-        }
     }
     return found;
 }
@@ -481,8 +505,9 @@ void WriteImportChannel(int j, const ChannelRecord &channel, std::vector<uint8_t
     const size_t sampleOffset = file->size();
     uint8_t *d = file->data() + ZUV_DESCRIPTORS + ZUV_DESCRIPTOR_SIZE * j;
     d[0x00] = (uint8_t)channel.type;
-    std::memcpy(d + 0x01, channel.ident, strnlen(channel.ident, IMPORT_NAME_SIZE));
-    std::memcpy(d + 0x09, channel.ident, strnlen(channel.ident, IMPORT_NAME_SIZE));
+    const std::string name = Utf8ToCp1252(channel.ident).substr(0, IMPORT_NAME_SIZE);
+    std::memcpy(d + 0x01, name.data(), name.size());
+    std::memcpy(d + 0x09, name.data(), name.size());
     d[0x11] = (uint8_t)channel.sampleSize;
     d[0x12] = (uint8_t)channel.rate;
     PutU32(d + 0x13, (uint32_t)sampleOffset);

@@ -82,7 +82,8 @@ struct ImportText {
 ** decoded values would not be finite floats (_RANGE). */
 int ReadImportText(std::string_view text, ImportText *out);
 
-/* The channel names of a source text's first line (UTF-8, as written).
+/* The channel names of a source text's first line as the new session will
+** hold them: cut to 8 CP1252 characters, given as UTF-8.
 ** IMPORT_OK, or IMPORT_ERR_NO_CHANNEL, _CHANNELS, _EMPTY_NAME or
 ** _SAME_NAME with *fault set. */
 int ReadImportNames(std::string_view text, std::vector<std::string> *names, ImportFault *fault);
@@ -97,15 +98,16 @@ int ConvertImportText(const std::string &sourcePath);
 ** marker). Infinite when the range is not finite. */
 float ImportGain(float range);
 
-/* A column that one value would spoil: that single sample (the column's
-** largest or smallest) sets a gain under which the column's other
-** samples, which do vary, would all fall on fewer than
+/* A column that a few values would spoil: at most 1 % of its samples (at
+** least one), its largest or smallest, set a gain under which the
+** column's other samples, which do vary, would all fall on fewer than
 ** IMPORT_OUTLIER_STEPS raw steps, so most of the column would read back
-** as (nearly) one value. */
+** as (nearly) one value. The fewest such values are reported. */
 struct ImportOutlier {
     int column = 0;        /* index in ImportText.channels */
-    int line = 0;          /* line of the file holding the value */
-    float value = 0;
+    int count = 0;         /* values that spoil it */
+    int line = 0;          /* line of the file holding the first of them */
+    float value = 0;       /* that first value */
 };
 std::vector<ImportOutlier> FindImportOutliers(const ImportText &text);
 

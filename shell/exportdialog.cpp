@@ -27,7 +27,7 @@
 ** The failures reported here have no entry in the message tables; they
 ** follow the chosen language like those. */
 enum { MSG_TITLE, MSG_CSV_FAILED, MSG_NO_FOLDER, MSG_BOOK_FAILED, MSG_BOOK_NOT_OPENED, MSG_KVRN_EMPTY,
-       MSG_KVRN_LONG, MSG_KVRN_FAILED, MSG_NO_LAP };
+       MSG_KVRN_LONG, MSG_KVRN_FAILED, MSG_NO_LAP, MSG_CSV_DONE_ONE, MSG_CSV_DONE, MSG_KVRN_DONE };
 static const char *const kTextsEn[] = {
     "Export",
     "The export stopped: %s\n\n%d of %d files were written.",
@@ -38,6 +38,9 @@ static const char *const kTextsEn[] = {
     "The shown lap is too long for the KVRN table (%d points at 10 Hz, %u units; at most 8192 and 8191).",
     "The KVRN file could not be written: %s",
     "No lap is shown.",
+    "The file %s was written.",
+    "%d files were written in %s.",
+    "Export written to %s.",
 };
 static const char *const kTextsFr[] = {
     "Exportation",
@@ -49,6 +52,9 @@ static const char *const kTextsFr[] = {
     "Le tour affiché est trop long pour la table KVRN (%d points à 10 Hz, %u unités ; au plus 8192 et 8191).",
     "Le fichier KVRN n'a pas pu être écrit : %s",
     "Aucun tour n'est affiché.",
+    "Le fichier %s a été écrit.",
+    "%d fichiers ont été écrits dans %s.",
+    "Exportation réussie dans %s.",
 };
 static const char *Text(int id)
 {
@@ -142,6 +148,10 @@ int ExportData(int panel, int, int event, void *, int, int)
         return 0;
     }
     RemovePopup(0);
+    if (written.size() == 1)
+        MessagePopup(Text(MSG_TITLE), CFormat(Text(MSG_CSV_DONE_ONE), written[0].c_str()));
+    else if (!written.empty())
+        MessagePopup(Text(MSG_TITLE), CFormat(Text(MSG_CSV_DONE), (int)written.size(), HostPath(folder).c_str()));
     return 0;
 }
 
@@ -191,7 +201,7 @@ void ExportFileKVRN(int, int, void *, int)
         MessagePopup(Text(MSG_TITLE), CFormat(Text(MSG_KVRN_FAILED), error.c_str()));
         return;
     }
-    MessagePopup("Info", CFormat("Exportation réussie dans %s...", HostPath(path).c_str()));
+    MessagePopup("Info", CFormat(Text(MSG_KVRN_DONE), HostPath(path).c_str()));
 }
 
 void RegisterExportCallbacks()

@@ -53,13 +53,16 @@ static const char *const kImportTexts[][2] = {
      "Les colonnes %s et %s seraient toutes deux enregistrées comme le canal %s (un nom de canal garde 8 caractères) : renommez l'une d'elles."},
     {"The column %s cannot be imported: its values span more than a session file can hold.",
      "La colonne %s ne peut pas être importée : ses valeurs s'étendent au-delà de ce qu'un fichier de session peut contenir."},
-    {"A single value would spoil these columns: it sets so coarse a step that the column's other values would read back almost all alike.\n\n%s\nImport anyway?",
-     "Une seule valeur gâcherait ces colonnes : elle impose un pas si grossier que les autres valeurs de la colonne seraient relues presque toutes identiques.\n\n%s\nImporter quand même ?"},
+    {"This column has a few values so far from the others that they set too coarse a step: its other values would read back almost all alike.\n\n%s\nImport anyway?",
+     "Cette colonne contient quelques valeurs si éloignées des autres qu'elles imposent un pas trop grossier : ses autres valeurs seraient relues presque toutes identiques.\n\n%s\nImporter quand même ?"},
+    {"These columns have a few values so far from the others that they set too coarse a step: their other values would read back almost all alike.\n\n%s\nImport anyway?",
+     "Ces colonnes contiennent quelques valeurs si éloignées des autres qu'elles imposent un pas trop grossier : leurs autres valeurs seraient relues presque toutes identiques.\n\n%s\nImporter quand même ?"},
     {"%s: the value %s on line %d\n", "%s : la valeur %s à la ligne %d\n"},
+    {"%s: %d values, the first %s on line %d\n", "%s : %d valeurs, la première, %s, à la ligne %d\n"},
 };
 enum { TEXT_READ, TEXT_NO_CHANNEL, TEXT_CHANNELS, TEXT_EMPTY_NAME, TEXT_LINE, TEXT_FEW_LINES,
        TEXT_TOO_LARGE, TEXT_NAME, TEXT_WRITE, TEXT_FOLDER, TEXT_SAME_NAME, TEXT_RANGE,
-       TEXT_OUTLIERS, TEXT_OUTLIER };
+       TEXT_OUTLIERS_ONE, TEXT_OUTLIERS, TEXT_OUTLIER, TEXT_OUTLIER_MANY };
 
 static std::string ImportMessage(int which)
 {
@@ -103,9 +106,14 @@ static std::string WithTexts(const std::string &text, std::initializer_list<std:
 std::string ImportOutlierText(const ImportText &text, const std::vector<ImportOutlier> &outliers)
 {
     std::string list;
-    for (const ImportOutlier &o : outliers)
-        list += WithLine(WithTexts(ImportMessage(TEXT_OUTLIER), {text.columns[(size_t)o.column], CFormat("%g", o.value)}), o.line);
-    return WithTexts(ImportMessage(TEXT_OUTLIERS), {list});
+    for (const ImportOutlier &o : outliers) {
+        const std::string column = text.columns[(size_t)o.column], value = CFormat("%g", o.value);
+        if (o.count > 1)
+            list += WithLine(WithTexts(WithLine(ImportMessage(TEXT_OUTLIER_MANY), o.count), {column, value}), o.line);
+        else
+            list += WithLine(WithTexts(ImportMessage(TEXT_OUTLIER), {column, value}), o.line);
+    }
+    return WithTexts(ImportMessage(outliers.size() > 1 ? TEXT_OUTLIERS : TEXT_OUTLIERS_ONE), {list});
 }
 
 std::string ImportErrorText(int status, const ImportFault &fault, const std::string &path)

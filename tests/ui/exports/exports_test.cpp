@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "platform/spreadsheet.h"
+#include "platform/xmldoc.h"
 #include "platform/text.h"
 #include "session/exports.h"
+#include "session/textimport.h"
 #include "shell/InitialisationDesTables.h"
 #include "tests/fixtures/zipread.h"
 #include "tests/ui/views/viewsfixture.h"
@@ -84,17 +86,18 @@ TEST_F(ExportUiTest, CsvDialogWritesTheCheckedLaps)
     SimulateListCheck(gExportPanel, EXPORT_LISTCHAN, 1, 1);
     SimulateUserValue(gExportPanel, EXPORT_DIST, 1.0);
     SimulateUserValue(gExportPanel, EXPORT_FREQ, 1.0);   /* 2 rows per second */
-    const size_t shown = ShownPopups().size();
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
     ASSERT_EQ(SimulateClick(gExportPanel, EXPORT_OK_EXPORT), 0);
     EXPECT_EQ(Visible(gExportPanel), 0);
-    EXPECT_EQ(ShownPopups().size(), shown) << "a successful export shows no message";
+    ASSERT_FALSE(ShownPopups().empty());
+    EXPECT_EQ(ShownPopups().back().text, "2 files were written in " + drive.Sub("out") + ".");
 
     const std::string base = SplitPath(b->filePath).file.substr(0, strlen(SplitPath(b->filePath).file.c_str()) - 4);
     for (int k : {1, 2}) {
         const LapRecord &lap = b->laps[(size_t)k];
-        std::string text = ReadWholeFile(drive.Sub("out/" + base + lap.name + ".csv"));
+        std::string text = ReadWholeFile(drive.Sub("out/" + base + "_" + lap.name + ".csv"));
         ASSERT_FALSE(text.empty()) << lap.name;
-        EXPECT_EQ(text.substr(0, text.find('\n')), CFormat("Lap %d - Lap Time %s", lap.lapByte, lap.timeText));
+        EXPECT_EQ(text.substr(0, text.find('\n')), CFormat("\xEF\xBB\xBFLap %d - Lap Time %s", lap.lapByte, lap.timeText));
         EXPECT_EQ(Line(text, 1), std::string("Time;Dist;") + b->channels[1].label + ";");
         const size_t rows = (size_t)std::ceil(lap.count[7] / 200.0 * 2.0);
         EXPECT_EQ(LineCount(text), rows + 2) << lap.name;
@@ -152,6 +155,61 @@ TEST_F(ExportUiTest, WorkbookWrittenAndOpened)
               std::string::npos);
 }
 
+TEST_F(ExportUiTest, AccentedNamesFromAnImportReadBackInBothExports)
+{
+    /* A UTF-8 text (no byte-order mark) imported, opened, and exported. */
+    std::string source = "R\xC3\xA9gime;P\xC3\xA9""dale;\nrpm;%;\n";
+    for (int i = 0; i < 200; i++)
+        source += CFormat("%d;%d;\n", 3000 + 10 * i, i % 100);
+    ASSERT_TRUE(WriteWholeFile(drive.Sub("src.dat"), source));
+    ImportRequest request;
+    request.track = "Circuit";
+    request.session = "Essais";
+    request.pilot = "Ann";
+    request.when.tm_year = 126;
+    request.when.tm_mday = 1;
+    std::string path;
+    ImportFault fault;
+    ASSERT_TRUE(MakeDirs("C:\\ZUV DATA\\TRACKS\\Circuit\\Essais"));
+    ASSERT_EQ(ImportTextFile(drive.Sub("src.dat"), request, &path, &fault), IMPORT_OK);
+    snprintf(gPilotFilePath[0], PATH_SIZE, "%s", path.c_str());
+    gNbPilots = 1;
+    ASSERT_EQ(LoadPilotsAndDisplay(), 0);
+    bar = GetPanelMenuBar(gMainPanel);
+    const PilotSession *a = gPilots[0];
+    ASSERT_GE(a->nbChannels, 2);
+    EXPECT_STREQ(a->channels[0].label, "R\xC3\xA9gime");
+    EXPECT_STREQ(a->channels[1].label, "P\xC3\xA9""dale");
+
+    MakeDirs(drive.Sub("out"));
+    OpenCsvDialog(0, drive.Sub("out"));
+    SimulateListCheck(gExportPanel, EXPORT_LISTLAPS, 0, 1);
+    SimulateListCheck(gExportPanel, EXPORT_LISTCHAN, 0, 1);
+    SimulateListCheck(gExportPanel, EXPORT_LISTCHAN, 1, 1);
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    ASSERT_EQ(SimulateClick(gExportPanel, EXPORT_OK_EXPORT), 0);
+    std::vector<std::string> csv = ListDir(drive.Sub("out"), "*.csv");
+    ASSERT_EQ(csv.size(), 1u);
+    const std::string text = ReadWholeFile(drive.Sub("out/" + csv[0]));
+    EXPECT_TRUE(IsUtf8(text));
+    EXPECT_NE(Line(text, 1).find(";R\xC3\xA9gime;P\xC3\xA9""dale;"), std::string::npos) << Line(text, 1);
+
+    std::vector<std::string> opened;
+    SpreadsheetRecordOpens(&opened);
+    ASSERT_EQ(SimulateMenuItem(bar, MENUBAR_FILE_EXPORT_EXCEL), 0);
+    SpreadsheetRecordOpens(nullptr);
+    ASSERT_EQ(opened.size(), 1u);
+    std::string sheet, error;
+    ASSERT_TRUE(zipread::Read(ReadWholeFile(opened[0]), "xl/worksheets/sheet1.xml", &sheet));
+    XmlDocument doc;
+    ASSERT_TRUE(XmlLoadString(&doc, sheet, &error)) << error;
+    XmlElement row1 = XmlFirstChild(XmlFirstChild(XmlRoot(doc), "sheetData"), "row");
+    std::vector<std::string> titles;
+    for (XmlElement c = XmlFirstChild(row1, "c"); c; c = XmlNextSibling(c, "c"))
+        titles.push_back(XmlText(XmlFirstChild(XmlFirstChild(c, "is"), "t")));
+    EXPECT_EQ(titles, (std::vector<std::string>{"TIME", "DIST", "R\xC3\xA9gime", "P\xC3\xA9""dale"}));
+}
+
 TEST_F(ExportUiTest, KvrnOfTheShownLap)
 {
     Open(1);
@@ -159,16 +217,23 @@ TEST_F(ExportUiTest, KvrnOfTheShownLap)
     std::vector<uint32_t> d = KvrnDistances(lap);
     std::vector<uint16_t> words;
     ASSERT_GT(BuildDistanceIndexTable(&words, d.data(), (int)d.size()), 0);
-    QueuePopupAnswer(POPUP_MESSAGE, 1);
-    ASSERT_EQ(SimulateMenuItem(bar, MENUBAR_FILE_EXPORT_KVRN), 0);
-    ASSERT_FALSE(ShownPopups().empty());
-    const UiShownPopup &shown = ShownPopups().back();
-    EXPECT_EQ(shown.title, "Info");
-    ASSERT_EQ(shown.text.rfind("Exportation réussie dans ", 0), 0u) << shown.text;
-    std::string path = shown.text.substr(strlen("Exportation réussie dans "));
-    path.resize(path.size() - 3);   /* "..." */
-    EXPECT_EQ(SplitPath(path).file.rfind("LAP-", 0), 0u);
-    EXPECT_EQ(ReadWholeFile(path), FormatIntelHex(words.data(), (int)words.size()));
+    /* The success message is in the program's language. */
+    std::string path;
+    for (int language : {0, 1}) {
+        gLanguage = language;
+        const std::string said = language == 1 ? "Exportation réussie dans " : "Export written to ";
+        QueuePopupAnswer(POPUP_MESSAGE, 1);
+        ASSERT_EQ(SimulateMenuItem(bar, MENUBAR_FILE_EXPORT_KVRN), 0);
+        ASSERT_FALSE(ShownPopups().empty());
+        const UiShownPopup &shown = ShownPopups().back();
+        EXPECT_EQ(shown.title, "Info");
+        ASSERT_EQ(shown.text.rfind(said, 0), 0u) << shown.text;
+        path = shown.text.substr(said.size());
+        path.resize(path.size() - 1);   /* "." */
+        EXPECT_EQ(SplitPath(path).file.rfind("LAP-", 0), 0u);
+        EXPECT_EQ(ReadWholeFile(path), FormatIntelHex(words.data(), (int)words.size()));
+    }
+    gLanguage = 0;
 
     /* The whole session is far longer than the table: refused, nothing written. */
     ShowLap(0, -1);

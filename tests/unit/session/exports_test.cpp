@@ -15,6 +15,7 @@
 
 #include "platform/files.h"
 #include "platform/spreadsheet.h"
+#include "platform/text.h"
 #include "session/OpenZuvFile.h"
 #include "session/exports.h"
 #include "tests/fixtures/tempdir.h"
@@ -64,13 +65,14 @@ std::vector<std::string> Lines(const std::string &text)
     return out;
 }
 
-TEST(CsvExport, RowCountsFollowTheFloatTimeStep)
+TEST(CsvExport, RowCountsFollowTheLapDuration)
 {
-    /* 14,680 samples at 200 Hz = 73.4 s. */
+    /* 14,680 samples at 200 Hz = 73.4 s: rows at i / f while below 73.4 s. */
     LapRecord lap = MakeLap(14680);
     struct Case { float frequency; size_t rows; const char *last; } cases[] = {
         {1.0f, 74, "73.000;"},
-        {10.0f, 735, "73.399;"},   /* the float sum falls slightly behind */
+        {10.0f, 734, "73.300;"},
+        {200.0f, 14680, "73.395;"},
     };
     for (const Case &c : cases) {
         CsvColumns columns;
@@ -82,8 +84,50 @@ TEST(CsvExport, RowCountsFollowTheFloatTimeStep)
         std::vector<std::string> lines = Lines(sink.text);
         ASSERT_EQ(lines.size(), c.rows + 2) << c.frequency;
         EXPECT_EQ(lines[2], "0.000;");
-        if (c.last) {
-            EXPECT_EQ(lines.back(), c.last) << c.frequency;
+        EXPECT_EQ(lines.back(), c.last) << c.frequency;
+    }
+}
+
+/* Fields of a CSV row ("a;b;c;" -> a, b, c). */
+std::vector<std::string> Fields(const std::string &line)
+{
+    std::vector<std::string> out;
+    for (size_t at = 0, semi; (semi = line.find(';', at)) != std::string::npos; at = semi + 1)
+        out.push_back(line.substr(at, semi - at));
+    return out;
+}
+
+TEST(CsvExport, EveryRowOfAnHourTakesTheSamplesItsTimeNames)
+{
+    /* One hour at 200 Hz, channels at 1, 20 and 200 Hz whose sample k is k,
+    ** the lap starting 7 s into the session. */
+    const int hour = 200 * 3600;
+    LapRecord lap = MakeLap(hour, 0);
+    ChannelRecord c1 = MakeChannel("C1", 1.0f, 0, 3600 + 20), c20 = MakeChannel("C20", 20.0f, 4, 20 * 3620),
+                  c200 = MakeChannel("C200", 200.0f, 7, 200 * 3620);
+    const int64_t start[NB_RATES] = {7, 14, 35, 70, 140, 350, 700, 1400};
+    for (int g = 0; g < NB_RATES; g++)
+        lap.start[g] = (int32_t)start[g];
+    for (float f : {20.0f, 200.0f}) {
+        CsvColumns columns;
+        columns.frequency = f;
+        columns.withTime = columns.withDistance = 1;
+        columns.channels = {&c1, &c20, &c200};
+        CsvSink sink;
+        ASSERT_EQ(WriteCsvRows(&lap, columns, &sink), (int)(3600 * f));
+        std::vector<std::string> lines = Lines(sink.text);
+        const int64_t fi = (int64_t)f;
+        int wrong = 0;
+        for (int64_t i = 0; i < (int64_t)lines.size() && wrong < 5; i++) {
+            const std::vector<std::string> v = Fields(lines[(size_t)i]);
+            const std::vector<std::string> expected = {
+                CFormat("%.3f", (double)i / f), CFormat("%.7g", 0.5 * (double)(i * 200 / fi)),
+                CFormat("%d", (int)(start[0] + i / fi)), CFormat("%d", (int)(start[4] + i * 20 / fi)),
+                CFormat("%d", (int)(start[7] + i * 200 / fi))};
+            if (v != expected) {
+                ADD_FAILURE() << "at " << f << " rows/s, row " << i << ": " << lines[(size_t)i];
+                wrong++;
+            }
         }
     }
 }
@@ -105,14 +149,14 @@ TEST(CsvExport, TitlesAndValuesOfEveryColumn)
     EXPECT_EQ(lines[0], "Lap 208 - Lap Time 00'02''000");
     EXPECT_EQ(lines[1], "Time;Dist;RPM;THROTTLE;");
     /* t = 1.5 s: distance[300] = 150, RPM sample 100 + 15 (held below 124), THROTTLE 100 + 300 */
-    EXPECT_EQ(lines[5], "1.500;150.000;1115.000;400.000;");
+    EXPECT_EQ(lines[5], "1.500;150;1115;400;");
     EXPECT_EQ(sink.text.back(), '\n');
 
     /* Past the channel's end the last sample is held. */
     lap.start[3] = 120;
     CsvSink held;
     WriteCsvRows(&lap, columns, &held);
-    EXPECT_EQ(Lines(held.text)[3], "1.500;150.000;1124.000;400.000;");
+    EXPECT_EQ(Lines(held.text)[3], "1.500;150;1124;400;");
 }
 
 TEST(CsvExport, MissingValuesAreEmptyCells)
@@ -132,7 +176,7 @@ TEST(CsvExport, MissingValuesAreEmptyCells)
     CsvSink sink;
     WriteCsvHeader(&lap, columns, &sink);
     ASSERT_EQ(WriteCsvRows(&lap, columns, &sink), 2);
-    EXPECT_EQ(Lines(sink.text)[2], "0.000;;;0.000;");
+    EXPECT_EQ(Lines(sink.text)[2], "0.000;;;0;");
     EXPECT_EQ(Lines(sink.text)[3], "1.000;;;;");
     EXPECT_EQ(sink.text.find("nan"), std::string::npos);
 }
@@ -153,12 +197,13 @@ TEST(CsvExport, FileNamesStayInTheFolderAndNeverRepeat)
     std::vector<std::string> used;
     const char *session = "C:\\ZUV DATA\\TRACKS\\T\\S\\driver1_2014-05-17_14-30.ZUV";
     struct Case { const char *lap, *name; } cases[] = {
-        {"L03", "driver1_2014-05-17_14-30L03.csv"},
-        {"L03", "driver1_2014-05-17_14-30L03_2.csv"},
-        {"l03", "driver1_2014-05-17_14-30l03_3.csv"},      /* the file system ignores case */
-        {"../../etc/x", "driver1_2014-05-17_14-30______etc_x.csv"},
-        {"a\\b:c*?\"<>|", "driver1_2014-05-17_14-30a_b_c______.csv"},
-        {"v1.2", "driver1_2014-05-17_14-30v1.2.csv"},     /* a single dot is harmless */
+        {"L03", "driver1_2014-05-17_14-30_L03.csv"},
+        {"L03", "driver1_2014-05-17_14-30_L03_2.csv"},
+        {"l03", "driver1_2014-05-17_14-30_l03_3.csv"},      /* the file system ignores case */
+        {"Best lap", "driver1_2014-05-17_14-30_Best lap.csv"},
+        {"../../etc/x", "driver1_2014-05-17_14-30_______etc_x.csv"},
+        {"a\\b:c*?\"<>|", "driver1_2014-05-17_14-30_a_b_c______.csv"},
+        {"v1.2", "driver1_2014-05-17_14-30_v1.2.csv"},     /* a single dot is harmless */
         {"", "driver1_2014-05-17_14-30.csv"},
         {"", "driver1_2014-05-17_14-30_2.csv"},
     };
@@ -207,10 +252,11 @@ TEST_F(ExportFilesTest, WritesOneFilePerLap)
     std::string error;
     ASSERT_EQ(ExportLapsCsv(&pilot, {1, 0}, Columns(), drive.Sub("out"), &written, &error), 0) << error;
     ASSERT_EQ(written.size(), 2u);
-    EXPECT_EQ(written[0], drive.Sub("out/driver1_2014-05-17_14-30L02.csv"));
+    EXPECT_EQ(written[0], drive.Sub("out/driver1_2014-05-17_14-30_L02.csv"));
     std::vector<std::string> lines = Lines(ReadWholeFile(written[0]));
     ASSERT_EQ(lines.size(), 102u);   /* two titles, 10 s at 10 rows per second */
-    EXPECT_EQ(lines[2], "0.000;2000.000;");
+    EXPECT_EQ(lines[0], "\xEF\xBB\xBFLap 3 - Lap Time 01'13''400");   /* UTF-8, marked */
+    EXPECT_EQ(lines[2], "0.000;2000;");
     EXPECT_TRUE(Leftovers(drive.Sub("out")).empty());
 }
 
@@ -226,7 +272,7 @@ TEST_F(ExportFilesTest, AMissingFolderIsReported)
 TEST_F(ExportFilesTest, AWriteThatFailsPartWayLeavesTheOldFile)
 {
     ASSERT_TRUE(MakeDirs(drive.Sub("out")));
-    const std::string target = drive.Sub("out/driver1_2014-05-17_14-30L01.csv");
+    const std::string target = drive.Sub("out/driver1_2014-05-17_14-30_L01.csv");
     ASSERT_TRUE(WriteWholeFile(target, "older export\n"));
     /* A long lap and a file-size limit well below its text: the write fails half-way. */
     pilot.laps[0] = MakeLap(200 * 3600);
@@ -276,6 +322,8 @@ TEST_F(ExportFilesTest, WorkbookCellsReadBack)
         pilot.channels.push_back(MakeChannel(("CH" + std::to_string(c)).c_str(), 20.0f, 4, 400, 100.0f * c));
     pilot.nbChannels = 30;
     pilot.channels[1].samples[40] = 0.13f;
+    pilot.channels[2].samples[41] = 0.01f * 15.0f;   /* 0.14999999f, one float step below 0.15 */
+    pilot.channels[29].type = TYPE_PULSE1;            /* the session measures distance */
     pilot.laps = {MakeLap(40), MakeLap(30, 40), MakeLap(0)};   /* 0.2 s and 0.15 s */
     pilot.nbLaps = 2;
     const std::string path = WorkbookPathFor(&pilot);
@@ -303,6 +351,7 @@ TEST_F(ExportFilesTest, WorkbookCellsReadBack)
     ** sample is written as the decimal it stands for. */
     EXPECT_EQ(cells["A6"], "0");
     EXPECT_EQ(cells["D6"], "0.13");
+    EXPECT_EQ(cells["E7"], "0.15");
     EXPECT_DOUBLE_EQ(std::stod(cells["D8"]), 100.0 + 40.0 + 2.0);   /* t = 0.1 */
     EXPECT_TRUE(Leftovers(drive.Sub("ZUV DATA/EXPORT")).empty());
 }

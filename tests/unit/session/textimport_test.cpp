@@ -152,21 +152,79 @@ TEST(TextImportRead, RefusalsNameTheLineAtFault)
     EXPECT_EQ(wide.fault.column, "HUGE");
 }
 
-TEST(TextImportRead, AByteOrderMarkIsNoPartOfTheFirstNameAndMarksUtf8)
+TEST(TextImportRead, NamesAreReadInTheirEncodingAndShownAsTheyWillBeStored)
 {
-    const std::string text = Source("\xEF\xBB\xBFRPM;Température;", Ramp(100));
-    ImportText out;
-    ASSERT_EQ(ReadImportText(text, &out), IMPORT_OK);
-    EXPECT_STREQ(out.channels[0].ident, "RPM");
-    EXPECT_EQ(std::string(out.channels[1].ident), Utf8ToCp1252("Températ"));   // one byte a character
-    EXPECT_EQ(out.columns, (std::vector<std::string>{"RPM", "Température"}));
-    std::vector<std::string> names;
-    ImportFault fault;
-    ASSERT_EQ(ReadImportNames(text, &names, &fault), IMPORT_OK);
-    EXPECT_EQ(names, (std::vector<std::string>{"RPM", "Température"}));
-    // Without the mark a text is CP1252, shown as UTF-8.
-    ASSERT_EQ(ReadImportNames(Utf8ToCp1252("Température;\n"), &names, &fault), IMPORT_OK);
-    EXPECT_EQ(names, (std::vector<std::string>{"Température"}));
+    /* The names of line 1 in three encodings; each column keeps 8 CP1252
+    ** characters, listed and held (UTF-8) as the session will show them. */
+    const std::string utf8Names = "RPM;Pédale;Levée;Garçon;Température;";
+    struct Case { const char *what; std::string names; } cases[] = {
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + utf8Names},
+        {"UTF-8 without a mark", utf8Names},
+        {"CP1252", Utf8ToCp1252(utf8Names)},
+    };
+    const std::vector<std::string> stored = {"RPM", "Pédale", "Levée", "Garçon", "Températ"};
+    for (const Case &c : cases) {
+        ImportText out;
+        ASSERT_EQ(ReadImportText(Source(c.names, std::vector<std::string>(100, "1;2;3;4;5;")), &out), IMPORT_OK)
+            << c.what;
+        ASSERT_EQ(out.channels.size(), stored.size()) << c.what;
+        for (size_t k = 0; k < stored.size(); k++) {
+            EXPECT_EQ(out.channels[k].ident, stored[k]) << c.what;
+            EXPECT_EQ(out.channels[k].label, stored[k]) << c.what;
+        }
+        EXPECT_EQ(out.columns.back(), "Température") << c.what;   // as written, for messages
+        std::vector<std::string> names;
+        ImportFault fault;
+        ASSERT_EQ(ReadImportNames(c.names + "\n", &names, &fault), IMPORT_OK) << c.what;
+        EXPECT_EQ(names, stored) << c.what;
+    }
+}
+
+TEST(TextImportRead, AFewFarValuesThatWouldFlattenTheirColumnAreCounted)
+{
+    /* 300 data lines from file line 3 (at most 3 values may be set apart);
+    ** column k's sample i is base + step * (i % 40), except at the lines given. */
+    struct Case {
+        const char *what;
+        float base, step;
+        std::vector<std::pair<int, float>> odd;   // data line index, value
+        int count, line;                          // 0: not flagged
+    } cases[] = {
+        {"two huge values over a speed trace", 30, 1, {{50, 1e6f}, {200, 1e6f}}, 2, 53},
+        {"one value each way", 3000, 100, {{120, 1e6f}, {10, -1e6f}}, 2, 13},
+        {"one huge value", 0, 10, {{37, 1e12f}}, 1, 40},
+        {"three far values", 30, 1, {{7, 1e6f}, {8, 1e6f}, {9, -1e6f}}, 3, 10},
+        {"four far values: more than 1 % is data", 30, 1, {{7, 1e6f}, {8, 1e6f}, {9, 1e6f}, {10, 1e6f}}, 0, 0},
+        {"spikes over a constant column lose nothing", 5, 0, {{7, 1e6f}, {8, 1e6f}}, 0, 0},
+        {"no outlier", 0, 3, {}, 0, 0},
+    };
+    std::string names;
+    for (size_t k = 0; k < std::size(cases); k++)
+        names += CFormat("C%zu;", k);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 300; i++) {
+        std::string l;
+        for (const Case &c : cases) {
+            float v = c.base + c.step * (float)(i % 40);
+            for (const auto &[at, value] : c.odd)
+                if (at == i)
+                    v = value;
+            l += CFormat("%g;", v);
+        }
+        lines.push_back(l);
+    }
+    ImportText text;
+    ASSERT_EQ(ReadImportText(Source(names, lines), &text), IMPORT_OK);
+    std::vector<ImportOutlier> found = FindImportOutliers(text);
+    for (size_t k = 0; k < std::size(cases); k++) {
+        auto it = std::find_if(found.begin(), found.end(), [&](const ImportOutlier &o) { return o.column == (int)k; });
+        const Case &c = cases[k];
+        ASSERT_EQ(it != found.end(), c.count > 0) << c.what;
+        if (it != found.end()) {
+            EXPECT_EQ(it->count, c.count) << c.what;
+            EXPECT_EQ(it->line, c.line) << c.what;
+        }
+    }
 }
 
 TEST(TextImportRead, OneValueThatWouldFlattenItsColumnIsFoundWithItsLine)
