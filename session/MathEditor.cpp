@@ -98,13 +98,21 @@ static int OpcodeOfToken(const std::string &t)
     return t.size() > 0 && t[0] == '<' ? MATH_OP_REF : MATH_OP_CONST;
 }
 
+/* A name of MATH.INI as the program holds names: the file is CP1252, or
+** UTF-8 when an editor saved it so. */
+static std::string MathText(const std::string &text)
+{
+    return IsUtf8(text) ? text : Cp1252ToUtf8(text);
+}
+
 /* The pilot's recorded channel with that label, or null. */
 static const ChannelRecord *FindRecordedByLabel(const PilotSession *pilot, const std::string &label)
 {
     if (label.empty())
         return nullptr;
+    const std::string name = MathText(label);
     for (const ChannelRecord &c : pilot->channels)
-        if (label == c.label)
+        if (name == c.label)
             return &c;
     return nullptr;
 }
@@ -409,8 +417,8 @@ static void AddMathChannel(PilotSession *pilot, const MathDefinition &d, int pos
         return;   /* the derived list is full */
     pilot->extraDerived.push_back(std::make_unique<ChannelRecord>());
     ChannelRecord *c = pilot->extraDerived.back().get();
-    snprintf(c->ident, sizeof c->ident, "%s", d.name.c_str());
-    snprintf(c->label, sizeof c->label, "%s", d.name.c_str());
+    snprintf(c->ident, sizeof c->ident, "%s", MathText(d.name).c_str());
+    snprintf(c->label, sizeof c->label, "%s", c->ident);
     c->type = TYPE_MATH + position;
     c->channelClass = CLASS_DERIVED;
     c->rate = 200.0f;

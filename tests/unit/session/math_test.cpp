@@ -93,6 +93,19 @@ TEST_F(MathTest, ReferencesUseLabelsAndEachPilotGetsItsOwnChannels)
     memcpy(&full[Descriptor(full, "BRAKE_F") + 0x09], "FRONTBRK", 8);   /* label differs from the identifier */
     ASSERT_EQ(Load(full), 0);
     EXPECT_EQ(FindChannelByName(gPilots[0], "BRK"), nullptr);
+
+    /* An accented label (CP1252 in the session file) is found from MATH.INI
+    ** written in CP1252 and in UTF-8; the session shows the label as it is. */
+    memcpy(&full[Descriptor(full, "BRAKE_F") + 0x09], "Fr\xE9in\0\0\0\0", 8);
+    for (const std::string &ini : {std::string("[FR\xC9IN]\nOperations=<Fr\xE9in>|2|x\nNb=3\n"),
+                                   std::string("[FR\xC3\x89IN]\nOperations=<Fr\xC3\xA9in>|2|x\nNb=3\n")}) {
+        WriteMathIni(ini);
+        ASSERT_EQ(Load(full), 0);
+        ChannelRecord *brake = FindChannelByName(gPilots[0], "BRAKE_F");
+        ASSERT_NE(brake, nullptr);
+        EXPECT_STREQ(brake->label, "Fr\xC3\xA9in");
+        EXPECT_NE(FindChannelByName(gPilots[0], "FR\xC3\x89IN"), nullptr);
+    }
 }
 
 TEST_F(MathTest, MoreSectionsThanTheDerivedListHolds)
