@@ -163,6 +163,14 @@ std::string CFormatV(const char *fmt, va_list ap)
     return out;
 }
 
+std::string FormatDecimals(double value, int decimals)
+{
+    std::string s = CFormat("%.*f", decimals, value);
+    if (s.size() > 1 && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos)
+        s.erase(0, 1);
+    return s;
+}
+
 std::string CFormat(const char *fmt, ...)
 {
     va_list ap;
@@ -217,6 +225,18 @@ static bool ParseReal(std::string_view s, T *out)
         return false;
     *out = v;
     return true;
+}
+
+double FloatAsDecimal(float value)
+{
+    if (!std::isfinite(value))
+        return (double)value;
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    double out = (double)value;
+    if (r.ec == std::errc())
+        std::from_chars(buf, r.ptr, out);
+    return out;
 }
 
 bool ParseDouble(std::string_view s, double *out)

@@ -20,6 +20,12 @@ bool IsUtf8(std::string_view s);
 /* printf in the C locale ("%.8f;%.8f", "%0.2d'%0.2d''%0.3d", ...). */
 std::string CFormat(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string CFormatV(const char *fmt, va_list ap);
+/* A number with `decimals` decimals ("%.*f", C locale); a value that rounds
+** to zero reads without a sign ("0.00", never "-0.00"). */
+std::string FormatDecimals(double value, int decimals);
+/* The float as the decimal number it stands for: the double nearest to its
+** shortest decimal form, so -32.768f gives -32.768, not -32.768001556. */
+double FloatAsDecimal(float value);
 
 /* Whole-text parses: leading and trailing blanks allowed, nothing else.
 ** On failure the output is left unchanged and false returned. */

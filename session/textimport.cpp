@@ -480,7 +480,10 @@ void CreateImportDataFile(int nbLines, const std::string &pilot, const std::stri
         PutU32(f + ZUV_TOTALS + 4 * k, HeaderRateTotal(k, n));
     f[ZUV_WORKING_ENTRIES] = 2;
     f[ZUV_WORKING_ENTRIES + 1] = 0;
-    const uint32_t durationMs = (n - 10) * 100;
+    /* The lap's time is the time its 200 Hz samples span (5 ms each, the
+    ** last sample ending the session), the one the lap tools count from
+    ** the samples: the lap list and the split popup show the same time. */
+    const uint32_t durationMs = n > 0 ? 5 * (HeaderRateTotal(7, n) - 1) : 0;
     PutU32(f + IMPORT_DURATION, durationMs);
     WriteImportLapTable(f + IMPORT_RECORDED_TABLE, n, durationMs);
     WriteImportLapTable(f + IMPORT_WORKING_TABLE, n, durationMs);

@@ -63,7 +63,9 @@ static int TablePanel(int kind)
     return kind >= 0 && kind < 4 ? panels[kind] : 0;
 }
 
-/* Sets a table to `wanted` columns, new ones labelled by pilot. */
+/* Sets a table to `wanted` columns, new ones labelled by pilot. A new
+** value column is made like pilot A's (column 2): numeric cells with its
+** width and decimals, so pilot B's values read like A's. */
 static void SetTableColumnCount(int panel, int wanted)
 {
     int have = 0;
@@ -73,15 +75,18 @@ static void SetTableColumnCount(int panel, int wanted)
         DeleteTableColumns(panel, TABLE_CTRL, wanted + 1, have - wanted);
         return;
     }
-    int width = 90;
-    if (have >= 2)
+    int width = 90, precision = 2;
+    if (have >= 2) {
         GetTableColumnAttribute(panel, TABLE_CTRL, 2, ATTR_COLUMN_WIDTH, &width);
+        GetTableColumnAttribute(panel, TABLE_CTRL, 2, ATTR_PRECISION, &precision);
+    }
     for (int c = have + 1; c <= wanted; c++) {
-        InsertTableColumns(panel, TABLE_CTRL, -1, 1);
+        InsertTableColumns(panel, TABLE_CTRL, -1, 1, VAL_CELL_NUMERIC);
         /* the suspension table's fourth column is pilot A's value less B's */
         const std::string label = panel == gSuspPanel && c == 4 ? "A-B" : std::string(1, (char)('A' + c - 2));
         SetTableColumnAttribute(panel, TABLE_CTRL, c, ATTR_LABEL_TEXT, label);
         SetTableColumnAttribute(panel, TABLE_CTRL, c, ATTR_COLUMN_WIDTH, width);
+        SetTableColumnAttribute(panel, TABLE_CTRL, c, ATTR_PRECISION, precision);
     }
 }
 

@@ -99,16 +99,18 @@ int OpenChannelConfig()
     InstallPopup(panel);
     SetCtrlVal(panel, DATACFG_DATA_NAME, c->label);
     SetCtrlVal(panel, DATACFG_DATA_UNIT, c->unit);
-    SetCtrlVal(panel, DATACFG_A_VALUE, (double)c->gain);
-    SetCtrlVal(panel, DATACFG_B_VALUE, (double)c->offset);
+    /* The session file holds floats: shown as the numbers they stand for,
+    ** with the fields' decimals (-32.768, not -32.768002). */
+    SetCtrlVal(panel, DATACFG_A_VALUE, FloatAsDecimal(c->gain));
+    SetCtrlVal(panel, DATACFG_B_VALUE, FloatAsDecimal(c->offset));
     SetCtrlVal(panel, DATACFG_FILTER, (int)c->filter);
     SetCtrlVal(panel, DATACFG_NUMBER, (int)c->type);
     SetCtrlVal(panel, DATACFG_PILOTNAME, std::string(LangText("Pilot ", "Pilote ")) + pilot->label);
     SetCtrlVal(panel, DATACFG_FREQ, (double)c->rate);
     SetCtrlVal(panel, DATACFG_SIGNED, (int)c->isSigned);
     const bool range = c->min != 0.0f || c->max != 0.0f;
-    SetCtrlVal(panel, DATACFG_MIN, range ? (double)c->min : 0.0);
-    SetCtrlVal(panel, DATACFG_MAX, range ? (double)c->max : 0.0);
+    SetCtrlVal(panel, DATACFG_MIN, range ? FloatAsDecimal(c->min) : 0.0);
+    SetCtrlVal(panel, DATACFG_MAX, range ? FloatAsDecimal(c->max) : 0.0);
     SetCtrlVal(panel, DATACFG_MINMAX, range ? 1 : 0);
     DimRange(range ? 0 : 1);
     int32_t decimals = 1;

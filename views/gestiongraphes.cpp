@@ -571,7 +571,7 @@ void AfficheValeurCourbe(Graphe *graph, int slot, float value)
     if (!graph || slot < 0 || slot > 3 || graph->ctrlNum[slot] <= 0)
         return;
     const int decimals = std::clamp(graph->nbdecim[slot], 0, 9);
-    SetCtrlVal(graph->panel, graph->ctrlNum[slot], CFormat("%.*f", decimals, (double)value));
+    SetCtrlVal(graph->panel, graph->ctrlNum[slot], FormatDecimals((double)value, decimals));
 }
 
 /* ---- axes ------------------------------------------------------------------------ */

@@ -264,7 +264,7 @@ static void DrawRows(const Graphe *graph, const PilotWindow pw[2], int nbShown, 
     for (int k = STAT_BINS - 1; k >= 0; k--) {
         const int y = RowTop(k);
         if (k < STAT_BINS - 1)
-            DrawText(graph, CFormat("%.*f", decimals, pw[0].bins.centres[k] + half), VAL_BLACK, y - 10, 3, 20, 47,
+            DrawText(graph, FormatDecimals(pw[0].bins.centres[k] + half, decimals), VAL_BLACK, y - 10, 3, 20, 47,
                      VAL_RIGHT_ALIGN);
         DrawRowLine(graph, y, w);
         for (int i = 0; i < nbShown; i++) {

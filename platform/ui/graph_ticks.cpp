@@ -5,8 +5,9 @@
 */
 #include "platform/ui/graph_ticks.h"
 
+#include "platform/text.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 static const int kMaxTicks = 1000;      /* hard cap whatever the caller asks */
@@ -80,14 +81,5 @@ bool GraphDivisionTicks(double lo, double hi, int divisions, GraphTicks *out)
 
 std::string GraphTickLabel(double value, int decimals)
 {
-    decimals = std::clamp(decimals, 0, kMaxDecimals);
-    char buf[400];   /* fixed notation of 1e300 is long */
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    if (r.ec != std::errc())
-        return "?";
-    std::string s(buf, r.ptr);
-    /* A tiny negative value rounded to zero reads "-0.0": drop the sign. */
-    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos)
-        s.erase(0, 1);
-    return s;
+    return FormatDecimals(value, std::clamp(decimals, 0, kMaxDecimals));
 }

@@ -474,7 +474,8 @@ void GraphWidget::MoveGrabbedCursor(QPointF pos)
         return;
     GraphView v = CurrentView();
     double px = std::clamp(pos.x(), (double)v.left, (double)(v.left + v.width));
-    double py = std::clamp(pos.y(), (double)v.top, (double)(v.top + v.height));
+    /* the y axis runs between the centres of the first and last pixel rows */
+    double py = std::clamp(pos.y(), v.top + 0.5, v.top + v.height - 0.5);
     GraphCursor &c = cursors_[grabbed_ - 1];
     double x = v.PxToX(px), y = v.PxToY(py);
     if (c.snap == SNAP_NEAREST_POINT)

@@ -102,10 +102,13 @@ inline double GraphView::XToPx(double x) const
     return GraphClampPx(left + (x - x0) / (x1 - x0) * width);
 }
 
+/* The y range spans the centres of the plot area's first and last pixel
+** rows, so a value at either end of the axis lies on a row of the area
+** and is drawn whole (the bottom edge used to fall just below the area). */
 inline double GraphView::YToPx(double y) const
 {
     if (y1 == y0) return top + height * 0.5;
-    return GraphClampPx(top + (y1 - y) / (y1 - y0) * height);
+    return GraphClampPx(top + 0.5 + (y1 - y) / (y1 - y0) * (height - 1));
 }
 
 inline double GraphView::PxToX(double px) const
@@ -116,8 +119,8 @@ inline double GraphView::PxToX(double px) const
 
 inline double GraphView::PxToY(double py) const
 {
-    if (y1 == y0) return y0;
-    return y1 - (py - top) / height * (y1 - y0);
+    if (y1 == y0 || height < 2) return y0;
+    return y1 - (py - top - 0.5) / (height - 1) * (y1 - y0);
 }
 
 class GraphWidget : public QWidget {

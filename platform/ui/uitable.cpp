@@ -70,7 +70,7 @@ static QTableWidgetItem *ColumnHeader(QTableWidget *t, int col)
 static QString FormatNumber(double v, int precision)
 {
     if (std::isnan(v)) return QString();   /* a numeric cell with no value shows blank */
-    return QString::fromStdString(CFormat("%.*f", precision, v));
+    return QString::fromStdString(FormatDecimals(v, precision));
 }
 
 static void CommitCell(int panel, int control, int row, int col, bool changed)

@@ -343,6 +343,34 @@ TEST(GraphRender, CursorLandsOnThePixelColumnOfItsX)
     EXPECT_FALSE(NearColour(img, (int)px, a.top + 50, 2, 2, kCursorColour));
 }
 
+/* A flat trace at either end of the y axis lies wholly on the plot area's
+** first or last pixel row, in its own colour; the frame around the area
+** and the axis labels stay where they were. */
+TEST(GraphRender, ValuesAtBothEndsOfTheYAxisAreDrawn)
+{
+    for (int height : {200, 151}) {
+        Graph g(500, height);
+        g.w.SetScaling(GRAPH_X_AXIS, GRAPH_MANUAL, 0, 10);
+        g.w.SetScaling(GRAPH_Y_AXIS, GRAPH_MANUAL, 2, 6);
+        const float x[2] = {0, 10}, low[2] = {2, 2}, high[2] = {6, 6};
+        g.w.AddPlot(x, low, 2, PLOT_THIN_LINE, POINT_SIMPLE_DOT, LINE_SOLID, kRed);
+        g.w.AddPlot(x, high, 2, PLOT_THIN_LINE, POINT_SIMPLE_DOT, LINE_SOLID, 0x0000FF);
+        QImage img = g.Image();
+        GraphPlotArea a = g.w.PlotArea();
+        const int bottom = a.top + a.height - 1;
+        for (int col : {a.left + 10, a.left + a.width / 2, a.left + a.width - 10}) {
+            EXPECT_TRUE(HasColour(img, col, bottom, kRed)) << height << " column " << col;
+            EXPECT_TRUE(HasColour(img, col, a.top, 0x0000FF)) << height << " column " << col;
+        }
+        /* and a mouse on those rows reads the ends of the axis */
+        double y = 0;
+        g.w.PlotPixelToData(a.left + 5, bottom + 0.5, nullptr, &y);
+        EXPECT_NEAR(y, 2.0, 1e-9);
+        g.w.PlotPixelToData(a.left + 5, a.top + 0.5, nullptr, &y);
+        EXPECT_NEAR(y, 6.0, 1e-9);
+    }
+}
+
 TEST(GraphRender, CursorMoveDoesNotRenderTracesAgain)
 {
     SpikeTrace t(20000, 10);

@@ -120,3 +120,16 @@ TEST(Text, NumbersIgnoreAFrenchLocale)
     ExpectLocaleFreeNumbers();
     std::locale::global(saved);
 }
+
+TEST(Text, DecimalsWithoutANegativeZeroAndFloatsAsTheirDecimals)
+{
+    struct Case { double value; int decimals; const char *text; } const cases[] = {
+        {-0.004, 2, "0.00"}, {-0.4, 0, "0"}, {-0.0, 1, "0.0"}, {-0.05, 1, "-0.1"},
+        {-1.25, 2, "-1.25"}, {0.004, 2, "0.00"}, {12.345, 0, "12"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FormatDecimals(c.value, c.decimals), c.text) << c.value << " " << c.decimals;
+    EXPECT_EQ(FloatAsDecimal(-32.768f), -32.768);
+    EXPECT_EQ(FloatAsDecimal(0.1f), 0.1);
+    EXPECT_EQ((float)FloatAsDecimal(3.4e38f), 3.4e38f);
+}

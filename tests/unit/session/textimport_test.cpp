@@ -304,7 +304,7 @@ TEST_F(TextImportTest, NewFileHeaderLapTablesAndDescriptors)
         EXPECT_EQ(GetU32(&f[0x234 + 4 * k]), totals[k]) << k;
     EXPECT_EQ(f[0x254], 2);
     EXPECT_EQ(f[0x255], 0);
-    EXPECT_EQ(GetU32(&f[0x26C]), 9000u);
+    EXPECT_EQ(GetU32(&f[0x26C]), 9995u);   // 1999 intervals of 5 ms at 200 Hz
     for (size_t table : {0x2300u, 0x3300u}) {
         for (size_t b = table; b < table + 0x20; b++)
             ASSERT_EQ(f[b], 0) << std::hex << b;
@@ -313,7 +313,7 @@ TEST_F(TextImportTest, NewFileHeaderLapTablesAndDescriptors)
         for (int b = 1; b < 32; b++)
             EXPECT_EQ(e0[b], 0);
         EXPECT_EQ(e1[0], 2);
-        EXPECT_EQ(GetU32(e1 + 1), 9000u);
+        EXPECT_EQ(GetU32(e1 + 1), 9995u);
         EXPECT_EQ(GetU24(e1 + 5), 0u);
         for (int k = 0; k < 8; k++)
             EXPECT_EQ(GetU24(e1 + 8 + 3 * k), totals[k]);
@@ -392,7 +392,10 @@ TEST_F(TextImportTest, ImportedFileOpensThroughTheLoaderWithOneLap)
     EXPECT_EQ(p.sampleCount[7], 12000);
     ASSERT_EQ(p.nbLaps, 1);
     EXPECT_EQ(p.laps[0].start[3], 0);
-    EXPECT_EQ(p.laps[0].timeMs, 59000);
+    /* One lap time: the stored one (the lap list) is the one its samples
+    ** give (the split popup's 5 ms per 200 Hz sample). */
+    EXPECT_EQ(p.laps[0].timeMs, 59995);
+    EXPECT_EQ(p.laps[0].timeMs, 5 * p.laps[0].count[7]);
     ASSERT_EQ(p.nbAnalog, 2);
     const ChannelRecord *speed = nullptr, *rpm = nullptr;
     for (const ChannelRecord *c : p.analogList)
