@@ -178,6 +178,7 @@ void ReadLanguageOption()
     }
     SelectMessageTable(gLanguage);
     UiSetToolkitLanguage(gLanguage == 1 ? "fr" : "en");
+    SetErrorPopupTitle(MessageText(0));   /* boxes titled so carry the error icon */
 }
 
 /* ---- the rest of start-up ---------------------------------------------- */

@@ -308,7 +308,12 @@ int GetCtrlMenuItems(int panel, int control, std::vector<std::string> *labels);
 ** all of them. The blocking popups return when the user answers. */
 int InstallPopup(int panel);
 int RemovePopup(int all);
-int MessagePopup(const std::string &title, const std::string &message);  /* 1 */
+/* 1. Shown as an error box (error icon) when titled "Error" or the title
+** SetErrorPopupTitle gave (the error title of the program's language), as
+** an information box otherwise. */
+int MessagePopup(const std::string &title, const std::string &message);
+void SetErrorPopupTitle(const std::string &title);
+bool IsErrorPopupTitle(const std::string &title);
 int ConfirmPopup(const std::string &title, const std::string &message);  /* 1 yes, 0 no */
 /* 1 and *text replaced by the answer (at most maxLength characters); 0 on
 ** cancel with *text unchanged. *text is also the default shown. */

@@ -146,6 +146,12 @@ void UiPanelWindow::resizeEvent(QResizeEvent *e)
 void LayoutPanelWindow(UiPanel *p)
 {
     int mb = p->menuBarWidget ? p->menuBarWidget->sizeHint().height() : 0;
+    if (p->isPopup && !p->parent) {   /* a dialog: no resize border for the window manager to draw */
+        p->window->setFixedSize(p->width, p->height + mb);
+    } else if (p->window->minimumSize() == p->window->maximumSize()) {   /* no longer a popup */
+        p->window->setMinimumSize(0, 0);
+        p->window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
     p->window->resize(p->width, p->height + mb);
     if (p->menuBarWidget) p->menuBarWidget->setGeometry(0, 0, p->width, mb);
     p->content->setGeometry(0, mb, p->width, p->height);

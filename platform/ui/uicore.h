@@ -53,6 +53,10 @@ struct UiCtrlMenuItem {
 
 class QTreeWidgetItem;
 
+/* Command buttons that the keyboard presses for the user: Enter the
+** window's default button, Escape its Cancel or Close button. */
+enum UiDialogRole { DIALOG_ROLE_NONE, DIALOG_ROLE_DEFAULT, DIALOG_ROLE_CANCEL };
+
 struct UiControl {
     int id = 0;                        /* id inside the panel */
     int panel = 0;                     /* owning panel handle */
@@ -71,6 +75,10 @@ struct UiControl {
     std::string font;
     int pointSize = 0;                 /* 0: default */
     bool labelVisible = true;
+    /* command buttons: what Enter (default) or Escape (cancel) presses in
+    ** the button's window, from the resource text (DialogRoleOfLabel) */
+    UiDialogRole dialogRole = DIALOG_ROLE_NONE;
+    int dialogRank = 0;                /* among default buttons, lower wins ("OK" before "Apply") */
     /* numeric kinds */
     int dataType = VAL_DOUBLE;
     int precision = 2;
@@ -191,8 +199,18 @@ void TabPageGone(int panel);
 /* True for a page of a tab strip that is not the active one. */
 bool TabPageHeldBack(int panel);
 
+/* True while the toolkit's own texts are French (uiloop.cpp). */
+bool UiToolkitFrench();
+
 /* Fusion style, palette and font, once (uiloop.cpp). */
 void UiEnsureStyle();
+
+/* Dialog keys (uidialogkeys.cpp): the role a command button's resource
+** text gives it; Escape or Enter that no callback took, typed on a control
+** (0: the panel): true when it will press a button or the close box, which
+** happens from the event loop, after the focused widget had the key. */
+UiDialogRole DialogRoleOfLabel(const std::string &resourceLabel, int *rank);
+bool UiDialogKey(int panel, int control, int keyCode);
 
 /* Keys (uievents.cpp). */
 int KeyCodeFromQt(int qtKey, Qt::KeyboardModifiers mods, const QString &text);

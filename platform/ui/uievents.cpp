@@ -204,7 +204,7 @@ bool UiFilter::Key(QWidget *w, QKeyEvent *e)
     UiControl *c = ControlOfWidget(w);
     UiPanel *p = c ? FindPanel(c->panel) : PanelOfWidget(w);
     if (!p) return false;
-    int panel = p->handle;
+    int panel = p->handle, ctrlId = c ? c->id : 0;
     gCurrentKey = code;
     if (c && CallControl(c, EVENT_KEYPRESS, code, 0) != 0) return true;
     if (gCurrentKey == 0) return true;
@@ -215,9 +215,13 @@ bool UiFilter::Key(QWidget *w, QKeyEvent *e)
         if (top->menuBar && UiMenuShortcut(top, code)) return true;
         if (!top->parent) {
             UiPanel *owner = FindPanel(top->floatOver);   /* a tool window: its owner's shortcuts */
-            return owner && owner->menuBar && UiMenuShortcut(owner, code);
+            if (owner && owner->menuBar && UiMenuShortcut(owner, code)) return true;
+            break;
         }
     }
+    /* Escape and Enter that nothing took press a button of the window, after
+    ** the focused widget has had the key (a typed number is taken first) */
+    UiDialogKey(panel, ctrlId, code);
     return false;
 }
 

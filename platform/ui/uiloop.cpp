@@ -85,6 +85,10 @@ void QuitUserInterface(int code)
     gLoops.back()->exit(code);
 }
 
+static bool gToolkitFrench = false;   /* the toolkit's texts follow French (user-interface thread) */
+
+bool UiToolkitFrench() { return gToolkitFrench; }
+
 int UiSetToolkitLanguage(const std::string &language)
 {
     static std::unique_ptr<QTranslator> installed;
@@ -92,6 +96,7 @@ int UiSetToolkitLanguage(const std::string &language)
         QCoreApplication::removeTranslator(installed.get());
         installed.reset();
     }
+    gToolkitFrench = language == "fr";
     if (language != "fr") return 0;
     auto t = std::make_unique<QTranslator>();
     if (!t->load(QLocale(QLocale::French), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -8,7 +8,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QStyle>
+#include <QTreeView>
 #include <QInputDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -36,6 +43,7 @@ static UiFailureHandler gFailure = nullptr;          /* set: popups are scripted
 static std::deque<ScriptedAnswer> gAnswers;
 static std::vector<UiShownPopup> gShown;
 static std::vector<InstallAction> gInstallActions;
+static std::string gErrorTitle = "Error";            /* message popups titled so are error boxes */
 
 static const char *KindName(UiPopupKind k)
 {
@@ -79,7 +87,7 @@ const std::vector<UiShownPopup> &ShownPopups() { return gShown; }
 bool TakeScriptedAnswer(UiPopupKind kind, const std::string &title, const std::string &text, int *answer,
                         std::string *answerText)
 {
-    gShown.push_back({kind, title, text});
+    gShown.push_back({kind, title, text, kind == POPUP_MESSAGE && IsErrorPopupTitle(title)});
     std::string what = std::string(KindName(kind)) + " popup \"" + title + "\" (" + text + ")";
     if (gAnswers.empty()) {
         UiScriptFailure("unexpected " + what + ": no answer was queued");
@@ -138,6 +146,7 @@ int InstallPopup(int panel)
     if (!p->isPopup) gPopupStack.push_back(panel);
     p->isPopup = true;
     p->window->setWindowModality(Qt::ApplicationModal);
+    LayoutPanelWindow(p);   /* a dialog keeps its size: no resize border, no grips */
     DisplayPanel(panel);
     RunPopupInstallActions(p);
     return 0;
@@ -150,6 +159,7 @@ static void Uninstall(int panel)
     p->isPopup = false;
     p->window->hide();
     p->window->setWindowModality(Qt::NonModal);
+    LayoutPanelWindow(p);
 }
 
 int RemovePopup(int all)
@@ -171,6 +181,7 @@ void UiPopupPanelGone(int panel)
     if (UiPanel *p = FindPanel(panel)) {
         p->isPopup = false;
         p->window->setWindowModality(Qt::NonModal);
+        LayoutPanelWindow(p);
     }
 }
 
@@ -181,15 +192,22 @@ static QWidget *DialogParent()
     return QApplication::activeWindow();
 }
 
+void SetErrorPopupTitle(const std::string &title) { gErrorTitle = title; }
+
+bool IsErrorPopupTitle(const std::string &title) { return title == "Error" || title == gErrorTitle; }
+
 int MessagePopup(const std::string &title, const std::string &message)
 {
+    const bool error = IsErrorPopupTitle(title);
     if (UiScripting()) {
         int a;
         std::string t;
         TakeScriptedAnswer(POPUP_MESSAGE, title, message, &a, &t);
         return 1;
     }
-    QMessageBox::information(DialogParent(), QString::fromStdString(title), QString::fromStdString(message));
+    QMessageBox box(error ? QMessageBox::Critical : QMessageBox::Information, QString::fromStdString(title),
+                    QString::fromStdString(message), QMessageBox::Ok, DialogParent());
+    box.exec();
     return 1;
 }
 
@@ -216,17 +234,87 @@ int PromptPopup(const std::string &title, const std::string &message, int maxLen
     } else {
         QInputDialog dlg(DialogParent());
         dlg.setWindowTitle(QString::fromStdString(title));
-        dlg.setMinimumWidth(UiTitleWidth(dlg.windowTitle()));
         dlg.setLabelText(QString::fromStdString(message));
         dlg.setTextValue(QString::fromStdString(*text));
-        if (maxLength > 0)
-            if (QLineEdit *le = dlg.findChild<QLineEdit *>()) le->setMaxLength(maxLength);
+        if (QLineEdit *le = dlg.findChild<QLineEdit *>()) {
+            if (maxLength > 0) le->setMaxLength(maxLength);
+            /* The dialog's layout sets its size from its contents, so the
+            ** title is made room for through the field: the window is as
+            ** wide as the title needs and keeps its size. */
+            QMargins m = dlg.layout() ? dlg.layout()->contentsMargins() : QMargins();
+            le->setMinimumWidth(UiTitleWidth(dlg.windowTitle()) - m.left() - m.right());
+        }
+        /* shown at its own size, it keeps it: no resize border */
+        QTimer::singleShot(0, &dlg, [&dlg]() {
+            if (dlg.layout()) dlg.layout()->setSizeConstraint(QLayout::SetFixedSize);
+        });
         if (dlg.exec() != QDialog::Accepted) return 0;
         answer = dlg.textValue();
     }
     if (maxLength > 0) answer = answer.left(maxLength);
     *text = answer.toStdString();
     return 1;
+}
+
+namespace {
+/* The file dialog's list in French: the toolkit's model writes types,
+** sizes and dates in the system's language (English here whatever the
+** program's), so they are written again in French. */
+class FrenchFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        auto *fs = qobject_cast<QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !fs || index.column() < 1) return QIdentityProxyModel::data(index, role);
+        const QFileInfo fi = fs->fileInfo(mapToSource(index));
+        const QLocale fr(QLocale::French);
+        switch (index.column()) {
+        case 1:
+            return fi.isDir() ? QVariant(QString()) : QVariant(fr.formattedDataSize(fi.size()));
+        case 2: {
+            if (fi.isDir()) return QStringLiteral("Dossier");
+            const QString english = QIdentityProxyModel::data(index, role).toString();
+            if (english.endsWith(QLatin1String(" File")))
+                return QStringLiteral("Fichier ") + english.chopped(5);
+            return english == QLatin1String("File") ? QStringLiteral("Fichier") : english;
+        }
+        case 3:
+            return fr.toString(fi.lastModified(), QLocale::ShortFormat);
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+};
+}
+
+/* Every column of the file dialog's detail list at least as wide as its
+** header text, once the dialog is up. */
+static void FitFileDialogHeaders(QFileDialog *dlg)
+{
+    QTimer::singleShot(0, dlg, [dlg]() {
+        for (QTreeView *view : dlg->findChildren<QTreeView *>()) {
+            QHeaderView *h = view->header();
+            const QFontMetrics fm(h->font());
+            for (int i = 0; i < h->count(); i++) {
+                const QString text = h->model()->headerData(i, Qt::Horizontal).toString();
+                const int need = fm.horizontalAdvance(text) + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin) + 12;
+                if (h->sectionSize(i) < need) h->resizeSection(i, need);
+            }
+        }
+    });
+}
+
+/* The toolkit's file dialog as the program shows it: in French (list and
+** dates) when the program is, with whole column headers. */
+static void DressFileDialog(QFileDialog *dlg)
+{
+    dlg->setOption(QFileDialog::DontUseNativeDialog);
+    if (UiToolkitFrench()) {
+        dlg->setLocale(QLocale(QLocale::French));
+        dlg->setProxyModel(new FrenchFileColumns(dlg));
+    }
+    FitFileDialogHeaders(dlg);
 }
 
 /* The chosen path of a file popup: the next scripted answer, or the
@@ -242,7 +330,7 @@ static bool AskFilePath(const std::string &title, const QString &start, const st
         return true;
     }
     QFileDialog dlg(DialogParent(), QString::fromStdString(title), start);
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    DressFileDialog(&dlg);
     configure(&dlg);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
     *chosen = dlg.selectedFiles().first();
@@ -311,9 +399,13 @@ int DirSelectPopup(const std::string &startDir, const std::string &title, bool a
         chosen = QString::fromStdString(HostPath(t));
     } else {
         for (;;) {
-            QFileDialog::Options opt = QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog;
-            if (!allowCreate) opt |= QFileDialog::ReadOnly;
-            chosen = QFileDialog::getExistingDirectory(DialogParent(), QString::fromStdString(title), start, opt);
+            QFileDialog dlg(DialogParent(), QString::fromStdString(title), start);
+            DressFileDialog(&dlg);
+            dlg.setFileMode(QFileDialog::Directory);
+            dlg.setOption(QFileDialog::ShowDirsOnly);
+            dlg.setOption(QFileDialog::ReadOnly, !allowCreate);
+            chosen.clear();
+            if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()) chosen = dlg.selectedFiles().first();
             if (!chosen.isEmpty() || allowCancel) break;
         }
         if (chosen.isEmpty()) return 0;

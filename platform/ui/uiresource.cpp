@@ -261,6 +261,7 @@ static int BuildPanel(int parent, const std::string &uirFile, int panelId, const
                                      rc.left, rc.width, rc.height);
         c->callbackName = rc.callback;
         if (!rc.callback.empty()) c->fn = gCtrlCallbacks[rc.callback];
+        if (c->kind == CTRL_COMMAND_BUTTON) c->dialogRole = DialogRoleOfLabel(rc.label, &c->dialogRank);
         std::string error;
         if (ApplyControlAttrs(p, c, rc, &error) < 0) {
             DestroyPanel(handle);

@@ -29,7 +29,11 @@ void QueuePopupAnswer(UiPopupKind kind, int answer, const std::string &text = ""
 void QueueDragRelease(int panel, int x, int y);
 int PendingPopupAnswers();
 /* What the blocking popups showed, oldest first: "kind|title|text". */
-struct UiShownPopup { UiPopupKind kind; std::string title, text; };
+struct UiShownPopup {
+    UiPopupKind kind;
+    std::string title, text;
+    bool error = false;                /* a message popup shown as an error box (error icon) */
+};
 const std::vector<UiShownPopup> &ShownPopups();
 
 /* Runs `action(panel)` (from the event loop, right after the caller's

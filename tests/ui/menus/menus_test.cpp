@@ -2,7 +2,16 @@
 // user drives them: menu items chosen, keys typed, popups answered.
 #include "tests/ui/menus/menusfixture.h"
 
+#include "platform/text.h"
 #include "platform/ui/uitable.h"
+#include "session/helpers.h"
+#include "shell/channelconfig.h"
+#include "track/mapextraction.h"
+#include "uir/mapeditor.h"
+#include "uir/testmanager.h"
+#include "views/panels.h"
+#include <cmath>
+#include <functional>
 #include "session/selectiondestests.h"
 #include "shell/help.h"
 #include "shell/menus.h"
@@ -260,3 +269,51 @@ TEST_F(MenusTest, LoadDisplayConfigurationCancelledChangesNothing)
 }
 
 } // namespace
+
+// Escape does what each dialog's Cancel does and Enter what its OK does,
+// whatever control holds the focus: the Data Manager, Session Information,
+// Data Configuration and Select Map among them.
+TEST_F(MenusTest, EscapeCancelsTheDialogsAndEnterTakesTheirOk)
+{
+    OpenSessions(1);
+    MakeDirs("C:\\ZUV DATA\\MAP\\");
+    std::string map = "41\n";
+    for (int i = 0; i <= 40; i++) {
+        const double a = 2 * 3.14159265358979 * (i % 40) / 40;
+        map += CFormat("%.8f;%.8f;%.8f\n", 2000 * std::cos(a), 1000 * std::sin(a), 100.0 * i);
+    }
+    ASSERT_TRUE(WriteWholeFile(HostPath("C:\\ZUV DATA\\MAP\\Spa.map"), map));
+    gCurrentPilot = gPilots[0];
+    gCurrentChannel = FindChannelByName(gPilots[0], "WATER_T");
+    struct Dialog {
+        const char *name;
+        std::function<void()> open;
+        int *panel, focus;
+    } dialogs[] = {
+        {"Data Manager", [] { SimulateMenuItem(Bar(), MENUBAR_FILE_DATAMANAGER); }, &gTestTreePanel, 0},
+        {"Session Information", [] { SimulateMenuItem(Bar(), MENUBAR_SESSION_SESSION_PILOTA); }, &gInfoPanel, INFO_NAME},
+        {"Data Configuration", [] { OpenChannelConfig(); }, &gDataCfgPanel, DATACFG_B_VALUE},
+        {"Select Map", [] { SimulateMenuItem(Bar(), MENUBAR_MAP_SELECTMAP); }, &gMapSelectPanel, MAPSELECT_TABLE},
+    };
+    const std::string before = ReadWholeFile(HostPath(gPilots[0]->filePath));
+    for (const Dialog &d : dialogs) {
+        d.open();
+        int visible = 0;
+        GetPanelAttribute(*d.panel, ATTR_VISIBLE, &visible);
+        ASSERT_EQ(visible, 1) << d.name;
+        SimulateKey(*d.panel, d.focus, VAL_ESC_VKEY);
+        ProcessSystemEvents();
+        GetPanelAttribute(*d.panel, ATTR_VISIBLE, &visible);
+        EXPECT_EQ(visible, 0) << d.name << ": Escape";
+    }
+    EXPECT_EQ(ReadWholeFile(HostPath(gPilots[0]->filePath)), before) << "Escape wrote nothing";
+
+    gCurrentMapPath[0] = 0;
+    SimulateMenuItem(Bar(), MENUBAR_MAP_SELECTMAP);
+    SimulateKey(gMapSelectPanel, MAPSELECT_TABLE, VAL_ENTER_VKEY);
+    ProcessSystemEvents();
+    int visible = 1;
+    GetPanelAttribute(gMapSelectPanel, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 0) << "Enter: OK";
+    EXPECT_EQ(std::string(gCurrentMapPath), "C:\\ZUV DATA\\MAP\\Spa.map");
+}

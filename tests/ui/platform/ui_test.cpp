@@ -15,6 +15,15 @@
 #include <QTableWidget>
 #include <QWidget>
 #include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTreeView>
+#include <functional>
 #include <QLocale>
 
 #include <algorithm>
@@ -222,8 +231,83 @@ TEST_F(Ui, WindowsAreWideEnoughForTheirTitlesAndStayOnTheScreen)
     GetPanelAttribute(panel, ATTR_TOP, &top);
     EXPECT_LE(left + width, screenW);
     EXPECT_LE(top + 100, screenH);
+    QWidget *window = FindPanel(panel)->window;
+    EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "a dialog keeps its size: no resize border";
     RemovePopup(0);
+    EXPECT_NE(window->minimumSize(), window->maximumSize()) << "out of the popup stack it is a window again";
     DiscardPanel(panel);
+}
+
+/* Runs `look` on the toolkit dialog that `show` opens (unscripted), then
+** closes that dialog. */
+static void WithToolkitDialog(const std::function<void()> &show, const std::function<void(QDialog *)> &look)
+{
+    UiScriptPopups(nullptr);
+    bool seen = false;
+    QTimer::singleShot(100, [&]() {
+        auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        seen = true;
+        look(dlg);
+        dlg->reject();
+    });
+    show();
+    UiScriptPopups(RecordFailure);
+    EXPECT_TRUE(seen);
+}
+
+// The name prompts are as wide as their titles (the layout of the
+// toolkit's input dialog would shrink them to the field) and keep their size.
+TEST_F(Ui, PromptsShowTheirTitlesWholeAndKeepTheirSize)
+{
+    for (const std::string title : {"Nouvelle session", "Enregistrer le tracé", "Save Map"}) {
+        WithToolkitDialog([&]() {
+            std::string name = "x";
+            PromptPopup(title, "Nom", 20, &name);
+        }, [&](QDialog *dlg) {
+            EXPECT_GE(dlg->width(), UiTitleWidth(QString::fromStdString(title))) << title;
+            EXPECT_EQ(dlg->minimumSize(), dlg->maximumSize()) << title;
+        });
+    }
+}
+
+// In French the file dialog writes its list in French (types, dates) and
+// shows every column header whole.
+TEST_F(Ui, FileDialogFollowsTheProgramsLanguageWithWholeHeaders)
+{
+    TempDir dir;
+    dir.UseAsDriveC();
+    MakeDirs("C:\\ZUV DATA\\TRACKS\\Spa");
+    ASSERT_EQ(UiSetToolkitLanguage("fr"), 1);
+    std::string path;
+    WithToolkitDialog([&]() { FileSelectPopup("C:\\ZUV DATA\\TRACKS", "*.dta", "Importer", true, &path); },
+                      [&](QDialog *dlg) {
+        auto *fd = qobject_cast<QFileDialog *>(dlg);
+        ASSERT_NE(fd, nullptr);
+        QTreeView *view = nullptr;
+        for (QTreeView *v : fd->findChildren<QTreeView *>())
+            if (v->header()->count() >= 4) view = v;
+        ASSERT_NE(view, nullptr);
+        QHeaderView *h = view->header();
+        const QFontMetrics fm(h->font());
+        for (int i = 0; i < h->count(); i++) {
+            const QString text = h->model()->headerData(i, Qt::Horizontal).toString();
+            EXPECT_GE(h->sectionSize(i), fm.horizontalAdvance(text) + 8) << text.toStdString();
+        }
+        QAbstractItemModel *m = view->model();
+        QModelIndex spa;
+        for (int wait = 0; wait < 50 && !spa.isValid(); wait++) {   /* the list is read in the background */
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QModelIndexList found = m->match(m->index(0, 0, view->rootIndex()), Qt::DisplayRole, "Spa", 1, Qt::MatchExactly);
+            if (!found.isEmpty()) spa = found.first();
+        }
+        ASSERT_TRUE(spa.isValid());
+        EXPECT_EQ(m->index(spa.row(), 2, spa.parent()).data().toString().toStdString(), "Dossier");
+        const QDateTime when = QFileInfo(QString::fromStdString(dir.Sub("ZUV DATA/TRACKS/Spa"))).lastModified();
+        EXPECT_EQ(m->index(spa.row(), 3, spa.parent()).data().toString(),
+                  QLocale(QLocale::French).toString(when, QLocale::ShortFormat));
+    });
+    UiSetToolkitLanguage("en");
 }
 
 TEST_F(Ui, UserActionsRaiseTheirEventsAndCodeNone)
@@ -909,9 +993,83 @@ TEST_F(Ui, BlockingPopupsTakeScriptedAnswers)
     EXPECT_EQ(FileSelectPopup("C:\\ZUV DATA", "*.zuv", "Open", true, &path), 0);
     EXPECT_EQ(path, "kept");
     EXPECT_EQ(MessagePopup("Info", "unexpected"), 1);
+    EXPECT_FALSE(ShownPopups().back().error) << "an information box";
     ASSERT_EQ(gFailures.size(), 2u);
     EXPECT_NE(gFailures[1].find("unexpected message popup \"Info\""), std::string::npos) << gFailures[1];
     gFailures.clear();
+}
+
+// Boxes titled "Error" (or the error title of the program's language) are
+// error boxes, with the error icon; the others information boxes.
+TEST_F(Ui, ErrorBoxesCarryTheErrorIcon)
+{
+    for (int i = 0; i < 4; i++)
+        QueuePopupAnswer(POPUP_MESSAGE, 1);
+    MessagePopup("Error", "x");
+    MessagePopup("Erreur", "x");
+    SetErrorPopupTitle("Erreur");
+    MessagePopup("Erreur", "x");
+    MessagePopup("Info", "x");
+    SetErrorPopupTitle("Error");
+    const std::vector<UiShownPopup> &shown = ShownPopups();
+    ASSERT_GE(shown.size(), 4u);
+    const size_t n = shown.size();
+    EXPECT_TRUE(shown[n - 4].error);
+    EXPECT_FALSE(shown[n - 3].error) << "not the error title of the English program";
+    EXPECT_TRUE(shown[n - 2].error);
+    EXPECT_FALSE(shown[n - 1].error);
+    UiScriptPopups(nullptr);
+    WithToolkitDialog([]() { MessagePopup("Error", "x"); }, [](QDialog *dlg) {
+        auto *box = qobject_cast<QMessageBox *>(dlg);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    });
+}
+
+// Escape presses a window's Cancel, Enter its default button, as clicks
+// would, once the focused control has had the key; Escape in a popup
+// without a Cancel is its close box; Enter stays a line break in a text box.
+TEST_F(Ui, EscapeAndEnterPressTheCancelAndDefaultButtons)
+{
+    int choose = LoadPanel(0, "demo.uir", CHOOSE);
+    ASSERT_EQ(InstallPopup(choose), 0);
+    SimulateKey(choose, CHOOSE_LISTBOX, VAL_ESC_VKEY);
+    EXPECT_TRUE(EventsOf(CHOOSE_CANCEL).empty()) << "pressed from the event loop, after the key";
+    ProcessSystemEvents();
+    EXPECT_EQ(EventsOf(CHOOSE_CANCEL), std::vector<int>{EVENT_COMMIT});
+    gChosen = -1;
+    SimulateUserValue(choose, CHOOSE_LISTBOX, 1.0);
+    SimulateKey(choose, CHOOSE_LISTBOX, VAL_ENTER_VKEY);
+    ProcessSystemEvents();
+    EXPECT_EQ(gChosen, 1) << "Enter ran OK";
+
+    choose = LoadPanel(0, "demo.uir", CHOOSE);
+    ASSERT_EQ(InstallPopup(choose), 0);
+    SetCtrlAttribute(choose, CHOOSE_CANCEL, ATTR_DIMMED, 1);
+    SetCtrlAttribute(choose, CHOOSE_OK, ATTR_DIMMED, 1);
+    gEvents.clear();
+    gChosen = -1;
+    SimulateKey(choose, CHOOSE_LISTBOX, VAL_ENTER_VKEY);
+    SimulateKey(choose, CHOOSE_LISTBOX, VAL_ESC_VKEY);
+    ProcessSystemEvents();
+    EXPECT_EQ(gChosen, -1) << "a dimmed default button is not pressed";
+    const std::vector<int> panelEvents = EventsOf(0);
+    EXPECT_EQ(std::count(panelEvents.begin(), panelEvents.end(), (int)EVENT_CLOSE), 1) << "Escape without a Cancel: the close box";
+    RemovePopup(0);
+
+    /* a plain window: Enter in a field presses its OK, not in a text box;
+    ** Escape without a Cancel is nothing */
+    DisplayPanel(demo);
+    gEvents.clear();
+    SimulateKey(demo, DEMO_NOTES, VAL_ENTER_VKEY);
+    SimulateKey(demo, 0, VAL_ESC_VKEY);
+    ProcessSystemEvents();
+    EXPECT_TRUE(EventsOf(DEMO_OK).empty());
+    for (const Ev &e : gEvents)
+        EXPECT_NE(e.event, EVENT_CLOSE);
+    SimulateKey(demo, DEMO_NAME, VAL_ENTER_VKEY);
+    ProcessSystemEvents();
+    EXPECT_EQ(EventsOf(DEMO_OK), std::vector<int>{EVENT_COMMIT});
 }
 
 TEST_F(Ui, InstalledPopupsStackAndTheWaitLoopEnds)
