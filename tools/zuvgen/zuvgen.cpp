@@ -663,8 +663,9 @@ static std::string DemoDataRoot(const std::string &driveFolder)
 
 /* The channel-display file of a data root ("INIFILES/configcanal.xml"):
 ** the program takes a channel's sign from it, so the signed channels
-** generated here are marked SIGNED="1" (an existing file keeps the rest of
-** its contents). */
+** generated here are marked SIGNED="1"; LAT and LONG show the most
+** decimals the file allows, 4 (about 10 m), instead of the default 1 (an
+** existing file keeps the rest of its contents). */
 static bool WriteSignedChannels(const std::string &root, std::string *error)
 {
     const std::string path = root + "/INIFILES/configcanal.xml";
@@ -679,6 +680,12 @@ static bool WriteSignedChannels(const std::string &root, std::string *error)
         if (!e)
             e = XmlAddChild(config, c.ident);
         XmlSetAttr(e, "SIGNED", "1");
+    }
+    for (const char *gps : {"LAT", "LONG"}) {
+        XmlElement e = XmlFirstChild(config, gps);
+        if (!e)
+            e = XmlAddChild(config, gps);
+        XmlSetAttr(e, "nbdecim", "4");
     }
     std::error_code ec;
     std::filesystem::create_directories(root + "/INIFILES", ec);

@@ -481,4 +481,7 @@ TEST(ZuvGen, WritesFilesAndTheDemoRoot)
     EXPECT_EQ(isSigned, 1);
     LitSignedCanal("SPEED", &isSigned);
     EXPECT_EQ(isSigned, 0);
+    // GPS positions show metres, not kilometres.
+    EXPECT_EQ(LitNbDecim("LAT"), 4);
+    EXPECT_EQ(LitNbDecim("LONG"), 4);
 }
