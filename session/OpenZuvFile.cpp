@@ -758,7 +758,7 @@ int LoadedPilots()
     return std::clamp(gNbPilots, 0, 2);
 }
 
-static int FailLoad(int code)
+void ClosePilotFiles()
 {
     for (int i = 0; i < 2 && i < gNbPilots; i++)
         FreePilotSession(gPilots[i]);
@@ -766,44 +766,68 @@ static int FailLoad(int code)
     gCurrentPilot = nullptr;
     gCurrentChannel = nullptr;
     gUtcChannels = UtcChannels{};
+}
+
+static int FailLoad(int code)
+{
+    ClosePilotFiles();
     return code;
+}
+
+int ReadPilotFiles(PilotLoad *load)
+{
+    const int n = gNbPilots;
+    if (n < 1 || n > 2)
+        return -1;
+    const int noDistance = gNoDistanceChannel;   /* the decoding sets it: kept on a failure */
+    gNoDistanceChannel = 0;
+    gLoadTimings = LoadTimings{};
+    PilotSession *fresh = load->pilots;
+    PilotSession *loaded[2] = {&fresh[0], &fresh[1]};
+    int r = 0;
+    for (int i = 0; i < n && r == 0; i++) {
+        r = LoadPilotFile(gPilotFilePath[i], i, &fresh[i]);
+        if (r == 0 && i == 0)
+            load->utc = FindUtcChannels(&fresh[0]);
+    }
+    if (r == 0) {
+        const double t0 = LoadClock(), filter0 = gLoadTimings.filter;
+        LoadMathChannelsFor(loaded, n);
+        gLoadTimings.math += LoadClock() - t0 - (gLoadTimings.filter - filter0);
+        const bool bothHaveChannels = n == 2 && fresh[0].nbAnalog > 0 && fresh[1].nbAnalog > 0;
+        if (n == 2)
+            AlignPilotChannels(&fresh[0], &fresh[1]);
+        else
+            SortChannelsByName(&fresh[0]);
+        for (int i = 0; i < n && r == 0; i++) {
+            r = CheckChannelLists(&fresh[i]);
+            r = r == LOAD_ERR_NO_CHANNEL && bothHaveChannels ? LOAD_ERR_NO_COMMON : std::min(r, 0);
+        }
+    }
+    load->noDistanceChannel = gNoDistanceChannel;
+    gNoDistanceChannel = noDistance;
+    return r;
+}
+
+void AdoptPilotFiles(PilotLoad *load)
+{
+    const int n = std::clamp(gNbPilots, 1, 2);
+    for (int i = 0; i < n; i++) {
+        *gPilots[i] = std::move(load->pilots[i]);
+        assert(CheckPilotSession(gPilots[i]));
+    }
+    gNoDistanceChannel = load->noDistanceChannel;
+    gCurrentPilot = gPilots[n - 1];
+    gCurrentChannel = nullptr;   /* it pointed into the records just replaced */
+    gUtcChannels = load->utc;    /* its channels moved with pilot A's channel storage */
 }
 
 int OpenPilotFiles()
 {
-    const int n = gNbPilots;
-    if (n < 1 || n > 2)
-        return FailLoad(-1);
-    gNoDistanceChannel = 0;
-    gLoadTimings = LoadTimings{};
-    PilotSession fresh[2];
-    PilotSession *loaded[2] = {&fresh[0], &fresh[1]};
-    UtcChannels utc;
-    for (int i = 0; i < n; i++) {
-        int r = LoadPilotFile(gPilotFilePath[i], i, &fresh[i]);
-        if (r < 0)
-            return FailLoad(r);
-        if (i == 0)
-            utc = FindUtcChannels(&fresh[0]);
-    }
-    const double t0 = LoadClock(), filter0 = gLoadTimings.filter;
-    LoadMathChannelsFor(loaded, n);
-    gLoadTimings.math += LoadClock() - t0 - (gLoadTimings.filter - filter0);
-    if (n == 2)
-        AlignPilotChannels(&fresh[0], &fresh[1]);
-    else
-        SortChannelsByName(&fresh[0]);
-    for (int i = 0; i < n; i++) {
-        int r = CheckChannelLists(&fresh[i]);
-        if (r < 0)
-            return FailLoad(r);
-    }
-    for (int i = 0; i < n; i++) {
-        *gPilots[i] = std::move(fresh[i]);
-        assert(CheckPilotSession(gPilots[i]));
-    }
-    gCurrentPilot = gPilots[n - 1];
-    gCurrentChannel = nullptr;   /* it pointed into the records just replaced */
-    gUtcChannels = utc;   /* its channels moved with pilot A's channel storage */
+    PilotLoad load;
+    int r = ReadPilotFiles(&load);
+    if (r != 0)
+        return FailLoad(r);
+    AdoptPilotFiles(&load);
     return 0;
 }

@@ -59,7 +59,8 @@ enum {
 enum {
     LOAD_OK = 0,
     LOAD_ERR_COUNTERS = -20,   /* incoherent sample totals or blocks beyond the file */
-    LOAD_ERR_NO_CHANNEL = -50, /* no analog channel (none in common for two pilots) */
+    LOAD_ERR_NO_CHANNEL = -50, /* no analog channel */
+    LOAD_ERR_NO_COMMON = -51,  /* two sessions, each with channels, none of them in common */
     LOAD_ERR_TABLE = -60,      /* incoherent channel table (bad size or rate, null entry) */
     LOAD_ERR_OPEN = -70,       /* the file cannot be opened for update */
 };
@@ -308,6 +309,21 @@ void NoteSessionFileWritten(const char *path);
 ** every pilot it was asked to load and sets gNbPilots to -1 (nothing open);
 ** the records are replaced only when every pilot loaded. */
 int OpenPilotFiles();
+
+/* The same load in two steps, so that a failure leaves the loaded pilots
+** as they are: ReadPilotFiles reads the gNbPilots files of gPilotFilePath
+** into `load` and changes nothing else (0, or a LOAD_ERR_* code; two
+** sessions without a channel in common give LOAD_ERR_NO_COMMON);
+** AdoptPilotFiles makes what it read the loaded pilots. */
+struct PilotLoad {
+    PilotSession pilots[2];
+    UtcChannels utc;
+    int noDistanceChannel = 0;
+};
+int ReadPilotFiles(PilotLoad *load);
+void AdoptPilotFiles(PilotLoad *load);
+/* Empties the pilots asked for and sets gNbPilots to -1: nothing open. */
+void ClosePilotFiles();
 
 /* Loads one file into a fresh record (header, decoding, derived channels,
 ** no math channels, no list sorting). Used by OpenPilotFiles. */

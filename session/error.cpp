@@ -5,6 +5,8 @@
 */
 #include "session/error.h"
 
+#include "session/OpenZuvFile.h"
+
 const char *const gMessageTableEn[30] = {
     "Error",
     "Please choose a Track and a Session",
@@ -95,6 +97,10 @@ int LoadErrorMessageIndex(int code)
 const char *LoadErrorText(int code)
 {
     const char *const *table = gMessages ? gMessages : gMessageTableEn;
+    if (code == LOAD_ERR_NO_COMMON)
+        return table == gMessageTableFr
+                   ? "Les deux sessions n'ont aucun canal en commun : elles ne peuvent pas être comparées."
+                   : "The two sessions have no channel in common: they cannot be compared.";
     return table[LoadErrorMessageIndex(code)];
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "platform/files.h"
 #include "platform/ui/ui.h"
@@ -368,9 +369,50 @@ static void PlaceStartCursor()
         PlaceCurseursGraphe(&g, x, 5, 0.0f);
 }
 
+/* The files, track and session of the sessions on screen: a failed open
+** puts them back, so the screen and what it names stay as they were. */
+static struct {
+    int count = 0;
+    char paths[2][PATH_SIZE] = {};
+    char track[PATH_SIZE] = {}, session[PATH_SIZE] = {};
+} sShown;
+
+static void RememberShownFiles()
+{
+    sShown.count = gNbPilots;
+    memcpy(sShown.paths, gPilotFilePath, sizeof sShown.paths);
+    memcpy(sShown.track, gTrackName, sizeof sShown.track);
+    memcpy(sShown.session, gSessionName, sizeof sShown.session);
+}
+
+static void RestoreShownFiles()
+{
+    gNbPilots = sShown.count;
+    memcpy(gPilotFilePath, sShown.paths, sizeof sShown.paths);
+    memcpy(gTrackName, sShown.track, sizeof gTrackName);
+    memcpy(gSessionName, sShown.session, sizeof gSessionName);
+    WriteOptionsFile();   /* the last files are those on screen again */
+}
+
 int LoadPilotsAndDisplay()
 {
     SetMouseCursor(VAL_HOUR_GLASS_CURSOR);
+    /* The files are read before anything on screen is touched: a file that
+    ** cannot be opened leaves the sessions shown as they were. */
+    auto load = std::make_unique<PilotLoad>();
+    int r = ReadPilotFiles(load.get());
+    if (r != 0) {
+        gForcedLapIndex = -1;   /* the lap asked for belonged to the files that failed */
+        if (gScreenState == 1 && sShown.count >= 1) {
+            RestoreShownFiles();
+        } else {
+            ClosePilotFiles();
+            ShowNothingDisplayed();
+        }
+        SetMouseCursor(VAL_DEFAULT_CURSOR);
+        MessagePopup(MessageText(0), LoadErrorText(r));
+        return -1;
+    }
     if (gScreenState == 1) {
         if (gOpenHooks.autoSavePreset)
             gOpenHooks.autoSavePreset();
@@ -382,15 +424,8 @@ int LoadPilotsAndDisplay()
     DimShiftControls(gNbPilots != 2 || gTimeDistance == 1);
     if (gNbPilots == 1)
         FreePilotSession(gPilots[1]);
-
-    int r = OpenPilotFiles();
-    if (r != 0) {
-        gForcedLapIndex = -1;   /* the lap asked for belonged to the file that failed */
-        ShowNothingDisplayed();
-        SetMouseCursor(VAL_DEFAULT_CURSOR);
-        MessagePopup(MessageText(0), LoadErrorText(r));
-        return -1;
-    }
+    AdoptPilotFiles(load.get());
+    RememberShownFiles();
 
     if (gMainPanel > 0) {
         if (gLapToolbar > 0)

@@ -14,7 +14,10 @@
 #include "platform/ui/uitest.h"
 #include "platform/ui/uitoolbar.h"
 #include "session/OpenZuvFile.h"
+#include "session/error.h"
 #include "session/selectiondestests.h"
+#include "session/textimport.h"
+#include "platform/xmldoc.h"
 #include "shell/datamanager.h"
 #include "shell/Initialisation.h"
 #include "shell/ecranprincipal.h"
@@ -329,18 +332,34 @@ TEST_F(OpenTest, DemoRaceOpensOnFlyingLapsWithTheLapGap)
     EXPECT_TRUE(ListeDataWindow.channels.empty());
 }
 
-TEST_F(OpenTest, EachLoadErrorIsReportedAndEmptiesTheScreen)
+TEST_F(OpenTest, EachLoadErrorIsReportedAndTheSessionsShownStay)
 {
     std::string good = AddSession("T", "S", Driver("good", 0, 300));
+    /* An imported session: channels of its own, none in common with a logger's. */
+    std::string text = "X1;X2;\nu;u;\n";
+    for (int i = 0; i < 200; i++)
+        text += CFormat("%d;%d;\n", i, 2 * i);
+    ASSERT_TRUE(WriteWholeFile(drive.Sub("import.dat"), text));
+    ImportRequest request;
+    request.track = "T";
+    request.session = "S";
+    request.pilot = "imported";
+    request.when.tm_year = 126;
+    request.when.tm_mday = 1;
+    std::string importedPath;
+    ImportFault fault;
+    ASSERT_EQ(ImportTextFile(drive.Sub("import.dat"), request, &importedPath, &fault), IMPORT_OK);
+
     struct Case { const char *driver; int64_t offset; std::vector<uint8_t> bytes; const char *text; };
     const Case cases[] = {
         {"counters", 0x240, {0xFF, 0xFF, 0xFF, 0x0F}, "Error in file parsing : Incoherent counters"},
         {"table", 0x300 + 0x11, {3}, "Error in file parsing : Incoherent data table"},
         {"nochan", 0x300 + 1, {0}, "Error in file parsing : No Channel found"},
         {"gone", -1, {}, "Error in file parsing : Unable to open the file"},
+        {"imported", -2, {}, "The two sessions have no channel in common: they cannot be compared."},
     };
     for (const Case &c : cases) {
-        std::string bad = AddSession("T", "S", Driver(c.driver, 0, 300));
+        std::string bad = c.offset == -2 ? importedPath : AddSession("T", "S", Driver(c.driver, 0, 300));
         if (c.offset >= 0)
             Patch(bad, c.offset, c.bytes);
         OpenDataManager();
@@ -348,38 +367,61 @@ TEST_F(OpenTest, EachLoadErrorIsReportedAndEmptiesTheScreen)
         ChooseByMenu(Child(session, "good"), TREE_MENU_OPEN);
         ASSERT_EQ(gScreenState, 1) << c.driver;
         ASSERT_TRUE(gUtcChannels.present);
-        EXPECT_EQ(PanelVisible(gTimeWPanel), 1);   // the logger's clock
+        const int rowsBefore = TableRows(gDataPanel);
+        const LapRecord *lapBefore = gPilots[0]->currentLap;
         const int savesBefore = gAutoSaves;
 
         OpenDataManager();
         session = Session("T", "S");
-        if (c.offset < 0) {
+        if (c.offset == -1) {
             ASSERT_TRUE(DeleteFile(bad));
         }
         gForcedLapIndex = 2;   // as after a double click on a lap of the bad file
-        ChooseByMenu(Child(session, c.driver), TREE_MENU_OPEN, true);
+        if (c.offset == -2) {   // the pair: the good session as pilot A, the imported one as B
+            ChooseByMenu(Child(session, "good"), TREE_MENU_PILOT_A);
+            ChooseByMenu(Child(session, c.driver), TREE_MENU_PILOT_B);
+            QueuePopupAnswer(POPUP_MESSAGE, 1);
+            PressOk();
+        } else {
+            ChooseByMenu(Child(session, c.driver), TREE_MENU_OPEN, true);
+        }
         EXPECT_EQ(LastMessage(), std::string("Error|") + c.text);
         EXPECT_EQ(gForcedLapIndex, -1) << c.driver;   // never carried to the next open
-        // Back to "nothing displayed".
-        EXPECT_EQ(gScreenState, 0);
-        EXPECT_EQ(gNbPilots, -1);
-        EXPECT_EQ(MenuDimmed(7), 1);
-        EXPECT_EQ(TableRows(gDataPanel), 0);
-        EXPECT_EQ(ToolbarNumItems(gLapToolbar), 4);
-        EXPECT_EQ(gPilots[0]->currentLap, nullptr);
-        EXPECT_EQ(PanelVisible(gTimeWPanel), 0);
-        EXPECT_TRUE(gInterface.onglets[0]->xBase[0].empty());
-        EXPECT_EQ(gAutoSaves, savesBefore + 1);   // the good screen, saved before the load
+        // The session shown before is still shown, and still the one named.
+        EXPECT_EQ(gScreenState, 1) << c.driver;
+        EXPECT_EQ(gNbPilots, 1) << c.driver;
+        EXPECT_EQ(std::string(gPilotFilePath[0]), good) << c.driver;
+        EXPECT_EQ(gPilots[0]->currentLap, lapBefore) << c.driver;
+        EXPECT_EQ(TableRows(gDataPanel), rowsBefore) << c.driver;
+        EXPECT_EQ(MenuDimmed(7), 0) << c.driver;
+        EXPECT_EQ(PanelVisible(gTimeWPanel), 1) << c.driver;
+        EXPECT_FALSE(gInterface.onglets[0]->xBase[0].empty()) << c.driver;
+        EXPECT_EQ(gAutoSaves, savesBefore) << c.driver;   // nothing replaced, nothing saved
+        XmlDocument options;
+        ASSERT_TRUE(XmlLoadFile(&options, HostPath("C:\\ZUV DATA\\INIFILES\\LUNVO.XML")));
+        EXPECT_NE(XmlSaveString(options).find(SplitPath(good).file), std::string::npos) << "the last files";
 
-        // The next open saves no automatic preset over the last good one.
-        OpenDataManager();
-        ChooseByMenu(Child(Session("T", "S"), "good"), TREE_MENU_OPEN);
-        EXPECT_EQ(gScreenState, 1);
-        EXPECT_EQ(gAutoSaves, savesBefore + 1) << c.driver;
+        // With nothing on screen a failure leaves nothing displayed.
         if (c.offset >= 0) {
+            ShowNothingDisplayed();
+            ClosePilotFiles();
+            OpenDataManager();
+            ChooseByMenu(Child(Session("T", "S"), c.driver), TREE_MENU_OPEN, true);
+            EXPECT_EQ(LastMessage(), std::string("Error|") + c.text);
+            EXPECT_EQ(gScreenState, 0);
+            EXPECT_EQ(gNbPilots, -1);
+            EXPECT_EQ(MenuDimmed(7), 1);
+            EXPECT_EQ(TableRows(gDataPanel), 0);
+            EXPECT_EQ(ToolbarNumItems(gLapToolbar), 4);
+            EXPECT_EQ(gPilots[0]->currentLap, nullptr);
+            EXPECT_EQ(PanelVisible(gTimeWPanel), 0);
             ASSERT_TRUE(DeleteFile(bad));
         }
     }
+    SelectMessageTable(1);
+    EXPECT_STREQ(LoadErrorText(LOAD_ERR_NO_COMMON),
+                 "Les deux sessions n'ont aucun canal en commun : elles ne peuvent pas être comparées.");
+    SelectMessageTable(0);
 }
 
 TEST_F(OpenTest, DoubleClickedLapIsTheLoadedLapAndIsUsedOnce)

@@ -389,7 +389,7 @@ TEST_F(SessionTest, LoadErrorsEmptyThePilotsAndLeaveNothingOpen)
     for (size_t d = 0x300; d < 0x2300; d += 128)
         if (other[d] >= 1 && other[d] <= 99)
             other[d + 1] = 'Z';
-    EXPECT_EQ(Load(good, other), -50);
+    EXPECT_EQ(Load(good, other), LOAD_ERR_NO_COMMON);
     EXPECT_TRUE(gPilots[1]->channels.empty());
 }
 
