@@ -160,7 +160,14 @@ bool BinFlush(BinFile *f)
 {
     if (!f || !f->fp)
         return false;
-    return fflush(f->fp) == 0;
+    const bool flushed = fflush(f->fp) == 0;
+    if (gBinWriteFailAfter == 0) {
+        gBinWriteFailAfter = -1;
+        return false;
+    }
+    if (gBinWriteFailAfter > 0)
+        gBinWriteFailAfter--;
+    return flushed;
 }
 
 bool WriteNewFile(const std::string &path, const void *data, size_t n)

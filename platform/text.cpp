@@ -185,6 +185,15 @@ static bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+std::string CutUtf8(std::string_view utf8, size_t maxChars)
+{
+    size_t chars = 0;
+    for (size_t i = 0; i < utf8.size(); i++)
+        if (((unsigned char)utf8[i] & 0xC0) != 0x80 && chars++ == maxChars)
+            return std::string(utf8.substr(0, i));
+    return std::string(utf8);
+}
+
 std::string TrimBlanks(std::string_view s)
 {
     size_t b = 0;

@@ -38,6 +38,10 @@ bool ParseInt(std::string_view s, long *out);
 double CAtof(std::string_view s);
 long CAtoi(std::string_view s);
 
+/* The first maxChars characters of a UTF-8 text (the unit of the entry
+** fields' length limits), never a part of one. */
+std::string CutUtf8(std::string_view utf8, size_t maxChars);
+
 /* Blanks (space, tab, CR, LF) removed at both ends. */
 std::string TrimBlanks(std::string_view s);
 /* Case-insensitive comparison of ASCII letters. */

@@ -244,15 +244,24 @@ int WriteZuvPatchesOpen(BinFile *file, const std::vector<ZuvPatch> &patches)
         if (BinRead(file, patches[i].offset, before[i].data(), before[i].size()) != before[i].size())
             return -1;
     }
+    /* Puts back what patches 0 .. n - 1 replaced, last first. */
+    auto undo = [&](size_t n) {
+        for (size_t j = n; j-- > 0;)
+            BinWrite(file, patches[j].offset, before[j].data(), before[j].size());
+        BinFlush(file);
+    };
     for (size_t i = 0; i < patches.size(); i++) {
         if (!BinWrite(file, patches[i].offset, patches[i].bytes.data(), patches[i].bytes.size())) {
-            for (size_t j = i + 1; j-- > 0;)
-                BinWrite(file, patches[j].offset, before[j].data(), before[j].size());
-            BinFlush(file);
+            undo(i + 1);
             return -1;
         }
     }
-    return BinFlush(file) ? 0 : -1;
+    /* A flush that fails may leave any of the patches unwritten: none stays. */
+    if (!BinFlush(file)) {
+        undo(patches.size());
+        return -1;
+    }
+    return 0;
 }
 
 int WriteZuvPatches(const char *path, const std::vector<ZuvPatch> &patches)
@@ -265,26 +274,29 @@ int WriteZuvPatches(const char *path, const std::vector<ZuvPatch> &patches)
 
 /* ---- the loaded file's stamp ------------------------------------------------ */
 
+/* Size, time and id of the file; false when it is gone. */
+static bool ReadFileIdentity(const char *path, ZuvFileStamp *st)
+{
+    return path && path[0] && GetFileStamp(HostPath(path), &st->size, &st->mtimeNs, &st->id);
+}
+
 static bool ReadFileStamp(const char *path, ZuvFileStamp *out)
 {
     ZuvFileStamp st;
-    if (!path || !path[0] || !GetFileStamp(HostPath(path), &st.size, &st.mtimeNs, &st.id))
+    if (!ReadFileIdentity(path, &st))
         return false;
     BinFile file;
     if (!BinOpen(&file, HostPath(path), BIN_READ))
         return false;
-    /* Version, sample totals, recorded count and recorded lap table: no
-    ** edit writes them, so a change means another file. */
-    static const struct { int64_t offset; size_t size; } kFixed[] = {
-        {ZUV_VERSION, 1}, {ZUV_RECORDED_ENTRIES, 1}, {ZUV_TOTALS, 32}, {0x2300, 0xC80}};
-    for (const auto &f : kFixed) {
-        std::vector<uint8_t> bytes;
-        BinReadVec(&file, f.offset, f.size, &bytes);
-        bytes.resize(f.size, 0);
-        st.fixed.insert(st.fixed.end(), bytes.begin(), bytes.end());
-    }
+    BinReadVec(&file, 0, ZUV_HEADER_END, &st.header);
+    st.header.resize(ZUV_HEADER_END, 0);
     *out = std::move(st);
     return true;
+}
+
+static bool SameStamp(const ZuvFileStamp &a, const ZuvFileStamp &b)
+{
+    return a.size == b.size && a.mtimeNs == b.mtimeNs && a.id == b.id && a.header == b.header;
 }
 
 int CheckSessionFile(const PilotSession *pilot)
@@ -294,25 +306,37 @@ int CheckSessionFile(const PilotSession *pilot)
     ZuvFileStamp now;
     if (!ReadFileStamp(pilot->filePath, &now))
         return ZUV_WRITE_FAILED;   /* gone or unreadable: it cannot be written */
-    const ZuvFileStamp &was = pilot->stamp;
-    if (was.size >= 0 && (now.size != was.size || now.mtimeNs != was.mtimeNs || now.id != was.id ||
-                          now.fixed != was.fixed))
+    if (pilot->stamp.size >= 0 && !SameStamp(now, pilot->stamp))
         return ZUV_WRITE_REPLACED;
     if (pilot->readOnly || FileIsReadOnly(HostPath(pilot->filePath)))
         return ZUV_WRITE_READONLY;
     return ZUV_WRITE_OK;
 }
 
-void NoteSessionFileWritten(const char *path)
+/* After a write into a file checked as `was`: the header we know it holds
+** (the checked one, with the patches when they were written) and the time
+** the write gave it. Never read back from the disk: a file changed by
+** someone else between the check and the write stays unknown and is
+** refused at the next check. Every loaded pilot of that file that had the
+** checked stamp takes the new one. */
+static void RenewStamps(const char *path, const ZuvFileStamp &was, const std::vector<ZuvPatch> *written)
 {
-    if (!path || !path[0])
-        return;
+    if (was.size < 0)
+        return;   /* no stamp was taken at the load: there is nothing to renew */
     ZuvFileStamp now;
-    if (!ReadFileStamp(path, &now))
+    if (!ReadFileIdentity(path, &now))
         return;
+    now.header = was.header;
+    for (size_t i = 0; written && i < written->size(); i++) {
+        const ZuvPatch &p = (*written)[i];
+        for (size_t k = 0; k < p.bytes.size(); k++)
+            if (p.offset + (int64_t)k < (int64_t)now.header.size())
+                now.header[(size_t)p.offset + k] = p.bytes[k];
+    }
     const std::string host = HostPath(path);
     for (int i = 0; i < 2; i++)
-        if (gPilots[i] && gPilots[i]->filePath[0] && HostPath(gPilots[i]->filePath) == host)
+        if (gPilots[i] && gPilots[i]->filePath[0] && HostPath(gPilots[i]->filePath) == host &&
+            SameStamp(gPilots[i]->stamp, was))
             gPilots[i]->stamp = now;
 }
 
@@ -321,11 +345,12 @@ int WritePilotPatches(const PilotSession *pilot, const std::vector<ZuvPatch> &pa
     const int check = CheckSessionFile(pilot);
     if (check != ZUV_WRITE_OK)
         return check;
-    /* Checked as ours just before: a write that failed half-way put the
-    ** old bytes back, but the file's time moved all the same. */
-    const int r = WriteZuvPatches(pilot->filePath, patches) == 0 ? ZUV_WRITE_OK : ZUV_WRITE_FAILED;
-    NoteSessionFileWritten(pilot->filePath);
-    return r;
+    const ZuvFileStamp was = pilot->stamp;
+    const bool written = WriteZuvPatches(pilot->filePath, patches) == 0;
+    /* A write that failed half-way put the old bytes back, but the file's
+    ** time moved all the same. */
+    RenewStamps(pilot->filePath, was, written ? &patches : nullptr);
+    return written ? ZUV_WRITE_OK : ZUV_WRITE_FAILED;
 }
 
 /* ---- header reader ------------------------------------------------------ */

@@ -164,14 +164,16 @@ struct LapRecord {
 };
 
 /* What identifies a session file as the one that was loaded: its size,
-** modification time and id, and the bytes no edit ever writes (version,
-** sample totals, recorded lap table and its count). Taken at the load and
-** again after each of the program's own writes. */
+** modification time and id, and its whole header (descriptors, lap tables,
+** logger tag, lap kinds and names: every byte an edit reads or writes).
+** Taken from the file at the load only; after each of the program's own
+** writes that passed CheckSessionFile, the header is the one checked with
+** the patches applied, and only the size, time and id are read again. */
 struct ZuvFileStamp {
     int64_t size = -1;             /* -1: no stamp taken */
     int64_t mtimeNs = 0;           /* modification time, ns */
     uint64_t id = 0;               /* device and inode */
-    std::vector<uint8_t> fixed;    /* the bytes no edit writes */
+    std::vector<uint8_t> header;   /* bytes 0 .. ZUV_HEADER_END, zero past the file's end */
 };
 
 /*
@@ -295,12 +297,11 @@ enum { ZUV_WRITE_OK = 0, ZUV_WRITE_FAILED = -1, ZUV_WRITE_REPLACED = -2, ZUV_WRI
 ** or cannot be read, else ZUV_WRITE_OK. */
 int CheckSessionFile(const PilotSession *pilot);
 /* The edits of a loaded session write through here: CheckSessionFile, then
-** WriteZuvPatches; after a write every loaded pilot of that file takes the
-** file's new stamp. ZUV_WRITE_* (nothing written unless ZUV_WRITE_OK). */
+** WriteZuvPatches; then every loaded pilot of that file that had the same
+** stamp takes the checked stamp with the patches applied (or, after a
+** failed write that put the bytes back, with the header unchanged) and the
+** file's new time. ZUV_WRITE_* (nothing written unless ZUV_WRITE_OK). */
 int WritePilotPatches(const PilotSession *pilot, const std::vector<ZuvPatch> &patches);
-/* After a write into `path` by other means (a lap name from the data
-** manager): the loaded pilots of that file take its new stamp. */
-void NoteSessionFileWritten(const char *path);
 
 /* ---- the load ------------------------------------------------------- */
 

@@ -144,27 +144,43 @@ static void RenameLoadedLap(const std::string &path, int entry, const std::strin
     }
 }
 
+/* The loaded pilot opened from `path`, or null. */
+static const PilotSession *LoadedPilotOf(const std::string &path)
+{
+    for (int p = 0; p < LoadedPilots() && p < 2; p++)
+        if (gPilots[p]->filePath[0] && HostPath(gPilots[p]->filePath) == HostPath(path))
+            return gPilots[p];
+    return nullptr;
+}
+
 int WriteLapName(const std::string &path, const std::string &name, int lapIndex)
 {
     /* The name table ends with entry ZUV_MAX_LAP_ENTRIES - 1: a name past it
     ** would land on the file's data. */
     if (lapIndex < 0 || lapIndex >= ZUV_MAX_LAP_ENTRIES)
-        return -1;
+        return ZUV_WRITE_FAILED;
+    /* A loaded file is checked before anything is read from it: what is
+    ** read below must be the file that was loaded. */
+    const PilotSession *loaded = LoadedPilotOf(path);
+    if (loaded) {
+        const int check = CheckSessionFile(loaded);
+        if (check != ZUV_WRITE_OK)
+            return check;
+    } else if (FileIsReadOnly(HostPath(path))) {
+        return ZUV_WRITE_READONLY;
+    }
     uint8_t version = 0, kind = 0;
     char tag[17] = {};
     {
         BinFile file;
-        if (!BinOpen(&file, HostPath(path), BIN_READ))
-            return -1;
-        if (BinRead(&file, ZUV_VERSION, &version, 1) != 1 || version < 2)
-            return -1;
-        if (BinRead(&file, ZUV_LOGGER_TAG, tag, 16) != 16)
-            return -1;
-        if (strcmp(tag, ZUV_DIAG_TAG) != 0)
-            return -1;
-        if (BinRead(&file, ZUV_LAP_KINDS + lapIndex, &kind, 1) != 1)
-            return -1;
+        if (!BinOpen(&file, HostPath(path), BIN_READ) || BinRead(&file, ZUV_VERSION, &version, 1) != 1 ||
+            BinRead(&file, ZUV_LOGGER_TAG, tag, 16) != 16 || BinRead(&file, ZUV_LAP_KINDS + lapIndex, &kind, 1) != 1)
+            return ZUV_WRITE_FAILED;
     }
+    if (version < 2)
+        return LAPNAME_OLD_VERSION;
+    if (strcmp(tag, ZUV_DIAG_TAG) != 0)
+        return LAPNAME_OTHER_LOGGER;
     kind = kind == 0 ? 2 : kind == 1 ? 3 : kind;
     ZuvPatch kindPatch{ZUV_LAP_KINDS + lapIndex, {kind}};
     ZuvPatch namePatch{ZUV_LAP_NAMES + (int64_t)ZUV_LAP_NAME_SIZE * lapIndex,
@@ -172,9 +188,11 @@ int WriteLapName(const std::string &path, const std::string &name, int lapIndex)
     const std::string stored = Utf8ToCp1252(name);
     memcpy(namePatch.bytes.data(), stored.data(), std::min(stored.size(), namePatch.bytes.size()));
     /* Kind and name change together or not at all. */
-    if (WriteZuvPatches(path.c_str(), {kindPatch, namePatch}) != 0)
-        return -1;
-    NoteSessionFileWritten(path.c_str());   /* a loaded session of that file keeps its edits open */
+    const std::vector<ZuvPatch> patches{kindPatch, namePatch};
+    const int r = loaded ? WritePilotPatches(loaded, patches)
+                         : WriteZuvPatches(path.c_str(), patches) == 0 ? ZUV_WRITE_OK : ZUV_WRITE_FAILED;
+    if (r != ZUV_WRITE_OK)
+        return r;
     const char *field = (const char *)namePatch.bytes.data();
     RenameLoadedLap(path, lapIndex, Cp1252ToUtf8(std::string_view(field, strnlen(field, ZUV_LAP_NAME_SIZE))));
     return 0;

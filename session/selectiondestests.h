@@ -56,10 +56,18 @@ void ReadDownloadIni(std::string *track, std::string *session);
 ** the file cannot be read. */
 int LoadedLapIndex(const std::string &path, int entry);
 
+/* Why WriteLapName refused, beside the ZUV_WRITE_* codes of the checked
+** writer (ZUV_WRITE_FAILED also for an unreadable file or an index of 99
+** or more). */
+enum { LAPNAME_OLD_VERSION = -5, LAPNAME_OTHER_LOGGER = -6 };
+
 /* Writes one lap's name (and kind: 0 -> 2, 1 -> 3) into a data file of
 ** version 2 or later carrying the tag ZUV_DIAG_TAG. lapIndex counts the
-** file's lap entries from 0. 0 on success; -1 when refused (index 100 or
-** more, old version, other tag, unreadable file) or when a write fails; the
-** file then keeps its bytes. A loaded pilot opened from that file takes the
-** new name at once. */
+** file's lap entries from 0. A file that is loaded is written through the
+** checked writer of the loaded pilot (WritePilotPatches: refused when it
+** is read-only or no longer the file that was loaded); any other file is
+** written unless it is read-only. 0 on success, else ZUV_WRITE_FAILED,
+** ZUV_WRITE_REPLACED, ZUV_WRITE_READONLY, LAPNAME_OLD_VERSION or
+** LAPNAME_OTHER_LOGGER with the file's bytes unchanged. A loaded pilot
+** opened from that file takes the new name at once. */
 int WriteLapName(const std::string &path, const std::string &name, int lapIndex);

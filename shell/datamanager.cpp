@@ -9,6 +9,8 @@
 ** the open sequence (shell/InitialisationDesTables). User-interface thread
 ** only.
 **
+** Owns sLapNames (the name each listed lap shows as its file holds it).
+**
 ** Tree items are kept by their handles, which the platform never reuses:
 ** an item of an earlier listing no longer exists, so a choice that outlived
 ** its item is refused rather than opening whatever took its place.
@@ -17,6 +19,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <vector>
 
 #include "platform/files.h"
@@ -55,6 +58,10 @@ enum { COL_LENGTH = 1, COL_LAPS = 2, COL_DATE = 3, COL_COMMENTS = 4 };
 
 /* Panel that got the tree menu and the column titles (once per panel). */
 static int sDecoratedPanel = 0;
+
+/* Lap item -> the name its file holds for it: set when the lap is listed
+** and when a rename is written, so that a refused rename shows it again. */
+static std::map<int, std::string> sLapNames;
 
 static void ErrorMessage(const std::string &text)
 {
@@ -158,6 +165,7 @@ int ReadDataFileSummary(const std::string &path, int item)
         int lap = InsertTreeItem(gTestTreePanel, TEST_TREE_TREE, item, s.names[i], s.times[i]);
         if (lap <= 0)
             break;
+        sLapNames[lap] = s.names[i];
         SetItemImages(lap, kLapImage, kLapImage);
         SetTreeCellText(gTestTreePanel, TEST_TREE_TREE, lap, COL_LENGTH, s.times[i]);
     }
@@ -279,6 +287,7 @@ int BuildDataTree()
     DecorateTree();
     DeleteTableRows(gTestTreePanel, TEST_TREE_TABLE, 1, -1);   /* its rows named the old items */
     ClearTreeItems(gTestTreePanel, TEST_TREE_TREE);
+    sLapNames.clear();
     SplitPathResult parts = SplitPath(kTracksFolder);
     int root = InsertTreeItem(gTestTreePanel, TEST_TREE_TREE, 0, parts.file, "");
     if (root <= 0)
@@ -361,6 +370,17 @@ void FillSelectionTable()
 
 /* ---- the tree's events ---------------------------------------------------------- */
 
+/* Why a lap name was not written into the file at path. */
+static void SayLapNameRefused(const std::string &path, int code)
+{
+    const EditMessage which = code == ZUV_WRITE_READONLY     ? EDIT_MSG_NAME_READ_ONLY
+                              : code == ZUV_WRITE_REPLACED   ? EDIT_MSG_NAME_REPLACED
+                              : code == LAPNAME_OLD_VERSION  ? EDIT_MSG_NAME_OLD_VERSION
+                              : code == LAPNAME_OTHER_LOGGER ? EDIT_MSG_NAME_OTHER_LOGGER
+                                                             : EDIT_MSG_WRITE_FAILED;
+    ErrorMessage(CFormat(EditMessageText(which), HostPath(path).c_str()));
+}
+
 /* A lap label edited: its name goes into the file. */
 static void RenameLapItem(int item, const std::string &label)
 {
@@ -377,19 +397,18 @@ static void RenameLapItem(int item, const std::string &label)
     }
     if (!FileItemPath(ItemParent(item), &path))
         return;
-    int index = ChildPosition(item);
-    /* Cut to 64 characters, at a character boundary. */
-    std::string name;
-    size_t chars = 0;
-    for (size_t k = 0; k < label.size(); k++) {
-        if (((unsigned char)label[k] & 0xC0) != 0x80 && ++chars > MAX_LAP_NAME)
-            break;
-        name += label[k];
-    }
-    if (WriteLapName(path, name, index) != 0)
-        name = CFormat("Lap %02d", index + 1);
-    if (name != label)
-        SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, item, ATTR_LABEL_TEXT, name);
+    const int index = ChildPosition(item);
+    const std::string name = CutUtf8(label, MAX_LAP_NAME);
+    const int r = WriteLapName(path, name, index);
+    if (r == 0)
+        sLapNames[item] = name;
+    else
+        SayLapNameRefused(path, r);
+    /* A refused name goes back to the one the file holds. */
+    const auto shown = sLapNames.find(item);
+    const std::string now = r == 0 ? name : shown != sLapNames.end() ? shown->second : CFormat("Lap %02d", index + 1);
+    if (now != label)
+        SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, item, ATTR_LABEL_TEXT, now);
 }
 
 static void ClickedItem(int panel, int control, int x, int y, bool doubleClick)

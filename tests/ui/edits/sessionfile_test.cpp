@@ -1,18 +1,28 @@
 /*
-** The session file under the edits: a file replaced since the open is
-** never patched, a read-only file is opened for viewing and every edit
-** refuses it, and Restore gives the recorded laps back their names.
+** The session file under the edits: a file replaced or changed since the
+** open is never patched (whatever edit came first), a read-only file is
+** opened for viewing and every edit refuses it, a write that fails at any
+** point leaves the file as it was, and Restore gives the recorded laps
+** back their names.
 */
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <functional>
 
 #include "editsfixture.h"
 #include "platform/binfile.h"
+#include "platform/ui/uitable.h"
 #include "session/laptools.h"
+#include "session/selectiondestests.h"
+#include "shell/channelconfig.h"
+#include "shell/lapcommands.h"
 #include "shell/sessioninfo.h"
+#include "uir/contextmenus.h"
 #include "uir/laptools.h"
 #include "uir/options.h"
+#include "uir/testmanager.h"
+#include "uir/xy1024.h"
 #include "views/pangraphes.h"
 
 namespace {
@@ -36,6 +46,210 @@ const Edit kEdits[] = {
          RemovePopup(0);
      }},
 };
+
+/* Lap `lap` of pilot p's file in the data manager's tree (the data manager
+** is left open). */
+int DataManagerLapItem(const EditsTest &t, int p, int lap)
+{
+    EXPECT_EQ(t.Menu(MENUBAR_FILE_DATAMANAGER), 0);
+    auto child = [](int parent, const std::string &label) {
+        std::vector<int> items;
+        GetTreeChildren(gTestTreePanel, TEST_TREE_TREE, parent, &items);
+        for (int item : items) {
+            std::string text;
+            GetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, item, ATTR_LABEL_TEXT, &text);
+            if (text == label || label.empty())
+                return item;
+        }
+        return 0;
+    };
+    const int session = child(child(child(0, ""), "TEST"), "S1");
+    EXPECT_EQ(SimulateTreeExpand(gTestTreePanel, TEST_TREE_TREE, session, true), 0);
+    const std::string &host = t.hostPath[p];
+    const int file = child(session, DataFileLabel(host.substr(host.rfind('/') + 1)));
+    std::vector<int> laps;
+    GetTreeChildren(gTestTreePanel, TEST_TREE_TREE, file, &laps);
+    return lap < (int)laps.size() ? laps[(size_t)lap] : 0;
+}
+
+void ReplaceWithAnotherSession(const std::string &host)
+{
+    ZuvGenOptions other;
+    other.driver = "SOMEONE ELSE";
+    other.durationSec = 420.0;
+    other.seed = 99;
+    std::string error;
+    ASSERT_TRUE(ZuvGenWrite(other, host, &error)) << error;
+}
+
+/* Whatever changed the file from outside, and whichever edit comes first
+** (a lap renamed in the data manager included), no later edit patches it:
+** a rename must not make the changed file the one the edits trust. */
+TEST_F(SessionFileTest, FileChangedFromOutsideIsNeverPatchedByAnyLaterEdit)
+{
+    struct Case {
+        const char *what;
+        std::function<void(SessionFileTest &)> change;
+    };
+    const Case cases[] = {
+        {"another session copied over it, then a lap renamed in the data manager",
+         [](SessionFileTest &t) {
+             const int item = DataManagerLapItem(t, 0, 2);
+             ASSERT_GT(item, 0);
+             ReplaceWithAnotherSession(t.hostPath[0]);
+             const std::string replaced = t.File();
+             QueuePopupAnswer(POPUP_MESSAGE, 1);
+             ASSERT_EQ(SimulateTreeLabelEdit(gTestTreePanel, TEST_TREE_TREE, item, "Mine"), 0);
+             EXPECT_EQ(PendingPopupAnswers(), 0) << "the refused rename is told";
+             ASSERT_FALSE(ShownPopups().empty());
+             EXPECT_NE(ShownPopups().back().text.find("replaced or changed since it was opened"), std::string::npos);
+             EXPECT_EQ(t.File(), replaced);
+             ASSERT_EQ(SimulateClick(gTestTreePanel, TEST_TREE_CANCEL_SELECTION), 0);
+         }},
+        {"its logger tag changed, its time put back",
+         [](SessionFileTest &t) {
+             struct stat st;
+             ASSERT_EQ(stat(t.hostPath[0].c_str(), &st), 0);
+             BinFile f;
+             ASSERT_TRUE(BinOpen(&f, t.hostPath[0], BIN_UPDATE));
+             ASSERT_TRUE(BinWrite(&f, ZUV_LOGGER_TAG, "OTHER LOGGER\0\0\0", 16));
+             BinClose(&f);
+             const struct timespec times[2] = {st.st_atim, st.st_mtim};
+             ASSERT_EQ(utimensat(AT_FDCWD, t.hostPath[0].c_str(), times, 0), 0);
+         }},
+    };
+    for (const Case &c : cases) {
+        Open(1);
+        c.change(*this);
+        const std::string changed = File();
+        for (const Edit &edit : kEdits) {
+            QueuePopupAnswer(POPUP_CONFIRM, 0);   /* do not reopen */
+            edit.run(*this);
+            EXPECT_EQ(PendingPopupAnswers(), 0) << c.what << ", " << edit.name << ": nothing asked";
+            EXPECT_EQ(File(), changed) << c.what << ", " << edit.name;
+        }
+    }
+}
+
+/* Every edit of a session file as a user makes it: what comes before it
+** (`prepare`, not counted), the edit itself, and the popup to close after
+** it (0: none). */
+struct FileEdit {
+    const char *name;
+    int pilots;      /* sessions open; the edit writes into the last one's file */
+    std::function<void(EditsTest &)> prepare, run;
+};
+
+int RowOfChannel(const char *ident)
+{
+    for (size_t i = 0; i < gPilots[0]->channels.size(); i++)
+        if (strcmp(gPilots[0]->channels[i].ident, ident) == 0)
+            return (int)i + 1;
+    return 0;
+}
+
+void ChooseChannel(const char *ident)
+{
+    gCurrentPilot = gPilots[0];
+    gCurrentChannel = FindChannelByName(gPilots[0], ident);
+}
+
+const FileEdit kFileEdits[] = {
+    {"split", 1, nullptr,
+     [](EditsTest &t) {
+         t.Menu(MENUBAR_LAP_SPLIT_PILOTA);
+         SimulateUserValue(gSplitPanel, SPLIT_NUMERICTIME, 10.0);
+         SimulateClick(gSplitPanel, SPLIT_APPLY);
+     }},
+    {"merge", 1, nullptr, [](EditsTest &t) { t.Menu(MENUBAR_LAP_MERGE_PILOTA); SimulateClick(gMergePanel, MERGE_APPLY); }},
+    {"shift of pilot B", 2,
+     [](EditsTest &) {
+         for (int k = 0; k < 3; k++)
+             PanCourbes(-1);   /* pilot B's traces 0.3 s later */
+     },
+     [](EditsTest &t) { t.Menu(MENUBAR_LAP_SHIFT_PILOTB); }},
+    {"lap display", 1, nullptr,
+     [](EditsTest &t) {
+         t.Menu(MENUBAR_LAP_DISPLAY);
+         int x = 0, y = 0;
+         TableCellPanelPoint(gLapDisplayPanel, LAPDISPLAY_TABLE, UiCell{1, 3}, &x, &y);
+         LapDisplayClick(gLapDisplayPanel, LAPDISPLAY_TABLE, EVENT_LEFT_DOUBLE_CLICK, nullptr, y, x);
+         SimulateClick(gLapDisplayPanel, LAPDISPLAY_OK_LAPDISPLAY);
+     }},
+    {"restore", 1,
+     [](EditsTest &t) {   /* a split first, so that Restore has something to put back */
+         t.Menu(MENUBAR_LAP_SPLIT_PILOTA);
+         SimulateUserValue(gSplitPanel, SPLIT_NUMERICTIME, 10.0);
+         SimulateClick(gSplitPanel, SPLIT_APPLY);
+     },
+     [](EditsTest &t) { t.Menu(MENUBAR_LAP_RESTORE_PILOTA); }},
+    {"lap rename", 1, nullptr,
+     [](EditsTest &t) {
+         SimulateTreeLabelEdit(gTestTreePanel, TEST_TREE_TREE, DataManagerLapItem(t, 0, 2), "Mine");
+         SimulateClick(gTestTreePanel, TEST_TREE_CANCEL_SELECTION);
+     }},
+    {"session information", 1, nullptr,
+     [](EditsTest &t) {
+         t.Menu(MENUBAR_SESSION_SESSION_PILOTA);
+         SetCtrlVal(gInfoPanel, INFO_NAME, std::string("Somebody"));
+         SimulateClick(gInfoPanel, INFO_OK);
+         RemovePopup(0);
+     }},
+    {"data configuration", 1, [](EditsTest &) { ChooseChannel("WATER_T"); },
+     [](EditsTest &) {
+         OpenChannelConfig();
+         SimulateUserValue(gDataCfgPanel, DATACFG_B_VALUE, 2.5);
+         SimulateUserValue(gDataCfgPanel, DATACFG_DATA_UNIT, std::string("K"));
+         SimulateClick(gDataCfgPanel, DATACFG_APPLY_DATA_CFG);
+     }},
+    {"channel table", 1, nullptr,
+     [](EditsTest &t) {
+         t.Menu(MENUBAR_SESSION_CHANNELS_PILOTA);
+         const int row = RowOfChannel("FUEL");
+         SimulateTableCellEdit(gChanTablePanel, CHANTABLE_TABLE, UiCell{7, row}, "1.5");
+         SimulateTableCellEdit(gChanTablePanel, CHANTABLE_TABLE, UiCell{3, row}, "gal");
+         SimulateClick(gChanTablePanel, CHANTABLE_OK);
+     }},
+    {"zero to cursor", 1, [](EditsTest &) { ChooseChannel("FUEL"); },
+     [](EditsTest &) { ZeroChannelAtCursor(); }},
+};
+
+/* A write that fails at any of an edit's patches or at its flush (the disk
+** full, a failing drive) leaves the file byte for byte as it was, and the
+** user is told. */
+TEST_F(SessionFileTest, AWriteFailingAtAnyPointLeavesTheFileAsItWasAndIsTold)
+{
+    for (const FileEdit &edit : kFileEdits) {
+        /* The edit as it succeeds: how many writes and flushes it makes. */
+        Open(edit.pilots);
+        if (edit.prepare)
+            edit.prepare(*this);
+        const std::string before = File(edit.pilots - 1);
+        gBinWriteFailAfter = 1000;
+        edit.run(*this);
+        const int steps = 1000 - gBinWriteFailAfter;
+        gBinWriteFailAfter = -1;
+        ASSERT_TRUE(File(edit.pilots - 1) != before) << edit.name << " writes";
+        ASSERT_GE(steps, 2) << edit.name << ": a patch and the flush";
+        for (int fail = 0; fail < steps; fail++) {
+            Open(edit.pilots);
+            if (edit.prepare)
+                edit.prepare(*this);
+            const std::string kept = File(edit.pilots - 1);
+            const size_t shown = ShownPopups().size();
+            QueuePopupAnswer(POPUP_MESSAGE, 1);
+            gBinWriteFailAfter = fail;
+            edit.run(*this);
+            EXPECT_EQ(gBinWriteFailAfter, -1) << edit.name << ", failure " << fail << " reached";
+            gBinWriteFailAfter = -1;
+            EXPECT_TRUE(File(edit.pilots - 1) == kept) << edit.name << ", failure " << fail;
+            EXPECT_EQ(PendingPopupAnswers(), 0) << edit.name << ", failure " << fail << ": told";
+            ASSERT_GT(ShownPopups().size(), shown);
+            EXPECT_NE(ShownPopups().back().text.find("could not be written"), std::string::npos)
+                << edit.name << ", failure " << fail << ": " << ShownPopups().back().text;
+        }
+    }
+}
 
 TEST_F(SessionFileTest, FileReplacedSinceTheOpenIsNeverPatched)
 {

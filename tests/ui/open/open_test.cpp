@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <sys/stat.h>
 
 #include "tests/fixtures/firststart.h"
 #include "platform/binfile.h"
@@ -547,9 +549,10 @@ TEST_F(OpenTest, RenamedLapIsWrittenAndShownByBothPilotsOfTheFile)
     for (int p = 0; p < 2; p++)
         EXPECT_STREQ(gPilots[p]->laps[2].name, "Qualif \xc3\xa9t\xc3\xa9") << p;
 
-    // Refused on a file without lap names: the label falls back, the file stays.
+    // Refused on a file without lap names: the label stays, the file too.
     std::vector<int> oldLaps = Children(Child(session, "old"));
     std::string oldBytes = ReadWholeFile(HostPath(old));
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
     ASSERT_EQ(SimulateTreeLabelEdit(gTestTreePanel, kTree, oldLaps[2], "Mine"), 0);
     EXPECT_EQ(Label(oldLaps[2]), "Lap 03");
     EXPECT_EQ(ReadWholeFile(HostPath(old)), oldBytes);
@@ -559,6 +562,60 @@ TEST_F(OpenTest, RenamedLapIsWrittenAndShownByBothPilotsOfTheFile)
         EXPECT_EQ(WriteLapName(path, "X", index), -1) << index;
         EXPECT_EQ(ReadWholeFile(HostPath(path)), after) << index;
     }
+}
+
+// A rename the file cannot take says why, and the lap keeps the name it
+// had (not "Lap NN"); the file keeps its bytes.
+TEST_F(OpenTest, RefusedLapRenameSaysWhyAndKeepsTheName)
+{
+    const std::string named = AddSession("T", "S", Driver("driver1", 0, 400));
+    const std::string old = AddSession("T", "S", [] { ZuvGenOptions o = Driver("old", 1, 400); o.version = 1; return o; }());
+    const std::string other = AddSession("T", "S", Driver("other", 0, 400));
+    Patch(other, 0x4300, std::vector<uint8_t>(16, 'X'));
+    OpenDataManager();
+    ChooseByMenu(Child(Session("T", "S"), "driver1"), TREE_MENU_OPEN);
+    ASSERT_EQ(gNbPilots, 1);
+    OpenDataManager();
+    const int session = Session("T", "S");
+    const int lap = Children(Child(session, "driver1")).at(2);
+    ASSERT_EQ(SimulateTreeLabelEdit(gTestTreePanel, kTree, lap, "Qualif"), 0);
+    ASSERT_EQ(Label(lap), "Qualif");
+
+    struct Case {
+        const char *what, *file;
+        std::string path;
+        std::function<void()> change, undo;
+        const char *why, *kept;
+    };
+    const std::string host = HostPath(named);
+    const Case cases[] = {
+        {"read-only", "driver1", named, [&] { chmod(host.c_str(), 0444); }, [&] { chmod(host.c_str(), 0644); },
+         " is read-only: the lap name was not changed.", "Qualif"},
+        {"version 1", "old", old, [] {}, [] {}, " is of a version that keeps no lap names: the name was not changed.",
+         "Lap 03"},
+        {"another logger", "other", other, [] {}, [] {},
+         " comes from a logger that keeps no lap names: the name was not changed.", "Lap 03"},
+        {"replaced since the open", "driver1", named,
+         [&] {
+             std::string error;
+             ASSERT_TRUE(ZuvGenWrite(Driver("someone", 1, 300), host, &error)) << error;
+         },
+         [] {}, " was replaced or changed since it was opened: the lap name was not written.", "Qualif"},
+    };
+    for (const Case &c : cases) {
+        const int item = Children(Child(session, c.file)).at(2);
+        c.change();
+        const std::string bytes = ReadWholeFile(HostPath(c.path));
+        QueuePopupAnswer(POPUP_MESSAGE, 1);
+        ASSERT_EQ(SimulateTreeLabelEdit(gTestTreePanel, kTree, item, "Mine"), 0);
+        c.undo();
+        EXPECT_EQ(PendingPopupAnswers(), 0) << c.what;
+        EXPECT_EQ(LastMessage().find("Error|The session file " + HostPath(c.path) + c.why), 0u)
+            << c.what << ": " << LastMessage();
+        EXPECT_EQ(Label(item), c.kept) << c.what;
+        EXPECT_EQ(ReadWholeFile(HostPath(c.path)), bytes) << c.what;
+    }
+    EXPECT_STREQ(gPilots[0]->laps[2].name, "Qualif");
 }
 
 TEST_F(OpenTest, DownloadIniListsItsSessionAndTheOpenSessionKeepsItsNames)
