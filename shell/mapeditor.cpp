@@ -76,13 +76,17 @@ void mapfrompilotAdata(int menuBar, int menuItem, void *callbackData, int panel)
     const int laps = std::max(1, (int)gPilots[0]->nbLaps);
     SetCtrlAttribute(gMapEditorPanel, MAP_EDITOR_NUMERIC, ATTR_MIN_VALUE, 1);
     SetCtrlAttribute(gMapEditorPanel, MAP_EDITOR_NUMERIC, ATTR_MAX_VALUE, laps);
-    SetCtrlVal(gMapEditorPanel, MAP_EDITOR_NUMERIC, 1);
+    /* The editor opens on pilot A's shown lap (a flying lap, not the out
+    ** lap), and holds and draws the extraction of the lap its field shows,
+    ** closed as a lap change makes it: Save at once saves that lap. */
+    const int shown = std::clamp((int)gPilots[0]->currentLapIndex, 0, laps - 1);
+    SetCtrlVal(gMapEditorPanel, MAP_EDITOR_NUMERIC, shown + 1);
     SetCtrlVal(gMapEditorPanel, MAP_EDITOR_NUMERICDIAL, 0.0);
-    if (ExtractMapFromGps(gPilotFilePath[0], 0, 0.0f, 0) < 0) {
+    if (ExtractMapFromGps(gPilotFilePath[0], shown, 0.0f, 1) < 0) {
         MessagePopup(MessageText(MSG_INFO), MessageText(MSG_NO_GPS));
         return;
     }
-    DrawExtractedMap();   /* the lap shown at once, not the previous drawing */
+    DrawExtractedMap();
     InstallPopup(gMapEditorPanel);
 }
 

@@ -136,17 +136,38 @@ static void Resample(const MapFileData &m, MapView *view)
     view->nbFichier = (int)n;
 }
 
+const double kMapMargin = 0.05;
+
+void SetMapAxes(int panel, int control, double xlo, double xhi, double ylo, double yhi, double xPerY)
+{
+    int w = 0, h = 0;
+    GetCtrlAttribute(panel, control, ATTR_WIDTH, &w);
+    GetCtrlAttribute(panel, control, ATTR_HEIGHT, &h);
+    w = std::max(w, 1), h = std::max(h, 1);
+    if (!(xPerY > 0.0) || !std::isfinite(xPerY))
+        xPerY = 1.0;
+    /* y units per pixel: the larger of the two sides' needs, the box using
+    ** 1 - 2 x margin of the graph's width or height */
+    const double inner = 1.0 - 2.0 * kMapMargin;
+    double unit = std::max((xhi - xlo) / xPerY / (w * inner), (yhi - ylo) / (h * inner));
+    if (!(unit > 0.0) || !std::isfinite(unit))
+        unit = 1.0;
+    const double xc = (xlo + xhi) / 2.0, yc = (ylo + yhi) / 2.0;
+    const double halfW = unit * xPerY * w / 2.0, halfH = unit * h / 2.0;
+    SetAxisScalingMode(panel, control, GRAPH_X_AXIS, GRAPH_MANUAL, xc - halfW, xc + halfW);
+    SetAxisScalingMode(panel, control, GRAPH_Y_AXIS, GRAPH_MANUAL, yc - halfH, yc + halfH);
+}
+
 void SetSquareAxes(int panel, int control, const float *x, const float *y, int n)
 {
     if (n < 1)
         return;
-    float lo = x[0], hi = x[0];
+    float xlo = x[0], xhi = x[0], ylo = y[0], yhi = y[0];
     for (int i = 0; i < n; i++) {
-        lo = std::min({lo, x[i], y[i]});
-        hi = std::max({hi, x[i], y[i]});
+        xlo = std::min(xlo, x[i]), xhi = std::max(xhi, x[i]);
+        ylo = std::min(ylo, y[i]), yhi = std::max(yhi, y[i]);
     }
-    SetAxisScalingMode(panel, control, GRAPH_X_AXIS, GRAPH_MANUAL, lo, hi);
-    SetAxisScalingMode(panel, control, GRAPH_Y_AXIS, GRAPH_MANUAL, lo, hi);
+    SetMapAxes(panel, control, xlo, xhi, ylo, yhi);
 }
 
 /* Markers of the page views at the start point; pilot B's only with two pilots. */
@@ -391,10 +412,20 @@ int DrawMapView(MapView *view)
         return 0;
     if (gDisplayOptions.mapMode == MAP_MODE_TRACK) {
         LoadMapFile(gCurrentMapPath, view);
-        DrawSplitsOnMap(view, gSplitSet.get(), 0);
+        /* Sectors replace the line only when the set has splits: a set
+        ** without one keeps the track in the colour of the options. */
+        if (gSplitSet && !gSplitSet->splits.empty())
+            DrawSplitsOnMap(view, gSplitSet.get(), 0);
     } else if (gDisplayOptions.mapMode == MAP_MODE_GPS) {
         DrawGpsTraceMap(view);
     }
+    if (view == &gMainMapView && view->panel > 0)
+        SetPanelAttribute(view->panel, ATTR_TITLE, std::string(gTrackName));   /* even when no map is shown */
+    /* The page's markers go back to the cursor, not to the map's start. */
+    PageGraphes *page = gCurrentPage;
+    if (page && page->mapView == view)
+        for (int p = 0; p < gNbPilots && p < MARKER_COUNT; p++)
+            UpdateMapMarker(gPilots[p]);
     return 0;
 }
 

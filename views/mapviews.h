@@ -69,8 +69,14 @@ int DrawMapView(MapView *view);
 int LoadMapFile(const char *path, MapView *view);
 /* The 30-unit black mark at the start point, across the track direction. */
 void DrawStartFinishLine(MapView *view);
-/* Both axes of the view's graph over the same range lo..hi of the x and y
-** values, so that the map keeps its shape. */
+/* Axes of a map graph for the box xlo..xhi, ylo..yhi: one scale on both
+** axes (a length is as many pixels across as up; xPerY x units make the
+** length of one y unit, 1 for map units, more for degrees of longitude),
+** the box centred in the graph with a margin of kMapMargin of each side,
+** so the map keeps its shape, touches no edge and no line is cut. */
+extern const double kMapMargin;
+void SetMapAxes(int panel, int control, double xlo, double xhi, double ylo, double yhi, double xPerY = 1.0);
+/* SetMapAxes for the box of the n points (x, y). */
 void SetSquareAxes(int panel, int control, const float *x, const float *y, int n);
 
 /* Map distance of the view's point nearest to (mx, my), control pixels, or
