@@ -260,7 +260,7 @@ int NewTab(int panel, int control, int event, void *callbackData, int eventData1
     (void)panel, (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
     if (event != EVENT_COMMIT)
         return 0;
-    std::string name = CFormat("Tab%d", gInterfaceEdit.nbOnglets);
+    std::string name = LangText("Tab", "Onglet ") + std::to_string(gInterfaceEdit.nbOnglets);
     if (PromptPopup(LangText("New Tab", "Nouvel onglet"), LangText("Enter a name for the tab", "Nom du nouvel onglet"), NEW_TAB_NAME_MAX, &name) != 1 ||
         TrimBlanks(name).empty())
         return 0;

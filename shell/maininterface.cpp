@@ -242,6 +242,14 @@ void ClearInterfaceCurves(MainInterface *iface)
         }
 }
 
+/* A template carries the French names of the interface and of its tabs
+** beside the English ones ("name_fr" on MAIN and on each ONGLET); the
+** French program shows and copies those. */
+static bool FrenchName(XmlElement e, std::string *name)
+{
+    return gLanguage == 1 && XmlGetAttr(e, "name_fr", name) && !name->empty();
+}
+
 std::vector<InterfaceTemplate> FindInterfaceTemplates(const std::string &folder)
 {
     std::vector<InterfaceTemplate> list;
@@ -251,7 +259,8 @@ std::vector<InterfaceTemplate> FindInterfaceTemplates(const std::string &folder)
             continue;
         InterfaceTemplate t;
         t.fileName = file;
-        XmlGetAttr(XmlRoot(doc), "name", &t.label);
+        if (!FrenchName(XmlRoot(doc), &t.label))
+            XmlGetAttr(XmlRoot(doc), "name", &t.label);
         list.push_back(t);
     }
     return list;
@@ -271,6 +280,19 @@ int UseInterfaceTemplate(const std::string &folder, const std::string &fileName)
     MakeDirs(std::string(kDataRoot) + "INIFILES");
     if (!CopyFile(MakePathname(folder, fileName), working))
         return -1;
+    /* in French the copy's interface and tabs take their French names */
+    XmlDocument doc;
+    std::string french;
+    if (gLanguage == 1 && XmlLoadFile(&doc, working)) {
+        bool renamed = false;
+        for (XmlElement e = XmlRoot(doc); e; e = e == XmlRoot(doc) ? XmlFirstChild(e, "ONGLET") : XmlNextSibling(e, "ONGLET"))
+            if (FrenchName(e, &french)) {
+                XmlSetAttr(e, "name", french);
+                renamed = true;
+            }
+        if (renamed && !XmlSaveFile(doc, working))
+            return -1;
+    }
     gInterfacePath = working;
     return 0;
 }

@@ -182,17 +182,22 @@ static const char kShortcutsTextEn[] =
 static const char kShortcutsTitleFr[] = "Raccourcis Clavier";
 static const char kShortcutsTextFr[] =
     "Fl\xC3\xA8" "ches droite et gauche : d\xC3\xA9placement du curseur sur les graphes.\n\n"
-    "Shift + droite et gauche : d\xC3\xA9placement d'une page enti\xC3\xA8re.\n\n"
+    "Maj + droite et gauche : d\xC3\xA9placement d'une page enti\xC3\xA8re.\n\n"
     "Fl\xC3\xA8" "ches haut et bas : d\xC3\xA9" "calage d'une courbe par rapport \xC3\xA0 l'autre.\n\n"
     "Pg-Up/Pg-Down : changement de tour pour le dernier pilote s\xC3\xA9lectionn\xC3\xA9.\n\n"
-    "Ctrl-A : Affichage en All Session pour les deux pilotes.";
+    "Ctrl-A : affichage de toute la session pour les deux pilotes.";
+
+const char *KeyboardShortcutsText(int language)
+{
+    return language == 1 ? kShortcutsTextFr : kShortcutsTextEn;
+}
 
 void SetKeyboardShortcutsText()
 {
     if (gKeycutsPanel <= 0 || (gLanguage != 0 && gLanguage != 1))
         return;
     const bool fr = gLanguage == 1;
-    SetCtrlVal(gKeycutsPanel, KEYCUTS_TEXT, fr ? kShortcutsTextFr : kShortcutsTextEn);
+    SetCtrlVal(gKeycutsPanel, KEYCUTS_TEXT, KeyboardShortcutsText(gLanguage));
     SetPanelAttribute(gKeycutsPanel, ATTR_TITLE, fr ? kShortcutsTitleFr : kShortcutsTitleEn);
 }
 
@@ -247,7 +252,7 @@ static void MenuShowDiagnostic(int, int, int, void *) { AfficheDiagnostic(); }
 /* Text of the diagnostic table's item: the message tables have none. */
 static const char *DiagnosticItemText()
 {
-    return gLanguage == 1 ? "Afficher dans la fen\xC3\xAAtre diagnostic" : "Show in Diagnostic Window";
+    return gLanguage == 1 ? "Afficher dans la fen\xC3\xAAtre de diagnostic" : "Show in Diagnostic Window";
 }
 
 /* A table's menu: built-in items hidden, the program's appended. */
@@ -283,7 +288,7 @@ void InitTableMenus()
     if (gDataWindowPanel > 0)
         for (int table : {DATAWINDOW_TABLE, DATAWINDOW_TABLE_UNIT}) {
             HideBuiltIns(gDataWindowPanel, table);
-            NewCtrlMenuItem(gDataWindowPanel, table, "Remove", MenuRemoveFromDataWindow, nullptr);
+            NewCtrlMenuItem(gDataWindowPanel, table, LangText("Remove", "Retirer"), MenuRemoveFromDataWindow, nullptr);
         }
     InitSplitReportMenus();
     /* Tables that offer no item of their own: the built-ins only go. */

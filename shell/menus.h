@@ -20,6 +20,8 @@
 void InitTableMenus();
 /* Title and text of the keyboard-shortcuts panel in gLanguage. */
 void SetKeyboardShortcutsText();
+/* The text of the keyboard-shortcuts panel in a language (1 French, else English). */
+const char *KeyboardShortcutsText(int language);
 
 /* Menu callbacks. */
 void OpenLastFiles(int menuBar, int menuItem, void *callbackData, int panel);

@@ -317,3 +317,21 @@ TEST_F(MenusTest, EscapeCancelsTheDialogsAndEnterTakesTheirOk)
     EXPECT_EQ(visible, 0) << "Enter: OK";
     EXPECT_EQ(std::string(gCurrentMapPath), "C:\\ZUV DATA\\MAP\\Spa.map");
 }
+
+// In French the items the program adds to the tables' menus are French,
+// in a French engineer's words.
+TEST_F(MenusTest, TableMenusSpeakFrenchInTheFrenchProgram)
+{
+    gLanguage = 1;   // stored at shutdown, so the next start is French
+    Restart();
+    ASSERT_EQ(gLanguage, 1);
+    std::vector<std::string> items;
+    ASSERT_EQ(GetCtrlMenuItems(gDataWindowPanel, DATAWINDOW_TABLE, &items), 0);
+    EXPECT_EQ(items, std::vector<std::string>{"Retirer"});
+    ASSERT_EQ(GetCtrlMenuItems(gDiagPanel, DIAG_TABLE, &items), 0);
+    EXPECT_EQ(items, std::vector<std::string>{"Afficher dans la fen\xC3\xAAtre de diagnostic"});
+    ASSERT_EQ(GetCtrlMenuItems(gDataPanel, DATA_TABLE, &items), 0);
+    EXPECT_EQ(items, (std::vector<std::string>{"Z\xC3\xA9ro au curseur", "Configuration du canal",
+                                               "Ajouter \xC3\xA0 la fen\xC3\xAAtre de donn\xC3\xA9" "es"}));
+    gLanguage = 0;
+}

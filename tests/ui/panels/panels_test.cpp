@@ -2,7 +2,9 @@
 // the ids the program's code relies on and French texts that all apply.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -10,7 +12,9 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/uirformat.h"
 #include "platform/ui/uitest.h"
+#include "session/error.h"
 #include "shell/Initialisation.h"
+#include "shell/menus.h"
 #include "tests/fixtures/tempdir.h"
 #include "uir/SplitReport.h"
 #include "uir/contextmenus.h"
@@ -232,10 +236,10 @@ TEST_F(PanelsTest, KeyboardShortcutsInFrench)
     GetCtrlVal(h, KEYCUTS_TEXT, &text);
     EXPECT_EQ(title, "Raccourcis Clavier");
     EXPECT_EQ(text, "Flèches droite et gauche : déplacement du curseur sur les graphes.\n\n"
-                    "Shift + droite et gauche : déplacement d'une page entière.\n\n"
+                    "Maj + droite et gauche : déplacement d'une page entière.\n\n"
                     "Flèches haut et bas : décalage d'une courbe par rapport à l'autre.\n\n"
                     "Pg-Up/Pg-Down : changement de tour pour le dernier pilote sélectionné.\n\n"
-                    "Ctrl-A : Affichage en All Session pour les deux pilotes.");
+                    "Ctrl-A : affichage de toute la session pour les deux pilotes.");
     DiscardPanel(h);
 }
 
@@ -279,3 +283,99 @@ TEST_F(PanelsTest, ChannelTablesShowNamesAndValuesWhole)
 }
 
 }  // namespace
+
+// The French of the program's own tables, in one sweep: every text of the
+// message tables and of every panel resource (titles, labels, items,
+// columns, menus) has its French, which is not the English one nor holds
+// English words, except the words French writes alike. Catches a text
+// added in English only, a French line gone stale and franglais ("Shift",
+// "All Session" where the menus say "Maj", "Toute la session").
+TEST_F(PanelsTest, EveryTextOfTheProgramsTablesHasItsFrench)
+{
+    // Texts French writes as English does (names, units, abbreviations).
+    static const std::set<std::string> kAlike = {
+        "OK", "A", "B", "A-B", "Y", "m", "mm", "Info", "Distance", "Session", "Sessions", "Min", "Max", "Min Max",
+        "Min / Max", "Min/Max", "Min =", "Max =", "A =", "B =", "Y = A * X + B", "A Min", "A Max", "B Min", "B Max",
+        "Zoom", "Orange", "Magenta", "Points", "Transparent", "Date", "Position", "Suspension", "Diag", "Diagnostic",
+        "Math", "Susp", "Interface", "Options", "Simulation", "Pause", "Gain", "Type", "Num", "Conv.", "Abs.",
+        "Delta", "Importation", "Français", "Rotation (°)", "KVRN", "Lunvo", "rel. 3.1.6"};
+    // English words that must not stand in a French text.
+    static const std::set<std::string> kEnglishWords = {
+        "Shift", "All", "Remove", "Tab", "Tabs", "tabs", "Window", "Lap", "Laps", "Pilot", "Channel", "Channels",
+        "Open", "Cancel", "Delete", "Save", "Load", "Show", "File", "Select", "Apply", "Close", "Print", "New",
+        "Help", "Settings", "Track", "the", "and", "of", "to", "with", "in", "progress"};
+    struct Text { std::string where, english, french; bool found; };
+    std::vector<Text> texts;
+    for (int i = 0; gMessageTableEn[i]; i++)
+        texts.push_back({"message " + std::to_string(i), gMessageTableEn[i],
+                         gMessageTableFr[i] ? gMessageTableFr[i] : "", gMessageTableFr[i] != nullptr});
+    for (int i = 0; i < EDIT_MSG_COUNT; i++) {
+        SelectMessageTable(0);
+        std::string en = EditMessageText((EditMessage)i);
+        SelectMessageTable(1);
+        texts.push_back({"edit message " + std::to_string(i), en, EditMessageText((EditMessage)i), true});
+    }
+    SelectMessageTable(0);
+    texts.push_back({"keyboard shortcuts", KeyboardShortcutsText(0), KeyboardShortcutsText(1), true});
+    for (const char *name : kResources) {
+        std::vector<LwlEntry> entries;
+        std::string error;
+        ASSERT_TRUE(ParseLwlText(ReadWholeFile(FrenchFile(name)), &entries, &error)) << name << ": " << error;
+        auto add = [&](const std::string &panel, const std::string &control, const std::string &attribute,
+                       const std::string &english) {
+            if (english.empty() || std::none_of(english.begin(), english.end(), [](unsigned char c) { return std::isalpha(c); }))
+                return;
+            if (english.size() > 3 && english.compare(english.size() - 3, 3, " Hz") == 0)
+                return;
+            Text t{std::string(name) + " " + panel + " " + control + " " + attribute, english, "", false};
+            for (const LwlEntry &e : entries)
+                if (e.panel == panel && e.control == control && e.attribute == attribute) {
+                    t.french = e.text;
+                    t.found = true;
+                }
+            texts.push_back(t);
+        };
+        UirFile file = Parsed(name);
+        std::function<void(const std::string &, const std::vector<UirMenuNode> &)> menus =
+            [&](const std::string &bar, const std::vector<UirMenuNode> &nodes) {
+                for (const UirMenuNode &n : nodes) {
+                    if (!n.localName.empty() && n.kind != UirMenuNode::SEPARATOR && n.kind != UirMenuNode::SUBMENU)
+                        add(bar, n.localName, "MENU", n.text);
+                    menus(bar, n.children);
+                }
+            };
+        for (const UirMenuBar &mb : file.menuBars)
+            menus(mb.constant, mb.menus);
+        for (const UirPanel &p : file.panels) {
+            if (p.constant == "LANG")
+                continue;   // the first-start language popup speaks to both before a language is chosen
+            add(p.constant, "", "TITLE", p.title);
+            for (const UirControl &c : p.controls) {
+                add(p.constant, c.constant, "LABEL", c.label);
+                for (size_t k = 0; k < c.items.size(); k++)
+                    add(p.constant, c.constant, "ITEM" + std::to_string(k), c.items[k].label);
+                for (size_t k = 0; k < c.columns.size(); k++)
+                    add(p.constant, c.constant, "COLUMN" + std::to_string(k + 1), c.columns[k].label);
+            }
+        }
+    }
+    ASSERT_GT(texts.size(), 400u);
+    for (const Text &t : texts) {
+        if (kAlike.count(t.english) && (!t.found || t.french == t.english))
+            continue;
+        EXPECT_TRUE(t.found && !t.french.empty()) << t.where << ": no French for \"" << t.english << "\"";
+        if (!t.found)
+            continue;
+        EXPECT_NE(t.french, t.english) << t.where << ": the French is the English";
+        std::string word;
+        for (size_t i = 0; i <= t.french.size(); i++) {
+            const unsigned char c = i < t.french.size() ? (unsigned char)t.french[i] : ' ';
+            if (std::isalpha(c) || c >= 0x80) {
+                word += (char)c;
+                continue;
+            }
+            EXPECT_FALSE(kEnglishWords.count(word)) << t.where << ": English word \"" << word << "\" in \"" << t.french << "\"";
+            word.clear();
+        }
+    }
+}

@@ -143,18 +143,25 @@ TEST_F(StartupTest, FrenchStartShowsTheTemplatePopupAndChannelTablesInFrench)
     for (const char *name : {"fr_presetmanager.lwl", "fr_xy1024.lwl"})
         ASSERT_TRUE(WriteWholeFile(program.Sub(name), ReadWholeFile(std::string(LUNVO_SOURCE_DIR) + "/ui/" + name)));
     ChooseLanguage(1);
-    std::string choice, cancel;
+    std::string choice, cancel, listed;
     OnPopupInstalled("INTER", [&](int panel) {
         GetCtrlAttribute(panel, 6, ATTR_LABEL_TEXT, &choice);
         GetCtrlAttribute(panel, 2, ATTR_LABEL_TEXT, &cancel);
         int index = -1;
         GetIndexFromValue(panel, 6, &index, std::string("STANDARD.DEF"));
+        GetLabelFromIndex(panel, 6, index, &listed);
         SimulateUserValue(panel, 6, (double)index);
         SimulateClick(panel, 3);
     });
     ASSERT_EQ(StartLunvo(), 0);
     EXPECT_EQ(choice, "Choix de l'interface");
     EXPECT_EQ(cancel, "Annuler");
+    EXPECT_EQ(listed, "Standard - 4 onglets") << "the templates are named in the chosen language";
+    std::vector<std::string> tabs;
+    for (const auto &page : gInterface.onglets)
+        tabs.push_back(page->name);
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Moteur", "Analyse", "XY et stats", "Vue d'ensemble"}))
+        << "and so are the tabs they create";
     std::string title, column;
     GetPanelAttribute(gDataPanel, ATTR_TITLE, &title);
     GetTableColumnAttribute(gDataPanel, 2, 1, ATTR_LABEL_TEXT, &column);
