@@ -26,6 +26,7 @@
 #include "shell/Initialisation.h"
 #include "shell/maininterface.h"
 #include "shell/options.h"
+#include "track/googleearth.h"
 #include "track/mapextraction.h"
 #include "track/splitsets.h"
 #include "track/trackini.h"
@@ -446,6 +447,7 @@ int LoadPilotsAndDisplay()
     if (gScreenState == 1)
         PlaceStartCursor();
     DrawMapView(&gMainMapView);
+    PlacePlacemarkAtLapCentre();   /* the globe link shows the new track at once */
 
     EnableMenusAfterOpen();
     BuildLapToolbar();

@@ -16,6 +16,8 @@
 #include "shell/InitialisationDesTables.h"
 #include "shell/ecranprincipal.h"
 #include "shell/options.h"
+#include "track/googleearth.h"
+#include "track/kmlserver.h"
 #include "views/mapviews.h"
 
 /* One option shown by a control of a popup. A colour field is a ring of a
@@ -179,6 +181,8 @@ int OKMapProp(int panel, int, int event, void *, int, int)
     ReadFields(panel, kMapProp, sShownMapProp);
     RemovePopup(0);
     WriteOptionsFile();
+    ApplyKmlServerOption();        /* the link and its port apply at once */
+    PlacePlacemarkAtLapCentre();
     ApplyDisplayOptions(0);
     DrawMapView(&gMainMapView);
     DrawMapView(&gSplitManMapView);

@@ -179,6 +179,23 @@ static void SetPlacemark(const std::string &document)
     snprintf(gKmlPlacemarkBuffer, sizeof gKmlPlacemarkBuffer, "%s", document.c_str());
 }
 
+std::string KmlDocumentToServe()
+{
+    if (gKmlPlacemarkBuffer[0])
+        return gKmlPlacemarkBuffer;
+    return std::string(kKmlDeclaration) + kKml22Open +
+           "\t<Document>\n"
+           "\t</Document>\n"
+           "\t</kml>\n";
+}
+
+void PlacePlacemarkAtLapCentre()
+{
+    double latitude = 0, longitude = 0;
+    if (gDataSettings.googleOn == 1 && PilotACentre(&latitude, &longitude))
+        SetPlacemark(PlacemarkDocument(longitude, latitude));
+}
+
 /* ---- the connection -------------------------------------------------------- */
 
 /* Waits ms milliseconds with the events processed (the web server may

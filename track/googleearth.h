@@ -8,6 +8,8 @@
 ** gKmlPlacemarkBuffer (the placemark document the web server hands out).
 ** User-interface thread only.
 */
+#include <string>
+
 struct MapView;
 struct PilotSession;
 
@@ -19,6 +21,15 @@ extern int gGoogleEarthApp;
 ** connection, then always one whole document. */
 enum { KML_PLACEMARK_SIZE = 4096 };
 extern char gKmlPlacemarkBuffer[KML_PLACEMARK_SIZE];
+
+/* The document "/init.kml" answers: the placemark, or before there is one
+** a KML document with no placemark (never an empty answer). */
+std::string KmlDocumentToServe();
+/* The placemark at the centre of pilot A's shown lap, as a connection sets
+** it, when the link option is on and pilot A has GPS there: every open
+** calls it, so the link shows the car on the new sessions' track even with
+** no globe program started by this one. */
+void PlacePlacemarkAtLapCentre();
 
 /* Smallest and largest of values[0 .. count-1]; count >= 1. */
 void FloatMinMax(const float *values, int count, float *minimum, float *maximum);

@@ -20,6 +20,7 @@
 unsigned gKmlClient = 0;
 
 static int gServerPort = 0;                /* port listened on; 0 none */
+static int gAskedPort = 0;                 /* the option's port it was registered for */
 static char gRequest[256];                 /* what the client sent so far (at most 255 bytes) */
 static int gRequestLength = 0;
 
@@ -53,11 +54,11 @@ static void SendResponse(const char *contentType, const void *body, size_t lengt
 {
     const std::string date = HttpDate(std::time(nullptr));
     const std::string header = "HTTP/1.0 200 OK\r\n"
-                               "Date : " + date + "\r\n"
-                               "Server : Lunvo/2.0\r\n"
-                               "Content-Type : " + contentType + "\r\n" +
-                               CFormat("Content-Length : %d\r\n", (int)length) +
-                               "Expires : " + date + "\r\n"
+                               "Date: " + date + "\r\n"
+                               "Server: Lunvo/2.0\r\n"
+                               "Content-Type: " + contentType + "\r\n" +
+                               CFormat("Content-Length: %d\r\n", (int)length) +
+                               "Expires: " + date + "\r\n"
                                "\r\n";
     ServerTCPWrite(gKmlClient, header.data(), (int)header.size(), kIoTimeoutMs);
     ServerTCPWrite(gKmlClient, body, (int)length, kIoTimeoutMs);
@@ -71,7 +72,8 @@ static bool Starts(const char *request, const char *prefix)
 void AnswerKmlRequest(const char *request)
 {
     if (Starts(request, kInitRequest)) {
-        SendResponse("text/HTML", gKmlPlacemarkBuffer, std::strlen(gKmlPlacemarkBuffer));
+        const std::string document = KmlDocumentToServe();
+        SendResponse("application/vnd.google-earth.kml+xml", document.data(), document.size());
     } else if (Starts(request, kIconRequest)) {
         /* The placemark's car picture, from the program's icons. */
         std::vector<uint8_t> png;
@@ -138,6 +140,7 @@ void StartKmlServer()
     const int port = RegisterTCPServer(gDataSettings.googlePort, KmlServerCallback, nullptr);
     if (port > 0) {
         gServerPort = port;
+        gAskedPort = gDataSettings.googlePort;
         return;
     }
     const bool inUse = port == TCP_PORT_IN_USE;
@@ -159,9 +162,19 @@ int KmlServerPort()
 
 void StopKmlServer()
 {
+    if (gKmlClient)
+        DisconnectTCPClient(gKmlClient);
     if (gServerPort)
         UnregisterTCPServer(gServerPort);
     gServerPort = 0;
+    gAskedPort = 0;
     gKmlClient = 0;
     gRequestLength = 0;
+}
+
+void ApplyKmlServerOption()
+{
+    if (gServerPort && (gDataSettings.googleOn != 1 || gAskedPort != gDataSettings.googlePort))
+        StopKmlServer();
+    StartKmlServer();
 }

@@ -2,7 +2,7 @@
 /*
 ** The local web server of the globe link: a TCP server on the link's port
 ** (loopback only) that answers "GET /init.kml" with the current placemark
-** document (gKmlPlacemarkBuffer) in an HTTP/1.0 response and closes the
+** document (KmlDocumentToServe) in an HTTP/1.0 response and closes the
 ** connection; it also serves the placemark's car picture
 ** ("GET /googleearth/sportscar.png "). One client at a time: a second one
 ** is closed at once.
@@ -22,13 +22,17 @@ extern unsigned gKmlClient;
 /* How long one client may keep the link before it is closed. */
 constexpr int kKmlClientLimitMs = 2000;
 
-/* Registers the server on gDataSettings.googlePort when the link option is on;
-** a refusal (port in use) is told to the user and the run goes on without
-** the link. Called once at start-up. */
+/* Registers the server on gDataSettings.googlePort when the link option is on
+** and it is not registered yet; a refusal (port in use) is told to the user
+** and the run goes on without the link. Called at start-up. */
 void StartKmlServer();
+/* After the link's options changed (Options > Map > OK): the server starts
+** when the link was turned on, moves when its port changed, stops when the
+** link was turned off. */
+void ApplyKmlServerOption();
 /* The port listened on (0 when not registered): tests register port 0. */
 int KmlServerPort();
-/* Stops the server (tests, benchmarks); the run itself never does. */
+/* Stops the server, closing its client. */
 void StopKmlServer();
 
 /* The server's callback: connect, data ready, disconnect. */

@@ -7,6 +7,7 @@
 ** look (Fusion, a neutral light palette, a 9-point sans font). Owns the loop
 ** stack, the schedule table, the cursor state and the toolkit's translator.
 */
+#include <algorithm>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -277,15 +278,22 @@ int RunModalDrag(int relativeToPanel, UiDragResult *result, DragMoveCallback onM
 
 /* ---- printing ---------------------------------------------------------------------- */
 
-/* The panel as shown, scaled into the page; false when the painter cannot
-** start on the device (no printer, a file that cannot be written). */
+/* The panel as shown, scaled into the page: the window paints itself on the
+** device, so texts stay text and lines stay lines at the device's
+** resolution. False when the painter cannot start on the device (no
+** printer, a file that cannot be written). */
 static bool PaintPanelOn(UiPanel *p, QPaintDevice *dev, QRect page)
 {
-    QPixmap shot = p->window->grab();
+    QWidget *w = p->window;
     QPainter pt;
     if (!pt.begin(dev)) return false;
-    QSize s = shot.size().scaled(page.size(), Qt::KeepAspectRatio);
-    pt.drawPixmap(QRect(page.topLeft(), s), shot);
+    const QSize size = w->size();
+    if (size.width() > 0 && size.height() > 0) {
+        const double scale = std::min((double)page.width() / size.width(), (double)page.height() / size.height());
+        pt.translate(page.topLeft());
+        pt.scale(scale, scale);
+        w->render(&pt, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
     return pt.end();
 }
 

@@ -9,6 +9,7 @@
 #include "shell/Initialisation.h"
 #include "shell/maininterface.h"
 #include "shell/options.h"
+#include "views/panels.h"
 #include "tests/fixtures/tempdir.h"
 #include "track/googleearth.h"
 #include "track/kmlserver.h"
@@ -79,6 +80,21 @@ TEST_F(LinkStartupTest, WithoutTheLinkOptionNothingListensAndNothingIsLoggedOut)
     EXPECT_EQ(KmlServerPort(), 0);
     RunUntilClosed();
     EXPECT_TRUE(GlobeRecordedCalls().empty());
+}
+
+TEST_F(LinkStartupTest, TurningTheLinkOnInOptionsStartsTheServerAtOk)
+{
+    WriteOptions(0, FreePort());
+    ASSERT_EQ(StartLunvo(), 0);
+    ASSERT_EQ(KmlServerPort(), 0);
+    const int port = FreePort();
+    OptionsMap(0, 0, nullptr, 0);
+    SimulateUserValue(gMapPropPanel, GetCtrlByConstant(gMapPropPanel, "GELINK"), 1);
+    SimulateUserValue(gMapPropPanel, GetCtrlByConstant(gMapPropPanel, "GEPORT"), port);
+    ASSERT_EQ(SimulateClick(gMapPropPanel, GetCtrlByConstant(gMapPropPanel, "OK")), 0);
+    EXPECT_EQ(KmlServerPort(), port);
+    RunUntilClosed();
+    StopKmlServer();
 }
 
 } // namespace

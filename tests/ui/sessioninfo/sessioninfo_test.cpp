@@ -6,6 +6,7 @@
 #include "tests/ui/views/viewsfixture.h"
 
 #include <cstdio>
+#include <regex>
 
 #include "shell/clavier.h"
 #include "shell/options.h"
@@ -134,7 +135,14 @@ TEST_F(SessionInfoTest, PrintGoesThroughThePrintDialogAndReportsAFailure)
     const std::string pdf = drive.Sub("info.pdf");
     QueuePopupAnswer(POPUP_PRINT, 1, pdf);
     ASSERT_EQ(SimulateClick(gInfoPanel, INFO_PRINT), 0);
-    EXPECT_EQ(ReadWholeFile(pdf).substr(0, 5), "%PDF-");
+    const std::string printed = ReadWholeFile(pdf);
+    EXPECT_EQ(printed.substr(0, 5), "%PDF-");
+    /* Drawn as the panel draws itself: its texts are text in fonts, and no
+    ** picture of the screen (the style's small parts only, such as arrows). */
+    EXPECT_NE(printed.find("/FontFile"), std::string::npos);
+    const std::regex width("/Width ([0-9]+)");
+    for (auto it = std::sregex_iterator(printed.begin(), printed.end(), width); it != std::sregex_iterator(); ++it)
+        EXPECT_LT(std::stoi((*it)[1]), 200) << "a picture as wide as the panel";
     EXPECT_EQ(ShownPopups().size(), 1u);
 
     QueuePopupAnswer(POPUP_PRINT, 0);   // cancelled: nothing more

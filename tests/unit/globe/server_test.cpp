@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "platform/tcpserver.h"
+#include "platform/text.h"
 #include "platform/ui/uitest.h"
 #include "session/error.h"
 
@@ -66,14 +67,14 @@ TEST_F(GlobeTest, ServerAnswersWithTheHeaderAndThePlacemark)
     Response r = Split(reply.bytes);
     ASSERT_EQ(r.lines.size(), 6u) << reply.bytes;
     EXPECT_EQ(r.lines[0], "HTTP/1.0 200 OK");
-    const std::regex date("Date : (Sun|Mon|Tue|Wed|Thu|Fri|Sat), [0-3][0-9] "
+    const std::regex date("Date: (Sun|Mon|Tue|Wed|Thu|Fri|Sat), [0-3][0-9] "
                           "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) 20[0-9][0-9] "
                           "[0-2][0-9]:[0-5][0-9]:[0-6][0-9] GMT");
     EXPECT_TRUE(std::regex_match(r.lines[1], date)) << r.lines[1] << (french ? " (French locale)" : "");
-    EXPECT_EQ(r.lines[2], "Server : Lunvo/2.0");
-    EXPECT_EQ(r.lines[3], "Content-Type : text/HTML");
-    EXPECT_EQ(r.lines[4], "Content-Length : 600");
-    EXPECT_EQ(r.lines[5], "Expires : " + r.lines[1].substr(7));
+    EXPECT_EQ(r.lines[2], "Server: Lunvo/2.0");
+    EXPECT_EQ(r.lines[3], "Content-Type: application/vnd.google-earth.kml+xml");
+    EXPECT_EQ(r.lines[4], "Content-Length: 600");
+    EXPECT_EQ(r.lines[5], "Expires: " + r.lines[1].substr(6));
     EXPECT_EQ(r.body, document);
     EXPECT_EQ(gKmlClient, 0u);
 }
@@ -84,8 +85,10 @@ TEST_F(GlobeTest, ServerServesTheDocumentOfTheLastCursorMove)
     Reply before = Ask(KmlServerPort(), kRequest);
     Response r = Split(before.bytes);
     ASSERT_EQ(r.lines.size(), 6u);
-    EXPECT_EQ(r.lines[4], "Content-Length : 0");
-    EXPECT_EQ(r.body, "");
+    /* Before any placemark: a whole KML document with none, never an empty body. */
+    EXPECT_EQ(r.body, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\t<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n"
+                      "\t<Document>\n\t</Document>\n\t</kml>\n");
+    EXPECT_EQ(r.lines[4], CFormat("Content-Length: %d", (int)r.body.size()));
 
     const float lat[] = {45.0f}, lon[] = {4.0f};
     UpdateGoogleEarthPlacemark(lat, lon, 0, 88.0f);
@@ -225,7 +228,49 @@ TEST_F(GlobeTest, ServerServesTheCarPictureFromTheIconFolder)
     EXPECT_EQ(none.bytes, "");
     Response r = Split(reply.bytes);
     ASSERT_EQ(r.lines.size(), 6u);
-    EXPECT_EQ(r.lines[3], "Content-Type : image/png");
-    EXPECT_EQ(r.lines[4], "Content-Length : 13");
+    EXPECT_EQ(r.lines[3], "Content-Type: image/png");
+    EXPECT_EQ(r.lines[4], "Content-Length: 13");
     EXPECT_EQ(r.body, png);
+}
+
+TEST_F(GlobeTest, LinkOptionsApplyAtOnce)
+{
+    /* Two free ports, found by registering on port 0. */
+    int ports[2];
+    for (int &port : ports) {
+        StartServer();
+        port = KmlServerPort();
+        StopKmlServer();
+    }
+    gDataSettings.googleOn = 0;
+    ApplyKmlServerOption();
+    EXPECT_EQ(KmlServerPort(), 0);
+    struct Step { int on, port; } steps[] = {{1, ports[0]}, {1, ports[1]}, {0, ports[1]}, {1, ports[1]}};
+    for (const Step &s : steps) {
+        gDataSettings.googleOn = s.on;
+        gDataSettings.googlePort = s.port;
+        ApplyKmlServerOption();
+        EXPECT_EQ(KmlServerPort(), s.on ? s.port : 0) << s.on << " " << s.port;
+        for (int port : ports) {
+            const int fd = ConnectLoopback(port);
+            EXPECT_EQ(fd >= 0, s.on && port == s.port) << port;
+            if (fd >= 0) {
+                SendAll(fd, kRequest);
+                EXPECT_EQ(ReadUntilClosed(fd).bytes.rfind("HTTP/1.0 200 OK", 0), 0u) << port;
+            }
+        }
+    }
+}
+
+TEST_F(GlobeTest, ThePlacemarkIsAtTheLapCentreWithoutAConnection)
+{
+    MakeKnownLap();
+    gDataSettings.googleOn = 0;
+    PlacePlacemarkAtLapCentre();
+    EXPECT_STREQ(gKmlPlacemarkBuffer, "");
+    gDataSettings.googleOn = 1;
+    PlacePlacemarkAtLapCentre();
+    EXPECT_NE(std::string(gKmlPlacemarkBuffer).find("<coordinates>4.250000,45.250000,0</coordinates>"),
+              std::string::npos) << gKmlPlacemarkBuffer;
+    EXPECT_TRUE(GlobeRecordedCalls().empty());   /* no globe program asked for */
 }
