@@ -117,11 +117,13 @@ static const char *const kEditMessagesEn[EDIT_MSG_COUNT] = {
     "The session information could not be written into %s; the file was left as it was.",
     "The minimum must not be above the maximum; nothing was changed.",
     "Please give the channel a name; nothing was changed.",
+    "The session file %s holds no recorded laps: nothing was restored.",
     "The session file %s is read-only: the lap name was not changed.",
     "The session file %s was replaced or changed since it was opened: the lap name was not written.\n"
     "Open the sessions again to rename its laps.",
     "The session file %s is of a version that keeps no lap names: the name was not changed.",
     "The session file %s comes from a logger that keeps no lap names: the name was not changed.",
+    "The minimum of channel %s must not be above its maximum; nothing was changed.",
 };
 
 static const char *const kEditMessagesFr[EDIT_MSG_COUNT] = {
@@ -137,11 +139,13 @@ static const char *const kEditMessagesFr[EDIT_MSG_COUNT] = {
     "Les informations de session n'ont pas pu être écrites dans %s ; le fichier est resté inchangé.",
     "Le minimum ne doit pas dépasser le maximum ; rien n'a été modifié.",
     "Veuillez donner un nom à la voie ; rien n'a été modifié.",
+    "Le fichier de session %s ne contient aucun tour enregistré : rien n'a été restauré.",
     "Le fichier de session %s est en lecture seule : le nom du tour n'a pas été modifié.",
     "Le fichier de session %s a été remplacé ou modifié depuis son ouverture : le nom du tour n'a pas été écrit.\n"
     "Rouvrez les sessions pour renommer ses tours.",
     "Le fichier de session %s est d'une version qui ne conserve pas les noms de tours : le nom n'a pas été modifié.",
     "Le fichier de session %s provient d'un enregistreur qui ne conserve pas les noms de tours : le nom n'a pas été modifié.",
+    "Le minimum de la voie %s ne doit pas dépasser son maximum ; rien n'a été modifié.",
 };
 
 const char *EditMessageText(EditMessage which)

@@ -38,10 +38,12 @@ enum EditMessage {
     EDIT_MSG_INFO_NOT_WRITTEN,   /* Session Information's failed write (%s) */
     EDIT_MSG_MIN_ABOVE_MAX,  /* a channel's minimum above its maximum */
     EDIT_MSG_EMPTY_NAME,     /* a channel without a name */
+    EDIT_MSG_NO_RECORDED_LAPS,   /* Restore of a file (%s) whose recorded table holds no lap */
     EDIT_MSG_NAME_READ_ONLY,     /* a lap rename into a read-only file (%s) */
     EDIT_MSG_NAME_REPLACED,      /* a lap rename into a loaded file (%s) replaced since the open */
     EDIT_MSG_NAME_OLD_VERSION,   /* a lap rename into a file (%s) of version 1 */
     EDIT_MSG_NAME_OTHER_LOGGER,  /* a lap rename into a file (%s) of a logger without lap names */
+    EDIT_MSG_CHANNEL_MIN_ABOVE_MAX,   /* a row of the channel table (%s) with its minimum above its maximum */
     EDIT_MSG_COUNT
 };
 const char *EditMessageText(EditMessage which);

@@ -221,6 +221,9 @@ int RestoreLapTable(PilotSession *pilot)
         BinReadVec(&file, WORKING_TABLE, LAP_TABLE_AREA, &working) != LAP_TABLE_AREA ||
         BinRead(&file, ZUV_WORKING_ENTRIES, &workingCount, 1) != 1)
         return RESTORE_UNREADABLE;
+    /* A recorded table without a lap would leave the session without any. */
+    if (count < 2)
+        return RESTORE_NO_LAPS;
     std::vector<ZuvPatch> patches{table, {ZUV_WORKING_ENTRIES, {count}}};
     if (FileStoresLapNames(pilot->filePath) &&
         BinReadVec(&file, ZUV_LAP_KINDS, ZUV_MAX_LAP_ENTRIES, &kinds) == ZUV_MAX_LAP_ENTRIES &&

@@ -57,13 +57,15 @@ void ReloadLapsOfFile(PilotSession *pilot);
 ** entries, a failed write). */
 int WriteLapTable(const PilotSession *pilot);
 
-/* RestoreLapTable's code for a file whose lap tables cannot be read:
+/* RestoreLapTable's codes for a file whose lap tables cannot be read, and
+** for a recorded table of fewer than 2 entries (no lap to restore):
 ** nothing written, nothing read back. */
-enum { RESTORE_UNREADABLE = -4 };
+enum { RESTORE_UNREADABLE = -4, RESTORE_NO_LAPS = -5 };
 /* The recorded table (0x2300, 0xC80 bytes) and its count (0x048) copied
 ** over the working ones, then the pilot (and any pilot of the same file)
 ** read back (ReloadLapsOfFile), also after a refused write. 0, or a
-** ZUV_WRITE_* code with the file unchanged, or RESTORE_UNREADABLE. */
+** ZUV_WRITE_* code with the file unchanged, or RESTORE_UNREADABLE or
+** RESTORE_NO_LAPS. */
 int RestoreLapTable(PilotSession *pilot);
 
 /* Results of the edits in memory. */

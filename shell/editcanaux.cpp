@@ -230,6 +230,19 @@ int GestionTableChannels(int panel, int control, int event, void *, int eventDat
     return 0;
 }
 
+/* The first linear row whose range the user changed so that its minimum is
+** above its maximum (a channel read through it would read the minimum
+** everywhere); 0 when there is none. */
+static int RowWithRangeUpsideDown()
+{
+    for (size_t i = 0; i < gRowsShown.size(); i++) {
+        const RowShown now = ReadRow((int)i + 1), &was = gRowsShown[i];
+        if (now.conv == CONV_LINEAR && (now.min != was.min || now.max != was.max) && now.min > now.max)
+            return (int)i + 1;
+    }
+    return 0;
+}
+
 int OKChanTable(int, int, int event, void *, int, int)
 {
     PilotSession *pilot = gCurrentPilot;
@@ -237,6 +250,12 @@ int OKChanTable(int, int, int event, void *, int, int)
         return 0;
     if (!SessionFileEditable(pilot))
         return 0;   /* the table stays open with the user's entries */
+    if (const int row = RowWithRangeUpsideDown()) {
+        const RowShown r = ReadRow(row);
+        const std::string name = r.label.empty() ? gRowsShown[(size_t)row - 1].label : r.label;
+        MessagePopup(MessageText(0), CFormat(EditMessageText(EDIT_MSG_CHANNEL_MIN_ABOVE_MAX), name.c_str()));
+        return 0;   /* nothing written, nothing changed: the table stays open */
+    }
     LitTableCanaux(pilot);
     const int r = WriteChannelDescriptors(pilot, gRowFields);
     RemovePopup(0);

@@ -355,6 +355,23 @@ static bool FlagsChanged(int p)
     return false;
 }
 
+/* One file shown as both pilots: pilot B's toggles join pilot A's laps,
+** which are the same entries of the same table, so that one write carries
+** both (a write of A alone would be read back into B before B's toggles
+** were written). False when the two tables differ. */
+static bool JoinSharedToggles()
+{
+    PilotSession *a = gPilots[0], *b = gPilots[1];
+    if (a->nbLaps != b->nbLaps || (int)gDisplayShownFlags[1].size() != b->nbLaps)
+        return false;
+    for (int i = 0; i < b->nbLaps; i++)
+        if (b->laps[i].enabled != gDisplayShownFlags[1][i]) {
+            a->laps[i].enabled = b->laps[i].enabled;
+            a->laps[i].lapByte = b->laps[i].lapByte;
+        }
+    return true;
+}
+
 int OKLapDisplay(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
@@ -364,16 +381,21 @@ int OKLapDisplay(int, int, int event, void *, int, int)
     /* Every pilot whose flags changed is written, not only the one shown
     ** last. A pilot that shares its file with the other, or whose write was
     ** refused, is read back so that memory and file agree. */
+    const bool shared = LoadedPilots() == 2 && SameSessionFile(gPilots[0], gPilots[1]);
+    const bool joined = shared && FlagsChanged(1) && JoinSharedToggles();
     for (int p = 0; p < LoadedPilots(); p++) {
-        if (!FlagsChanged(p))
+        if (p == 1 && joined)
+            break;   /* written with pilot A */
+        if (!FlagsChanged(p) && !(p == 0 && joined))
             continue;
         PilotSession *pilot = gPilots[p];
-        const bool shared = LoadedPilots() == 2 && SameSessionFile(gPilots[0], gPilots[1]);
         const int r = WriteLapTable(pilot);
         if (r == ZUV_WRITE_READONLY || r == ZUV_WRITE_REPLACED) {
             /* Nothing written: the flags go back to what the file holds. */
-            for (int i = 0; i < pilot->nbLaps && i < (int)gDisplayShownFlags[p].size(); i++)
-                pilot->laps[i].enabled = gDisplayShownFlags[p][i];
+            for (int q = 0; q < LoadedPilots(); q++)
+                if (q == p || (joined && q == 1))
+                    for (int i = 0; i < gPilots[q]->nbLaps && i < (int)gDisplayShownFlags[q].size(); i++)
+                        gPilots[q]->laps[i].enabled = gDisplayShownFlags[q][i];
             RefreshLapRings();
         }
         if (r != 0)
@@ -487,6 +509,11 @@ static void RestoreLapsOf(int p)
     if (!PilotLoaded(p) || !SessionFileEditable(gPilots[p]))
         return;
     const int r = RestoreLapTable(gPilots[p]);
+    if (r == RESTORE_NO_LAPS) {
+        MessagePopup(MessageText(0), CFormat(EditMessageText(EDIT_MSG_NO_RECORDED_LAPS),
+                                             HostPath(gPilots[p]->filePath).c_str()));
+        return;   /* nothing written: the laps stay as they are */
+    }
     /* The laps read back, also after a refused write, are shown. */
     if (r != RESTORE_UNREADABLE)
         RefreshLapScreen();

@@ -115,6 +115,41 @@ TEST_F(ChannelTableTest, PointsKeptOverACancelledTableAreWrittenAtTheNextOk)
     EXPECT_EQ((uint8_t)File()[d + 0x17], 2) << "and OK writes them";
 }
 
+/* A range turned upside down in the table is refused as Data Configuration
+** refuses it: the channel named, nothing written, the table left open. */
+TEST_F(ChannelTableTest, MinimumAboveMaximumIsRefusedNamingTheChannel)
+{
+    struct Case { const char *what; int column; const char *value; };
+    const Case cases[] = {{"minimum raised above the maximum", 9, "1000"},
+                          {"maximum lowered below the minimum", 10, "-1000"}};
+    for (const Case &c : cases) {
+        Open(1);
+        ASSERT_EQ(Menu(MENUBAR_SESSION_CHANNELS_PILOTA), 0);
+        const int row = RowOf("FUEL");
+        ASSERT_GT(row, 0);
+        const ChannelRecord &c0 = gPilots[0]->channels[(size_t)row - 1];
+        const std::string label = c0.label;
+        const float min = c0.min, max = c0.max;
+        const std::string file = File();
+        ASSERT_EQ(SimulateTableCellEdit(gChanTablePanel, CHANTABLE_TABLE, UiCell{c.column, row}, c.value), 0);
+        QueuePopupAnswer(POPUP_MESSAGE, 1);
+        ASSERT_EQ(SimulateClick(gChanTablePanel, CHANTABLE_OK), 0);
+        EXPECT_EQ(PendingPopupAnswers(), 0) << c.what;
+        ASSERT_FALSE(ShownPopups().empty());
+        EXPECT_EQ(ShownPopups().back().text,
+                  "The minimum of channel " + label + " must not be above its maximum; nothing was changed.")
+            << c.what;
+        EXPECT_EQ(File(), file) << c.what;
+        const ChannelRecord &now = gPilots[0]->channels[(size_t)row - 1];
+        EXPECT_EQ(now.min, min) << c.what;
+        EXPECT_EQ(now.max, max) << c.what;
+        int visible = 0;
+        GetPanelAttribute(gChanTablePanel, ATTR_VISIBLE, &visible);
+        EXPECT_EQ(visible, 1) << c.what;
+        ASSERT_EQ(SimulateClick(gChanTablePanel, CHANTABLE_CANCEL), 0);
+    }
+}
+
 TEST_F(ChannelTableTest, UnchangedTableWritesNothing)
 {
     gDataSettings.unit = 1;   /* units shown converted */

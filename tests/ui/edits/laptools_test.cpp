@@ -62,27 +62,38 @@ TEST_F(LapMenuTest, MergePopupJoinsTheShownLapWithTheNext)
     EXPECT_EQ(a.laps[lap].count[7], joined);
 }
 
+/* Both pilots' toggles are written, also when both pilots are one file
+** (writing pilot A must not read pilot B back before B's own toggles are
+** written). */
 TEST_F(LapMenuTest, LapDisplayWritesEveryPilotWhoseFlagsChanged)
 {
-    Open(2);
-    ASSERT_EQ(Menu(MENUBAR_LAP_DISPLAY), 0) << UiLastError();
-    int x = 0, y = 0;
-    /* Lap 2 of pilot A, then lap 1 of pilot B, then OK with B shown. */
-    ASSERT_EQ(TableCellPanelPoint(gLapDisplayPanel, LAPDISPLAY_TABLE, UiCell{1, 3}, &x, &y), 0);
-    LapDisplayClick(gLapDisplayPanel, LAPDISPLAY_TABLE, EVENT_LEFT_DOUBLE_CLICK, nullptr, y, x);
-    int grey = 0;
-    GetTableCellAttribute(gLapDisplayPanel, LAPDISPLAY_TABLE, UiCell{1, 3}, ATTR_TEXT_BGCOLOR, &grey);
-    EXPECT_EQ(grey, 0xC0C0C0);
-    ASSERT_EQ(SimulateUserValue(gLapDisplayPanel, LAPDISPLAY_PILOT_RING, 1.0), 0);
-    EXPECT_EQ(gCurrentPilot, gPilots[1]);
-    ASSERT_EQ(TableCellPanelPoint(gLapDisplayPanel, LAPDISPLAY_TABLE, UiCell{1, 2}, &x, &y), 0);
-    LapDisplayClick(gLapDisplayPanel, LAPDISPLAY_TABLE, EVENT_LEFT_DOUBLE_CLICK, nullptr, y, x);
-    ASSERT_EQ(SimulateClick(gLapDisplayPanel, LAPDISPLAY_OK_LAPDISPLAY), 0);
+    for (bool sameFile : {false, true}) {
+        Open(2, sameFile);
+        ASSERT_EQ(Menu(MENUBAR_LAP_DISPLAY), 0) << UiLastError();
+        int x = 0, y = 0;
+        /* Lap 2 of pilot A, then lap 3 of pilot B, then OK with B shown. */
+        ASSERT_EQ(TableCellPanelPoint(gLapDisplayPanel, LAPDISPLAY_TABLE, UiCell{1, 3}, &x, &y), 0);
+        LapDisplayClick(gLapDisplayPanel, LAPDISPLAY_TABLE, EVENT_LEFT_DOUBLE_CLICK, nullptr, y, x);
+        int grey = 0;
+        GetTableCellAttribute(gLapDisplayPanel, LAPDISPLAY_TABLE, UiCell{1, 3}, ATTR_TEXT_BGCOLOR, &grey);
+        EXPECT_EQ(grey, 0xC0C0C0);
+        ASSERT_EQ(SimulateUserValue(gLapDisplayPanel, LAPDISPLAY_PILOT_RING, 1.0), 0);
+        EXPECT_EQ(gCurrentPilot, gPilots[1]);
+        ASSERT_EQ(TableCellPanelPoint(gLapDisplayPanel, LAPDISPLAY_TABLE, UiCell{1, 4}, &x, &y), 0);
+        LapDisplayClick(gLapDisplayPanel, LAPDISPLAY_TABLE, EVENT_LEFT_DOUBLE_CLICK, nullptr, y, x);
+        ASSERT_EQ(SimulateClick(gLapDisplayPanel, LAPDISPLAY_OK_LAPDISPLAY), 0);
 
-    EXPECT_EQ((uint8_t)File(0)[0x3320 + 32 * 2], 0xD0);
-    EXPECT_EQ((uint8_t)File(1)[0x3320 + 32 * 1], 0xD0);
-    EXPECT_EQ(gPilots[0]->laps[2].enabled, 0);
-    EXPECT_NE(gPilots[0]->currentLapIndex, 2);
+        EXPECT_EQ((uint8_t)File(0)[0x3320 + 32 * 2], 0xD0) << "same file " << sameFile;
+        EXPECT_EQ((uint8_t)File(1)[0x3320 + 32 * 3], 0xD0) << "same file " << sameFile;
+        if (sameFile) {
+            EXPECT_NE((uint8_t)File(0)[0x3320 + 32 * 4], 0xD0);
+        }
+        for (int p = 0; p < 2; p++) {
+            EXPECT_EQ(gPilots[p]->laps[2].enabled, sameFile || p == 0 ? 0 : 1) << "same file " << sameFile;
+            EXPECT_EQ(gPilots[p]->laps[3].enabled, sameFile || p == 1 ? 0 : 1) << "same file " << sameFile;
+        }
+        EXPECT_NE(gPilots[0]->currentLapIndex, 2);
+    }
 }
 
 /* The close box and Escape close the lap display without writing, and the
@@ -219,6 +230,29 @@ TEST_F(LapMenuTest, ShiftOfPilotBMovesTheLapsOnceAndTakesTheShiftOff)
     const std::string once = File(1);
     ASSERT_EQ(Menu(MENUBAR_LAP_SHIFT_PILOTB), 0);
     EXPECT_EQ(File(1), once);
+}
+
+/* A file whose recorded table holds no lap (0 or 1 entry): Restore would
+** leave the session without laps; it is refused with a message. */
+TEST_F(LapMenuTest, RestoreWithoutRecordedLapsIsRefusedAndWritesNothing)
+{
+    for (uint8_t recorded : {0, 1}) {
+        Open(1);
+        std::string bytes = File();
+        bytes[0x048] = (char)recorded;
+        ASSERT_TRUE(WriteWholeFile(hostPath[0], bytes));
+        ASSERT_EQ(LoadPilotsAndDisplay(), 0);
+        const std::string before = File();
+        const int laps = gPilots[0]->nbLaps;
+        QueuePopupAnswer(POPUP_MESSAGE, 1);
+        ASSERT_EQ(Menu(MENUBAR_LAP_RESTORE_PILOTA), 0);
+        EXPECT_EQ(PendingPopupAnswers(), 0) << "told, " << (int)recorded;
+        ASSERT_FALSE(ShownPopups().empty());
+        EXPECT_EQ(ShownPopups().back().text, "The session file " + hostPath[0] +
+                                                 " holds no recorded laps: nothing was restored.");
+        EXPECT_EQ(File(), before) << (int)recorded;
+        EXPECT_EQ(gPilots[0]->nbLaps, laps) << (int)recorded;
+    }
 }
 
 TEST_F(LapMenuTest, SameFileAsBothPilotsStaysInStep)
