@@ -30,17 +30,6 @@ std::string gInterfacePath;
 
 static const char kDataRoot[] = "C:\\ZUV DATA\\";
 
-/* Cuts a text to at most max bytes without splitting a UTF-8 character. */
-static std::string CutText(const std::string &s, size_t max)
-{
-    if (s.size() <= max)
-        return s;
-    size_t n = max;
-    while (n > 0 && ((unsigned char)s[n] & 0xC0) == 0x80)
-        n--;
-    return s.substr(0, n);
-}
-
 static void GetIntAttr(XmlElement e, const char *name, int *value)
 {
     std::string text;
@@ -48,11 +37,12 @@ static void GetIntAttr(XmlElement e, const char *name, int *value)
         *value = (int)CAtoi(text);
 }
 
+/* A text cut to `max` characters, the unit of the fields that enter it. */
 static void GetTextAttr(XmlElement e, const char *name, size_t max, std::string *value)
 {
     std::string text;
     if (XmlGetAttr(e, name, &text))
-        *value = CutText(text, max);
+        *value = CutUtf8(text, max);
 }
 
 static std::unique_ptr<PageGraphes> ReadTab(XmlElement tab)

@@ -35,9 +35,6 @@ static const char *const kBadNameText[2] = {"A map name is a plain file name (no
                                             "Un nom de carte est un simple nom de fichier (sans dossier, sans \"..\")."};
 static const char *const kWriteFailedText[2] = {"The map file could not be written.",
                                                 "Le fichier de carte n'a pas pu être écrit."};
-static const char *const kTrackIniFailedText[2] = {
-    "The track settings file TRACK.INI could not be written: the map of this track is unchanged.",
-    "Le fichier des réglages des circuits TRACK.INI n'a pas pu être écrit : le tracé de ce circuit n'a pas changé."};
 
 /* ---- the editor -------------------------------------------------------------- */
 
@@ -214,7 +211,7 @@ int MapSelection(int panel, int control, int event, void *callbackData, int even
     /* TRACK.INI first: the track's split set is found through it, and a
     ** choice that cannot be kept is not shown as made. */
     if (gTrackName[0] && SetTrackMapName(gTrackName, name + ".map") != 0) {
-        MessagePopup(MessageText(MSG_ERROR), LangText(kTrackIniFailedText[0], kTrackIniFailedText[1]));
+        ShowTrackIniWriteError();
         return 0;   /* the dialog stays open: Cancel or another try */
     }
     snprintf(gCurrentMapPath, sizeof gCurrentMapPath, "%s%s.map", kMapFolder, name.c_str());

@@ -390,12 +390,18 @@ int SaveScreenIn(int panel, int control, int event, void *callbackData, int even
     bool saved = false;
     if (!name.empty()) {
         const int number = FreePresetNumber();
+        /* Asked whenever the file is there, named when it can be read. */
         std::string old;
-        if (PresetName(PresetPath(number), &old) &&
-            ConfirmPopup(LangText("Save current screen", "Enregistrer l'écran"),
-                         CFormat(LangText("The %d screens are all in use: replace screen %d, \"%s\", with this one?",
-                                          "Les %d écrans sont tous utilisés : remplacer l'écran %d, « %s », par celui-ci ?"),
-                                 PRESET_LAST_LISTED, number, old.c_str())) != 1)
+        const std::string question =
+            !FileExists(PresetPath(number)) ? std::string()
+            : PresetName(PresetPath(number), &old)
+                ? CFormat(LangText("The %d screens are all in use: replace screen %d, \"%s\", with this one?",
+                                   "Les %d écrans sont tous utilisés : remplacer l'écran %d, « %s », par celui-ci ?"),
+                          PRESET_LAST_LISTED, number, old.c_str())
+                : CFormat(LangText("The %d screens are all in use: replace screen %d (its file cannot be read) with this one?",
+                                   "Les %d écrans sont tous utilisés : remplacer l'écran %d (son fichier est illisible) par celui-ci ?"),
+                          PRESET_LAST_LISTED, number);
+        if (!question.empty() && ConfirmPopup(LangText("Save current screen", "Enregistrer l'écran"), question) != 1)
             return 0;   /* the popup stays: another name or an existing screen can be chosen */
         saved = SaveOrSay(PresetPath(number), name);
     } else if (newOn || !chosen || (renameOn && rename.empty())) {

@@ -84,11 +84,7 @@ static std::string Field(int panel, int ctrl, size_t maxChars)
 {
     std::string s;
     GetCtrlVal(panel, ctrl, &s);
-    size_t chars = 0, i = 0;
-    for (; i < s.size(); i++)
-        if (((unsigned char)s[i] & 0xC0) != 0x80 && chars++ == maxChars)
-            break;
-    return s.substr(0, i);
+    return CutUtf8(s, maxChars);
 }
 
 PilotSession *ReadSessionInfo(int panel)

@@ -311,6 +311,23 @@ int NewSplitSet(int panel, int control, int event, void *callbackData, int event
     return 0;
 }
 
+void ShowTrackIniWriteError()
+{
+    MessagePopup(MessageText(MSG_ERROR),
+                 LangText("The track settings file TRACK.INI could not be written: nothing was changed.",
+                          "Le fichier des réglages des circuits TRACK.INI n'a pas pu être écrit : rien n'a été modifié."));
+}
+
+/* The track's set number in TRACK.INI (a session without a track has none
+** to keep); the error shown when it cannot be written. */
+static bool RecordTrackSplitNumber(int number)
+{
+    if (!gTrackName[0] || SetTrackSplitNumber(gTrackName, number) == 0)
+        return true;
+    ShowTrackIniWriteError();
+    return false;
+}
+
 int SaveSplitSet(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
     (void)panel, (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
@@ -321,15 +338,24 @@ int SaveSplitSet(int panel, int control, int event, void *callbackData, int even
         CFormat("Enter the name for the splitset\n(leave blank for : %s)\n", gSplitSet->head.nom);
     if (PromptPopup("SplitSet Name", prompt, SPLIT_NAME_READ, &name) != 1)
         return 0;   /* cancelled: nothing saved */
+    /* Nothing changes, in memory or on disk, unless both TRACK.INI and the
+    ** set file take the set: TRACK.INI first, put back when the set file
+    ** then fails. */
+    SplitSet named = *gSplitSet;
     if (!TrimBlanks(name).empty())
-        SetSplitName(gSplitSet->head.nom, name);
-    if (gSplitFilePath.empty())
-        gSplitFilePath = NewSplitFilePath();
-    if (gSplitFilePath.empty() || WriteSplitFile(gSplitFilePath, *gSplitSet) != 0) {
+        SetSplitName(named.head.nom, name);
+    const std::string path = gSplitFilePath.empty() ? NewSplitFilePath() : gSplitFilePath;
+    const int before = gTrackName[0] ? GetTrackSplitNumber(gTrackName) : 0;
+    if (!path.empty() && !RecordTrackSplitNumber(SplitSetNumberFromPath(path)))
+        return 0;
+    if (path.empty() || WriteSplitFile(path, named) != 0) {
+        if (!path.empty() && gTrackName[0])
+            SetTrackSplitNumber(gTrackName, before);
         MessagePopup(MessageText(MSG_ERROR), LangText(kWriteFailedText[0], kWriteFailedText[1]));
         return 0;
     }
-    SetTrackSplitNumber(gTrackName, SplitSetNumberFromPath(gSplitFilePath));
+    *gSplitSet = std::move(named);
+    gSplitFilePath = path;
     SetManagerTitle();
     return 0;
 }
@@ -404,9 +430,11 @@ int ConfirmSplitSet(int panel, int control, int event, void *callbackData, int e
     auto set = std::make_unique<SplitSet>();
     if (path.empty() || ReadSplitFile(path, set.get()) != 0)
         return 0;
+    /* A choice TRACK.INI cannot keep is not made: the popup stays. */
+    if (!RecordTrackSplitNumber(SplitSetNumberFromPath(path)))
+        return 0;
     gSplitSet = std::move(set);
     gSplitFilePath = path;
-    SetTrackSplitNumber(gTrackName, SplitSetNumberFromPath(path));
     RefreshSplitTable(gSplitSet.get());
     DrawSplitsOnMap(&gMainMapView, gSplitSet.get(), 0);
     SetManagerTitle();

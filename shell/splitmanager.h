@@ -20,6 +20,9 @@ extern PageGraphes *gSavedCurrentPage;   /* page current before the split manage
 void InitSplitManager();
 /* Places the slide and the graph of the page at their fixed positions. */
 void LayoutSplitManager(PageGraphes *page);
+/* The error of a choice of the track's map or split set that TRACK.INI
+** could not record (nothing was changed). */
+void ShowTrackIniWriteError();
 /* Registers the callbacks of the manager, the selection and the report. */
 void RegisterSplitCallbacks();
 

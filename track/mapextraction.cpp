@@ -8,6 +8,7 @@
 */
 #include "track/mapextraction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -307,6 +308,15 @@ int ReadMapFile(const std::string &path, MapFileData *out)
         if (!(m.dist[i] >= m.dist[i - 1]) || !std::isfinite(9.0f * (m.x[i] - m.x[i - 1])) ||
             !std::isfinite(9.0f * (m.y[i] - m.y[i - 1])) || !std::isfinite(9.0f * (m.dist[i] - m.dist[i - 1])))
             return MAP_FILE_BAD_LINE;
+    /* The views draw the line on square axes over every x and y: a span
+    ** that overflows a float leaves no scale to draw it at. */
+    float lo = m.x[0], hi = m.x[0];
+    for (size_t i = 0; i < m.x.size(); i++) {
+        lo = std::min({lo, m.x[i], m.y[i]});
+        hi = std::max({hi, m.x[i], m.y[i]});
+    }
+    if (!std::isfinite(hi - lo))
+        return MAP_FILE_BAD_LINE;
     *out = std::move(m);
     return MAP_FILE_OK;
 }

@@ -96,7 +96,8 @@ enum MapFileStatus {
     MAP_FILE_TOO_SHORT = -2,        /* fewer than MAP_MIN_FILE_POINTS points (counted or read) */
     MAP_FILE_ZERO_LENGTH = -3,      /* the line's last distance is not above 0 */
     MAP_FILE_BAD_LINE = -4,         /* distances that decrease, or points too far apart for the
-                                       floats that draw and resample the line */
+                                       floats that draw and resample the line (the span of
+                                       every x and y included) */
 };
 /* Reads a map file: N (at most MAP_MAX_FILE_POINTS taken), then the point
 ** lines as long as they parse. *out is replaced on MAP_FILE_OK only. */

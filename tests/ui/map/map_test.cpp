@@ -414,35 +414,55 @@ TEST_F(MapTest, SessionsOpenedInGpsModeTakeTheirTracksMapForALaterSwitchBack)
     EXPECT_EQ(Plots(gMainMapView), 0);
 }
 
+/* Every map refused as the track's map is told once: distances that go
+** back, and points whose span overflows the floats that draw them. */
 TEST_F(MapTest, ADamagedTrackMapIsToldOnceAndEmptiesTheViews)
 {
+    struct Case { const char *what; std::string text; };
+    const Case cases[] = {
+        {"distances that go back", [] {
+             std::string s = "31\n";
+             for (int i = 0; i < 31; i++)
+                 s += CFormat("%d;%d;%d\n", i % 7, i % 5, i == 15 ? 1 : 10 * i);
+             return s;
+         }()},
+        {"coordinates that overflow when drawn", [] {
+             std::string s = "31\n";
+             for (int i = 0; i < 31; i++)
+                 s += CFormat("%s;%s;%d\n", i % 2 ? "3.4e38" : "3.3e38", i % 3 ? "-3.4e38" : "-3.3e38", 10 * i);
+             return s;
+         }()},
+    };
     Load(1);
     const std::string host = Host(kMapPath);
     MakeDirs("C:\\ZUV DATA\\MAP\\");
-    std::string back = "31\n";
-    for (int i = 0; i < 31; i++)
-        back += CFormat("%d;%d;%d\n", i % 7, i % 5, i == 15 ? 1 : 10 * i);
-    ASSERT_TRUE(WriteWholeFile(host, back));
     ASSERT_EQ(SetTrackMapName(gTrackName, "Test.map"), 0);
-    const size_t shown = ShownPopups().size();
-    QueuePopupAnswer(POPUP_MESSAGE, 1);
-    FindTrackMapFile();
-    ASSERT_EQ(ShownPopups().size(), shown + 1);
-    EXPECT_EQ(ShownPopups().back().text, "The map file " + host + " is damaged: the track map is not shown.");
-    EXPECT_EQ(gMainMapView.loaded, 0);
-    EXPECT_EQ(Plots(gMainMapView), 0);
-    // Redraws and later opens of the same track say nothing more.
-    DrawMapView(&gMainMapView);
-    FindTrackMapFile();
-    EXPECT_EQ(ShownPopups().size(), shown + 1);
-    // Mended, then damaged again: told again.
-    ASSERT_TRUE(WriteWholeFile(host, EllipseMapText(31, 2000, 1000)));
-    FindTrackMapFile();
-    EXPECT_EQ(gMainMapView.loaded, 1);
-    ASSERT_TRUE(WriteWholeFile(host, back));
-    QueuePopupAnswer(POPUP_MESSAGE, 1);
-    FindTrackMapFile();
-    EXPECT_EQ(ShownPopups().size(), shown + 2);
+    for (const Case &c : cases) {
+        ASSERT_TRUE(WriteWholeFile(host, EllipseMapText(31, 2000, 1000)));
+        FindTrackMapFile();
+        ASSERT_EQ(gMainMapView.loaded, 1);
+        ASSERT_TRUE(WriteWholeFile(host, c.text));
+        const size_t shown = ShownPopups().size();
+        QueuePopupAnswer(POPUP_MESSAGE, 1);
+        FindTrackMapFile();
+        EXPECT_EQ(PendingPopupAnswers(), 0) << c.what;
+        ASSERT_EQ(ShownPopups().size(), shown + 1) << c.what;
+        EXPECT_EQ(ShownPopups().back().text, "The map file " + host + " is damaged: the track map is not shown.");
+        EXPECT_EQ(gMainMapView.loaded, 0) << c.what;
+        EXPECT_EQ(Plots(gMainMapView), 0) << c.what;
+        // Redraws and later opens of the same track say nothing more.
+        DrawMapView(&gMainMapView);
+        FindTrackMapFile();
+        EXPECT_EQ(ShownPopups().size(), shown + 1) << c.what;
+        // Mended, then damaged again: told again.
+        ASSERT_TRUE(WriteWholeFile(host, EllipseMapText(31, 2000, 1000)));
+        FindTrackMapFile();
+        EXPECT_EQ(gMainMapView.loaded, 1);
+        ASSERT_TRUE(WriteWholeFile(host, c.text));
+        QueuePopupAnswer(POPUP_MESSAGE, 1);
+        FindTrackMapFile();
+        EXPECT_EQ(ShownPopups().size(), shown + 2) << c.what;
+    }
 }
 
 TEST_F(MapTest, AFailedBeaconMoveIsReportedAndKeepsTheFile)

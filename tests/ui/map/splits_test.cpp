@@ -195,6 +195,47 @@ TEST_F(SplitsTest, SaveWritesTheSetAndRecordsItsNumberAndAFailedWriteKeepsTheOld
     EXPECT_TRUE(gSplitSet->splits.empty());
 }
 
+/* A save or a choice of the track's set that TRACK.INI cannot record is
+** told as Select Map tells it, and changes nothing: no set file written,
+** the set and its file in memory as they were. */
+TEST_F(SplitsTest, SaveOrChoiceThatTrackIniCannotRecordChangesNothing)
+{
+    OpenWithTrackMap();
+    const std::string dir = "C:\\ZUV DATA\\MAP\\";
+    ASSERT_TRUE(WriteWholeFile(Host(dir + "Test.3.split"), "[Header]\nNom=Wet\nNombre=1\n[01]\nNom=A\nDistDebut=400\n"));
+    OpenSplitManager();
+    AddSplitAt(800.0);
+    ASSERT_TRUE(WriteWholeFile(Host(kTrackIniPath), "[TEST]\nMAP=Test.map\n"));
+    ASSERT_EQ(chmod(Host(kTrackIniPath).c_str(), 0444), 0);
+    struct Case { const char *what; void (*run)(); };
+    const Case cases[] = {
+        {"save", [] {
+             QueuePopupAnswer(POPUP_PROMPT, 1, "Dry");
+             QueuePopupAnswer(POPUP_MESSAGE, 1);
+             Commit(SaveSplitSet, SPLITMAN_SAVE);
+         }},
+        {"choice", [] {
+             ASSERT_EQ(FillSplitSetList(), 1);
+             QueuePopupAnswer(POPUP_MESSAGE, 1);
+             ConfirmSplitSet(gSelectPanel, SELECT_OK, EVENT_COMMIT, nullptr, 0, 0);
+         }},
+    };
+    for (const Case &c : cases) {
+        const std::string name = gSplitSet->head.nom, path = gSplitFilePath;
+        const size_t splits = gSplitSet->splits.size();
+        c.run();
+        EXPECT_EQ(PendingPopupAnswers(), 0) << c.what;
+        EXPECT_EQ(ShownPopups().back().text, "The track settings file TRACK.INI could not be written: nothing was changed.")
+            << c.what;
+        EXPECT_EQ(ReadWholeFile(Host(kTrackIniPath)), "[TEST]\nMAP=Test.map\n") << c.what;
+        EXPECT_FALSE(FileExists(dir + "Test.1.split")) << c.what;
+        EXPECT_EQ(gSplitSet->head.nom, name) << c.what;
+        EXPECT_EQ(gSplitSet->splits.size(), splits) << c.what;
+        EXPECT_EQ(gSplitFilePath, path) << c.what;
+    }
+    chmod(Host(kTrackIniPath).c_str(), 0644);
+}
+
 TEST_F(SplitsTest, TheManagersCursorMovesItsOwnFieldAndMapMarkersAndCloseGivesThePageBack)
 {
     OpenWithTrackMap();

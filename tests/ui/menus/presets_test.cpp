@@ -102,35 +102,43 @@ TEST_F(MenusTest, SaveScreenTakesTheNextFreeNumberAndEscapesTheName)
     EXPECT_EQ(count, 4);
 }
 
-/* With presets 1 to 15 all saved, a new screen replaces the 15th only
-** when the user agrees. */
+/* With presets 1 to 15 all there, a new screen replaces the 15th only
+** when the user agrees, whether that file is a readable preset or not. */
 TEST_F(MenusTest, SaveScreenAsksBeforeReplacingTheLastPreset)
 {
+    struct Case { const char *what, *asked; bool readable; };
+    const Case cases[] = {{"readable", "replace screen 15, \"P15\"", true},
+                          {"unreadable", "replace screen 15 (its file cannot be read)", false}};
     OpenSessions(1);
-    for (int n = 1; n <= 15; n++)
-        ASSERT_EQ(SavePreset(PresetPath(n), "P" + std::to_string(n)), 0);
-    const std::string kept = ReadWholeFile(HostPath(PresetPath(15)));
-    for (int answer : {0, 1}) {
-        QueuePopupAnswer(POPUP_CONFIRM, answer);
-        OnPopupInstalled("SAVESCREEN", [](int panel) {
-            SimulateUserValue(panel, SAVESCREEN_STRING, "Newest");
-            SimulateClick(panel, SAVESCREEN_APPLY);
-        });
-        ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_INTERFACE_SAVESCREEN), 0);
-        for (int i = 0; i < 3; i++)
-            ProcessSystemEvents();
-        EXPECT_EQ(PendingPopupAnswers(), 0) << "asked, answer " << answer;
-        ASSERT_FALSE(ShownPopups().empty());
-        EXPECT_NE(ShownPopups().back().text.find("replace screen 15, \"P15\""), std::string::npos);
-        const std::string now = ReadWholeFile(HostPath(PresetPath(15)));
-        if (answer == 0) {
-            EXPECT_EQ(now, kept);
-            int visible = 0;
-            GetPanelAttribute(gSaveScreenPanel, ATTR_VISIBLE, &visible);
-            EXPECT_EQ(visible, 1);
-            RemovePopup(0);
-        } else {
-            EXPECT_NE(now.find("Newest"), std::string::npos);
+    for (const Case &c : cases) {
+        for (int n = 1; n <= 15; n++)
+            ASSERT_EQ(SavePreset(PresetPath(n), "P" + std::to_string(n)), 0);
+        if (!c.readable) {
+            ASSERT_TRUE(WriteWholeFile(HostPath(PresetPath(15)), "not a preset"));
+        }
+        const std::string kept = ReadWholeFile(HostPath(PresetPath(15)));
+        for (int answer : {0, 1}) {
+            QueuePopupAnswer(POPUP_CONFIRM, answer);
+            OnPopupInstalled("SAVESCREEN", [](int panel) {
+                SimulateUserValue(panel, SAVESCREEN_STRING, "Newest");
+                SimulateClick(panel, SAVESCREEN_APPLY);
+            });
+            ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_INTERFACE_SAVESCREEN), 0);
+            for (int i = 0; i < 3; i++)
+                ProcessSystemEvents();
+            EXPECT_EQ(PendingPopupAnswers(), 0) << c.what << ": asked, answer " << answer;
+            ASSERT_FALSE(ShownPopups().empty());
+            EXPECT_NE(ShownPopups().back().text.find(c.asked), std::string::npos) << ShownPopups().back().text;
+            const std::string now = ReadWholeFile(HostPath(PresetPath(15)));
+            if (answer == 0) {
+                EXPECT_EQ(now, kept) << c.what;
+                int visible = 0;
+                GetPanelAttribute(gSaveScreenPanel, ATTR_VISIBLE, &visible);
+                EXPECT_EQ(visible, 1);
+                RemovePopup(0);
+            } else {
+                EXPECT_NE(now.find("Newest"), std::string::npos) << c.what;
+            }
         }
     }
 }

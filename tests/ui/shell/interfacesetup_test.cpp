@@ -194,17 +194,36 @@ TEST_F(InterfaceSetupTest, RefusedEditsLeaveTheFileAndKeepALastTab)
     EXPECT_EQ(gInterface.nbOnglets, 4);
 }
 
-/* The fields hold what the file keeps: 127 characters of name, 351 of picture. */
+/* The fields hold what the file keeps: 127 characters of name, 351 of
+** picture, 16 of a new tab's name, plain or accented (two bytes each): a
+** name that was saved reads back whole. */
 TEST_F(InterfaceSetupTest, LongNamesAreKeptAsTheFileHoldsThem)
 {
-    const std::string name(INTERFACE_NAME_MAX, 'n'), picture = std::string(300, 'p') + ".bmp";
-    SimulateUserValue(panel, SETUP_IFNAME, name + "cut");
-    SimulateUserValue(panel, SETUP_PICNAME, picture);
-    SimulateClick(panel, SETUP_OK);
-    MainInterface back;
-    ASSERT_EQ(ReadInterfaceRecords(gInterfacePath, &back), 0);
-    EXPECT_EQ(back.name, name);
-    EXPECT_EQ(back.imgfond, picture);
+    struct Case { const char *what, *letter; };
+    const Case cases[] = {{"plain", "n"}, {"accented", "\xc3\xa9"}};
+    for (const Case &c : cases) {
+        auto repeat = [&](size_t n) {
+            std::string s;
+            for (size_t i = 0; i < n; i++)
+                s += c.letter;
+            return s;
+        };
+        const std::string name = repeat(INTERFACE_NAME_MAX), picture = repeat(INTERFACE_IMAGE_MAX - 4) + ".bmp",
+                          tab = repeat(16);
+        if (&c != &cases[0])
+            EditCurrentLayout(0, 0, nullptr, 0);   /* shown again after the first OK */
+        SimulateUserValue(panel, SETUP_IFNAME, name + "cut");
+        SimulateUserValue(panel, SETUP_PICNAME, picture);
+        QueuePopupAnswer(POPUP_PROMPT, 1, tab);
+        SimulateClick(panel, SETUP_NEWTAB);
+        SimulateClick(panel, SETUP_OK);
+        MainInterface back;
+        ASSERT_EQ(ReadInterfaceRecords(gInterfacePath, &back), 0);
+        EXPECT_EQ(back.name, name) << c.what;
+        EXPECT_EQ(back.imgfond, picture) << c.what;
+        ASSERT_GE(back.nbOnglets, 1);
+        EXPECT_EQ(back.onglets.back()->name, tab) << c.what;
+    }
 }
 
 TEST_F(InterfaceSetupTest, PictureIsChosenInTheProgramFolderOnly)
