@@ -145,7 +145,7 @@ static const char *const kEditMessagesFr[EDIT_MSG_COUNT] = {
     "Rouvrez les sessions pour renommer ses tours.",
     "Le fichier de session %s est d'une version qui ne conserve pas les noms de tours : le nom n'a pas été modifié.",
     "Le fichier de session %s provient d'un enregistreur qui ne conserve pas les noms de tours : le nom n'a pas été modifié.",
-    "Le minimum de la voie %s ne doit pas dépasser son maximum ; rien n'a été modifié.",
+    "Le minimum du canal %s ne doit pas dépasser son maximum ; rien n'a été modifié.",
 };
 
 const char *EditMessageText(EditMessage which)
