@@ -340,7 +340,9 @@ int ClicDroitLabel(int panel, int control, int event, void *callbackData, int ev
     }
     SetCtrlAttribute(gContextPanel, CONTEXT_SETUP, ATTR_DIMMED, CanSetUp(c) ? 0 : 1);
     SetCtrlAttribute(gContextPanel, CONTEXT_ZERO, ATTR_DIMMED, CanZero(c) ? 0 : 1);
-    for (int button : {CONTEXT_DELETE, CONTEXT_TRACEPROP, CONTEXT_GOTOMAX, CONTEXT_GOTOMIN, CONTEXT_MINMAX})
+    /* An XY graph's labels name its axes: Delete empties the graph. */
+    SetCtrlAttribute(gContextPanel, CONTEXT_DELETE, ATTR_DIMMED, 0);
+    for (int button : {CONTEXT_TRACEPROP, CONTEXT_GOTOMAX, CONTEXT_GOTOMIN, CONTEXT_MINMAX})
         SetCtrlAttribute(gContextPanel, button, ATTR_DIMMED, OnXYGraph() ? 1 : 0);
     MovePanelToMouse(gContextPanel);
     InstallPopup(gContextPanel);
@@ -349,9 +351,11 @@ int ClicDroitLabel(int panel, int control, int event, void *callbackData, int ev
 
 static int Delete(int, int, int event, void *, int, int)
 {
-    if (event != EVENT_COMMIT || OnXYGraph())
+    if (event != EVENT_COMMIT)
         return 0;
-    if (TraceKnown())
+    if (OnXYGraph() && gCurrentGraph == gContextGraph)
+        EffaceGraphe(gCurrentGraph);   /* Delete Traces: both sessions' traces go */
+    else if (TraceKnown())
         SupprimeCourbe(gCurrentGraph, gContextTrace);
     gCurrentGraph = nullptr;
     gContextTrace = -1;

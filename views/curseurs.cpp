@@ -183,6 +183,13 @@ static void PlaceCursors(Graphe *graph, float x, int cursor, float y, const Curs
         } else if (graph->courbeSelect >= 0) {
             SetGraphCursor(graph->panel, graph->ctrl, cursor, cx, cy);
         }
+    } else if (graph->type == GRAPHE_TIME && graph->nbBits <= 0 && cursor == CURSOR_MAIN) {
+        /* An empty graph's main cursor (a line without a marker) stands
+        ** where the page's cursor is, never where its last trace was. */
+        GraphScaling mode;
+        double lo = 0.0, hi = 0.0;
+        GetAxisScalingMode(graph->panel, graph->ctrl, GRAPH_Y_AXIS, &mode, &lo, &hi);
+        SetGraphCursor(graph->panel, graph->ctrl, CURSOR_MAIN, x, (lo + hi) / 2.0);
     }
     PlaceDiagCursor(graph, x, cursor, y);
 }
@@ -459,8 +466,12 @@ int gestionde3graphes(int panel, int control, int event, void *callbackData, int
         EndInterval(graph, page);
         return 0;
     }
-    if (graph->nbcourbes == 0)
+    if (graph->nbcourbes == 0) {
+        /* A click or drag on an empty graph moves the page's cursor. */
+        if (event == EVENT_VAL_CHANGED && eventData1 == CURSOR_MAIN)
+            CursorDragged(graph, page);
         return 0;
+    }
     switch (event) {
     case EVENT_VAL_CHANGED:
         if (eventData1 == CURSOR_MAIN)
@@ -517,8 +528,11 @@ int DeleteAll(int panel, int control, int event, void *callbackData, int eventDa
     (void)panel, (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
     if (event != EVENT_COMMIT)
         return 0;
-    if (GraphStillShown(gCurrentGraph))
+    if (GraphStillShown(gCurrentGraph)) {
         EffaceGraphe(gCurrentGraph);
+        if (PageGraphes *page = PageOf(gCurrentGraph))   /* its cursor joins the page's */
+            PlaceCurseursGraphe(gCurrentGraph, page->curseur, CURSOR_MAIN, 0.0f);
+    }
     RemovePopup(0);
     if (gCurrentPage)
         SetIntervalCursorColour(gCurrentPage, GRAPH_TRANSPARENT);

@@ -57,6 +57,14 @@ static void ClearSlotDisplay(Graphe *graph, int slot)
         ShowTraceLabels(graph, slot, 0);
 }
 
+/* The main cursor's marker sits on a trace: an empty graph shows its line only. */
+static void ShowMainCursorMarker(const Graphe *graph)
+{
+    if (graph->ctrl > 0 && graph->type == GRAPHE_TIME && graph->nbBits <= 0)
+        SetCursorAttribute(graph->panel, graph->ctrl, 5, CURSOR_ATTR_POINT_STYLE,
+                           graph->nbcourbes > 0 ? POINT_EMPTY_SQUARE : POINT_NONE);
+}
+
 /* Sets the fixed y range from a channel's display range, or widens it. */
 static void WidenFixedRange(Graphe *graph, float min, float max)
 {
@@ -231,6 +239,7 @@ void EffaceGraphe(Graphe *graph)
         graph->nbBits = 0;
         InstallCtrlCallback(graph->panel, graph->ctrl, gestionde3graphes, nullptr);
     }
+    ShowMainCursorMarker(graph);
 }
 
 void RetireCourbe(Graphe *graph, int t)
@@ -268,6 +277,11 @@ void SupprimeCourbe(Graphe *graph, int t)
     RetireCourbe(graph, t);
     TraceCourbesGraphe(graph);
     RescaleToShownRange(graph);
+    /* The traces that moved down a slot, and the main cursor, go to the
+    ** page's cursor: no marker stays where the deleted trace was. */
+    if (graph->type == GRAPHE_TIME)
+        if (const PageGraphes *page = graph->page ? graph->page : gCurrentPage)
+            PlaceCurseursGraphe(graph, page->curseur, 5, 0.0f);   /* 5: the main cursor */
 }
 
 void CouleurCourbe(Graphe *graph, int t, int couleur)
@@ -514,6 +528,7 @@ static void DrawTimeGraph(Graphe *graph)
     if (graph->nbBits == 0) {
         DeleteGraphPlot(graph->panel, graph->ctrl, GRAPH_ALL_PLOTS);
         SetActiveGraphCursor(graph->panel, graph->ctrl, 5);   /* a click moves the main cursor */
+        ShowMainCursorMarker(graph);
     }
     for (int t = 0; t < graph->nbcourbes; t++) {
         const Courbe &c = *graph->courbes[t];
@@ -545,6 +560,10 @@ static void DrawXYGraph(Graphe *graph)
             graph->nbdecim[2 * t + 1] = LitNbDecim(c.canalX->label);
             WriteLabel(graph, graph->ctrlNum[2 * t + 1], "", c.couleur, bold);
         }
+        /* The axes are named after the first trace's channels, pilot A's
+        ** as the channel tables name them (the label menu acts on them). */
+        if (t > 0)
+            continue;
         WriteLabel(graph, graph->ctrlString[0], std::string("Y: ") + c.canal->label, 0x000000, bold);
         WriteLabel(graph, graph->ctrlUnit[0], c.canal->unit, 0x000000, bold);
         if (c.canalX) {

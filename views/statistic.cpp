@@ -212,7 +212,7 @@ static void DrawBar(const Graphe *graph, int colour, int top, int height, int le
 {
     if (length <= 0)
         return;
-    SetPen(graph, COLOUR_LINE, colour, 1);
+    SetPen(graph, colour, colour, 1);   /* framed in its own colour: a bar of a pixel or two is not grey */
     UiRect r;
     r.top = top, r.left = BAR_LEFT, r.height = height, r.width = length;
     CanvasDrawRect(graph->panel, graph->ctrl, r, VAL_DRAW_FRAME_AND_INTERIOR);

@@ -186,10 +186,10 @@ TEST_F(ContextTest, AnXYGraphsAxisLabelActsOnTheChannelItNames)
         ASSERT_EQ(Visible(gContextPanel), 1) << c.ident;
         EXPECT_STREQ(gCurrentChannel->ident, c.ident);
         EXPECT_EQ(gCurrentChannel->fileIndex, 0) << "the named channel, not pilot B's trace";
-        for (int b : {CONTEXT_DELETE, CONTEXT_TRACEPROP, CONTEXT_GOTOMAX, CONTEXT_GOTOMIN, CONTEXT_MINMAX})
+        for (int b : {CONTEXT_TRACEPROP, CONTEXT_GOTOMAX, CONTEXT_GOTOMIN, CONTEXT_MINMAX})
             EXPECT_EQ(DimmedCtrl(gContextPanel, b), 1) << c.ident << " button " << b;
         EXPECT_EQ(DimmedCtrl(gContextPanel, CONTEXT_SETUP), 0);
-        SimulateClick(gContextPanel, CONTEXT_DELETE);
+        EXPECT_EQ(DimmedCtrl(gContextPanel, CONTEXT_DELETE), 0) << "Delete Traces is offered";
         SimulateClick(gContextPanel, CONTEXT_GOTOMAX);
         EXPECT_EQ(xy.nbcourbes, 2) << c.ident;
         EXPECT_EQ(page->curseur, cursor) << c.ident;
@@ -198,6 +198,15 @@ TEST_F(ContextTest, AnXYGraphsAxisLabelActsOnTheChannelItNames)
         EXPECT_EQ(Visible(gContextPanel), 0);
     }
     EXPECT_EQ(gSetups, 2);
+
+    // Delete on an axis label empties the XY graph: both sessions' traces go.
+    RightClickLabel(0, 0);
+    ASSERT_EQ(SimulateClick(gContextPanel, CONTEXT_DELETE), 0);
+    EXPECT_EQ(xy.nbcourbes, 0);
+    int plots = -1;
+    GetGraphPlotCount(xy.panel, xy.ctrl, &plots);
+    EXPECT_EQ(plots, 0);
+    EXPECT_EQ(Visible(gContextPanel), 0);
 
     // A time graph's label offers every action again.
     page = gCurrentPage = engine;

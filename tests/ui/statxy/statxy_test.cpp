@@ -6,6 +6,8 @@
 ** of the dropped column, following the zoom).
 */
 #include "tests/ui/views/viewsfixture.h"
+#include "shell/channelconfig.h"
+#include "uir/xy1024.h"
 
 #include "platform/xmldoc.h"
 #include "shell/InitialisationDesTables.h"
@@ -51,6 +53,18 @@ struct StatXYTest : ViewsTest {
         for (int k = 0; k < 100; k++)
             c->samples[(size_t)(start + k)] = k >= 100 - top ? 10.0f : 0.0f;
         return c;
+    }
+
+    /* One session; the statistics graph of pilot A's shaped SPEED over the
+    ** first 10 s (100 samples), drawn. */
+    Graphe &SpeedHistogram(int top)
+    {
+        Load(1);
+        Graphe &g = Stat();
+        g.canal[0] = ShapeSpeed(0, top);
+        Zoom(0.0f, 10.0f);
+        ApplyZoomWindow(xyPage);
+        return g;
     }
 
     int Pixel(const Graphe &g, int x, int y)
@@ -175,11 +189,7 @@ TEST_F(StatXYTest, TwoPilotsShareTheScaleWithHalfHighBars)
 
 TEST_F(StatXYTest, TypedRangeRedrawsUntilTheNextScaling)
 {
-    Load(1);
-    Graphe &g = Stat();
-    g.canal[0] = ShapeSpeed(0, 25);
-    Zoom(0.0f, 10.0f);
-    ApplyZoomWindow(xyPage);
+    Graphe &g = SpeedHistogram(25);
     EXPECT_EQ(Pixel(g, 57, RowTop(9) + 12), kRed);
 
     // Maximum 5: the tens are outside, every counted sample in bin 0.
@@ -482,6 +492,40 @@ TEST_F(StatXYTest, SuspensionPanelCursorsGiveTheIntervalAndApplyRebuildsTheSecon
     EXPECT_FLOAT_EQ(gSuspInterval[1], 9.0f);
     ASSERT_EQ(page->graphes[1].nbcourbes, 1);
     EXPECT_NE(page->graphes[1].courbes[0]->y[10], -1.0f) << "rebuilt from the lap";
+}
+
+/* A bin of 1 % of the window gets a bar of a pixel or two: in the pilot's
+** colour, not in the grey of the row lines. */
+TEST_F(StatXYTest, ShortBarsKeepThePilotsColour)
+{
+    Graphe &g = SpeedHistogram(1);
+    int w = 0;
+    GetCtrlAttribute(g.panel, g.ctrl, ATTR_WIDTH, &w);
+    const int length = (w - 175) * 1 / 104;   // 1 % against a scale of 99 + 5
+    ASSERT_GE(length, 1);
+    ASSERT_LE(length, 3);
+    for (int x = 55; x < 55 + length; x++)
+        EXPECT_EQ(Pixel(g, x, RowTop(9) + 12), kRed) << x;
+    EXPECT_EQ(Pixel(g, 55 + length + 1, RowTop(9) + 12), kWhite);
+}
+
+/* The XY graph's axes are named after the channels as the tables name
+** them: a rename in Data Configuration shows at once. */
+TEST_F(StatXYTest, XYAxisLabelsFollowARenameOfTheChannel)
+{
+    Load(2);
+    Graphe &g = XY();
+    MemoPositionsGraphes(xyPage);
+    ASSERT_EQ(DeposeCanalGraphe(xyPage, 1, Row("ACC_LAT"), gDataPanel, 0, g.left + 3, g.top + g.height / 2), 1);
+    ASSERT_EQ(DeposeCanalGraphe(xyPage, 1, Row("SPEED"), gDataPanel, 0, g.left + g.width / 2, g.top + g.height - 3), 1);
+    ASSERT_EQ(g.nbcourbes, 2);
+    gCurrentPilot = gPilots[0];
+    gCurrentChannel = FindChannelByName(gPilots[0], "SPEED");
+    ASSERT_EQ(OpenChannelConfig(), 0);
+    ASSERT_EQ(SimulateUserValue(gDataCfgPanel, DATACFG_DATA_NAME, std::string("VITESSE")), 0);
+    ASSERT_EQ(SimulateClick(gDataCfgPanel, DATACFG_APPLY_DATA_CFG), 0);
+    EXPECT_EQ(Text(g.panel, g.ctrlString[1]), "X: VITESSE");
+    EXPECT_EQ(Text(g.panel, g.ctrlString[0]), "Y: ACC_LAT");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <cmath>
 
 #include "platform/text.h"
+#include "uir/contextmenus.h"
+#include "views/panels.h"
 
 namespace {
 
@@ -93,8 +95,9 @@ TEST_F(ViewsTest, ClickMovesTheCursorOnEveryGraphAndSnapsToTheNearestTrace)
     }
     // Same channel, same rate, no shift: A and B at the same x, the later (B) wins.
     EXPECT_FLOAT_EQ((float)CursorY(G(0), 5), G(0).courbes[1]->y[(size_t)page->indexCurseur[1][G(0).courbes[1]->canal->rateIndex]]);
-    // An empty graph's main cursor is left alone.
-    EXPECT_EQ(CursorX(G(3), 5), before5x);
+    // An empty graph's main cursor follows the page's, without a marker.
+    EXPECT_NE(CursorX(G(3), 5), before5x);
+    EXPECT_FLOAT_EQ((float)CursorX(G(3), 5), x);
 
     // Arrow keys on a graph reach the page as F6 / F7 and leave the cursor.
     InstallPanelCallback(g.panel, CatchKey, nullptr);
@@ -250,4 +253,60 @@ TEST_F(ViewsTest, ScheduledUpdatesNeverReadReleasedTraces)
     page = nullptr;
     RunPending();
     EXPECT_EQ(gInterface.nbOnglets, 0);
+}
+
+/* Deleting traces from the label menu: no marker stays where a deleted
+** trace was, the graph's cursor keeps following the page's, an emptied
+** graph shows the page's cursor without a marker, and a click on it moves
+** the page's cursor on every graph. */
+TEST_F(ViewsTest, DeletedTracesLeaveNoCursorBehind)
+{
+    Load(2);
+    gCurrentPage = page;
+    Graphe &g = G(3);
+    ASSERT_EQ(PlaceChannelTrace(&g, 0, "GEAR"), 1);
+    ASSERT_EQ(PlaceChannelTrace(&g, 1, "GEAR"), 1);
+    ASSERT_EQ(PlaceChannelTrace(&G(0), 0, "SPEED"), 1);
+    auto move = [&](float x) {
+        page->curseur = x;
+        DeplaceCurseurs(page, x, 5, 0.0f);
+        RunPending();
+    };
+    auto pointStyle = [&](int cursor) {
+        int s = -1;
+        GetCursorAttribute(g.panel, g.ctrl, cursor, CURSOR_ATTR_POINT_STYLE, &s);
+        return s;
+    };
+    move(20.0f);
+    auto deleteSlot = [&](int slot) {
+        ASSERT_EQ(SimulateClick(page->panel, g.ctrlString[slot], -1, -1, UI_RIGHT), 0) << UiLastError();
+        ASSERT_EQ(SimulateClick(gContextPanel, CONTEXT_DELETE), 0);
+    };
+    deleteSlot(0);   /* pilot A's GEAR: B's moves to slot 0 */
+    ASSERT_EQ(g.nbcourbes, 1);
+    EXPECT_EQ(CursorColour(g, 2), GRAPH_TRANSPARENT) << "the freed slot's marker is hidden";
+    CheckTraceCursors(g, page, 20.0f);   /* B's marker at the cursor at once, not at A's point */
+    const Courbe &b = *g.courbes[0];
+    const int i = page->indexCurseur[1][b.canal->rateIndex];
+    EXPECT_FLOAT_EQ((float)CursorY(g, 5), g.origscale ? b.y[(size_t)i] : b.yNorm[(size_t)i]) << "main cursor on B";
+    move(33.0f);
+    EXPECT_NEAR(CursorX(g, 5), 33.0, 0.11) << "still follows the page";
+
+    deleteSlot(0);   /* the last trace */
+    ASSERT_EQ(g.nbcourbes, 0);
+    EXPECT_EQ(pointStyle(5), POINT_NONE) << "no marker where the trace was";
+    EXPECT_FLOAT_EQ((float)CursorX(g, 5), 33.0f);
+    move(41.0f);
+    EXPECT_FLOAT_EQ((float)CursorX(g, 5), 41.0f) << "an empty graph follows the page";
+
+    /* A click on the empty graph moves the page's cursor. */
+    const QPointF at = GraphPoint(&g, 55.0);
+    ASSERT_EQ(SimulateClick(g.panel, g.ctrl, (int)std::lround(at.x()), (int)std::lround(at.y())), 0);
+    RunPending();
+    EXPECT_NEAR(page->curseur, 55.0, 0.5);
+    EXPECT_NEAR(CursorX(G(0), 5), page->curseur, 0.11);   /* on its 10 Hz trace */
+
+    /* A trace dropped again shows its marker. */
+    ASSERT_EQ(PlaceChannelTrace(&g, 0, "GEAR"), 1);
+    EXPECT_EQ(pointStyle(5), POINT_EMPTY_SQUARE);
 }
