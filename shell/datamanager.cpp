@@ -59,6 +59,11 @@ enum { COL_LENGTH = 1, COL_LAPS = 2, COL_DATE = 3, COL_COMMENTS = 4 };
 /* Panel that got the tree menu and the column titles (once per panel). */
 static int sDecoratedPanel = 0;
 
+/* What the tree showed when it was last listed again: the label paths of
+** its expanded items (parents first) and of its active item. */
+static std::vector<std::vector<std::string>> sExpandedPaths;
+static std::vector<std::string> sActivePath;
+
 /* Lap item -> the name its file holds for it: set when the lap is listed
 ** and when a rename is written, so that a refused rename shows it again. */
 static std::map<int, std::string> sLapNames;
@@ -260,6 +265,97 @@ static void ShowDownloadedSession(int root, const std::string &trackName, const 
     }
 }
 
+/* ---- the tree kept between openings ----------------------------------------------- */
+
+static std::vector<std::string> LabelPath(int item)
+{
+    std::vector<std::string> path;
+    for (; item > 0; item = ItemParent(item))
+        path.insert(path.begin(), ItemLabel(item));
+    return path;
+}
+
+static void RememberExpanded(int item)
+{
+    std::vector<int> children;
+    GetTreeChildren(gTestTreePanel, TEST_TREE_TREE, item, &children);
+    for (int child : children) {
+        int expanded = 0;
+        GetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, child, ATTR_TREE_EXPANDED, &expanded);
+        if (!expanded)
+            continue;
+        sExpandedPaths.push_back(LabelPath(child));
+        RememberExpanded(child);
+    }
+}
+
+/* Notes what the tree shows before it is listed again (nothing the first time). */
+static void RememberTree()
+{
+    int count = 0;
+    if (GetNumTreeItems(gTestTreePanel, TEST_TREE_TREE, &count) < 0 || count == 0)
+        return;
+    sExpandedPaths.clear();
+    RememberExpanded(0);
+    int active = 0;
+    GetActiveTreeItem(gTestTreePanel, TEST_TREE_TREE, &active);
+    sActivePath = active > 0 ? LabelPath(active) : std::vector<std::string>();
+}
+
+/* The item at a label path of the new tree; 0 when it is gone. */
+static int FindLabelPath(const std::vector<std::string> &path)
+{
+    int item = 0;
+    for (const std::string &label : path) {
+        std::vector<int> children;
+        GetTreeChildren(gTestTreePanel, TEST_TREE_TREE, item, &children);
+        int found = 0;
+        for (int child : children)
+            if (ItemLabel(child) == label) {
+                found = child;
+                break;
+            }
+        if (!found)
+            return 0;
+        item = found;
+    }
+    return item;
+}
+
+/* Opens again what was open (a session's files listed as its expansion
+** lists them) and makes the item that was active active again. */
+static void RestoreTree()
+{
+    for (const std::vector<std::string> &path : sExpandedPaths) {
+        const int item = FindLabelPath(path);
+        if (item <= 0)
+            continue;
+        if (ItemLevel(item) == LEVEL_SESSION) {
+            std::string folder;
+            GetTreeItemPath(gTestTreePanel, TEST_TREE_TREE, item, &folder);
+            ListSessionFiles(std::string(kDataRoot) + folder, item);
+        }
+        SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, item, ATTR_TREE_EXPANDED, 1);
+    }
+    const int active = sActivePath.empty() ? 0 : FindLabelPath(sActivePath);
+    if (active > 0)
+        SetActiveTreeItem(gTestTreePanel, TEST_TREE_TREE, active);
+}
+
+/* The Track and Session fields of pilots A and B: those of the chosen files. */
+static void FillPilotFields()
+{
+    const int fields[2][2] = {{TEST_TREE_TRACK_PILOT_A, TEST_TREE_SESSION_PILOT_A},
+                              {TEST_TREE_TRACK_PILOT_B, TEST_TREE_SESSION_PILOT_B}};
+    for (int i = 0; i < 2; i++) {
+        const int file = i < gSelectedFileCount ? gSelectedFileItems[i] : 0;
+        const int session = ItemLevel(file) == LEVEL_FILE ? ItemParent(file) : 0;
+        const int track = session > 0 ? ItemParent(session) : 0;
+        SetCtrlVal(gTestTreePanel, fields[i][0], track > 0 ? ItemLabel(track) : std::string());
+        SetCtrlVal(gTestTreePanel, fields[i][1], session > 0 ? ItemLabel(session) : std::string());
+    }
+}
+
 /* The tree's column titles and its menu, given once to each panel. */
 static void DecorateTree()
 {
@@ -286,6 +382,8 @@ int BuildDataTree()
         return 0;
     DecorateTree();
     DeleteTableRows(gTestTreePanel, TEST_TREE_TABLE, 1, -1);   /* its rows named the old items */
+    FillPilotFields();
+    RememberTree();
     ClearTreeItems(gTestTreePanel, TEST_TREE_TREE);
     sLapNames.clear();
     SplitPathResult parts = SplitPath(kTracksFolder);
@@ -300,6 +398,7 @@ int BuildDataTree()
     ReadDownloadIni(&track, &session);
     if (!track.empty())
         ShowDownloadedSession(root, track, session);
+    RestoreTree();   /* what the user left open and active, over the preselection */
     return 0;
 }
 
@@ -347,6 +446,7 @@ void FillSelectionTable()
 {
     if (gTestTreePanel <= 0)
         return;
+    FillPilotFields();
     DeleteTableRows(gTestTreePanel, TEST_TREE_TABLE, 1, -1);
     for (int i = 0; i < gSelectedFileCount && i < 2; i++) {
         int file = gSelectedFileItems[i];

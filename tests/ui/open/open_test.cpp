@@ -728,4 +728,57 @@ TEST_F(OpenTest, UnreadableFilesAreListedAsSuchAndLapCountsFollowTheTable)
     EXPECT_EQ(LastMessage(), "Error|" + said);
 }
 
+/* The data manager opens again as it was left: the folders that were open
+** are open, the item that was active is active; the Track and Session
+** fields of pilots A and B name the chosen files' folders. */
+TEST_F(OpenTest, DataManagerKeepsItsTreeAndFillsThePilotFields)
+{
+    AddSession("Magny", "Race 1", Driver("alice", 0, 300));
+    AddSession("Spa", "Practice", Driver("bob", 1, 300));
+    OpenDataManager();
+    int alice = Child(Session("Magny", "Race 1"), "alice");
+    int bob = Child(Session("Spa", "Practice"), "bob");
+    ChooseByMenu(alice, TREE_MENU_PILOT_A);
+    ChooseByMenu(bob, TREE_MENU_PILOT_B);
+    auto field = [](int ctrl) {
+        std::string s;
+        GetCtrlVal(gTestTreePanel, ctrl, &s);
+        return s;
+    };
+    EXPECT_EQ(field(TEST_TREE_TRACK_PILOT_A), "Magny");
+    EXPECT_EQ(field(TEST_TREE_SESSION_PILOT_A), "Race 1");
+    EXPECT_EQ(field(TEST_TREE_TRACK_PILOT_B), "Spa");
+    EXPECT_EQ(field(TEST_TREE_SESSION_PILOT_B), "Practice");
+    ASSERT_EQ(SimulateTreeClick(gTestTreePanel, kTree, bob, UI_LEFT), 0);
+    ASSERT_EQ(SimulateClick(gTestTreePanel, TEST_TREE_CANCEL_SELECTION), 0);
+
+    OpenDataManager();
+    int root = Children(0).at(0);
+    auto expanded = [](int item) {
+        int e = -1;
+        GetTreeItemAttribute(gTestTreePanel, kTree, item, ATTR_TREE_EXPANDED, &e);
+        return e;
+    };
+    for (const char *track : {"Magny", "Spa"})
+        EXPECT_EQ(expanded(Child(root, track)), 1) << track;
+    int race = Child(Child(root, "Magny"), "Race 1"), practice = Child(Child(root, "Spa"), "Practice");
+    EXPECT_EQ(expanded(race), 1);
+    EXPECT_EQ(expanded(practice), 1);
+    ASSERT_EQ(Children(practice).size(), 1u);
+    EXPECT_EQ(Label(Children(practice)[0]), "bob") << "the session's files listed again";
+    int active = 0;
+    GetActiveTreeItem(gTestTreePanel, kTree, &active);
+    EXPECT_EQ(active, Children(practice)[0]);
+    /* A new listing starts a new choice: the fields say so. */
+    EXPECT_EQ(field(TEST_TREE_TRACK_PILOT_A), "");
+    EXPECT_EQ(field(TEST_TREE_SESSION_PILOT_B), "");
+    /* Collapsed folders stay collapsed. */
+    ASSERT_EQ(SimulateTreeExpand(gTestTreePanel, kTree, Child(root, "Spa"), false), 0);
+    ASSERT_EQ(SimulateClick(gTestTreePanel, TEST_TREE_CANCEL_SELECTION), 0);
+    OpenDataManager();
+    root = Children(0).at(0);
+    EXPECT_EQ(expanded(Child(root, "Spa")), 0);
+    EXPECT_EQ(expanded(Child(root, "Magny")), 1);
+}
+
 }  // namespace
