@@ -258,6 +258,19 @@ TEST_F(ExportFilesTest, WritesOneFilePerLap)
     EXPECT_EQ(lines[0], "\xEF\xBB\xBFLap 3 - Lap Time 01'13''400");   /* UTF-8, marked */
     EXPECT_EQ(lines[2], "0.000;2000;");
     EXPECT_TRUE(Leftovers(drive.Sub("out")).empty());
+
+    /* Distance: empty cells from a session that measures none, the lap's
+    ** distances from one with a wheel-pulse counter. */
+    pilot.channels.push_back(MakeChannel("PULSE", 10.0f, 3, 2000));
+    CsvColumns columns = Columns();
+    columns.withDistance = 1;
+    columns.channels = {&pilot.channels[0]};
+    for (int measured : {0, 1}) {
+        pilot.channels[1].type = measured ? TYPE_PULSE1 : 1;
+        written.clear();
+        ASSERT_EQ(ExportLapsCsv(&pilot, {0}, columns, drive.Sub("out"), &written, &error), 0) << error;
+        EXPECT_EQ(Lines(ReadWholeFile(written[0]))[3], measured ? "0.100;10;1001;" : "0.100;;1001;");
+    }
 }
 
 TEST_F(ExportFilesTest, AMissingFolderIsReported)
