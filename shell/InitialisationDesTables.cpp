@@ -172,7 +172,7 @@ void FormatAllLapTimes()
 
 /* A damaged map file of the track leaves the views empty; the user is told
 ** once for that file (until a map loads again), not at every redraw. */
-static void ReportDamagedTrackMap()
+void ReportDamagedTrackMap()
 {
     static std::string reported;
     if (gMainMapView.loaded) {

@@ -63,6 +63,10 @@ void FormatAllLapTimes();
 /* gCurrentMapPath from TRACK.INI for gTrackName ("" when the track has no
 ** map), the track's split set loaded, then the map views redrawn. */
 void FindTrackMapFile();
+/* After the track's map was drawn: a map file refused as damaged is told,
+** once for that file (until a map loads again); nothing for a missing file
+** or in GPS map mode. */
+void ReportDamagedTrackMap();
 /* Menus and toolbar buttons that need open sessions. Returns 0. */
 int EnableMenusAfterOpen();
 /* Places and shows the channel-table window. */

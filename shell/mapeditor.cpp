@@ -103,11 +103,13 @@ int Rotation(int panel, int control, int event, void *callbackData, int eventDat
     return 0;
 }
 
-/* The current track's map drawn again wherever it is shown. */
+/* The current track's map drawn again wherever it is shown; a damaged
+** one is told. */
 static void RedrawTrackMaps()
 {
     DrawMapView(&gMainMapView);
     DrawMapView(&gSplitManMapView);
+    ReportDamagedTrackMap();
 }
 
 int SaveNewMap(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)

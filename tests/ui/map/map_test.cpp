@@ -692,6 +692,27 @@ TEST_F(MapTest, SelectMapTellsWhenTrackIniCannotBeWrittenAndKeepsTheChoiceOpen)
     EXPECT_EQ(GetTrackMapName("TEST"), "Ledenon.map");
 }
 
+/* A damaged map made the track's map through Select Map is told as at an
+** open of the track. */
+TEST_F(MapTest, SelectMapOfADamagedMapTellsIt)
+{
+    Load(1);
+    MakeDirs("C:\\ZUV DATA\\MAP\\");
+    std::string bad = "31\n";
+    for (int i = 0; i < 31; i++)
+        bad += CFormat("%d;%d;%d\n", i % 7, i % 5, i == 15 ? 1 : 10 * i);
+    ASSERT_TRUE(WriteWholeFile(Host("C:\\ZUV DATA\\MAP\\Bad.map"), bad));
+    ASSERT_TRUE(WriteWholeFile(Host("C:\\ZUV DATA\\MAP\\Good.map"), EllipseMapText(31, 2000, 1000)));
+    mapfromgpsdata(0, 0, nullptr, 0);   // Bad, listed first, is the active row
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    ASSERT_EQ(SimulateClick(gMapSelectPanel, MAPSELECT_OKBUTTON), 0);
+    EXPECT_EQ(PendingPopupAnswers(), 0);
+    ASSERT_FALSE(ShownPopups().empty());
+    EXPECT_EQ(ShownPopups().back().text,
+              "The map file " + Host("C:\\ZUV DATA\\MAP\\Bad.map") + " is damaged: the track map is not shown.");
+    EXPECT_EQ(gMainMapView.loaded, 0);
+}
+
 TEST_F(MapTest, SelectMapWithoutMapFilesSaysSo)
 {
     Load(1);
