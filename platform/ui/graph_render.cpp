@@ -640,6 +640,15 @@ void GraphWidget::PaintCursors(QPainter &p, const GraphView &v, const QRect &are
         if (markerIn) {
             std::vector<QPointF> at{QPointF(col + 0.5, row + 0.5)};
             p.setRenderHint(QPainter::Antialiasing, true);
+            if (c.pointStyle == POINT_SOLID_CIRCLE) {
+                /* A disc is ringed in a contrasting colour, so it stands out
+                ** even on a trace of its own colour (a map's marker). */
+                const int rgb = c.colour, luma = (((rgb >> 16) & 255) * 299 + ((rgb >> 8) & 255) * 587 + (rgb & 255) * 114) / 1000;
+                const double r = std::round(3 * v.dpr) + 2 * lw;   /* within markerReach */
+                p.setPen(Qt::NoPen);
+                p.setBrush(luma < 160 ? QColor(255, 255, 255) : QColor(0, 0, 0));
+                p.drawEllipse(at[0], r, r);
+            }
             DrawMarkers(p, at, c.pointStyle, c.colour, v.dpr);
             p.setRenderHint(QPainter::Antialiasing, false);
         }

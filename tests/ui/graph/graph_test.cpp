@@ -371,6 +371,34 @@ TEST(GraphRender, ValuesAtBothEndsOfTheYAxisAreDrawn)
     }
 }
 
+/* A disc marker on a thick trace of its own colour is ringed in white, so
+** it stands out; its centre keeps its colour. */
+TEST(GraphRender, DiscMarkersStandOutOnATraceOfTheirColour)
+{
+    Graph g(300, 200);
+    g.w.SetScaling(GRAPH_X_AXIS, GRAPH_MANUAL, 0, 10);
+    g.w.SetScaling(GRAPH_Y_AXIS, GRAPH_MANUAL, 0, 10);
+    const float x[2] = {0, 10}, y[2] = {5, 5};
+    g.w.AddPlot(x, y, 2, PLOT_FAT_LINE, POINT_SIMPLE_DOT, LINE_SOLID, kRed);
+    ASSERT_EQ(g.w.SetAttr(GRAPH_ATTR_NUM_CURSORS, 1), GRAPH_OK);
+    g.w.SetCursorAttr(1, CURSOR_ATTR_STYLE, CURSOR_POINT);
+    g.w.SetCursorAttr(1, CURSOR_ATTR_POINT_STYLE, POINT_SOLID_CIRCLE);
+    g.w.SetCursorAttr(1, CURSOR_ATTR_COLOUR, kRed);
+    ASSERT_EQ(g.w.SetCursor(1, 5, 5), GRAPH_OK);
+    QImage img = g.Image();
+    double px = 0, py = 0;
+    g.w.DataToPlotPixel(5, 5, &px, &py);
+    const int col = (int)std::floor(px), row = (int)std::floor(py);
+    EXPECT_TRUE(HasColour(img, col, row, kRed));
+    int white = 0;
+    for (int dc = -6; dc <= 6; dc++) {   /* along the trace, beside the disc */
+        const QColor q = img.pixelColor(col + dc, row);
+        white += q.green() > 0xE0 && q.blue() > 0xE0;
+    }
+    EXPECT_GE(white, 2) << "a ring sets the disc off the trace";
+    EXPECT_TRUE(HasColour(img, col - 20, row, kRed)) << "the trace itself is not ringed";
+}
+
 TEST(GraphRender, CursorMoveDoesNotRenderTracesAgain)
 {
     SpikeTrace t(20000, 10);
