@@ -124,6 +124,10 @@ static const char *const kEditMessagesEn[EDIT_MSG_COUNT] = {
     "The session file %s is of a version that keeps no lap names: the name was not changed.",
     "The session file %s comes from a logger that keeps no lap names: the name was not changed.",
     "The minimum of channel %s must not be above its maximum; nothing was changed.",
+    "Pilot B's laps cannot be shifted: the first lap already starts at the first sample of the session file. "
+    "Nothing was changed.",
+    "Pilot B's laps cannot be shifted: the last lap would start after the end of the session file. "
+    "Nothing was changed.",
 };
 
 static const char *const kEditMessagesFr[EDIT_MSG_COUNT] = {
@@ -146,6 +150,10 @@ static const char *const kEditMessagesFr[EDIT_MSG_COUNT] = {
     "Le fichier de session %s est d'une version qui ne conserve pas les noms de tours : le nom n'a pas été modifié.",
     "Le fichier de session %s provient d'un enregistreur qui ne conserve pas les noms de tours : le nom n'a pas été modifié.",
     "Le minimum du canal %s ne doit pas dépasser son maximum ; rien n'a été modifié.",
+    "Les tours du pilote B ne peuvent pas être décalés : le premier tour commence déjà au premier "
+    "échantillon du fichier de session. Rien n'a été modifié.",
+    "Les tours du pilote B ne peuvent pas être décalés : le dernier tour commencerait après la fin "
+    "du fichier de session. Rien n'a été modifié.",
 };
 
 const char *EditMessageText(EditMessage which)

@@ -44,6 +44,8 @@ enum EditMessage {
     EDIT_MSG_NAME_OLD_VERSION,   /* a lap rename into a file (%s) of version 1 */
     EDIT_MSG_NAME_OTHER_LOGGER,  /* a lap rename into a file (%s) of a logger without lap names */
     EDIT_MSG_CHANNEL_MIN_ABOVE_MAX,   /* a row of the channel table (%s) with its minimum above its maximum */
+    EDIT_MSG_SHIFT_FIRST,    /* pilot B's laps cannot move earlier: the first lap starts at the file's start */
+    EDIT_MSG_SHIFT_LAST,     /* pilot B's laps cannot move later: the last lap would start past the file's end */
     EDIT_MSG_COUNT
 };
 const char *EditMessageText(EditMessage which);

@@ -537,8 +537,11 @@ void ShiftLapPilotB(int, int, void *, int)
     ** would be metres, which the lap starts cannot take. */
     if (gCurrentPage->tempsDistance != 0 || gCurrentPage->pan == 0.0f || !SessionFileEditable(gPilots[1]))
         return;
-    if (ShiftPilotLaps(gPilots[1], gCurrentPage->pan) != LAPEDIT_OK)
-        return;   /* a shift out of the session is refused silently */
+    if (ShiftPilotLaps(gPilots[1], gCurrentPage->pan) != LAPEDIT_OK) {
+        /* a shift later in time moves the laps' starts earlier in the file */
+        ShowEditMessage(gCurrentPage->pan > 0 ? EDIT_MSG_SHIFT_FIRST : EDIT_MSG_SHIFT_LAST);
+        return;
+    }
     /* Once written, the laps start where the shifted traces showed them:
     ** the traces' own shift would now move them a second time. */
     const int r = WriteLapTable(gPilots[1]);

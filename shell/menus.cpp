@@ -137,8 +137,11 @@ void Langue(int menuBar, int menuItem, void *callbackData, int panel)
         DiscardPanel(sLanguePanel);
     sLanguePanel = 0;
     LoadPanelLocalised(&sLanguePanel, "options.uir", LANGUE, 0);
-    if (sLanguePanel > 0)
-        InstallPopup(sLanguePanel);
+    if (sLanguePanel <= 0)
+        return;
+    /* The ring starts at the language in use, so OK without a choice keeps it. */
+    SetCtrlVal(sLanguePanel, LANGUE_RING, gLanguage == 1 ? 1 : 0);
+    InstallPopup(sLanguePanel);
 }
 
 int OKLangue(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)

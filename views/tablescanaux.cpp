@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/ui/ui.h"
 #include "platform/ui/uitable.h"
@@ -23,6 +24,7 @@
 #include "views/diags.h"
 #include "views/gestiongraphes.h"
 #include "views/graphexy.h"
+#include "views/modeles.h"
 #include "views/pages.h"
 #include "views/panels.h"
 #include "views/readouts.h"
@@ -268,6 +270,25 @@ static void DataWindowColumns(int panel, int table, int unitTable, int sessions)
     SetTableColumnAttribute(panel, unitTable, 1, ATTR_COLUMN_WIDTH, 40);
 }
 
+/* Each pilot's value column as wide as the widest value its rows' channels
+** can show: the smallest and largest sample of each. */
+static void FitDataWindowValues(int panel, int table, int sessions)
+{
+    const DataWindowList &list = ListeDataWindow;
+    for (int k = 0; k < sessions && k < list.nbPilots; k++) {
+        std::vector<double> bounds;
+        for (int r = 0; r < list.nbRows; r++) {
+            const ChannelRecord *c = list.channels[(size_t)(list.nbPilots * r + k)];
+            if (!c || c->samples.empty())
+                continue;
+            const int n = (int)c->samples.size();
+            bounds.push_back(ArrayMin(c->samples.data(), n));
+            bounds.push_back(ArrayMax(c->samples.data(), n));
+        }
+        FitTableColumnToNumbers(panel, table, k + 2, bounds.data(), (int)bounds.size());
+    }
+}
+
 void MajTablesDataWindow()
 {
     const int panel = gDataWindowPanel;
@@ -287,6 +308,7 @@ void MajTablesDataWindow()
         SetTableCellVal(panel, table, {1, r + 1}, std::string(a ? a->label : ""));
         SetTableCellVal(panel, unitTable, {1, r + 1}, std::string(a ? a->unit : ""));
     }
+    FitDataWindowValues(panel, table, sessions);
     const int rows = std::max(list.nbRows, 1);
     SetCtrlAttribute(panel, table, ATTR_NUM_VISIBLE_ROWS, rows);
     SetCtrlAttribute(panel, unitTable, ATTR_NUM_VISIBLE_ROWS, rows);

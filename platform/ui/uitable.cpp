@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTextLayout>
@@ -537,6 +538,31 @@ static bool ColumnOk(QTableWidget *t, int column, int *st)
     return true;
 }
 
+/* Cell text margins, as the style draws them. */
+static int CellTextMargins(QTableWidget *t)
+{
+    return 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+}
+
+int FitTableColumnToNumbers(int panel, int control, int column, const double *values, int count)
+{
+    int st;
+    QTableWidget *t = Table(panel, control, nullptr, &st);
+    if (!t) return st;
+    if (!ColumnOk(t, column, &st)) return st;
+    if (count < 0 || (count > 0 && !values)) return UiFail(UIE_BAD_VALUE, "FitTableColumnToNumbers: bad count");
+    QTableWidgetItem *h = ColumnHeader(t, column - 1);
+    QFont font = t->font();
+    font.setBold(h->data(ROLE_BOLD).toBool());
+    const QFontMetrics fm(font);
+    const int precision = h->data(ROLE_PRECISION).toInt();
+    int need = t->columnWidth(column - 1);
+    for (int i = 0; i < count; i++)
+        need = std::max(need, fm.horizontalAdvance(FormatNumber(values[i], precision)) + CellTextMargins(t));
+    t->setColumnWidth(column - 1, need);
+    return 0;
+}
+
 int SetTableColumnAttribute(int panel, int control, int column, int attribute, int value)
 {
     int st;
@@ -791,9 +817,17 @@ int TableCellShownWhole(int panel, int control, UiCell cell, int *whole)
     QTableWidgetItem *it = t->item(cell.row - 1, cell.column - 1);
     const QString text = it ? it->text() : QString();
     const QFont font = it && it->data(Qt::FontRole).isValid() ? it->font() : t->font();
-    const int margin = t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1;
     const int col = cell.column - 1;
-    const bool fits = QFontMetrics(font).horizontalAdvance(text) + 2 * margin <= t->columnWidth(col);
+    bool fits = QFontMetrics(font).horizontalAdvance(text) + CellTextMargins(t) <= t->columnWidth(col);
+    if (auto *cb = qobject_cast<QComboBox *>(t->cellWidget(cell.row - 1, col))) {
+        /* a ring cell: its text has the combo box's field, beside the arrow */
+        QStyleOptionComboBox opt;
+        opt.initFrom(cb);
+        opt.rect = QRect(0, 0, t->columnWidth(col), t->rowHeight(cell.row - 1));
+        opt.currentText = cb->currentText();
+        const QRect field = cb->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, cb);
+        fits = QFontMetrics(cb->font()).horizontalAdvance(opt.currentText) + 2 <= field.width();
+    }
     const int right = t->columnViewportPosition(col) + t->columnWidth(col);
     *whole = fits && t->columnViewportPosition(col) >= 0 && right <= t->viewport()->width();
     return 0;

@@ -50,6 +50,9 @@ int InsertTableCellRingItem(int panel, int control, UiCell cell, int index, cons
 int SetTableColumnAttribute(int panel, int control, int column, int attribute, int value);
 int SetTableColumnAttribute(int panel, int control, int column, int attribute, const std::string &value);
 int GetTableColumnAttribute(int panel, int control, int column, int attribute, int *value);
+/* Widens a numeric column (never narrows it) until each of the numbers,
+** written with the column's precision in its font, shows whole. */
+int FitTableColumnToNumbers(int panel, int control, int column, const double *values, int count);
 int GetTableColumnAttribute(int panel, int control, int column, int attribute, std::string *value);
 /* LABEL_TEXT (string), ROW_HEIGHT, TEXT_COLOR, TEXT_BGCOLOR (whole row) */
 int SetTableRowAttribute(int panel, int control, int row, int attribute, int value);

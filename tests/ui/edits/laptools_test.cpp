@@ -8,6 +8,7 @@
 #include "editsfixture.h"
 #include "platform/binfile.h"
 #include "platform/ui/uitable.h"
+#include "session/error.h"
 #include "shell/lapcommands.h"
 #include "shell/maininterface.h"
 #include "views/pangraphes.h"
@@ -285,6 +286,34 @@ TEST_F(LapMenuTest, CancelLeavesTheLapsAsTheyAre)
     ASSERT_EQ(SimulateClick(gMergePanel, MERGE_CANCEL), 0);
     EXPECT_EQ(gPilots[0]->nbLaps, laps);
     EXPECT_EQ(File(), before);
+}
+
+/* A shift of pilot B that its laps cannot take (the first lap already at
+** the file's first sample) changes nothing and says why, in the program's
+** language. */
+TEST_F(LapMenuTest, ShiftOfPilotBThatCannotMoveSaysWhy)
+{
+    Open(2);
+    PilotSession &b = *gPilots[1];
+    b.laps[0].start[3] = 0;   /* the first lap from the file's first sample, as after an import */
+    for (int k = 0; k < 7; k++)
+        b.laps[0].start[k] = 0;
+    const std::string before = File(1);
+    PanCourbes(1);
+    ASSERT_GT(gCurrentPage->pan, 0.0f);
+    struct Case { int language; const char *start; } cases[] = {
+        {0, "Pilot B's laps cannot be shifted: the first lap already starts"},
+        {1, "Les tours du pilote B ne peuvent pas \xC3\xAAtre d\xC3\xA9" "cal\xC3\xA9s : le premier tour"},
+    };
+    for (const Case &c : cases) {
+        SelectMessageTable(c.language);
+        QueuePopupAnswer(POPUP_MESSAGE, 1);
+        ASSERT_EQ(Menu(MENUBAR_LAP_SHIFT_PILOTB), 0);
+        ASSERT_FALSE(ShownPopups().empty());
+        EXPECT_EQ(ShownPopups().back().text.rfind(c.start, 0), 0u) << ShownPopups().back().text;
+        EXPECT_EQ(File(1), before);
+    }
+    SelectMessageTable(0);
 }
 
 }  // namespace

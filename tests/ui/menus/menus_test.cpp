@@ -335,3 +335,24 @@ TEST_F(MenusTest, TableMenusSpeakFrenchInTheFrenchProgram)
                                                "Ajouter \xC3\xA0 la fen\xC3\xAAtre de donn\xC3\xA9" "es"}));
     gLanguage = 0;
 }
+
+// Options > Language opens on the language in use: OK without a choice
+// keeps it, in either program.
+TEST_F(MenusTest, LanguageDialogStartsOnTheLanguageInUse)
+{
+    for (int language : {1, 0}) {
+        gLanguage = language;   // stored at shutdown: the next start is in it
+        Restart();
+        ASSERT_EQ(gLanguage, language);
+        OpenSessions(1);
+        int shown = -1;
+        OnPopupInstalled("LANGUE", [&shown](int panel) {
+            GetCtrlVal(panel, LANGUE_RING, &shown);
+            SimulateClick(panel, LANGUE_OK);
+        });
+        ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_OPTIONS_LANGUAGE), 0);
+        EXPECT_EQ(RunUserInterface(), 0);
+        EXPECT_EQ(shown, language);
+        EXPECT_EQ(gLanguage, language) << "OK kept the language";
+    }
+}

@@ -9,6 +9,7 @@
 #include "shell/options.h"
 #include "tests/ui/views/viewsfixture.h"
 #include "views/diags.h"
+#include "views/modeles.h"
 #include "views/gestiontours.h"
 #include "views/readouts.h"
 #include "views/tablescanaux.h"
@@ -502,6 +503,31 @@ TEST_F(ReadoutsTest, ClockShowsPilotATimeWithTheShift)
     EXPECT_EQ(text, expected);
     // One session: the suspension table gets its A column only.
     EXPECT_NE(Cell(gSuspPanel, 2, 1), "");
+}
+
+// The Data Window's value columns fit the widest value each row's channel
+// can show ("6922.00" for the engine speed, not "6922...."), for both pilots.
+TEST_F(ReadoutsTest, DataWindowValuesShowWhole)
+{
+    Open(2);
+    const int table = GetCtrlByConstant(gDataWindowPanel, "TABLE");
+    for (const char *ident : {"RPM", "FUEL"}) {
+        ClickCell(gDataPanel, 1, RowOf(gPilots[0]->analogList, ident), EVENT_RIGHT_CLICK);
+        AjouteDataWindow();
+    }
+    ASSERT_EQ(ListeDataWindow.nbRows, 2);
+    for (int k = 0; k < 2; k++)
+        for (int r = 0; r < 2; r++) {
+            const ChannelRecord *c = ListeDataWindow.channels[(size_t)(2 * r + k)];
+            ASSERT_NE(c, nullptr);
+            for (float v : {ArrayMax(c->samples.data(), (int)c->samples.size()),
+                            ArrayMin(c->samples.data(), (int)c->samples.size())}) {
+                ASSERT_EQ(SetTableCellVal(gDataWindowPanel, table, UiCell{k + 2, r + 1}, (double)v), 0);
+                int whole = 0;
+                ASSERT_EQ(TableCellShownWhole(gDataWindowPanel, table, UiCell{k + 2, r + 1}, &whole), 0);
+                EXPECT_EQ(whole, 1) << c->ident << " " << v << " pilot " << k;
+            }
+        }
 }
 
 }  // namespace
