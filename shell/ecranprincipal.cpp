@@ -63,6 +63,11 @@ int ShowMap(int panel, int control, int event, void *callbackData, int eventData
         gMapShown = 0;
     } else {
         FitMainMapGraph();
+        /* Never placed: the bottom-right corner, over the channel tables'
+        ** empty part, below the labels of the first graphs (the default
+        ** place covered them on small screens). Kept on the screen below. */
+        if (gOptions.mapTop == MAP_WINDOW_DEFAULT_TOP && gOptions.mapLeft == MAP_WINDOW_DEFAULT_LEFT)
+            SetPanelPos(gFloatMapPanel, gScreenHeight, gScreenWidth);
         DisplayPanel(gFloatMapPanel);
         gMapShown = 1;
         KeepFloatingPanelOnScreen(gFloatMapPanel);

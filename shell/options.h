@@ -29,6 +29,9 @@ enum { OPTION_PATH_MAX = 349, OPTION_REPORTS_MAX = 127, OPTION_STATS_MAX = 511 }
 /* Smallest side of the floating map window that shows its title and a track
 ** with its split names. */
 enum { MAP_WINDOW_MIN_SIDE = 300 };
+/* The map window's position in the options file's default text: a window
+** never placed, which its first show puts where it hides no graph label. */
+enum { MAP_WINDOW_DEFAULT_TOP = 88, MAP_WINDOW_DEFAULT_LEFT = 789 };
 
 /* The options, all 0 / empty until SetDefaultOptions and the readers run.
 ** Colours are 0xRRGGBB; OPTION_TRANSPARENT means transparent. */

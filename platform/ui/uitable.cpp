@@ -538,10 +538,13 @@ static bool ColumnOk(QTableWidget *t, int column, int *st)
     return true;
 }
 
-/* Cell text margins, as the style draws them. */
-static int CellTextMargins(QTableWidget *t)
+/* Column width a text needs in a cell: the text as the cell lays it out
+** (in fractions of a pixel, rounded up), the style's margins on both sides
+** and the grid line, which the table draws inside the column. */
+static int CellWidthFor(QTableWidget *t, const QFont &font, const QString &text)
 {
-    return 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+    const int margins = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+    return (int)std::ceil(QFontMetricsF(font).horizontalAdvance(text)) + margins + (t->showGrid() ? 1 : 0);
 }
 
 int FitTableColumnToNumbers(int panel, int control, int column, const double *values, int count)
@@ -552,13 +555,14 @@ int FitTableColumnToNumbers(int panel, int control, int column, const double *va
     if (!ColumnOk(t, column, &st)) return st;
     if (count < 0 || (count > 0 && !values)) return UiFail(UIE_BAD_VALUE, "FitTableColumnToNumbers: bad count");
     QTableWidgetItem *h = ColumnHeader(t, column - 1);
+    QTableWidgetItem *first = t->rowCount() > 0 ? t->item(0, column - 1) : nullptr;
     QFont font = t->font();
     font.setBold(h->data(ROLE_BOLD).toBool());
-    const QFontMetrics fm(font);
+    if (first && first->data(Qt::FontRole).isValid()) font = first->font();   /* the cells' own font */
     const int precision = h->data(ROLE_PRECISION).toInt();
     int need = t->columnWidth(column - 1);
     for (int i = 0; i < count; i++)
-        need = std::max(need, fm.horizontalAdvance(FormatNumber(values[i], precision)) + CellTextMargins(t));
+        need = std::max(need, CellWidthFor(t, font, FormatNumber(values[i], precision)));
     t->setColumnWidth(column - 1, need);
     return 0;
 }
@@ -818,7 +822,7 @@ int TableCellShownWhole(int panel, int control, UiCell cell, int *whole)
     const QString text = it ? it->text() : QString();
     const QFont font = it && it->data(Qt::FontRole).isValid() ? it->font() : t->font();
     const int col = cell.column - 1;
-    bool fits = QFontMetrics(font).horizontalAdvance(text) + CellTextMargins(t) <= t->columnWidth(col);
+    bool fits = CellWidthFor(t, font, text) <= t->columnWidth(col);
     if (auto *cb = qobject_cast<QComboBox *>(t->cellWidget(cell.row - 1, col))) {
         /* a ring cell: its text has the combo box's field, beside the arrow */
         QStyleOptionComboBox opt;
