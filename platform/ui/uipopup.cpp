@@ -185,6 +185,31 @@ void UiPopupPanelGone(int panel)
     }
 }
 
+namespace {
+/* Fixes a dialog's size as it shows, before the window is mapped: a window
+** manager decides on a resize border (and its grips) when the window first
+** appears, and the toolkit's input dialog sets its own size rule until then. */
+class FixedSizeOnShow : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (e->type() == QEvent::Show && w && w->layout()) {
+            w->layout()->setSizeConstraint(QLayout::SetFixedSize);
+            w->layout()->activate();
+        }
+        return false;
+    }
+};
+
+}
+
+static void KeepSizeFromTheStart(QDialog *dlg)
+{
+    dlg->installEventFilter(new FixedSizeOnShow(dlg));
+}
+
 /* ---- blocking popups ---------------------------------------------------------- */
 
 static QWidget *DialogParent()
@@ -244,10 +269,7 @@ int PromptPopup(const std::string &title, const std::string &message, int maxLen
             QMargins m = dlg.layout() ? dlg.layout()->contentsMargins() : QMargins();
             le->setMinimumWidth(UiTitleWidth(dlg.windowTitle()) - m.left() - m.right());
         }
-        /* shown at its own size, it keeps it: no resize border */
-        QTimer::singleShot(0, &dlg, [&dlg]() {
-            if (dlg.layout()) dlg.layout()->setSizeConstraint(QLayout::SetFixedSize);
-        });
+        KeepSizeFromTheStart(&dlg);
         if (dlg.exec() != QDialog::Accepted) return 0;
         answer = dlg.textValue();
     }
@@ -288,12 +310,15 @@ public:
 };
 }
 
+
 /* Every column of the file dialog's detail list at least as wide as its
-** header text, once the dialog is up. */
+** header text, and the dialog wide enough to show them all, once it is up. */
 static void FitFileDialogHeaders(QFileDialog *dlg)
 {
     QTimer::singleShot(0, dlg, [dlg]() {
+        int wider = 0;
         for (QTreeView *view : dlg->findChildren<QTreeView *>()) {
+            if (!view->isVisible()) continue;
             QHeaderView *h = view->header();
             const QFontMetrics fm(h->font());
             for (int i = 0; i < h->count(); i++) {
@@ -301,7 +326,9 @@ static void FitFileDialogHeaders(QFileDialog *dlg)
                 const int need = fm.horizontalAdvance(text) + 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin) + 12;
                 if (h->sectionSize(i) < need) h->resizeSection(i, need);
             }
+            wider = std::max(wider, h->length() - view->viewport()->width());
         }
+        if (wider > 0) dlg->resize(dlg->width() + wider, dlg->height());
     });
 }
 

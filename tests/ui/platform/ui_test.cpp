@@ -294,6 +294,7 @@ TEST_F(Ui, FileDialogFollowsTheProgramsLanguageWithWholeHeaders)
             const QString text = h->model()->headerData(i, Qt::Horizontal).toString();
             EXPECT_GE(h->sectionSize(i), fm.horizontalAdvance(text) + 8) << text.toStdString();
         }
+        EXPECT_LE(h->length(), view->viewport()->width()) << "every column in sight, none scrolled away";
         QAbstractItemModel *m = view->model();
         QModelIndex spa;
         for (int wait = 0; wait < 50 && !spa.isValid(); wait++) {   /* the list is read in the background */
