@@ -142,7 +142,7 @@ static const char *const kEditMessagesFr[EDIT_MSG_COUNT] = {
     "Le fichier de session %s est en lecture seule : il est ouvert en consultation et n'a pas été modifié.",
     "Les informations de session n'ont pas pu être écrites dans %s ; le fichier est resté inchangé.",
     "Le minimum ne doit pas dépasser le maximum ; rien n'a été modifié.",
-    "Veuillez donner un nom à la voie ; rien n'a été modifié.",
+    "Veuillez donner un nom au canal ; rien n'a été modifié.",
     "Le fichier de session %s ne contient aucun tour enregistré : rien n'a été restauré.",
     "Le fichier de session %s est en lecture seule : le nom du tour n'a pas été modifié.",
     "Le fichier de session %s a été remplacé ou modifié depuis son ouverture : le nom du tour n'a pas été écrit.\n"

@@ -335,7 +335,7 @@ int ClicDroitLabel(int panel, int control, int event, void *callbackData, int ev
             gChannelConfigHooks.openChannelConfig();
         else if (c->channelClass == CLASS_DERIVED)
             MessagePopup(MessageText(16), LangText("This channel is computed by the program: it has no setup.",
-                                                   "Cette voie est calculée par le programme : elle n'a pas de réglages."));
+                                                   "Ce canal est calculé par le programme : il n'a pas de réglages."));
         return 0;
     }
     SetCtrlAttribute(gContextPanel, CONTEXT_SETUP, ATTR_DIMMED, CanSetUp(c) ? 0 : 1);
