@@ -11,7 +11,7 @@
 #include "platform/xmldoc.h"
 #include "platform/text.h"
 #include "session/exports.h"
-#include "session/textimport.h"
+#include "tests/fixtures/importsession.h"
 #include "shell/InitialisationDesTables.h"
 #include "tests/fixtures/zipread.h"
 #include "tests/ui/views/viewsfixture.h"
@@ -161,17 +161,8 @@ TEST_F(ExportUiTest, AccentedNamesFromAnImportReadBackInBothExports)
     std::string source = "R\xC3\xA9gime;P\xC3\xA9""dale;\nrpm;%;\n";
     for (int i = 0; i < 200; i++)
         source += CFormat("%d;%d;\n", 3000 + 10 * i, i % 100);
-    ASSERT_TRUE(WriteWholeFile(drive.Sub("src.dat"), source));
-    ImportRequest request;
-    request.track = "Circuit";
-    request.session = "Essais";
-    request.pilot = "Ann";
-    request.when.tm_year = 126;
-    request.when.tm_mday = 1;
-    std::string path;
-    ImportFault fault;
-    ASSERT_TRUE(MakeDirs("C:\\ZUV DATA\\TRACKS\\Circuit\\Essais"));
-    ASSERT_EQ(ImportTextFile(drive.Sub("src.dat"), request, &path, &fault), IMPORT_OK);
+    const std::string path = ImportSession(drive, "Circuit", "Essais", "Ann", source);
+    ASSERT_FALSE(path.empty());
     snprintf(gPilotFilePath[0], PATH_SIZE, "%s", path.c_str());
     gNbPilots = 1;
     ASSERT_EQ(LoadPilotsAndDisplay(), 0);

@@ -18,7 +18,7 @@
 #include "session/OpenZuvFile.h"
 #include "session/error.h"
 #include "session/selectiondestests.h"
-#include "session/textimport.h"
+#include "tests/fixtures/importsession.h"
 #include "platform/xmldoc.h"
 #include "shell/datamanager.h"
 #include "shell/Initialisation.h"
@@ -341,16 +341,8 @@ TEST_F(OpenTest, EachLoadErrorIsReportedAndTheSessionsShownStay)
     std::string text = "X1;X2;\nu;u;\n";
     for (int i = 0; i < 200; i++)
         text += CFormat("%d;%d;\n", i, 2 * i);
-    ASSERT_TRUE(WriteWholeFile(drive.Sub("import.dat"), text));
-    ImportRequest request;
-    request.track = "T";
-    request.session = "S";
-    request.pilot = "imported";
-    request.when.tm_year = 126;
-    request.when.tm_mday = 1;
-    std::string importedPath;
-    ImportFault fault;
-    ASSERT_EQ(ImportTextFile(drive.Sub("import.dat"), request, &importedPath, &fault), IMPORT_OK);
+    const std::string importedPath = ImportSession(drive, "T", "S", "imported", text);
+    ASSERT_FALSE(importedPath.empty());
 
     struct Case { const char *driver; int64_t offset; std::vector<uint8_t> bytes; const char *text; };
     const Case cases[] = {
