@@ -15,8 +15,8 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintDialog>
+#include <QPicture>
 #include <QPrinter>
 #include <QStyleFactory>
 #include <QTimer>
@@ -278,31 +278,42 @@ int RunModalDrag(int relativeToPanel, UiDragResult *result, DragMoveCallback onM
 
 /* ---- printing ---------------------------------------------------------------------- */
 
-/* The panel as shown, scaled into the page: the window paints itself on the
-** device, so texts stay text and lines stay lines at the device's
-** resolution. False when the painter cannot start on the device (no
-** printer, a file that cannot be written). */
+/* The panel as shown, scaled into the page. The window paints itself into
+** a picture first: drawn on a printer straight away, a widget is painted
+** into a bitmap of the page, while a picture replays its texts and lines
+** as texts and lines at the device's resolution. False when the painter
+** cannot start on the device (no printer, a file that cannot be written). */
 static bool PaintPanelOn(UiPanel *p, QPaintDevice *dev, QRect page)
 {
     QWidget *w = p->window;
+    QPicture picture;
+    QPainter record(&picture);
+    w->render(&record, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    record.end();
     QPainter pt;
     if (!pt.begin(dev)) return false;
     const QSize size = w->size();
     if (size.width() > 0 && size.height() > 0) {
+        /* A picture played on a device scales itself from the screen's
+        ** resolution to the device's: only the fit to the page is left. */
+        const double fx = (double)dev->logicalDpiX() / picture.logicalDpiX();
+        const double fy = (double)dev->logicalDpiY() / picture.logicalDpiY();
         const double scale = std::min((double)page.width() / size.width(), (double)page.height() / size.height());
         pt.translate(page.topLeft());
-        pt.scale(scale, scale);
-        w->render(&pt, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        pt.scale(scale / fx, scale / fy);
+        pt.drawPicture(0, 0, picture);
     }
     return pt.end();
 }
 
+/* A PDF file printed as the print dialog's "print to file" prints it. */
 static int PrintPanelToPdf(UiPanel *p, const std::string &pdfPath)
 {
-    QPdfWriter pdf(QString::fromStdString(pdfPath));
-    pdf.setTitle(p->window->windowTitle());
-    pdf.setResolution(150);
-    if (!PaintPanelOn(p, &pdf, QRect(QPoint(0, 0), QSize(pdf.width(), pdf.height()))))
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdfPath));
+    printer.setDocName(p->window->windowTitle());
+    if (!PaintPanelOn(p, &printer, printer.pageLayout().paintRectPixels(printer.resolution())))
         return UiFail(UIE_FILE, "PrintPanel: cannot write \"" + pdfPath + "\"");
     return 0;
 }
@@ -313,7 +324,7 @@ int PrintPanel(int panel, const std::string &pdfPath)
     if (!p) return UiFail(UIE_BAD_PANEL, "PrintPanel: no panel " + std::to_string(panel));
     if (!pdfPath.empty())
         return PrintPanelToPdf(p, pdfPath);
-    QPrinter printer;
+    QPrinter printer(QPrinter::HighResolution);
     if (!PaintPanelOn(p, &printer, printer.pageLayout().paintRectPixels(printer.resolution())))
         return UiFail(UIE_FILE, "PrintPanel: the printer cannot be used");
     return 0;
@@ -330,7 +341,7 @@ int PrintPanelDialog(int panel)
         if (!TakeScriptedAnswer(POPUP_PRINT, title, "", &answer, &file) || !answer) return 0;
         return PrintPanelToPdf(p, HostPath(file)) == 0 ? 1 : -1;
     }
-    QPrinter printer;
+    QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(p->window->windowTitle());
     QPrintDialog dlg(&printer, p->window);
     dlg.setWindowTitle(p->window->windowTitle());
