@@ -17,10 +17,12 @@
 #include "session/error.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 
 /* ---- CSV ----------------------------------------------------------------- */
 
@@ -35,13 +37,57 @@ bool CsvFlush(CsvSink *sink)
     return ok;
 }
 
-/* A float as text with its 7 significant digits, the precision a float
-** holds ("%.7g" in the C locale): 0.14999999f, one step of a float below
-** 0.15, reads 0.15, as the screen shows it. */
+/* A float as the shortest decimal that reads back as that float or one of
+** its two neighbours, from 6 significant digits up (C locale): 0.14999999f
+** and 0.099999994f, one float step below 0.15 and 0.1, read 0.15 and 0.1
+** as the screen shows them, while a GPS position keeps every digit a float
+** holds. */
 static char *FloatText(char *buf, char *end, float value)
 {
-    auto r = std::to_chars(buf, end, value, std::chars_format::general, 7);
-    return r.ec == std::errc() ? r.ptr : buf;
+    if (value == 0.0f)
+        value = 0.0f;   /* no "-0" */
+    const double v = value, a = std::fabs(v);
+    if (!(a >= 1e-30 && a < 1e15))
+        return std::to_chars(buf, end, value, std::chars_format::fixed).ptr;
+    static const auto kPow10 = [] {
+        std::array<double, 48> p{};
+        p[0] = 1.0;
+        for (size_t i = 1; i < p.size(); i++)
+            p[i] = p[i - 1] * 10.0;
+        return p;
+    }();
+    const float below = std::nextafter(value, -INFINITY), above = std::nextafter(value, INFINITY);
+    const int magnitude = (int)std::floor(std::log10(a));   /* a = m x 10^magnitude */
+    /* q / 10^d: from 6 significant digits on, the first that reads back as
+    ** the value or a neighbour; 9 always reads back as the value itself. */
+    for (int d = std::max(0, 5 - magnitude); d <= 8 - magnitude && d < (int)kPow10.size(); d++) {
+        const double q = std::round(a * kPow10[(size_t)d]);
+        const float back = (float)std::copysign(q / kPow10[(size_t)d], v);
+        if (back != value && back != below && back != above)
+            continue;
+        char digits[32];
+        auto r = std::to_chars(digits, digits + sizeof digits, (uint64_t)q);
+        std::string_view t(digits, (size_t)(r.ptr - digits));
+        char *out = buf;
+        if (v < 0)
+            *out++ = '-';
+        const size_t whole = t.size() > (size_t)d ? t.size() - (size_t)d : 0;
+        if (whole == 0)
+            *out++ = '0';
+        out = std::copy(t.begin(), t.begin() + (ptrdiff_t)whole, out);
+        if (d > 0) {
+            *out++ = '.';
+            for (size_t z = t.size(); z < (size_t)d; z++)
+                *out++ = '0';
+            out = std::copy(t.begin() + (ptrdiff_t)whole, t.end(), out);
+            while (out[-1] == '0')
+                out--;
+            if (out[-1] == '.')
+                out--;
+        }
+        return out;
+    }
+    return std::to_chars(buf, end, value, std::chars_format::fixed).ptr;
 }
 
 /* One cell and its ";": a value that is missing or not finite is an empty
@@ -238,7 +284,7 @@ std::string WorkbookPathFor(const PilotSession *pilot)
     return "C:\\ZUV DATA\\EXPORT\\" + SafeNamePart(file) + ".xlsx";
 }
 
-/* A float as the double of its 7 significant digits (0.13f gives 0.13, not
+/* A float as the double of its decimal text (0.13f gives 0.13, not
 ** 0.12999999523...), so the sheet shows the values as the CSV and the
 ** screen do. */
 static double FloatCell(float f)

@@ -51,8 +51,8 @@ void WriteCsvHeader(const LapRecord *lap, const CsvColumns &columns, CsvSink *si
 /* The rows of a lap: row i at the time i / frequency (computed, never
 ** summed), while that time is below the lap's duration count[7] / 200 s;
 ** a channel at r Hz gives its sample i x r / frequency of the lap (exact
-** when the rates divide). Values are written with a float's 7 significant
-** digits. Returns the number of rows, or -1 when the sink's file failed (a
+** when the rates divide). Each value is the shortest decimal that reads
+** back as its float or a neighbouring one (0.15, not 0.14999999). Returns the number of rows, or -1 when the sink's file failed (a
 ** bad frequency writes no row). */
 int WriteCsvRows(const LapRecord *lap, const CsvColumns &columns, CsvSink *sink);
 

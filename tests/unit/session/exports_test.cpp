@@ -336,6 +336,11 @@ TEST_F(ExportFilesTest, WorkbookCellsReadBack)
     pilot.nbChannels = 30;
     pilot.channels[1].samples[40] = 0.13f;
     pilot.channels[2].samples[41] = 0.01f * 15.0f;   /* 0.14999999f, one float step below 0.15 */
+    pilot.channels[3].samples[41] = std::nextafter(0.1f, 0.0f);   /* 0.099999994f */
+    pilot.channels[4].samples[41] = 48.856609f;                   /* a latitude keeps its digits */
+    pilot.channels[5].samples[41] = -0.02284777f;
+    pilot.channels[6].samples[41] = -0.0f;
+    pilot.channels[7].samples[41] = 1.0e-7f;
     pilot.channels[29].type = TYPE_PULSE1;            /* the session measures distance */
     pilot.laps = {MakeLap(40), MakeLap(30, 40), MakeLap(0)};   /* 0.2 s and 0.15 s */
     pilot.nbLaps = 2;
@@ -365,6 +370,11 @@ TEST_F(ExportFilesTest, WorkbookCellsReadBack)
     EXPECT_EQ(cells["A6"], "0");
     EXPECT_EQ(cells["D6"], "0.13");
     EXPECT_EQ(cells["E7"], "0.15");
+    EXPECT_EQ(cells["F7"], "0.1");
+    EXPECT_FLOAT_EQ(std::stof(cells["G7"]), 48.856609f);
+    EXPECT_FLOAT_EQ(std::stof(cells["H7"]), -0.02284777f);
+    EXPECT_EQ(cells["I7"], "0");
+    EXPECT_FLOAT_EQ(std::stof(cells["J7"]), 1.0e-7f);
     EXPECT_DOUBLE_EQ(std::stod(cells["D8"]), 100.0 + 40.0 + 2.0);   /* t = 0.1 */
     EXPECT_TRUE(Leftovers(drive.Sub("ZUV DATA/EXPORT")).empty());
 }
