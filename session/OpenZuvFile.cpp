@@ -3,16 +3,18 @@
 **
 ** Owns gPilotA, gPilotB, gPilots, gNbPilots, gPilotFilePath, gCurrentPilot,
 ** gCurrentChannel, gLoggerFormatTag, gDataFileVersion and gUtcChannels (all
-** on the user-interface thread). OpenPilotFiles() is the only writer of the
-** pilot records during a load; the lap tools and the channel configuration
-** change some fields afterwards.
+** on the user-interface thread). AdoptPilotFiles() is the only writer of
+** the pilot records during a load; the lap tools and the channel
+** configuration change some fields afterwards.
 **
-** A load reads each file into a fresh PilotSession and moves the fresh
-** records into gPilots only when every pilot was read, decoded and checked:
+** A load reads each file into a fresh PilotSession (ReadPilotFiles, which
+** changes nothing else) and moves the fresh records into gPilots only when
+** every pilot was read, decoded and checked (AdoptPilotFiles):
 **
 **     nothing open (gNbPilots -1) --OpenPilotFiles ok--> open (1 or 2)
 **     open --OpenPilotFiles ok--> open (records replaced)
 **     any --OpenPilotFiles failed--> nothing open (asked records emptied)
+**     open --ReadPilotFiles failed--> open as it was (the open sequence)
 **
 ** Everything read from the file is checked before use: the sample totals and
 ** every channel's sample block against the file's real size (64-bit sums),

@@ -1,8 +1,8 @@
 #pragma once
 /*
 ** The open-and-refresh sequence: every command that opens sessions or needs
-** the whole screen rebuilt ends in LoadPilotsAndDisplay, which saves the
-** shown screen, loads the chosen files and rebuilds what depends on them
+** the whole screen rebuilt ends in LoadPilotsAndDisplay, which reads the
+** chosen files, then saves the shown screen and rebuilds what depends on them
 ** (toolbar, channel tables, best laps and lap texts, the track's map file,
 ** every page's abscissa and zoom window, the start preset, the map view,
 ** menus, lap rings, the lap gap and the channel-table window). Also the
@@ -11,7 +11,8 @@
 ** Screen state (gScreenState, owned by Initialisation):
 **
 **     0 nothing displayed --LoadPilotsAndDisplay ok--> 1 sessions displayed
-**     1 --LoadPilotsAndDisplay fails--> 0 (ShowNothingDisplayed)
+**     0 --LoadPilotsAndDisplay fails--> 0 (ShowNothingDisplayed)
+**     1 --LoadPilotsAndDisplay fails--> 1, the sessions shown and named as before
 **
 ** Owns gOpenHooks. User-interface thread only.
 */
@@ -36,7 +37,8 @@ extern OpenSequenceHooks gOpenHooks;
 
 /* The sequence. Inputs: gNbPilots (1 or 2), gPilotFilePath, gTrackName,
 ** gForcedLapIndex. 0 on success; -1 after a failed load, with the error
-** message shown and the screen back to "nothing displayed". */
+** message shown: the sessions shown before stay shown (their files, track
+** and session named again), or with none the screen is "nothing displayed". */
 int LoadPilotsAndDisplay();
 
 /* Tables, best laps, lap texts, map file and zoom bar after a load. */
