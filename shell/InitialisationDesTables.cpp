@@ -275,12 +275,16 @@ static void ClearScreenTraces()
 }
 
 /* The graphs' channel pointers point into the pilot records that the load
-** replaces: they are let go before it (the statistics set them again). */
+** replaces: they are let go before it (the statistics set them again). The
+** y range a lap change fixed from the old channels' display range goes too:
+** the new sessions' traces may run past it. */
 static void ForgetSessionPointers()
 {
     for (auto &page : gInterface.onglets)
-        for (Graphe &g : page->graphes)
+        for (Graphe &g : page->graphes) {
             g.canal[0] = g.canal[1] = nullptr;
+            g.fixedRange = 0;
+        }
 }
 
 static void ResetPages()

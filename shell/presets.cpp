@@ -133,6 +133,7 @@ static void ReadTimeGraph(Graphe *graph, XmlElement g, int mode, int *diag)
     }
     const int single = n == 1 ? 1 : 0;
     EffaceGraphe(graph);
+    graph->fixedRange = 0;   /* the preset's traces set their own range */
     for (XmlElement c = XmlFirstChild(g); c; c = XmlNextSibling(c)) {
         int pilot = -1, couleur = 0, typereliage = 0, typepoints = 0, typecourbe = 0;
         XmlGetAttrInt(c, "pilot", &pilot);

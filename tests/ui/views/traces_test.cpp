@@ -9,6 +9,9 @@
 #include <cmath>
 
 #include "platform/text.h"
+#include "shell/InitialisationDesTables.h"
+#include "tests/fixtures/importsession.h"
+#include "views/gestiontours.h"
 
 TEST(TraceHelpers, AbscissaToIndex)
 {
@@ -306,4 +309,44 @@ TEST_F(ViewsTest, WithoutDistanceChannelThePageStaysInTime)
     EXPECT_EQ(value, 0);
     ASSERT_EQ(G(1).nbcourbes, 1);
     EXPECT_EQ(G(1).courbes[0]->x[20], 20.0f / G(1).courbes[0]->canal->rate);
+}
+
+/* A lap change fixes a graph's y range from the channel's display range;
+** the next sessions start afresh: an imported SPEED that runs past the
+** first session's range is drawn whole on its graph. */
+TEST_F(ViewsTest, AnotherSessionsTracesAreNotCutByTheLastOnesRange)
+{
+    Load(1);
+    snprintf(gPilotFilePath[0], PATH_SIZE, "%s", gPilots[0]->filePath);
+    ASSERT_EQ(LoadPilotsAndDisplay(), 0);   /* shown as the open shows it */
+    Graphe &g = G(0);
+    if (g.nbcourbes == 0) {
+        ASSERT_EQ(PlaceChannelTrace(&g, 0, "SPEED"), 1);
+    }
+    ASSERT_EQ(g.nbcourbes, 1);
+    ASSERT_STREQ(g.courbes[0]->canal->ident, "SPEED");
+    const ChannelRecord *speed = FindChannelByName(gPilots[0], "SPEED");
+    ASSERT_TRUE(speed->max > 0.0f && speed->max < 480.0f) << speed->max;
+    int status = 0;
+    const int other = NextValidLap(gPilots[0], gPilots[0]->currentLapIndex, 1, &status);
+    ASSERT_NE(other, gPilots[0]->currentLapIndex);
+    ASSERT_EQ(SelectPilotLap(gPilots[0], other), 1);
+    ASSERT_EQ(g.fixedRange, 1) << "the lap change fixed the range";
+
+    std::string text = "SPEED;\nkm/h;\n";
+    for (int i = 0; i < 400; i++)
+        text += CFormat("%d;\n", 120 + (int)(360.0 * std::fabs(std::sin(i / 40.0))));
+    const std::string imported = ImportSession(drive, "T", "S", "imported", text);
+    ASSERT_FALSE(imported.empty());
+    snprintf(gPilotFilePath[0], PATH_SIZE, "%s", imported.c_str());
+    ASSERT_EQ(LoadPilotsAndDisplay(), 0);
+    ASSERT_EQ(g.nbcourbes, 1) << "the screen keeps SPEED on its graph";
+    const Courbe &c = *g.courbes[0];
+    const float top = ArrayMax(c.y.data(), c.n), bottom = ArrayMin(c.y.data(), c.n);
+    ASSERT_GT(top, 470.0f);
+    GraphScaling mode;
+    double lo = 0, hi = 0;
+    GetAxisScalingMode(g.panel, g.ctrl, GRAPH_Y_AXIS, &mode, &lo, &hi);
+    EXPECT_LE(lo, bottom);
+    EXPECT_GE(hi, top) << "the y range holds the new session's data";
 }
