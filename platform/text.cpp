@@ -236,15 +236,109 @@ static bool ParseReal(std::string_view s, T *out)
     return true;
 }
 
-double FloatAsDecimal(float value)
+bool FloatShortestDecimal(float value, Decimal *out)
 {
     if (!std::isfinite(value))
-        return (double)value;
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+        return false;
+    char buf[FLOAT_DECIMAL_SIZE];   /* "-d.dddddddde-45" at most */
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    if (r.ec != std::errc())
+        return false;
+    const std::string_view t(buf, (size_t)(r.ptr - buf));
+    const size_t e = t.find('e');
+    if (e == std::string_view::npos || e + 1 >= t.size())
+        return false;
+    const bool negative = t[0] == '-';
+    int64_t m = 0;
+    int decimals = 0;
+    bool afterPoint = false;
+    for (size_t i = negative ? 1 : 0; i < e; i++) {
+        if (t[i] == '.') {
+            afterPoint = true;
+            continue;
+        }
+        m = 10 * m + (t[i] - '0');
+        decimals += afterPoint ? 1 : 0;
+    }
+    int power = 0;
+    const char *p = t.data() + e + 1 + (t[e + 1] == '+' ? 1 : 0);
+    if (std::from_chars(p, t.data() + t.size(), power).ec != std::errc())
+        return false;
+    out->mantissa = negative ? -(__int128)m : (__int128)m;
+    out->exponent = m == 0 ? 0 : power - decimals;
+    return true;
+}
+
+size_t DecimalToText(Decimal value, char *buf, size_t size)
+{
+    if (size == 0)
+        return 0;
+    buf[0] = '\0';
+    /* The mantissa's digits, last first, without the trailing zeros the
+    ** decimals would show. */
+    char digits[48];
+    size_t nd = 0;
+    const bool negative = value.mantissa < 0;
+    unsigned __int128 u = negative ? (unsigned __int128)0 - (unsigned __int128)value.mantissa
+                                   : (unsigned __int128)value.mantissa;
+    do {
+        digits[nd++] = (char)('0' + (int)(u % 10));
+        u /= 10;
+    } while (u != 0 && nd < sizeof digits);
+    int64_t exponent = u == 0 && nd == 1 && digits[0] == '0' ? 0 : value.exponent;
+    size_t skip = 0;
+    while (exponent < 0 && skip + 1 < nd && digits[skip] == '0') {
+        skip++;
+        exponent++;
+    }
+    const size_t kept = nd - skip;
+    const size_t decimals = exponent < 0 ? (size_t)-exponent : 0;
+    const size_t zerosAfter = exponent > 0 ? (size_t)exponent : 0;
+    const size_t whole = kept > decimals ? kept - decimals : 0;
+    if (decimals > size || zerosAfter > size)
+        return 0;
+    const size_t length = (negative ? 1 : 0) + (whole ? whole : 1) + zerosAfter + (decimals ? 1 + decimals : 0);
+    if (length + 1 > size)
+        return 0;
+    char *out = buf;
+    if (negative)
+        *out++ = '-';
+    if (whole == 0)
+        *out++ = '0';
+    for (size_t i = 0; i < whole; i++)
+        *out++ = digits[nd - 1 - i];
+    for (size_t i = 0; i < zerosAfter; i++)
+        *out++ = '0';
+    if (decimals) {
+        *out++ = '.';
+        for (size_t z = kept; z < decimals; z++)
+            *out++ = '0';
+        for (size_t i = whole; i < kept; i++)
+            *out++ = digits[nd - 1 - i];
+    }
+    *out = '\0';
+    return (size_t)(out - buf);
+}
+
+size_t FloatToDecimal(float value, char *buf, size_t size)
+{
+    if (size > 0)
+        buf[0] = '\0';
+    if (value == 0.0f)
+        value = 0.0f;   /* no "-0" */
+    Decimal d;
+    if (!FloatShortestDecimal(value, &d))
+        return 0;
+    return DecimalToText(d, buf, size);
+}
+
+double FloatAsDecimal(float value)
+{
+    char buf[FLOAT_DECIMAL_SIZE];
+    const size_t n = FloatToDecimal(value, buf, sizeof buf);
     double out = (double)value;
-    if (r.ec == std::errc())
-        std::from_chars(buf, r.ptr, out);
+    if (n > 0)
+        std::from_chars(buf, buf + n, out);
     return out;
 }
 

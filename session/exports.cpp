@@ -37,67 +37,95 @@ bool CsvFlush(CsvSink *sink)
     return ok;
 }
 
-/* A float as the shortest decimal that reads back as that float or one of
-** its two neighbours, from 6 significant digits up (C locale): 0.14999999f
-** and 0.099999994f, one float step below 0.15 and 0.1, read 0.15 and 0.1
-** as the screen shows them, while a GPS position keeps every digit a float
-** holds. */
-static char *FloatText(char *buf, char *end, float value)
+/* ---- value texts ----------------------------------------------------------
+** A recorded channel's value is raw x gain + offset, computed in double from
+** the float gain and offset and rounded to a float (the decoding's formula),
+** so 0.001f x 19999 - 20 is -0.00099905, not -0.001. Read as the decimals
+** they were meant to be (gain 0.001, offset -20), gain and offset put the
+** values on a decimal grid: a value that is the float of one grid point,
+** and of no other, is written as that point (-0.001, 0, 0.15). Every other
+** value (GPS positions, filtered, computed and converted values, grids
+** finer than the floats there) is written as the shortest decimal that
+** reads back as its own float. */
+
+/* m x 10^k, false when it would not fit in 120 bits. */
+static bool ScaleUp(__int128 m, int k, __int128 *out)
 {
-    if (value == 0.0f)
-        value = 0.0f;   /* no "-0" */
-    const double v = value, a = std::fabs(v);
-    if (!(a >= 1e-30 && a < 1e15))
-        return std::to_chars(buf, end, value, std::chars_format::fixed).ptr;
-    static const auto kPow10 = [] {
-        std::array<double, 48> p{};
-        p[0] = 1.0;
-        for (size_t i = 1; i < p.size(); i++)
-            p[i] = p[i - 1] * 10.0;
-        return p;
-    }();
-    const float below = std::nextafter(value, -INFINITY), above = std::nextafter(value, INFINITY);
-    const int magnitude = (int)std::floor(std::log10(a));   /* a = m x 10^magnitude */
-    /* q / 10^d: from 6 significant digits on, the first that reads back as
-    ** the value or a neighbour; 9 always reads back as the value itself. */
-    for (int d = std::max(0, 5 - magnitude); d <= 8 - magnitude && d < (int)kPow10.size(); d++) {
-        const double q = std::round(a * kPow10[(size_t)d]);
-        const float back = (float)std::copysign(q / kPow10[(size_t)d], v);
-        if (back != value && back != below && back != above)
-            continue;
-        char digits[32];
-        auto r = std::to_chars(digits, digits + sizeof digits, (uint64_t)q);
-        std::string_view t(digits, (size_t)(r.ptr - digits));
-        char *out = buf;
-        if (v < 0)
-            *out++ = '-';
-        const size_t whole = t.size() > (size_t)d ? t.size() - (size_t)d : 0;
-        if (whole == 0)
-            *out++ = '0';
-        out = std::copy(t.begin(), t.begin() + (ptrdiff_t)whole, out);
-        if (d > 0) {
-            *out++ = '.';
-            for (size_t z = t.size(); z < (size_t)d; z++)
-                *out++ = '0';
-            out = std::copy(t.begin() + (ptrdiff_t)whole, t.end(), out);
-            while (out[-1] == '0')
-                out--;
-            if (out[-1] == '.')
-                out--;
-        }
-        return out;
+    static const __int128 kLimit = (__int128)1 << 120;
+    for (; k > 0; k--) {
+        if (m > kLimit / 10 || m < -kLimit / 10)
+            return false;
+        m *= 10;
     }
-    return std::to_chars(buf, end, value, std::chars_format::fixed).ptr;
+    *out = m;
+    return true;
+}
+
+ValueGrid ChannelValueGrid(const ChannelRecord *c)
+{
+    ValueGrid g;
+    if (!c || c->nbCalPoints >= 2 || c->channelClass == CLASS_DERIVED || !std::isfinite(c->gain) ||
+        c->gain == 0.0f || !std::isfinite(c->offset))
+        return g;
+    Decimal gain, offset;
+    if (!FloatShortestDecimal(c->gain, &gain) || !FloatShortestDecimal(c->offset, &offset))
+        return g;
+    if (offset.mantissa == 0)
+        offset.exponent = gain.exponent;
+    g.exponent = std::min(gain.exponent, offset.exponent);
+    if (!ScaleUp(gain.mantissa, gain.exponent - g.exponent, &g.gainUnits) ||
+        !ScaleUp(offset.mantissa, offset.exponent - g.exponent, &g.offsetUnits))
+        return g;
+    g.gain = c->gain;
+    g.offset = c->offset;
+    g.on = true;
+    return g;
+}
+
+/* The grid point whose float the value is, when exactly one is. */
+static bool GridPoint(const ValueGrid &g, float value, int64_t *raw)
+{
+    const double r = std::nearbyint(((double)value - g.offset) / g.gain);
+    if (!(std::fabs(r) <= 4294967296.0))
+        return false;
+    auto decoded = [&](int64_t x) { return (float)(g.gain * (double)x + g.offset); };
+    for (int64_t x : {(int64_t)r, (int64_t)r - 1, (int64_t)r + 1}) {
+        if (decoded(x) != value)
+            continue;
+        if (decoded(x - 1) == value || decoded(x + 1) == value)
+            return false;   /* a grid finer than the floats here */
+        *raw = x;
+        return true;
+    }
+    return false;
+}
+
+size_t ValueToText(const ValueGrid &grid, float value, char *buf, size_t size)
+{
+    if (size == 0)
+        return 0;
+    buf[0] = '\0';
+    if (!std::isfinite(value))
+        return 0;
+    int64_t raw = 0;
+    __int128 n = 0;
+    if (grid.on && GridPoint(grid, value, &raw) && !__builtin_mul_overflow(grid.gainUnits, (__int128)raw, &n) &&
+        !__builtin_add_overflow(n, grid.offsetUnits, &n)) {
+        const size_t len = DecimalToText(Decimal{n, grid.exponent}, buf, size);
+        if (len > 0)
+            return len;
+    }
+    return FloatToDecimal(value, buf, size);
 }
 
 /* One cell and its ";": a value that is missing or not finite is an empty
 ** cell, as in the spreadsheet export. */
-static void PutNumber(std::string *out, float value)
+static void PutNumber(std::string *out, const ValueGrid &grid, float value)
 {
-    char buf[64];
-    char *end = std::isfinite(value) ? FloatText(buf, buf + sizeof buf - 1, value) : buf;
-    *end++ = ';';
-    out->append(buf, (size_t)(end - buf));
+    char buf[VALUE_TEXT_SIZE];
+    const size_t n = ValueToText(grid, value, buf, sizeof buf);
+    out->append(buf, n);
+    *out += ';';
 }
 
 /* The row's time, "%.3f" (i / f is exact at three decimals for every rate
@@ -136,12 +164,15 @@ static int64_t RowSample(int64_t row, double rate, double rowRate)
     return (int64_t)std::floor((double)row * rate / rowRate + 1e-9);
 }
 
-/* The channel's sample `offset` samples into the lap, held at its last one
-** (NaN, an empty cell, for a channel without samples). */
+/* The channel's sample `offset` samples into the lap, held at the lap's last
+** sample of its rate group (a row never reads the next lap) and at the
+** channel's last one (NaN, an empty cell, for a channel without samples). */
 static float SampleAt(const ChannelRecord *c, const LapRecord *lap, int64_t offset)
 {
     const int g = std::clamp(c->rateIndex, 0, NB_RATES - 1);
-    int64_t i = (int64_t)lap->start[g] + offset;
+    if (lap->count[g] >= 1)
+        offset = std::min<int64_t>(offset, lap->count[g] - 1);
+    int64_t i = (int64_t)lap->start[g] + std::max<int64_t>(offset, 0);
     const int64_t last = (int64_t)std::min<size_t>((size_t)c->nbSamples, c->samples.size()) - 1;
     if (last < 0)
         return NAN;
@@ -157,29 +188,46 @@ static float DistanceAt(const LapRecord *lap, int64_t i)
     return lap->distance[(size_t)std::clamp<int64_t>(i, 0, last)];
 }
 
+int64_t LapRowCount(const LapRecord *lap, double rowRate)
+{
+    if (!(rowRate > 0.0) || !std::isfinite(rowRate) || lap->count[BASE_RATE_INDEX] < 1)
+        return 0;
+    /* Row i while i / rowRate < count / 200, in exact arithmetic. */
+    const double limit = (double)lap->count[BASE_RATE_INDEX] * rowRate;
+    int64_t n = (int64_t)std::ceil(limit / 200.0);
+    while (n > 0 && 200.0 * (double)(n - 1) >= limit)
+        n--;
+    while (200.0 * (double)n < limit)
+        n++;
+    return n;
+}
+
 int WriteCsvRows(const LapRecord *lap, const CsvColumns &columns, CsvSink *sink)
 {
     const double f = columns.frequency;
     if (!(f > 0.0) || !std::isfinite(f))
         return 0;
-    /* Row i while i / f < count / 200, in exact arithmetic. */
-    const double limit = (double)lap->count[BASE_RATE_INDEX] * f;
-    int rows = 0;
-    for (int64_t i = 0; 200.0 * (double)i < limit; i++) {
+    std::vector<ValueGrid> grids;
+    for (const ChannelRecord *c : columns.channels)
+        grids.push_back(ChannelValueGrid(c));
+    const ValueGrid noGrid;
+    const int64_t rows = LapRowCount(lap, f);
+    for (int64_t i = 0; i < rows; i++) {
         if (columns.withTime)
             PutTime(&sink->text, (double)i / f);
         if (columns.withDistance)
-            PutNumber(&sink->text, columns.noDistance ? NAN : DistanceAt(lap, RowSample(i, 200.0, f)));
-        for (const ChannelRecord *c : columns.channels)
-            PutNumber(&sink->text, SampleAt(c, lap, RowSample(i, c->rate, f)));
+            PutNumber(&sink->text, noGrid, columns.noDistance ? NAN : DistanceAt(lap, RowSample(i, 200.0, f)));
+        for (size_t k = 0; k < columns.channels.size(); k++) {
+            const ChannelRecord *c = columns.channels[k];
+            PutNumber(&sink->text, grids[k], SampleAt(c, lap, RowSample(i, c->rate, f)));
+        }
         sink->text += '\n';
-        rows++;
         if (sink->file && sink->text.size() >= CSV_BLOCK && !CsvFlush(sink))
             return -1;
     }
     if (!CsvFlush(sink))
         return -1;
-    return rows;
+    return (int)rows;
 }
 
 bool PilotHasDistance(const PilotSession *pilot)
@@ -284,40 +332,34 @@ std::string WorkbookPathFor(const PilotSession *pilot)
     return "C:\\ZUV DATA\\EXPORT\\" + SafeNamePart(file) + ".xlsx";
 }
 
-/* A float as the double of its decimal text (0.13f gives 0.13, not
-** 0.12999999523...), so the sheet shows the values as the CSV and the
-** screen do. */
-static double FloatCell(float f)
+/* A value as the double of its text (0.13f gives 0.13, not
+** 0.12999999523...), so the sheet holds the numbers the CSV writes. */
+static double CellValue(const ValueGrid &grid, float f)
 {
-    if (!std::isfinite(f))
+    char buf[VALUE_TEXT_SIZE];
+    const size_t n = ValueToText(grid, f, buf, sizeof buf);
+    double d = NAN;
+    if (n == 0 || std::from_chars(buf, buf + n, d).ec != std::errc())
         return NAN;
-    char buf[32];
-    char *end = FloatText(buf, buf + sizeof buf, f);
-    double d = f;
-    std::from_chars(buf, end, d);
     return d;
 }
 
 static const int WORKBOOK_ROW_RATE = 20;   /* rows per second: one every 0.05 s */
 
-/* Rows of one lap: row i at i / 20 s while 1000 i / 20 is below the lap time. */
-static int LapRowCount(const LapRecord *lap)
-{
-    return lap->timeMs > 0 ? (int)((lap->timeMs + 49) / 50) : 0;
-}
-
 static bool WriteWorkbookLap(Spreadsheet *book, const PilotSession *pilot, const LapRecord *lap, bool hasDistance,
-                             int *row, std::vector<double> *values, std::string *error)
+                             const std::vector<ValueGrid> &grids, int *row, std::vector<double> *values,
+                             std::string *error)
 {
     const int nc = (int)values->size() - 2;
-    const int rows = LapRowCount(lap);
-    for (int i = 0; i < rows; i++) {
+    const ValueGrid noGrid;
+    const int64_t rows = LapRowCount(lap, WORKBOOK_ROW_RATE);
+    for (int64_t i = 0; i < rows; i++) {
         double *v = values->data();
         v[0] = (double)i / WORKBOOK_ROW_RATE;
-        v[1] = hasDistance ? FloatCell(DistanceAt(lap, RowSample(i, 200.0, WORKBOOK_ROW_RATE))) : NAN;
+        v[1] = hasDistance ? CellValue(noGrid, DistanceAt(lap, RowSample(i, 200.0, WORKBOOK_ROW_RATE))) : NAN;
         for (int c = 0; c < nc; c++) {
             const ChannelRecord *ch = &pilot->channels[(size_t)c];
-            v[2 + c] = FloatCell(SampleAt(ch, lap, RowSample(i, ch->rate, WORKBOOK_ROW_RATE)));
+            v[2 + c] = CellValue(grids[(size_t)c], SampleAt(ch, lap, RowSample(i, ch->rate, WORKBOOK_ROW_RATE)));
         }
         if (!SpreadsheetWriteNumbers(book, *row, v, 2 + nc, error))
             return false;
@@ -329,11 +371,11 @@ static bool WriteWorkbookLap(Spreadsheet *book, const PilotSession *pilot, const
 int ExportLapsWorkbook(const PilotSession *pilot, const std::string &path, int *rows, std::string *error)
 {
     const int nc = std::min<int>(pilot->nbChannels, (int)pilot->channels.size());
-    int total = 0;
+    int64_t total = 0;
     for (int k = 0; k < pilot->nbLaps && (size_t)k < pilot->laps.size(); k++)
-        total += LapRowCount(&pilot->laps[(size_t)k]);
+        total += LapRowCount(&pilot->laps[(size_t)k], WORKBOOK_ROW_RATE);
     if (total + 1 > SPREADSHEET_MAX_ROWS) {
-        *error = CFormat("%d rows do not fit in one sheet (at most %d)", total, SPREADSHEET_MAX_ROWS - 1);
+        *error = CFormat("%lld rows do not fit in one sheet (at most %d)", (long long)total, SPREADSHEET_MAX_ROWS - 1);
         return -1;
     }
     std::vector<std::string> titles = {"TIME", "DIST"};
@@ -347,10 +389,13 @@ int ExportLapsWorkbook(const PilotSession *pilot, const std::string &path, int *
     if (!SpreadsheetCreate(&book, path, "Lunvo Export", error) || !SpreadsheetWriteTexts(&book, 0, titles, error))
         return -1;
     std::vector<double> values((size_t)(2 + nc));
+    std::vector<ValueGrid> grids;
+    for (int c = 0; c < nc; c++)
+        grids.push_back(ChannelValueGrid(&pilot->channels[(size_t)c]));
     const bool hasDistance = PilotHasDistance(pilot);
     int row = 1;
     for (int k = 0; k < pilot->nbLaps && (size_t)k < pilot->laps.size(); k++)
-        if (!WriteWorkbookLap(&book, pilot, &pilot->laps[(size_t)k], hasDistance, &row, &values, error))
+        if (!WriteWorkbookLap(&book, pilot, &pilot->laps[(size_t)k], hasDistance, grids, &row, &values, error))
             return -1;
     if (!SpreadsheetClose(&book, error))
         return -1;

@@ -25,6 +25,31 @@ struct LapRecord;
 struct OutFile;
 struct PilotSession;
 
+/* ---- value texts ------------------------------------------------------- */
+
+/* The decimal grid of a recorded channel with a linear calibration: the
+** values raw x gain + offset, gain and offset read as their shortest
+** decimals (gain 0.01 -> 2 decimals, 0.001 -> 3, 0.25 -> 2), held as
+** integers of 10^exponent. `on` is false for a channel without one
+** (calibration table, derived and math channels, a zero gain). */
+struct ValueGrid {
+    bool on = false;
+    double gain = 0.0, offset = 0.0;     /* the decoding's gain and offset */
+    __int128 gainUnits = 0, offsetUnits = 0;
+    int exponent = 0;
+};
+ValueGrid ChannelValueGrid(const ChannelRecord *channel);
+
+/* Room for any text ValueToText writes, its NUL included. */
+enum { VALUE_TEXT_SIZE = 128 };
+/* The text of an exported value, C locale, plain notation: a value that is
+** the float of exactly one point of the grid is written as that point
+** (0.15, -0.001, 0: not 0.14999999 or -0.00099905); any other value as the
+** shortest decimal that reads back as its own float (48.856613). Writes at
+** most `size` bytes, its NUL included; returns the length, 0 (an empty
+** text) for a value that is not finite. */
+size_t ValueToText(const ValueGrid &grid, float value, char *buf, size_t size);
+
 /* ---- CSV --------------------------------------------------------------- */
 
 /* What the CSV dialog chose: columns and row rate. */
@@ -48,12 +73,17 @@ bool CsvFlush(CsvSink *sink);
 
 /* The two title lines of a lap's file (labels in UTF-8). */
 void WriteCsvHeader(const LapRecord *lap, const CsvColumns &columns, CsvSink *sink);
+/* Rows of a lap at `rowRate` rows a second, in both exports: row i while
+** i / rowRate is below the lap's duration count[7] / 200 s, counted from
+** the lap's 200 Hz samples (never from its logged time, which need not
+** fall on the 5 ms grid). */
+int64_t LapRowCount(const LapRecord *lap, double rowRate);
 /* The rows of a lap: row i at the time i / frequency (computed, never
 ** summed), while that time is below the lap's duration count[7] / 200 s;
 ** a channel at r Hz gives its sample i x r / frequency of the lap (exact
-** when the rates divide). Each value is the shortest decimal that reads
-** back as its float or a neighbouring one (0.15, not 0.14999999). Returns the number of rows, or -1 when the sink's file failed (a
-** bad frequency writes no row). */
+** when the rates divide), never one past the lap's own samples. Each value
+** is written by ValueToText with its channel's grid. Returns the number of
+** rows, or -1 when the sink's file failed (a bad frequency writes no row). */
 int WriteCsvRows(const LapRecord *lap, const CsvColumns &columns, CsvSink *sink);
 
 /* File name (no folder) of a lap's CSV file: the session file's name
@@ -84,7 +114,8 @@ bool PilotHasDistance(const PilotSession *pilot);
 /* Column name of a 0-based column index: A..Z, AA..AZ, BA... */
 std::string SpreadsheetColumnName(int index);
 /* Writes the workbook of every lap and every channel-table channel of the
-** pilot at `path`. 0 on success; -1 with the reason in *error (no file is
+** pilot at `path`: LapRowCount(lap, 20) rows a lap, the values of
+** ValueToText as numbers. 0 on success; -1 with the reason in *error (no file is
 ** left under the path). *rows gets the number of data rows. */
 int ExportLapsWorkbook(const PilotSession *pilot, const std::string &path, int *rows, std::string *error);
 /* The workbook's path for a pilot: "C:\ZUV DATA\EXPORT\" followed by the

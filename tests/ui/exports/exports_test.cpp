@@ -144,10 +144,9 @@ TEST_F(ExportUiTest, WorkbookWrittenAndOpened)
     ASSERT_EQ(opened, std::vector<std::string>{path});
     std::string sheet;
     ASSERT_TRUE(zipread::Read(ReadWholeFile(path), "xl/worksheets/sheet1.xml", &sheet));
-    int rows = 0;
+    int rows = 0;   /* a row every 0.05 s while below the lap's 200 Hz samples' duration */
     for (int k = 0; k < a->nbLaps; k++)
-        for (double t = 0; 1000.0 * t < a->laps[(size_t)k].timeMs; t += 0.05)
-            rows++;
+        rows += (a->laps[(size_t)k].count[BASE_RATE_INDEX] + 9) / 10;
     EXPECT_NE(sheet.find("<row r=\"" + std::to_string(rows + 1) + "\""), std::string::npos);
     EXPECT_EQ(sheet.find("<row r=\"" + std::to_string(rows + 2) + "\""), std::string::npos);
     const std::string last = SpreadsheetColumnName(1 + a->nbChannels);

@@ -3,9 +3,12 @@
 */
 #include "platform/text.h"
 
+#include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
+
 #include <locale>
 
 TEST(Text, Cp1252ConvertsBothWays)
@@ -132,4 +135,34 @@ TEST(Text, DecimalsWithoutANegativeZeroAndFloatsAsTheirDecimals)
     EXPECT_EQ(FloatAsDecimal(-32.768f), -32.768);
     EXPECT_EQ(FloatAsDecimal(0.1f), 0.1);
     EXPECT_EQ((float)FloatAsDecimal(3.4e38f), 3.4e38f);
+    EXPECT_EQ(FloatAsDecimal(1e-30f), 1e-30);
+}
+
+/* Every float fits FLOAT_DECIMAL_SIZE; a smaller buffer gets an empty
+** text, never a part of one or a byte past its end. */
+TEST(Text, FloatDecimalTextsStayInTheirBuffer)
+{
+    struct Case { float value; const char *text; } const cases[] = {
+        {0.15f, "0.15"}, {-0.0f, "0"}, {-1e-25f, "-0.0000000000000000000000001"},
+        {3.4e38f, "340000000000000000000000000000000000000"},
+        {-FLT_MAX, "-340282350000000000000000000000000000000"},
+        {-FLT_TRUE_MIN, "-0.000000000000000000000000000000000000000000001"},
+    };
+    for (const Case &c : cases) {
+        char buf[FLOAT_DECIMAL_SIZE + 1];
+        memset(buf, 'x', sizeof buf);
+        const size_t n = FloatToDecimal(c.value, buf, FLOAT_DECIMAL_SIZE);
+        EXPECT_EQ(std::string(buf, n), c.text);
+        EXPECT_EQ(buf[FLOAT_DECIMAL_SIZE], 'x');
+        memset(buf, 'x', sizeof buf);
+        EXPECT_EQ(FloatToDecimal(c.value, buf, n), 0u) << c.text;   /* no room for the NUL */
+        EXPECT_STREQ(buf, "");
+        EXPECT_EQ(buf[n], 'x');
+    }
+    char buf[8];
+    EXPECT_EQ(FloatToDecimal(NAN, buf, sizeof buf), 0u);
+    EXPECT_EQ(FloatToDecimal(INFINITY, buf, sizeof buf), 0u);
+    EXPECT_STREQ(buf, "");
+    EXPECT_EQ(DecimalToText(Decimal{1200, -2}, buf, sizeof buf), 2u);
+    EXPECT_STREQ(buf, "12");
 }

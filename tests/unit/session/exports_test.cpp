@@ -5,6 +5,7 @@
 */
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <csignal>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "platform/text.h"
 #include "session/OpenZuvFile.h"
 #include "session/exports.h"
+#include "session/helpers.h"
 #include "tests/fixtures/tempdir.h"
 #include "tests/fixtures/zipread.h"
 
@@ -130,6 +132,70 @@ TEST(CsvExport, EveryRowOfAnHourTakesTheSamplesItsTimeNames)
             }
         }
     }
+}
+
+/* The CSV cell of a channel whose one sample is `value`. */
+std::string CsvCell(const ChannelRecord &channel, float value)
+{
+    ChannelRecord c = channel;
+    c.rate = 1.0f;
+    c.rateIndex = 0;
+    c.nbSamples = 1;
+    c.samples = {value};
+    LapRecord lap = MakeLap(200);   /* one second: one row at 1 row a second */
+    CsvColumns columns;
+    columns.frequency = 1.0f;
+    columns.channels = {&c};
+    CsvSink sink;
+    EXPECT_EQ(WriteCsvRows(&lap, columns, &sink), 1);
+    return sink.text.substr(0, sink.text.find(';'));
+}
+
+/* A recorded channel's values are written on its decimal grid when they are
+** the float of one grid point, otherwise as the shortest decimal that
+** reads back as their own float. */
+TEST(CsvExport, ValuesOnTheirGridOrAsTheirOwnFloat)
+{
+    auto decoded = [](float gain, float offset, int64_t raw) {
+        return (float)((double)gain * (double)raw + (double)offset);
+    };
+    struct Case { const char *what; float gain, offset, value; const char *text; } cases[] = {
+        {"0.001 x 19999 - 20", 0.001f, -20.0f, decoded(0.001f, -20.0f, 19999), "-0.001"},
+        {"0.001 x 20000 - 20", 0.001f, -20.0f, decoded(0.001f, -20.0f, 20000), "0"},
+        {"0.001 x 65535 - 20", 0.001f, -20.0f, decoded(0.001f, -20.0f, 65535), "45.535"},
+        {"0.01 x 15", 0.01f, 0.0f, decoded(0.01f, 0.0f, 15), "0.15"},
+        {"0.01 x -7 + 0.5", 0.01f, 0.5f, decoded(0.01f, 0.5f, -7), "0.43"},
+        {"0.25 x 3", 0.25f, 0.0f, decoded(0.25f, 0.0f, 3), "0.75"},
+        {"0.1 x 1234", 0.1f, 0.0f, decoded(0.1f, 0.0f, 1234), "123.4"},
+        {"1 x 40000", 1.0f, 0.0f, 40000.0f, "40000"},
+        {"20 x 3 + 100", 20.0f, 100.0f, 160.0f, "160"},
+        {"1e-28 x -1000", 1e-28f, 0.0f, decoded(1e-28f, 0.0f, -1000), "-0.0000000000000000000000001"},
+        {"off the grid", 0.01f, 0.0f, 0.123f, "0.123"},
+        {"a filtered value", 0.001f, -20.0f, 0.0004567f, "0.0004567"},
+        {"a latitude, no grid", 0.0f, 0.0f, 48.85661315917969f, "48.856613"},
+        {"a latitude, a grid finer than the floats", 1e-7f, 0.0f, 48.85661315917969f, "48.856613"},
+        {"the float below 0.1, no grid", 0.0f, 0.0f, std::nextafter(0.1f, 0.0f), "0.099999994"},
+        {"-0", 0.0f, 0.0f, -0.0f, "0"},
+        {"1e-30", 0.0f, 0.0f, 1e-30f, "0.000000000000000000000000000001"},
+        {"-1.5e-31", 0.0f, 0.0f, -1.5e-31f, "-0.00000000000000000000000000000015"},
+        {"the largest float", 0.0f, 0.0f, FLT_MAX, "340282350000000000000000000000000000000"},
+        {"the smallest float", 0.0f, 0.0f, std::nextafter(0.0f, 1.0f),
+         "0.000000000000000000000000000000000000000000001"},
+    };
+    for (const Case &c : cases) {
+        ChannelRecord ch;
+        ch.gain = c.gain;
+        ch.offset = c.offset;
+        const std::string text = CsvCell(ch, c.value);
+        EXPECT_EQ(text, c.text) << c.what;
+        if (c.gain == 0.0f) {   /* off any grid: the text reads back as the value itself */
+            EXPECT_EQ(strtof(text.c_str(), nullptr), c.value == 0.0f ? 0.0f : c.value) << c.what;
+        }
+    }
+    ChannelRecord table;          /* a calibration table's values are no grid's */
+    table.nbCalPoints = 3;
+    table.gain = 0.01f;
+    EXPECT_EQ(CsvCell(table, decoded(0.01f, 0.0f, 15)), "0.14999999");
 }
 
 TEST(CsvExport, TitlesAndValuesOfEveryColumn)
@@ -335,9 +401,10 @@ TEST_F(ExportFilesTest, WorkbookCellsReadBack)
         pilot.channels.push_back(MakeChannel(("CH" + std::to_string(c)).c_str(), 20.0f, 4, 400, 100.0f * c));
     pilot.nbChannels = 30;
     pilot.channels[1].samples[40] = 0.13f;
-    pilot.channels[2].samples[41] = 0.01f * 15.0f;   /* 0.14999999f, one float step below 0.15 */
-    pilot.channels[3].samples[41] = std::nextafter(0.1f, 0.0f);   /* 0.099999994f */
-    pilot.channels[4].samples[41] = 48.856609f;                   /* a latitude keeps its digits */
+    pilot.channels[2].gain = 0.01f;                   /* raw 15 decodes as 0.14999999f */
+    pilot.channels[2].samples[41] = (float)((double)0.01f * 15.0);
+    pilot.channels[3].samples[41] = std::nextafter(0.1f, 0.0f);   /* 0.099999994f, on no grid */
+    pilot.channels[4].samples[41] = 48.85661315917969f;           /* a latitude keeps its digits */
     pilot.channels[5].samples[41] = -0.02284777f;
     pilot.channels[6].samples[41] = -0.0f;
     pilot.channels[7].samples[41] = 1.0e-7f;
@@ -370,13 +437,80 @@ TEST_F(ExportFilesTest, WorkbookCellsReadBack)
     EXPECT_EQ(cells["A6"], "0");
     EXPECT_EQ(cells["D6"], "0.13");
     EXPECT_EQ(cells["E7"], "0.15");
-    EXPECT_EQ(cells["F7"], "0.1");
-    EXPECT_FLOAT_EQ(std::stof(cells["G7"]), 48.856609f);
-    EXPECT_FLOAT_EQ(std::stof(cells["H7"]), -0.02284777f);
+    EXPECT_EQ(std::stof(cells["F7"]), std::nextafter(0.1f, 0.0f));   /* its own float, not 0.1 */
+    EXPECT_EQ(cells["G7"], "48.856613");
+    EXPECT_EQ(std::stof(cells["H7"]), -0.02284777f);
     EXPECT_EQ(cells["I7"], "0");
-    EXPECT_FLOAT_EQ(std::stof(cells["J7"]), 1.0e-7f);
+    EXPECT_EQ(std::stof(cells["J7"]), 1.0e-7f);
     EXPECT_DOUBLE_EQ(std::stod(cells["D8"]), 100.0 + 40.0 + 2.0);   /* t = 0.1 */
     EXPECT_TRUE(Leftovers(drive.Sub("ZUV DATA/EXPORT")).empty());
+}
+
+/* A logger's lap time need not fall on the 5 ms grid (73,412 ms for 14,680
+** samples at 200 Hz): both exports count a lap's rows from its samples, so
+** the workbook and the CSV files at 20 rows a second hold the same rows, and
+** no row reads the next lap's samples (an odd 14,681 samples hold 7,340 at
+** 100 Hz: the last row's 100 Hz sample is the lap's 7,340th, not 7,341st). */
+TEST_F(ExportFilesTest, WorkbookAndCsvHoldTheSameRowsWhateverTheLapTime)
+{
+    const int counts[2] = {14681, 14680};
+    const int total = counts[0] + counts[1] + 400;
+    pilot.channels.clear();
+    pilot.channels.push_back(MakeChannel("C200", 200.0f, 7, total));
+    pilot.channels.push_back(MakeChannel("C100", 100.0f, 6, total / 2));
+    pilot.channels.push_back(MakeChannel("C10", 10.0f, 3, total / 20));
+    pilot.nbChannels = 3;
+    pilot.laps.assign(3, LapRecord{});
+    for (int l = 0; l < 2; l++) {
+        LapRecord &lap = pilot.laps[(size_t)l];
+        lap.timeMs = 73412;
+        snprintf(lap.name, sizeof lap.name, "L%02d", l + 1);
+        for (int k = 0; k < NB_RATES; k++) {
+            const int per = 200 / (int)gRateFrequencies[k];
+            lap.count[k] = counts[l] / per;
+            lap.start[k] = l == 0 ? 0 : pilot.laps[0].count[k];
+        }
+    }
+    pilot.nbLaps = 2;
+    int rows = 0;
+    std::string error;
+    const std::string path = WorkbookPathFor(&pilot);
+    ASSERT_EQ(ExportLapsWorkbook(&pilot, path, &rows, &error), 0) << error;
+    std::string sheet;
+    ASSERT_TRUE(zipread::Read(ReadWholeFile(HostPath(path)), "xl/worksheets/sheet1.xml", &sheet));
+    auto cells = SheetCells(sheet);
+
+    ASSERT_TRUE(MakeDirs(drive.Sub("out")));
+    CsvColumns columns;
+    columns.frequency = 20.0f;
+    columns.withTime = 1;
+    for (const ChannelRecord &c : pilot.channels)
+        columns.channels.push_back(&c);
+    std::vector<std::string> written;
+    ASSERT_EQ(ExportLapsCsv(&pilot, {0, 1}, columns, drive.Sub("out"), &written, &error), 0) << error;
+    ASSERT_EQ(written.size(), 2u);
+    std::vector<std::vector<std::string>> csv;
+    for (const std::string &file : written) {
+        std::vector<std::string> lines = Lines(ReadWholeFile(file));
+        for (size_t i = 2; i < lines.size(); i++)
+            csv.push_back(Fields(lines[i]));
+    }
+    EXPECT_EQ(csv.size(), (size_t)(1469 + 1468));
+    ASSERT_EQ((size_t)rows, csv.size());
+    int differ = 0;
+    for (size_t r = 0; r < csv.size() && differ < 5; r++) {
+        const std::string row = std::to_string(r + 2);
+        for (int col = 0; col < 4; col++) {   /* TIME, then the channels after DIST */
+            const std::string cell = cells[SpreadsheetColumnName(col == 0 ? 0 : col + 1) + row];
+            if (cell.empty() || std::stod(cell) != std::stod(csv[r][(size_t)col])) {
+                ADD_FAILURE() << "row " << r + 2 << " column " << col << ": " << cell << " / " << csv[r][(size_t)col];
+                differ++;
+            }
+        }
+    }
+    EXPECT_EQ(cells.count("A" + std::to_string(rows + 2)), 0u);
+    /* The first lap's last row: t = 73.4 s, its own last 100 Hz sample. */
+    EXPECT_EQ(csv[1468], (std::vector<std::string>{"73.400", "14680", "7339", "733"}));
 }
 
 TEST_F(ExportFilesTest, WorkbookOverAReadOnlyFileIsRefused)
