@@ -13,9 +13,23 @@
 #include <string>
 #include <vector>
 
-/* Opens url: 0 when the desktop (or the recording) took it, -1 when the
-** desktop refused it or the address is empty. */
-int InetLaunchDefaultWebBrowser(const std::string &url);
+/* Told once, on the user-interface thread, whether the desktop's opener
+** showed what it was handed: shown is false when it could not (no opener,
+** no program for that kind of file, the program failed). target is what
+** was handed, data the caller's. */
+typedef void (*DesktopOpenDone)(const std::string &target, bool shown, void *data);
+
+/* Hands target (an address or an absolute host path) to the desktop's
+** opener (xdg-open) without waiting for what it starts: 0 when the opener
+** was started, -1 when it could not be. Its outcome comes later, through
+** done (may be null): when the opener has ended, or after a few seconds
+** when it still runs (it then shows the target in its foreground). */
+int DesktopOpen(const std::string &target, DesktopOpenDone done, void *data);
+
+/* Opens url in the default browser: 0 when the desktop (or the recording)
+** took it, -1 when it refused it or the address is empty. done (may be
+** null) is told the desktop form's outcome, as by DesktopOpen. */
+int InetLaunchDefaultWebBrowser(const std::string &url, DesktopOpenDone done = nullptr, void *data = nullptr);
 
 /* "file://" address of a local file (absolute host path), with the
 ** characters an address cannot hold percent-encoded. */

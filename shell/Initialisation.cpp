@@ -342,7 +342,7 @@ static int ChooseAndBuildInterface()
             return 0;
         int again = ConfirmPopup(LangText("Error", "Erreur"),
                                  LangText("No Interface found, look for a new one ?",
-                                          "Aucune interface trouvée, en chercher une nouvelle ?"));
+                                          "Aucune interface trouvée. Voulez-vous en chercher une autre ?"));
         DiscardStartupPanels();
         if (again != 1)
             return -1;

@@ -150,10 +150,10 @@ static std::string SessionLengthText(int total)
 {
     int s = total > 0 ? total / 10 : 0;
     if (s < 60)
-        return CFormat("%02ds", s);
+        return CFormat(LangText("%02ds", "%02d s"), s);
     if (s < 3600)
-        return CFormat("%02dmin %02ds", s / 60, s % 60);
-    return CFormat("%02dh %02dmin", s / 3600, (s / 60) % 60);
+        return CFormat(LangText("%02dmin %02ds", "%02d min %02d s"), s / 60, s % 60);
+    return CFormat(LangText("%02dh %02dmin", "%02d h %02d min"), s / 3600, (s / 60) % 60);
 }
 
 int ReadDataFileSummary(const std::string &path, int item)

@@ -44,7 +44,7 @@ static const char *const kTextsEn[] = {
 };
 static const char *const kTextsFr[] = {
     "Exportation",
-    "L'exportation s'est arrêtée : %s\n\n%d fichier(s) sur %d écrit(s).",
+    "L'exportation s'est arrêtée : %s\n\nFichiers écrits : %d sur %d.",
     "Veuillez choisir un dossier d'exportation.",
     "Le classeur n'a pas pu être écrit : %s",
     "Le classeur %s a été écrit, mais aucune application n'est configurée pour ouvrir ce type de fichier.",
@@ -54,7 +54,7 @@ static const char *const kTextsFr[] = {
     "Aucun tour n'est affiché.",
     "Le fichier %s a été écrit.",
     "%d fichiers ont été écrits dans %s.",
-    "Exportation réussie dans %s.",
+    "Le fichier %s a été exporté.",
 };
 static const char *Text(int id)
 {

@@ -9,6 +9,7 @@
 #include "platform/browser.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
+#include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "session/error.h"
 #include "shell/Initialisation.h"
@@ -37,7 +38,9 @@ static bool InsideHelpFolder(const std::string &page)
     return true;
 }
 
-/* Host path of the page of a help context. */
+/* Host path of the page of a help context. The French program shows the
+** French page, kept under the same name in the folder's "fr" folder; a page
+** that has no French keeps its English one. */
 static std::string HelpPagePath(int context)
 {
     char section[16];
@@ -56,7 +59,10 @@ static std::string HelpPagePath(int context)
     std::string folder = HostPath(gProgramDir.empty() ? ProgramDir() : gProgramDir);
     while (!folder.empty() && folder.back() == '/')
         folder.pop_back();
-    return folder + "/help/" + page;
+    folder += "/help/";
+    if (gLanguage == 1 && FileExists(folder + "fr/" + page))
+        return folder + "fr/" + page;
+    return folder + page;
 }
 
 std::string HelpPageAddress(int context)
@@ -64,12 +70,35 @@ std::string HelpPageAddress(int context)
     return LocalFileUrl(HelpPagePath(context));
 }
 
+static void TellHelpNotShown(const std::string &path)
+{
+    MessagePopup(MessageText(0), CFormat(LangText("No program could show the help page. It is the file %s.",
+                                                  "Aucun programme n'a pu afficher la page d'aide. C'est le fichier %s."),
+                                         path.c_str()));
+}
+
+/* The browser's answer: it may have been started and failed after all. */
+static void HelpBrowserDone(const std::string &address, bool shown, void *data)
+{
+    (void)address;
+    if (!shown)
+        TellHelpNotShown(*(const std::string *)data);
+}
+
 void OpenHelpPage(int context)
 {
-    if (InetLaunchDefaultWebBrowser(HelpPageAddress(context)) != 0)
-        MessagePopup(MessageText(0), std::string(LangText("No program could open the help page. The page is ",
-                                                          "Aucun programme n'a pu ouvrir la page d'aide. La page est ")) +
-                                         HelpPagePath(context));
+    /* Kept for the browser's late answer, which names the last page asked. */
+    static std::string sShownPath;
+    const std::string path = HelpPagePath(context);
+    if (!FileExists(path)) {
+        MessagePopup(MessageText(0), CFormat(LangText("The help page %s cannot be found.",
+                                                      "La page d'aide %s est introuvable."),
+                                             path.c_str()));
+        return;
+    }
+    sShownPath = path;
+    if (InetLaunchDefaultWebBrowser(LocalFileUrl(path), HelpBrowserDone, &sShownPath) != 0)
+        TellHelpNotShown(path);
 }
 
 void ShowHelpPage(int context)

@@ -6,6 +6,8 @@
 */
 #include "shell/importdialog.h"
 
+#include <charconv>
+
 #include <cstdio>
 #include <initializer_list>
 #include <ctime>
@@ -53,6 +55,8 @@ static const char *const kImportTexts[][2] = {
      "Les colonnes %s et %s seraient toutes deux enregistrées comme le canal %s (un nom de canal garde 8 caractères) : renommez l'une d'elles."},
     {"The column %s cannot be imported: its values span more than a session file can hold.",
      "La colonne %s ne peut pas être importée : ses valeurs s'étendent au-delà de ce qu'un fichier de session peut contenir."},
+    {"This column has a value so far from the others that it sets too coarse a step: its other values would read back almost all alike.\n\n%s\nImport anyway?",
+     "Cette colonne contient une valeur si éloignée des autres qu'elle impose un pas trop grossier : ses autres valeurs seraient relues presque toutes identiques.\n\n%s\nImporter quand même ?"},
     {"This column has a few values so far from the others that they set too coarse a step: its other values would read back almost all alike.\n\n%s\nImport anyway?",
      "Cette colonne contient quelques valeurs si éloignées des autres qu'elles imposent un pas trop grossier : ses autres valeurs seraient relues presque toutes identiques.\n\n%s\nImporter quand même ?"},
     {"These columns have a few values so far from the others that they set too coarse a step: their other values would read back almost all alike.\n\n%s\nImport anyway?",
@@ -62,7 +66,7 @@ static const char *const kImportTexts[][2] = {
 };
 enum { TEXT_READ, TEXT_NO_CHANNEL, TEXT_CHANNELS, TEXT_EMPTY_NAME, TEXT_LINE, TEXT_FEW_LINES,
        TEXT_TOO_LARGE, TEXT_NAME, TEXT_WRITE, TEXT_FOLDER, TEXT_SAME_NAME, TEXT_RANGE,
-       TEXT_OUTLIERS_ONE, TEXT_OUTLIERS, TEXT_OUTLIER, TEXT_OUTLIER_MANY };
+       TEXT_OUTLIER_ALONE, TEXT_OUTLIERS_ONE, TEXT_OUTLIERS, TEXT_OUTLIER, TEXT_OUTLIER_MANY };
 
 static std::string ImportMessage(int which)
 {
@@ -103,17 +107,50 @@ static std::string WithTexts(const std::string &text, std::initializer_list<std:
     return out;
 }
 
+/* A value as a reader writes it: the shortest decimal that reads back as
+** it (as a float when it is one, as the converter reads them), without an
+** exponent: 1000000000000, 0.0001. */
+static std::string PlainNumber(double v)
+{
+    char buf[64];
+    const float f = (float)v;
+    const auto r = (double)f == v ? std::to_chars(buf, buf + sizeof buf, f, std::chars_format::scientific)
+                                  : std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    if (r.ec != std::errc())
+        return CFormat("%g", v);
+    /* "-d.ddde+x": the digits, then the decimal point moved by the exponent. */
+    const std::string sci(buf, r.ptr);
+    const size_t e = sci.find('e');
+    const bool negative = sci[0] == '-';
+    std::string digits;
+    for (size_t i = negative ? 1 : 0; i < e; i++)
+        if (sci[i] != '.')
+            digits += sci[i];
+    const long point = CAtoi(sci.substr(e + 1)) + 1;   /* digits before the point */
+    std::string plain;
+    if (point <= 0)
+        plain = "0." + std::string((size_t)-point, '0') + digits;
+    else if ((size_t)point >= digits.size())
+        plain = digits + std::string((size_t)point - digits.size(), '0');
+    else
+        plain = digits.substr(0, (size_t)point) + "." + digits.substr((size_t)point);
+    return negative ? "-" + plain : plain;
+}
+
 std::string ImportOutlierText(const ImportText &text, const std::vector<ImportOutlier> &outliers)
 {
     std::string list;
     for (const ImportOutlier &o : outliers) {
-        const std::string column = text.columns[(size_t)o.column], value = CFormat("%g", o.value);
+        const std::string column = text.columns[(size_t)o.column], value = PlainNumber(o.value);
         if (o.count > 1)
             list += WithLine(WithTexts(WithLine(ImportMessage(TEXT_OUTLIER_MANY), o.count), {column, value}), o.line);
         else
             list += WithLine(WithTexts(ImportMessage(TEXT_OUTLIER), {column, value}), o.line);
     }
-    return WithTexts(ImportMessage(outliers.size() > 1 ? TEXT_OUTLIERS : TEXT_OUTLIERS_ONE), {list});
+    if (outliers.empty())
+        return "";
+    const int which = outliers.size() > 1 ? TEXT_OUTLIERS : outliers[0].count > 1 ? TEXT_OUTLIERS_ONE : TEXT_OUTLIER_ALONE;
+    return WithTexts(ImportMessage(which), {list});
 }
 
 std::string ImportErrorText(int status, const ImportFault &fault, const std::string &path)

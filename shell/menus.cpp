@@ -175,20 +175,21 @@ int closeabout(int panel, int event, void *callbackData, int eventData1, int eve
     return 0;
 }
 
+/* The keys are spelt as the menus spell them ("Ctrl+A", "Maj" in French). */
 static const char kShortcutsTitleEn[] = "Keyboard Shortcuts";
 static const char kShortcutsTextEn[] =
     "Right & Left arrows : cursor sliding on the graphs.\n\n"
     "Shift + Right & Left : Entire page shifting.\n\n"
     "Up and Down Arrows : Curves shifting (Time only).\n\n"
-    "Pg-Up/Pg-Down : changing lap for the last selected pilot.\n\n"
-    "Ctrl-A : All Session display for both pilots.";
-static const char kShortcutsTitleFr[] = "Raccourcis Clavier";
+    "Page Up/Page Down : changing lap for the last selected pilot.\n\n"
+    "Ctrl+A : All Session display for both pilots.";
+static const char kShortcutsTitleFr[] = "Raccourcis clavier";
 static const char kShortcutsTextFr[] =
     "Fl\xC3\xA8" "ches droite et gauche : d\xC3\xA9placement du curseur sur les graphes.\n\n"
-    "Maj + droite et gauche : d\xC3\xA9placement d'une page enti\xC3\xA8re.\n\n"
-    "Fl\xC3\xA8" "ches haut et bas : d\xC3\xA9" "calage d'une courbe par rapport \xC3\xA0 l'autre.\n\n"
-    "Pg-Up/Pg-Down : changement de tour pour le dernier pilote s\xC3\xA9lectionn\xC3\xA9.\n\n"
-    "Ctrl-A : affichage de toute la session pour les deux pilotes.";
+    "Maj + fl\xC3\xA8" "ches droite et gauche : d\xC3\xA9placement d'une page enti\xC3\xA8re.\n\n"
+    "Fl\xC3\xA8" "ches haut et bas : d\xC3\xA9" "calage d'une courbe par rapport \xC3\xA0 l'autre (en temps seulement).\n\n"
+    "Pg pr\xC3\xA9" "c./Pg suiv. : changement de tour pour le dernier pilote s\xC3\xA9lectionn\xC3\xA9.\n\n"
+    "Ctrl+A : affichage de toute la session pour les deux pilotes.";
 
 const char *KeyboardShortcutsText(int language)
 {

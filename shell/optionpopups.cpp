@@ -208,7 +208,7 @@ int BrowseNetwork(int panel, int, int event, void *, int, int)
         return 0;
     std::string folder;
     int ctrl = GetCtrlByConstant(panel, "NETPATH");
-    if (DirSelectPopup("c:", LangText("Export Directory", "Dossier d'exportation"), true, true, &folder) == 1 && ctrl > 0)
+    if (DirSelectPopup("c:", LangText("Network Data Folder", "Dossier de données réseau"), true, true, &folder) == 1 && ctrl > 0)
         SetCtrlVal(panel, ctrl, folder);
     return 0;
 }

@@ -30,7 +30,7 @@ std::string SessionLengthText(int samples200)
 {
     const int s = std::max(samples200, 0) / 200;
     const int hours = s / 3600, minutes = (s - 3600 * hours) / 60, seconds = s - 3600 * hours - 60 * minutes;
-    return CFormat("%02dh%02dmin%02ds", hours, minutes, seconds);
+    return CFormat(LangText("%02dh%02dmin%02ds", "%02d h %02d min %02d s"), hours, minutes, seconds);
 }
 
 void FillSessionInfo(int panel, const PilotSession *pilot)

@@ -150,7 +150,7 @@ void StartKmlServer()
                                   "(\"Local server port\") and start again.",
                                   "La liaison de position en direct ne peut pas utiliser le port %d (%s). Le "
                                   "globe ne suivra pas la voiture avant le prochain démarrage ; choisissez un autre "
-                                  "port dans Options > Tracé (\"Port du serveur local\") et redémarrez."),
+                                  "port dans Options > Tracé (« Port du serveur local ») et redémarrez."),
                          gDataSettings.googlePort,
                          inUse ? LangText("already in use", "déjà utilisé") : LangText("refused", "refusé")));
 }

@@ -19,6 +19,7 @@
 #include "platform/text.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/ui.h"
+#include "session/error.h"
 #include "session/helpers.h"
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
@@ -328,14 +329,14 @@ int FormatIntervalDuration(double d, std::string *text)
         return 0;
     if (d > 3600.0) {
         const long s = (long)d;
-        *text = CFormat("%ldh %ldm %lds", s / 3600, (s % 3600) / 60, s % 60);
+        *text = CFormat(LangText("%ldh %ldm %lds", "%ld h %ld min %ld s"), s / 3600, (s % 3600) / 60, s % 60);
     } else if (d > 60.0) {
         const long m = (long)d / 60;
-        *text = CFormat("%ldm %.3fs", m, d - 60.0 * (double)m);
+        *text = CFormat(LangText("%ldm %.3fs", "%ld min %.3f s"), m, d - 60.0 * (double)m);
     } else if (d > 1.0) {
-        *text = CFormat("%.3fs", d);
+        *text = CFormat(LangText("%.3fs", "%.3f s"), d);
     } else {
-        *text = CFormat("%ldms", (long)(1000.0 * d));
+        *text = CFormat(LangText("%ldms", "%ld ms"), (long)(1000.0 * d));
     }
     return 1;
 }

@@ -199,7 +199,7 @@ void BuildLapToolbar()
             continue;
         gToolbarPanel = ToolbarGetPanel(gLapToolbar);
         gLapRingCtrls[k] = gLastLapRing = ring;
-        SetCtrlAttribute(gToolbarPanel, ring, ATTR_TOOLTIP_TEXT, LangText("Laps Pilot ", "Tours pilote ") + std::string(pilot->label));
+        SetCtrlAttribute(gToolbarPanel, ring, ATTR_TOOLTIP_TEXT, LangText("Laps Pilot ", "Tours du pilote ") + std::string(pilot->label));
         SetCtrlAttribute(gToolbarPanel, ring, ATTR_TEXT_COLOR, SessionColour(k));
         FillRing(gToolbarPanel, ring, pilot, items);
     }

@@ -24,6 +24,7 @@
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/uitable.h"
+#include "session/error.h"
 #include "session/OpenZuvFile.h"
 #include "session/fichxml.h"
 #include "session/helpers.h"
@@ -247,7 +248,7 @@ std::string StatTitle(const ChannelRecord *c)
 std::string StatRowText(const StatBins &bins, int k, float rate)
 {
     const double seconds = rate > 0.0f ? bins.counts[k] / (double)rate : 0.0;
-    return CFormat("%.1f%% - %.1fs", bins.percent[k], seconds);
+    return CFormat(LangText("%.1f%% - %.1fs", "%.1f %% - %.1f s"), bins.percent[k], seconds);
 }
 
 /* Rows of both pilots (nbShown 1 or 2; the second only when it has samples). */

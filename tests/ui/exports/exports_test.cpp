@@ -211,15 +211,17 @@ TEST_F(ExportUiTest, KvrnOfTheShownLap)
     std::string path;
     for (int language : {0, 1}) {
         gLanguage = language;
-        const std::string said = language == 1 ? "Exportation réussie dans " : "Export written to ";
+        const std::string said = language == 1 ? "Le fichier " : "Export written to ";
+        const std::string end = language == 1 ? " a été exporté." : ".";
         QueuePopupAnswer(POPUP_MESSAGE, 1);
         ASSERT_EQ(SimulateMenuItem(bar, MENUBAR_FILE_EXPORT_KVRN), 0);
         ASSERT_FALSE(ShownPopups().empty());
         const UiShownPopup &shown = ShownPopups().back();
         EXPECT_EQ(shown.title, "Info");
         ASSERT_EQ(shown.text.rfind(said, 0), 0u) << shown.text;
-        path = shown.text.substr(said.size());
-        path.resize(path.size() - 1);   /* "." */
+        ASSERT_GT(shown.text.size(), said.size() + end.size()) << shown.text;
+        ASSERT_EQ(shown.text.compare(shown.text.size() - end.size(), end.size(), end), 0) << shown.text;
+        path = shown.text.substr(said.size(), shown.text.size() - said.size() - end.size());
         EXPECT_EQ(SplitPath(path).file.rfind("LAP-", 0), 0u);
         EXPECT_EQ(ReadWholeFile(path), FormatIntelHex(words.data(), (int)words.size()));
     }

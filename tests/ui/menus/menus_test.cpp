@@ -4,6 +4,7 @@
 
 #include "platform/text.h"
 #include "platform/ui/uitable.h"
+#include "session/error.h"
 #include "session/helpers.h"
 #include "shell/channelconfig.h"
 #include "track/mapextraction.h"
@@ -149,6 +150,41 @@ TEST_F(MenusTest, F1WithoutABrowserSaysWhereTheHelpPageIs)
     RemovePopup(1);
 }
 
+// The French program opens the French page; a page that is not there is
+// told in the program's language instead of handing the browser nothing.
+TEST_F(MenusTest, HelpSpeaksTheProgramsLanguageAndTellsAPageItCannotShow)
+{
+    struct Case { int language; const char *page; const char *missing; } cases[] = {
+        {0, "/help/indexhelp.htm", "cannot be found"},
+        {1, "/help/fr/indexhelp.htm", "est introuvable"},
+    };
+    for (const Case &c : cases) {
+        gLanguage = c.language;
+        SelectMessageTable(c.language);
+        BrowserRecord(1);
+        OpenHelpPage(gHelpContext);
+        ASSERT_EQ(BrowserRecordedUrls().size(), 1u) << c.language;
+        EXPECT_EQ(BrowserRecordedUrls()[0], LocalFileUrl(program.path + c.page));
+    }
+    ASSERT_TRUE(DeleteFile(program.Sub("help/fr/indexhelp.htm")));   // no French page: the English one
+    OpenHelpPage(gHelpContext);
+    EXPECT_EQ(BrowserRecordedUrls().back(), LocalFileUrl(program.path + "/help/indexhelp.htm"));
+    ASSERT_TRUE(DeleteFile(program.Sub("help/indexhelp.htm")));
+    for (const Case &c : cases) {
+        gLanguage = c.language;
+        SelectMessageTable(c.language);
+        BrowserRecord(1);
+        QueuePopupAnswer(POPUP_MESSAGE, 1);
+        OpenHelpPage(gHelpContext);
+        EXPECT_TRUE(BrowserRecordedUrls().empty());
+        ASSERT_FALSE(ShownPopups().empty());
+        EXPECT_NE(ShownPopups().back().text.find(c.missing), std::string::npos) << ShownPopups().back().text;
+        EXPECT_NE(ShownPopups().back().text.find(program.path + "/help/indexhelp.htm"), std::string::npos);
+    }
+    gLanguage = 0;
+    SelectMessageTable(0);
+}
+
 TEST_F(MenusTest, HelpPagesComeFromSection001AndStayInTheHelpFolder)
 {
     struct Case { const char *ini; const char *page; } cases[] = {
@@ -202,7 +238,7 @@ TEST_F(MenusTest, ShortcutsTextFollowsTheStartLanguage)
     SetKeyboardShortcutsText();
     std::string title;
     GetPanelAttribute(gKeycutsPanel, ATTR_TITLE, &title);
-    EXPECT_EQ(title, "Raccourcis Clavier");
+    EXPECT_EQ(title, "Raccourcis clavier");
     EXPECT_EQ(Text(gKeycutsPanel, KEYCUTS_TEXT).substr(0, 8), "Fl\xC3\xA8" "ches");
     gLanguage = 0;
 }

@@ -7,6 +7,8 @@
 */
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 
 #include "tests/fixtures/firststart.h"
@@ -46,6 +48,8 @@ struct MenusTest : ::testing::Test {
             ASSERT_FALSE(def.empty());
             ASSERT_TRUE(WriteWholeFile(program.Sub(t), def));
         }
+        std::filesystem::copy(std::string(LUNVO_SOURCE_DIR) + "/ui/help", program.Sub("help"),
+                              std::filesystem::copy_options::recursive);
         Start();
     }
 

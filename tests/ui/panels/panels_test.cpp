@@ -15,6 +15,9 @@
 #include "session/error.h"
 #include "shell/Initialisation.h"
 #include "shell/menus.h"
+#include "views/statistic.h"
+#include "views/curseurs.h"
+#include "shell/sessioninfo.h"
 #include "tests/fixtures/tempdir.h"
 #include "uir/SplitReport.h"
 #include "uir/contextmenus.h"
@@ -234,12 +237,8 @@ TEST_F(PanelsTest, KeyboardShortcutsInFrench)
     std::string title, text;
     GetPanelAttribute(h, ATTR_TITLE, &title);
     GetCtrlVal(h, KEYCUTS_TEXT, &text);
-    EXPECT_EQ(title, "Raccourcis Clavier");
-    EXPECT_EQ(text, "Flèches droite et gauche : déplacement du curseur sur les graphes.\n\n"
-                    "Maj + droite et gauche : déplacement d'une page entière.\n\n"
-                    "Flèches haut et bas : décalage d'une courbe par rapport à l'autre.\n\n"
-                    "Pg-Up/Pg-Down : changement de tour pour le dernier pilote sélectionné.\n\n"
-                    "Ctrl-A : affichage de toute la session pour les deux pilotes.");
+    EXPECT_EQ(title, "Raccourcis clavier");
+    EXPECT_EQ(text, KeyboardShortcutsText(1));   // the panel's own French is the text the program sets
     DiscardPanel(h);
 }
 
@@ -360,6 +359,94 @@ TEST_F(PanelsTest, EveryTextOfTheProgramsTablesHasItsFrench)
         }
     }
     ASSERT_GT(texts.size(), 400u);
+    // Texts the program writes with numbers, in French.
+    SelectMessageTable(1);
+    std::vector<std::string> written = {SessionLengthText(200 * 725)};
+    for (double d : {0.5, 21.25, 75.5, 3725.0}) {
+        std::string text;
+        ASSERT_EQ(FormatIntervalDuration(d, &text), 1);
+        written.push_back(text);
+    }
+    StatBins bins;
+    bins.counts[0] = 88, bins.percent[0] = 4.7;
+    written.push_back(StatRowText(bins, 0, 20.0f));
+    SelectMessageTable(0);
+    EXPECT_EQ(written[0], "00 h 12 min 05 s");
+    EXPECT_EQ(written[2], "21.250 s");
+    EXPECT_EQ(written.back(), "4.7 % - 4.4 s");
+    for (const std::string &w : written)
+        texts.push_back({"written number", "", w, true});
+    // Common nouns take no capital inside a sentence (only at its start).
+    static const std::set<std::string> kCommonNouns = {
+        "Pilote", "Pilotes", "Circuit", "Session", "Sessions", "Tour", "Tours", "Canal", "Canaux", "Fichier",
+        "Clavier", "Compteurs", "Table", "Erreur", "Aucun", "Aucune", "Impossible", "Courbe", "Graphe", "Dossier"};
+    for (const Text &t : texts) {
+        if (!t.found)
+            continue;
+        const std::string &f = t.french;
+        // French typography: the ellipsis is one sign, a number stands apart from its unit.
+        EXPECT_EQ(f.find("..."), std::string::npos) << t.where << ": \"...\" in \"" << f << "\"";
+        for (size_t i = 0; i + 1 < f.size(); i++) {
+            if (!std::isdigit((unsigned char)f[i]))
+                continue;
+            size_t j = i + 1;
+            while (j < f.size() && std::isalpha((unsigned char)f[j]))
+                j++;
+            const std::string unit = f.substr(i + 1, j - i - 1);
+            const bool isUnit = unit == "s" || unit == "ms" || unit == "min" || unit == "h" ||
+                                (unit.empty() && f[i + 1] == '%');
+            EXPECT_FALSE(isUnit && (j == f.size() || !std::isalnum((unsigned char)f[j])))
+                << t.where << ": no space between a number and its unit in \"" << f << "\"";
+        }
+        std::string word;
+        bool start = true;
+        for (size_t i = 0; i <= f.size(); i++) {
+            const unsigned char c = i < f.size() ? (unsigned char)f[i] : ' ';
+            if (std::isalpha(c) || c >= 0x80) {
+                word += (char)c;
+                continue;
+            }
+            if (!word.empty()) {
+                EXPECT_FALSE(!start && kCommonNouns.count(word)) << t.where << ": capital on \"" << word << "\" in \"" << f << "\"";
+                start = false;
+            }
+            word.clear();
+            if (c == '.' || c == '?' || c == '!' || c == '\n' || c == '(')
+                start = true;
+        }
+    }
+    // Sentences of the message tables end as French sentences do.
+    for (int i = 1; gMessageTableFr[i]; i++) {
+        if (i == 16 || i >= 20)
+            continue;   // a title and the menu items
+        const std::string f = gMessageTableFr[i];
+        EXPECT_TRUE(f.back() == '.' || f.back() == '?') << "message " << i << ": \"" << f << "\"";
+    }
+    SelectMessageTable(1);
+    for (int i = 0; i < EDIT_MSG_COUNT; i++) {
+        const std::string f = EditMessageText((EditMessage)i);
+        EXPECT_TRUE(f.back() == '.' || f.back() == '?') << "edit message " << i << ": \"" << f << "\"";
+    }
+    SelectMessageTable(0);
+    // The keys as the menus write them, with French names in French.
+    for (int language : {0, 1}) {
+        const std::string keys = KeyboardShortcutsText(language);
+        EXPECT_NE(keys.find("Ctrl+A"), std::string::npos) << keys;
+        for (const char *other : {"Ctrl-", "Pg-Up", "Pg-Down", "PgUp"})
+            EXPECT_EQ(keys.find(other), std::string::npos) << other << " in " << keys;
+    }
+    EXPECT_NE(std::string(KeyboardShortcutsText(1)).find("Pg préc./Pg suiv."), std::string::npos);
+    // Every help page has its French, in the French help folder.
+    const std::string help = std::string(LUNVO_SOURCE_DIR) + "/ui/help/";
+    int pages = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(help)) {
+        if (entry.path().extension() != ".htm")
+            continue;
+        pages++;
+        const std::string french = ReadWholeFile(help + "fr/" + entry.path().filename().string());
+        EXPECT_NE(french.find("<html lang=\"fr\">"), std::string::npos) << entry.path() << " has no French page";
+    }
+    EXPECT_GT(pages, 0);
     for (const Text &t : texts) {
         if (kAlike.count(t.english) && (!t.found || t.french == t.english))
             continue;

@@ -22,6 +22,8 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <sys/stat.h>
 #include <QTreeView>
 #include <functional>
 #include <QLocale>
@@ -30,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/browser.h"
 #include "platform/files.h"
 #include "platform/ui/uicore.h"
 #include "platform/ui/uiinternal.h"
@@ -1245,3 +1248,31 @@ TEST_F(Ui, ModalDragReportsTheReleaseRelativeToAPanel)
 }
 
 }  // namespace
+
+// The desktop's opener may start and then fail (no program for that kind of
+// file): its failure is told once it has ended, and an opener that shows
+// the file is not taken for a failure.
+TEST(DesktopOpener, AnOpenerThatFailsIsToldOneThatWorksIsNot)
+{
+    TempDir bin;
+    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (bin.path + ":" + oldPath).c_str(), 1);
+    struct Case { const char *script; int shown; } cases[] = {
+        {"#!/bin/sh\nexit 3\n", 0},                     // no program for it
+        {"#!/bin/sh\nexit 0\n", 1},                     // shown
+        {"#!/bin/sh\nsleep 30\n", 1},                   // a program in the opener's foreground
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(WriteWholeFile(bin.Sub("xdg-open"), c.script));
+        ASSERT_EQ(chmod(bin.Sub("xdg-open").c_str(), 0755), 0);
+        int told = -1;
+        ASSERT_EQ(DesktopOpen(bin.Sub("page.htm"), [](const std::string &, bool shown, void *data) { *(int *)data = shown; },
+                              &told), 0);
+        QElapsedTimer waited;   // the opener is waited for a few seconds at most
+        waited.start();
+        while (told < 0 && waited.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(told, c.shown) << c.script;
+    }
+    setenv("PATH", oldPath.c_str(), 1);
+}

@@ -212,7 +212,7 @@ TEST_F(ImportDialogTest, OneValueThatWouldFlattenAColumnIsNamedBeforeAnythingIsW
     QueuePopupAnswer(POPUP_CONFIRM, 0);   // cancel: nothing is written
     SimulateClick(panel, IMPPANEL_IMPORTBUTTON);
     EXPECT_EQ(ShownPopups().back().kind, POPUP_CONFIRM);
-    EXPECT_NE(LastMessage().find("SPEED: the value 1e+12 on line 33\n"), std::string::npos) << LastMessage();
+    EXPECT_NE(LastMessage().find("SPEED: the value 1000000000000 on line 33\n"), std::string::npos) << LastMessage();
     EXPECT_EQ(LastMessage().find("RPM"), std::string::npos);
     EXPECT_TRUE(ListDir("C:\\ZUV DATA\\TRACKS\\Spa\\Race1", "*", LIST_ALL).empty());
 

@@ -130,7 +130,7 @@ TEST_F(StartupTest, NoInterfaceFoundAnsweredNoEndsWithoutWriting)
     EXPECT_EQ(StartLunvo(), -1);
     ASSERT_FALSE(ShownPopups().empty());
     EXPECT_EQ(ShownPopups().back().title, "Erreur");   // in the language just chosen
-    EXPECT_EQ(ShownPopups().back().text, "Aucune interface trouvée, en chercher une nouvelle ?");
+    EXPECT_EQ(ShownPopups().back().text, "Aucune interface trouvée. Voulez-vous en chercher une autre ?");
     EXPECT_EQ(OptionsText().find("<LANGUE"), std::string::npos);   // default text only
     EXPECT_TRUE(ListDir("C:\\ZUV DATA\\INIFILES\\", "*.USE").empty());
 }

@@ -18,15 +18,15 @@ TEST(MessageTables, TwentyNineTextsEachAndTheLoadCodesInBothLanguages)
     struct Case { int code; const char *en; const char *fr; };
     const Case cases[] = {
         {-70, "Error in file parsing : Unable to open the file",
-              "Erreur dans le traitement du fichier : Impossible d'ouvrir le fichier"},
+              "Erreur de lecture du fichier : le fichier ne peut pas être ouvert."},
         {-20, "Error in file parsing : Incoherent counters",
-              "Erreur dans le traitement du fichier : Compteurs incohérents"},
+              "Erreur de lecture du fichier : compteurs incohérents."},
         {-50, "Error in file parsing : No Channel found",
-              "Erreur dans le traitement du fichier : Aucun canal trouvé"},
+              "Erreur de lecture du fichier : aucun canal trouvé."},
         {-60, "Error in file parsing : Incoherent data table",
-              "Erreur dans le traitement du fichier : Table des canaux incohérente"},
+              "Erreur de lecture du fichier : table des canaux incohérente."},
         {-1, "Error in file parsing : General Error",
-             "Erreur dans le traitement du fichier : Erreur générale"},
+             "Erreur de lecture du fichier : erreur générale."},
     };
     for (const Case &c : cases) {
         SelectMessageTable(0);
