@@ -187,7 +187,7 @@ static const char kShortcutsTitleFr[] = "Raccourcis clavier";
 static const char kShortcutsTextFr[] =
     "Fl\xC3\xA8" "ches droite et gauche : d\xC3\xA9placement du curseur sur les graphes.\n\n"
     "Maj + fl\xC3\xA8" "ches droite et gauche : d\xC3\xA9placement d'une page enti\xC3\xA8re.\n\n"
-    "Fl\xC3\xA8" "ches haut et bas : d\xC3\xA9" "calage d'une courbe par rapport \xC3\xA0 l'autre (en temps seulement).\n\n"
+    "Fl\xC3\xA8" "ches haut et bas : d\xC3\xA9" "calage d'une courbe sur l'autre (en temps seulement).\n\n"
     "Pg pr\xC3\xA9" "c./Pg suiv. : changement de tour pour le dernier pilote s\xC3\xA9lectionn\xC3\xA9.\n\n"
     "Ctrl+A : affichage de toute la session pour les deux pilotes.";
 
