@@ -134,6 +134,19 @@ std::string Utf8ToCp1252(std::string_view utf8)
     return out;
 }
 
+std::string FirstCharWithoutCp1252(std::string_view utf8)
+{
+    size_t i = 0;
+    while (i < utf8.size()) {
+        const size_t at = i;
+        const char32_t c = DecodeUtf8(utf8, &i);
+        const std::string_view one = utf8.substr(at, i - at);
+        if (c != U'?' && Utf8ToCp1252(one) == "?")
+            return std::string(one);
+    }
+    return std::string();
+}
+
 /* The C locale used by the formatter; created once, never freed. */
 static locale_t CLocale()
 {

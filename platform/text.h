@@ -14,6 +14,9 @@
 std::string Cp1252ToUtf8(std::string_view cp1252);
 /* Characters with no CP1252 form become '?'. */
 std::string Utf8ToCp1252(std::string_view utf8);
+/* The first character of a UTF-8 text that has no CP1252 form (as UTF-8),
+** or an empty text when every character has one. */
+std::string FirstCharWithoutCp1252(std::string_view utf8);
 /* True when every byte sequence of s is well-formed UTF-8 (plain ASCII is). */
 bool IsUtf8(std::string_view s);
 

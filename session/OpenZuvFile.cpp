@@ -383,7 +383,6 @@ static void ReadWheelData(PilotSession *pilot, BinFile *file, const uint8_t *h)
 ** kinds and names (version 2 or later and the tag ZUV_DIAG_TAG). */
 static void ReadLapEntries(std::vector<LapRecord> *out, const uint8_t *h, int entries, bool named)
 {
-    int sectors = 0, laps = 0;
     out->assign((size_t)entries, LapRecord{});
     for (int i = 0; i < entries; i++) {
         const uint8_t *e = h + ZUV_WORKING_LAPS + ZUV_LAP_ENTRY_SIZE * i;
@@ -395,27 +394,34 @@ static void ReadLapEntries(std::vector<LapRecord> *out, const uint8_t *h, int en
         for (int k = 0; k < NB_RATES; k++)
             lap.start[k] = (int32_t)GetU24(e + 8 + 3 * k);
         FixBaseRateCount(lap.start);
-        if (!named) {
-            snprintf(lap.name, sizeof lap.name, "%02d", i + 1);
-            continue;
-        }
-        lap.kind = h[ZUV_LAP_KINDS + i];
-        memcpy(lap.storedName, h + ZUV_LAP_NAMES + ZUV_LAP_NAME_SIZE * i, ZUV_LAP_NAME_SIZE);
-        switch (lap.kind) {
-        case 0: snprintf(lap.name, sizeof lap.name, "S%02d", ++sectors); break;
-        case 1: snprintf(lap.name, sizeof lap.name, "L%02d", ++laps); break;
-        case 2:
-        case 3:
-            CopyFieldUtf8(lap.storedName, ZUV_LAP_NAME_SIZE, lap.name, sizeof lap.name);
-            break;
-        default:   /* unknown kind: the name of the entry before */
-            if (i > 0)
-                memcpy(lap.name, (*out)[i - 1].name, sizeof lap.name);
-            break;
+        if (named) {
+            lap.kind = h[ZUV_LAP_KINDS + i];
+            memcpy(lap.storedName, h + ZUV_LAP_NAMES + ZUV_LAP_NAME_SIZE * i, ZUV_LAP_NAME_SIZE);
         }
     }
+    NameLapEntries(out, named);
     if (entries == 0)   /* a table without entries gets an end entry of its own */
         out->assign(1, LapRecord{});
+}
+
+void NameLapEntries(std::vector<LapRecord> *entries, bool named)
+{
+    int sectors = 1, laps = 1;
+    for (size_t i = 0; i < entries->size(); i++) {
+        LapRecord &lap = (*entries)[i];
+        std::string name = CFormat("%02d", (int)i + 1);
+        if (named) {
+            char stored[sizeof lap.name] = {};
+            CopyFieldUtf8(lap.storedName, ZUV_LAP_NAME_SIZE, stored, sizeof stored);
+            if (lap.kind == 0 || lap.kind == 2)
+                name = CFormat("S%02d", sectors++);
+            else if (lap.kind == 1 || lap.kind == 3)
+                name = CFormat("L%02d", laps++);
+            if (lap.kind >= 2 && stored[0])
+                name = stored;   /* the user's name; its count goes on */
+        }
+        snprintf(lap.name, sizeof lap.name, "%s", name.c_str());
+    }
 }
 
 bool FileHasLapNames(uint8_t version, const char *tag)

@@ -365,6 +365,14 @@ int ReadSessionFileHeader(const char *path, PilotSession *pilot);
 int ReadWorkingLapTable(BinFile *file, std::vector<LapRecord> *laps);
 /* 1 when a file of that version and logger tag stores lap kinds and names. */
 bool FileHasLapNames(uint8_t version, const char *tag);
+/* Names the lap entries of a file's working table (LapRecord.name), the
+** one rule for every place that shows a lap: without lap names (named
+** false) "01", "02"... by entry; with them, kind 0 "S01", "S02"... and kind
+** 1 "L01", "L02"... each counted on its own, a lap the user named (kind 2 for
+** a sector, 3 for a lap) shows its stored name and still takes its number,
+** so the laps after it keep theirs (an empty stored name shows that
+** number); any other kind shows its stored name, or its entry number. */
+void NameLapEntries(std::vector<LapRecord> *entries, bool named);
 
 /* One 128-byte descriptor (slot 0..63 of a file of that version) into a
 ** channel record: type, class, identifier, label, unit, size, rate, sample

@@ -128,6 +128,8 @@ static const char *const kEditMessagesEn[EDIT_MSG_COUNT] = {
     "Nothing was changed.",
     "Pilot B's laps cannot be shifted: the last lap would start after the end of the session file. "
     "Nothing was changed.",
+    "A lap name cannot hold the character \"%s\": session files keep Western European characters only. "
+    "The name was not changed.",
 };
 
 static const char *const kEditMessagesFr[EDIT_MSG_COUNT] = {
@@ -154,6 +156,8 @@ static const char *const kEditMessagesFr[EDIT_MSG_COUNT] = {
     "échantillon du fichier de session. Rien n'a été modifié.",
     "Les tours du pilote B ne peuvent pas être décalés : le dernier tour commencerait après la fin "
     "du fichier de session. Rien n'a été modifié.",
+    "Un nom de tour ne peut pas contenir le caractère « %s » : les fichiers de session ne gardent que "
+    "les caractères d'Europe de l'Ouest. Le nom n'a pas été modifié.",
 };
 
 const char *EditMessageText(EditMessage which)

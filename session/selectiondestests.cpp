@@ -38,36 +38,6 @@ static std::string SummaryLapTimeText(uint32_t d)
     return CFormat("%02uh %02umin", d / 3600000u, (d % 3600000u) / 60000u);
 }
 
-/* A CP1252 field of the file, cut at its first zero byte or `size` bytes. */
-static std::string FieldText(const uint8_t *p, size_t size)
-{
-    size_t n = strnlen((const char *)p, size);
-    return Cp1252ToUtf8(std::string_view((const char *)p, n));
-}
-
-/* The summary's lap names: "Lap nn" unless the file names its laps; then
-** by kind, a lap named by the user (kind 2 or 3) still advancing the sector
-** or lap count, so the laps after it keep the numbers they had. */
-static std::string SummaryLapName(const SessionFileSummary &f, int i, int *sprint, int *lap)
-{
-    std::string name = CFormat("Lap %02d", i + 1);
-    if (!f.named)
-        return name;
-    const LapRecord &e = f.entryLaps[(size_t)i];
-    std::string stored = FieldText(e.storedName, ZUV_LAP_NAME_SIZE);
-    if (e.kind == 0)
-        name = CFormat("S%02d", (*sprint)++);
-    else if (e.kind == 1)
-        name = CFormat("L%02d", (*lap)++);
-    else if (e.kind < 128 && !stored.empty())
-        name = stored;   /* kinds 128 and up, or an empty name: "Lap nn" */
-    if (e.kind == 2)
-        (*sprint)++;
-    else if (e.kind == 3)
-        (*lap)++;
-    return name;
-}
-
 int ReadSummaryRecord(const std::string &path, DataFileSummary *out)
 {
     SessionFileSummary f;
@@ -77,9 +47,8 @@ int ReadSummaryRecord(const std::string &path, DataFileSummary *out)
     DataFileSummary s;
     s.total = f.total;
     s.entries = f.entries;
-    int sprint = 1, lap = 1;
     for (int i = 0; i + 1 < f.entries && i + 1 < (int)f.entryLaps.size(); i++) {
-        s.names.push_back(SummaryLapName(f, i, &sprint, &lap));
+        s.names.push_back(f.entryLaps[(size_t)i].name);
         s.times.push_back(SummaryLapTimeText((uint32_t)f.entryLaps[(size_t)i + 1].timeMs));
     }
     s.comment = TrimBlanks(f.comment);
@@ -129,9 +98,16 @@ int LoadedLapIndex(const std::string &path, int entry)
 }
 
 /* The loaded pilots opened from `path` (both when one file is shown as A
-** and B) take the new name of lap entry `entry`. */
-static void RenameLoadedLap(const std::string &path, int entry, const std::string &name)
+** and B) take lap entry `entry` as the file now holds it: kind, name bytes
+** and the name they give, so that the next write of their lap table keeps
+** the rename and every place that shows the lap shows the new name. The
+** name shown is the one the file gives, also when no pilot is loaded. */
+static std::string RenameLoadedLap(const std::string &path, int entry)
 {
+    SessionFileSummary f;
+    if (ReadSessionFileSummary(path.c_str(), &f) < 0 || entry < 0 || entry >= (int)f.entryLaps.size())
+        return std::string();
+    const LapRecord &e = f.entryLaps[(size_t)entry];
     int index = -2;
     for (int p = 0; p < gNbPilots && p < 2; p++) {
         PilotSession *pilot = gPilots[p];
@@ -139,9 +115,14 @@ static void RenameLoadedLap(const std::string &path, int entry, const std::strin
             continue;
         if (index == -2)
             index = LoadedLapIndex(path, entry);
-        if (index >= 0 && index < pilot->nbLaps)
-            snprintf(pilot->laps[index].name, sizeof pilot->laps[index].name, "%s", name.c_str());
+        if (index < 0 || index >= pilot->nbLaps)
+            continue;
+        LapRecord &lap = pilot->laps[(size_t)index];
+        lap.kind = e.kind;
+        memcpy(lap.storedName, e.storedName, sizeof lap.storedName);
+        memcpy(lap.name, e.name, sizeof lap.name);
     }
+    return e.name;
 }
 
 /* The loaded pilot opened from `path`, or null. */
@@ -153,7 +134,7 @@ static const PilotSession *LoadedPilotOf(const std::string &path)
     return nullptr;
 }
 
-int WriteLapName(const std::string &path, const std::string &name, int lapIndex)
+int WriteLapName(const std::string &path, const std::string &name, int lapIndex, std::string *shown)
 {
     /* The name table ends with entry ZUV_MAX_LAP_ENTRIES - 1: a name past it
     ** would land on the file's data. */
@@ -181,6 +162,10 @@ int WriteLapName(const std::string &path, const std::string &name, int lapIndex)
         return LAPNAME_OLD_VERSION;
     if (strcmp(tag, ZUV_DIAG_TAG) != 0)
         return LAPNAME_OTHER_LOGGER;
+    /* The file keeps CP1252: a character it has no byte for would be
+    ** stored as '?', and the lap would read back under another name. */
+    if (!FirstCharWithoutCp1252(name).empty())
+        return LAPNAME_CHARACTER;
     kind = kind == 0 ? 2 : kind == 1 ? 3 : kind;
     ZuvPatch kindPatch{ZUV_LAP_KINDS + lapIndex, {kind}};
     ZuvPatch namePatch{ZUV_LAP_NAMES + (int64_t)ZUV_LAP_NAME_SIZE * lapIndex,
@@ -193,7 +178,8 @@ int WriteLapName(const std::string &path, const std::string &name, int lapIndex)
                          : WriteZuvPatches(path.c_str(), patches) == 0 ? ZUV_WRITE_OK : ZUV_WRITE_FAILED;
     if (r != ZUV_WRITE_OK)
         return r;
-    const char *field = (const char *)namePatch.bytes.data();
-    RenameLoadedLap(path, lapIndex, Cp1252ToUtf8(std::string_view(field, strnlen(field, ZUV_LAP_NAME_SIZE))));
+    const std::string now = RenameLoadedLap(path, lapIndex);
+    if (shown)
+        *shown = now;
     return 0;
 }

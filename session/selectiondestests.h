@@ -59,7 +59,7 @@ int LoadedLapIndex(const std::string &path, int entry);
 /* Why WriteLapName refused, beside the ZUV_WRITE_* codes of the checked
 ** writer (ZUV_WRITE_FAILED also for an unreadable file or an index of 99
 ** or more). */
-enum { LAPNAME_OLD_VERSION = -5, LAPNAME_OTHER_LOGGER = -6 };
+enum { LAPNAME_OLD_VERSION = -5, LAPNAME_OTHER_LOGGER = -6, LAPNAME_CHARACTER = -7 };
 
 /* Writes one lap's name (and kind: 0 -> 2, 1 -> 3) into a data file of
 ** version 2 or later carrying the tag ZUV_DIAG_TAG. lapIndex counts the
@@ -67,7 +67,10 @@ enum { LAPNAME_OLD_VERSION = -5, LAPNAME_OTHER_LOGGER = -6 };
 ** checked writer of the loaded pilot (WritePilotPatches: refused when it
 ** is read-only or no longer the file that was loaded); any other file is
 ** written unless it is read-only. 0 on success, else ZUV_WRITE_FAILED,
-** ZUV_WRITE_REPLACED, ZUV_WRITE_READONLY, LAPNAME_OLD_VERSION or
-** LAPNAME_OTHER_LOGGER with the file's bytes unchanged. A loaded pilot
-** opened from that file takes the new name at once. */
-int WriteLapName(const std::string &path, const std::string &name, int lapIndex);
+** ZUV_WRITE_REPLACED, ZUV_WRITE_READONLY, LAPNAME_OLD_VERSION,
+** LAPNAME_OTHER_LOGGER or LAPNAME_CHARACTER (a character the file's
+** CP1252 lacks: FirstCharWithoutCp1252) with the file's bytes unchanged.
+** A loaded pilot opened from that file takes the new kind, name bytes and
+** name at once (its next lap table write keeps them). *shown (when given)
+** takes the name the lap now shows (NameLapEntries). */
+int WriteLapName(const std::string &path, const std::string &name, int lapIndex, std::string *shown = nullptr);

@@ -31,6 +31,7 @@
 #include "shell/Initialisation.h"
 #include "shell/InitialisationDesTables.h"
 #include "shell/options.h"
+#include "views/gestiontours.h"
 #include "uir/testmanager.h"
 
 int gSelectedFileCount = -1;
@@ -471,8 +472,12 @@ void FillSelectionTable()
 /* ---- the tree's events ---------------------------------------------------------- */
 
 /* Why a lap name was not written into the file at path. */
-static void SayLapNameRefused(const std::string &path, int code)
+static void SayLapNameRefused(const std::string &path, const std::string &name, int code)
 {
+    if (code == LAPNAME_CHARACTER) {
+        ErrorMessage(CFormat(EditMessageText(EDIT_MSG_NAME_CHARACTER), FirstCharWithoutCp1252(name).c_str()));
+        return;
+    }
     const EditMessage which = code == ZUV_WRITE_READONLY     ? EDIT_MSG_NAME_READ_ONLY
                               : code == ZUV_WRITE_REPLACED   ? EDIT_MSG_NAME_REPLACED
                               : code == LAPNAME_OLD_VERSION  ? EDIT_MSG_NAME_OLD_VERSION
@@ -499,14 +504,17 @@ static void RenameLapItem(int item, const std::string &label)
         return;
     const int index = ChildPosition(item);
     const std::string name = CutUtf8(label, MAX_LAP_NAME);
-    const int r = WriteLapName(path, name, index);
-    if (r == 0)
-        sLapNames[item] = name;
-    else
-        SayLapNameRefused(path, r);
-    /* A refused name goes back to the one the file holds. */
+    std::string written;
+    const int r = WriteLapName(path, name, index, &written);
+    if (r == 0) {
+        sLapNames[item] = written;
+        RefillLapRings();   /* an open session of that file shows the new name at once */
+    } else {
+        SayLapNameRefused(path, name, r);
+    }
+    /* The label shows what the file gives: a refused name goes back. */
     const auto shown = sLapNames.find(item);
-    const std::string now = r == 0 ? name : shown != sLapNames.end() ? shown->second : CFormat("Lap %02d", index + 1);
+    const std::string now = shown != sLapNames.end() ? shown->second : CFormat("%02d", index + 1);
     if (now != label)
         SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, item, ATTR_LABEL_TEXT, now);
 }

@@ -39,7 +39,6 @@ int gLastLapRing = 0;
 enum {
     RATE_10HZ = 3, RATE_200HZ = 7,   /* rate groups a valid lap needs a sample in */
     RING_CHAR_WIDTH = 6,             /* ring width per character of its longest lap text */
-    REFRESHED_RING_WIDTH = 87,
     PILOT_LABEL_WIDTH = 180,
     PILOT_NAME_CHARS = 20,
     MAP_MODE_GPS = 1,
@@ -145,14 +144,13 @@ struct RingItem {
 };
 
 /* The valid laps of a session as ring items, then "All Session": "name:
-** time" or, numbered, "NN: time" (lap index + 1); the best lap ends in '*'. */
-static std::vector<RingItem> RingItems(const PilotSession *pilot, bool numbered)
+** time"; the best lap ends in '*'. */
+static std::vector<RingItem> RingItems(const PilotSession *pilot)
 {
     std::vector<RingItem> items;
     for (int from = -1, i; (i = NextValidLap(pilot, from, 1, nullptr)) != from; from = i) {
         const LapRecord &lap = pilot->laps[(size_t)i];
-        std::string t = numbered ? CFormat("%02d: %s", i + 1, lap.timeText)
-                                 : std::string(lap.name) + ": " + lap.timeText;
+        std::string t = std::string(lap.name) + ": " + lap.timeText;
         if (pilot->bestLap == &lap)
             t += "*";
         items.push_back({t, i});
@@ -188,7 +186,7 @@ void BuildLapToolbar()
     int longest = 0;   /* longest lap text of this ring and the rings before it */
     for (int k = 0; k < LoadedPilots(); k++) {
         const PilotSession *pilot = gPilots[k];
-        const std::vector<RingItem> items = RingItems(pilot, false);
+        const std::vector<RingItem> items = RingItems(pilot);
         for (size_t i = 0; i + 1 < items.size(); i++)
             longest = std::max(longest, CharCount(items[i].text));
         const std::string description = RingDescription(pilot);
@@ -266,6 +264,27 @@ int SelectPilotLap(PilotSession *pilot, int index)
     return index < 0 ? 0 : 1;
 }
 
+void RefillLapRings()
+{
+    if (LoadedPilots() < 1 || !RingsAlive())
+        return;
+    int longest = 0;   /* as BuildLapToolbar sizes them */
+    for (int k = 0; k < LoadedPilots(); k++) {
+        const PilotSession *pilot = gPilots[k];
+        const int item = ToolbarGetIndexByDescription(gLapToolbar, RingDescription(pilot));
+        const int ring = item > 0 ? ToolbarGetCtrl(gLapToolbar, item) : -1;
+        if (ring <= 0)
+            continue;
+        const std::vector<RingItem> items = RingItems(pilot);
+        for (size_t i = 0; i + 1 < items.size(); i++)
+            longest = std::max(longest, CharCount(items[i].text));
+        FillRing(gToolbarPanel, ring, pilot, items);
+        ToolbarSetItemWidth(gLapToolbar, item, RING_CHAR_WIDTH * longest);
+        if (gPilotLabelCtrls[k] > 0)
+            SetCtrlVal(gToolbarPanel, gPilotLabelCtrls[k], PilotLabelText(pilot));
+    }
+}
+
 void RefreshLapRings()
 {
     if (LoadedPilots() < 1)
@@ -273,20 +292,8 @@ void RefreshLapRings()
     LapRecord *before[2] = {};
     for (int k = 0; k < LoadedPilots(); k++)
         before[k] = gPilots[k]->currentLap;
-    SelectBestLaps();
-    if (RingsAlive())
-        for (int k = 0; k < LoadedPilots(); k++) {
-            const PilotSession *pilot = gPilots[k];
-            const int item = ToolbarGetIndexByDescription(gLapToolbar, RingDescription(pilot));
-            const int ring = item > 0 ? ToolbarGetCtrl(gLapToolbar, item) : -1;
-            if (ring <= 0)
-                continue;
-            FillRing(gToolbarPanel, ring, pilot, RingItems(pilot, true));
-            ToolbarSetItemWidth(gLapToolbar, item, REFRESHED_RING_WIDTH);
-            /* the best lap may have changed with the laps shown */
-            if (gPilotLabelCtrls[k] > 0)
-                SetCtrlVal(gToolbarPanel, gPilotLabelCtrls[k], PilotLabelText(pilot));
-        }
+    SelectBestLaps();   /* the best lap may have changed with the laps shown */
+    RefillLapRings();
     /* The best-lap choice may have moved a session to another lap: its
     ** traces follow, or they would show a lap the readouts do not. */
     for (int k = 0; k < LoadedPilots(); k++)

@@ -546,7 +546,7 @@ TEST_F(OpenTest, RenamedLapIsWrittenAndShownByBothPilotsOfTheFile)
     std::string oldBytes = ReadWholeFile(HostPath(old));
     QueuePopupAnswer(POPUP_MESSAGE, 1);
     ASSERT_EQ(SimulateTreeLabelEdit(gTestTreePanel, kTree, oldLaps[2], "Mine"), 0);
-    EXPECT_EQ(Label(oldLaps[2]), "Lap 03");
+    EXPECT_EQ(Label(oldLaps[2]), "03");
     EXPECT_EQ(ReadWholeFile(HostPath(old)), oldBytes);
 
     // Indexes outside the name table are refused without a byte written.
@@ -584,9 +584,9 @@ TEST_F(OpenTest, RefusedLapRenameSaysWhyAndKeepsTheName)
         {"read-only", "driver1", named, [&] { chmod(host.c_str(), 0444); }, [&] { chmod(host.c_str(), 0644); },
          " is read-only: the lap name was not changed.", "Qualif"},
         {"version 1", "old", old, [] {}, [] {}, " is of a version that keeps no lap names: the name was not changed.",
-         "Lap 03"},
+         "03"},
         {"another logger", "other", other, [] {}, [] {},
-         " comes from a logger that keeps no lap names: the name was not changed.", "Lap 03"},
+         " comes from a logger that keeps no lap names: the name was not changed.", "03"},
         {"replaced since the open", "driver1", named,
          [&] {
              std::string error;
@@ -608,6 +608,68 @@ TEST_F(OpenTest, RefusedLapRenameSaysWhyAndKeepsTheName)
         EXPECT_EQ(ReadWholeFile(HostPath(c.path)), bytes) << c.what;
     }
     EXPECT_STREQ(gPilots[0]->laps[2].name, "Qualif");
+}
+
+/* A lap has one name: the tree and the open session's rings give the same
+** one, also after a lap the user named mid-session (its number goes on, so
+** the laps after it keep theirs), and a rename shows in the rings at once.
+** A name with a character the file cannot keep is refused, in both
+** languages, with nothing written. */
+TEST_F(OpenTest, ALapShowsOneNameInTheTreeAndTheRingsAndARenameAtOnce)
+{
+    const std::string path = AddSession("T", "S", Driver("driver1", 0, 600));
+    Patch(path, 0x4310 + 1, {3});
+    Patch(path, 0x4400 + 64 * 1, {'W', 'a', 'r', 'm', 0});
+    OpenDataManager();
+    ChooseByMenu(Child(Session("T", "S"), "driver1"), TREE_MENU_OPEN);
+    ASSERT_EQ(gNbPilots, 1);
+    const PilotSession *a = gPilots[0];
+    auto ringTexts = [] {
+        std::vector<std::string> texts;
+        int n = 0;
+        GetNumListItems(gToolbarPanel, gLapRingCtrls[0], &n);
+        for (int i = 0; i < n; i++) {
+            std::string t;
+            GetLabelFromIndex(gToolbarPanel, gLapRingCtrls[0], i, &t);
+            texts.push_back(t);
+        }
+        return texts;
+    };
+    OpenDataManager();
+    std::vector<int> laps = Children(Child(Session("T", "S"), "driver1"));
+    ASSERT_GE(laps.size(), 4u);
+    ASSERT_GE(a->nbLaps, 4);
+    EXPECT_EQ(Label(laps[1]), "Warm");
+    for (int i = 0; i < 4; i++)
+        EXPECT_EQ(Label(laps[(size_t)i]), a->laps[i].name) << i;
+
+    const std::vector<std::string> before = ringTexts();
+    ASSERT_EQ(SimulateTreeLabelEdit(gTestTreePanel, kTree, laps[2], "Qualif"), 0);
+    EXPECT_EQ(Label(laps[2]), "Qualif");
+    const std::vector<std::string> after = ringTexts();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); i++)
+        if (after[i].rfind("Qualif: ", 0) != 0) {
+            EXPECT_EQ(after[i], before[i]) << i;   // the other laps keep their names
+        }
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const std::string &t) { return t.rfind("Qualif: ", 0) == 0; }), 1);
+    for (int i = 0; i < 4; i++)
+        EXPECT_EQ(Label(laps[(size_t)i]), a->laps[i].name) << i;
+
+    const std::string bytes = ReadWholeFile(HostPath(path));
+    for (const char *const *table : {gMessageTableEn, gMessageTableFr}) {
+        gMessages = table;
+        QueuePopupAnswer(POPUP_MESSAGE, 1);
+        ASSERT_EQ(SimulateTreeLabelEdit(gTestTreePanel, kTree, laps[3], "Tour \xce\xa9"), 0);
+        EXPECT_EQ(PendingPopupAnswers(), 0);
+        EXPECT_NE(LastMessage().find(table == gMessageTableEn ? "cannot hold the character \"\xce\xa9\""
+                                                               : "contenir le caractère « \xce\xa9 »"),
+                  std::string::npos)
+            << LastMessage();
+        EXPECT_EQ(Label(laps[3]), a->laps[3].name);
+        EXPECT_EQ(ReadWholeFile(HostPath(path)), bytes);
+    }
+    gMessages = gMessageTableEn;
 }
 
 TEST_F(OpenTest, DownloadIniListsItsSessionAndTheOpenSessionKeepsItsNames)

@@ -408,12 +408,9 @@ TEST_F(ZoomTest, LapRingsOfferValidLapsWithTheBestStarred)
     EXPECT_EQ(Text(gToolbarPanel, gPilotLabelCtrls[0]), std::string("Jean-Eudes de la Mon : ") + a->bestLap->timeText);
     EXPECT_EQ(Text(gToolbarPanel, gPilotLabelCtrls[1]), std::string("DRIVER B : ") + gPilots[1]->bestLap->timeText);
 
-    // After the lap display table: numbered items.
+    // After the lap display table: the same names (a lap has one name).
     RefreshLapRings();
-    const std::vector<std::string> numbered = RingTexts(0);
-    ASSERT_EQ(numbered.size(), expected.size());
-    const LapRecord &first = a->laps[(size_t)expected[0]];
-    EXPECT_EQ(numbered[0], std::string("01: ") + first.timeText + (&first == a->bestLap ? "*" : ""));
+    EXPECT_EQ(RingTexts(0), texts);
     EXPECT_EQ(RingValues(0), expected);
 
     // The best lap disabled in the lap display table: the label follows.

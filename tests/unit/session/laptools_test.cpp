@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "session/laptools.h"
+#include "session/selectiondestests.h"
 #include "shell/lapcommands.h"
 #include "sessionfixture.h"
 
@@ -352,6 +353,53 @@ TEST_F(LapToolsTest, SameFileAsBothPilotsIsReadBackForBoth)
     EXPECT_EQ(gPilots[1]->nbLaps, laps + 1);
     EXPECT_EQ(gPilots[0]->nbLaps, laps + 1);
     EXPECT_TRUE(CheckPilotSession(gPilots[1]));
+}
+
+/* A lap renamed from the data manager keeps its name through every later
+** lap edit of its file and a new open. Restore puts the recorded starts
+** back; a name is the user's, not the logger's, so the renamed lap keeps
+** it there too. */
+TEST_F(LapToolsTest, RenamedLapKeepsItsNameThroughEveryEdit)
+{
+    const char *const name = "Qualif \xc3\xa9t\xc3\xa9";
+    struct Case {
+        const char *what;
+        int pilots;      /* sessions opened */
+        bool sameFile;   /* both from one file */
+        int edited;      /* the pilot renamed and edited */
+        std::function<void(PilotSession *)> edit;
+    };
+    auto write = [](PilotSession *p) {
+        ASSERT_EQ(WriteLapTable(p), 0);
+        RefreshAfterLapWrite(p);
+    };
+    const Case cases[] = {
+        {"merge", 1, false, 0, [&](PilotSession *p) { Show(3); ASSERT_EQ(MergeCurrentLap(p), LAPEDIT_OK); write(p); }},
+        {"split", 1, false, 0, [&](PilotSession *p) { Show(3); ASSERT_EQ(SplitCurrentLap(p, 400), LAPEDIT_OK); write(p); }},
+        {"lap display, one file", 1, false, 0, [&](PilotSession *p) { ToggleLapEnabled(p, 3); write(p); }},
+        {"lap display, one file as A and B", 2, true, 1, [&](PilotSession *p) { ToggleLapEnabled(p, 3); write(p); }},
+        {"lap display, two files", 2, false, 1, [&](PilotSession *p) { ToggleLapEnabled(p, 3); write(p); }},
+        {"shift of B", 2, false, 1, [&](PilotSession *p) { ASSERT_EQ(ShiftPilotLaps(p, -0.5f), LAPEDIT_OK); write(p); }},
+        {"restore", 1, false, 0, [&](PilotSession *p) { ASSERT_EQ(RestoreLapTable(p), 0); }},
+    };
+    for (const Case &c : cases) {
+        Put(0, ZuvGenBuild(SmallSession()));
+        if (c.sameFile)
+            snprintf(gPilotFilePath[1], PATH_SIZE, "%s", gPilotFilePath[0]);
+        else
+            Put(1, ZuvGenBuild(SmallSession(1)));
+        gNbPilots = c.pilots;
+        ASSERT_EQ(OpenPilotFiles(), 0) << c.what;
+        PilotSession *p = gPilots[c.edited];
+        const std::string file = p->filePath;
+        ASSERT_EQ(WriteLapName(file, name, 1), 0) << c.what;
+        c.edit(p);
+        ASSERT_EQ(OpenPilotFiles(), 0) << c.what;
+        for (int q = 0; q < gNbPilots; q++)
+            if (gPilots[q]->filePath == file) {
+                EXPECT_STREQ(gPilots[q]->laps[1].name, name) << c.what << ", pilot " << q;
+            }
+    }
 }
 
 }  // namespace

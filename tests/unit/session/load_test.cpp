@@ -5,10 +5,13 @@
 #include "sessionfixture.h"
 
 #include "platform/files.h"
+#include "platform/text.h"
 #include "session/createcanaux.h"
 #include "session/error.h"
 #include "session/fichxml.h"
 #include "session/helpers.h"
+#include "session/laptools.h"
+#include "session/selectiondestests.h"
 
 #include <cmath>
 
@@ -145,27 +148,44 @@ TEST_F(SessionTest, SampleOffsetsByVersion)
     }
 }
 
+// A lap the user named keeps its number: the laps after it keep theirs, and
+// the load, the reload after an edit and the data manager's summary give
+// every lap the same name.
 TEST_F(SessionTest, LapNamesByKindWithAndWithoutTheTag)
 {
     ZuvGenOptions o = SmallSession();
-    o.durationSec = 720.0;   /* six laps, the in-lap last */
+    o.durationSec = 840.0;   /* seven laps, the in-lap last */
     std::vector<uint8_t> f = ZuvGenBuild(o);
-    const uint8_t kinds[] = {0, 2, 0, 1, 3, 1};
-    for (int i = 0; i < 6; i++)
+    const uint8_t kinds[] = {0, 2, 0, 1, 3, 1, 3};   /* the last one named, but empty */
+    for (int i = 0; i < 7; i++)
         f[0x4310 + i] = kinds[i];
     std::string full(64, 'N');   /* a 64-character name fills its field */
     memcpy(&f[0x4400 + 64 * 1], full.data(), 64);
     memcpy(&f[0x4400 + 64 * 4], "Mine\0", 5);
-    ASSERT_EQ(Load(f), 0);
-    ASSERT_GE(gPilots[0]->nbLaps, 6);
-    const char *names[] = {"S01", full.c_str(), "S02", "L01", "Mine", "L02"};
-    for (int i = 0; i < 6; i++)
-        EXPECT_STREQ(gPilots[0]->laps[i].name, names[i]) << i;
+    memset(&f[0x4400 + 64 * 6], 0, 64);
+    Put(0, f);
+    gNbPilots = 1;
+    ASSERT_EQ(OpenPilotFiles(), 0);
+    ASSERT_GE(gPilots[0]->nbLaps, 7);
+    const char *names[] = {"S01", full.c_str(), "S03", "L01", "Mine", "L03", "L04"};
+    DataFileSummary summary;
+    ASSERT_EQ(ReadSummaryRecord(gPilotFilePath[0], &summary), 0);
+    ASSERT_GE(summary.names.size(), 7u);
+    for (int pass = 0; pass < 2; pass++) {
+        for (int i = 0; i < 7; i++) {
+            EXPECT_STREQ(gPilots[0]->laps[i].name, names[i]) << pass << " " << i;
+            EXPECT_EQ(summary.names[(size_t)i], names[i]) << i;
+        }
+        ASSERT_EQ(ReloadLapTable(gPilots[0]), 0);
+    }
 
     memcpy(&f[0x4300], "OTHER_TAG\0", 10);
     ASSERT_EQ(Load(f), 0);
-    EXPECT_STREQ(gPilots[0]->laps[0].name, "01");
-    EXPECT_STREQ(gPilots[0]->laps[4].name, "05");
+    ASSERT_EQ(ReadSummaryRecord(gPilotFilePath[0], &summary), 0);
+    for (int i : {0, 4}) {
+        EXPECT_EQ(gPilots[0]->laps[i].name, CFormat("%02d", i + 1));
+        EXPECT_EQ(summary.names[(size_t)i], CFormat("%02d", i + 1));
+    }
 }
 
 TEST_F(SessionTest, EmptyLapsAreDroppedAndTheEntryCountIsCapped)
