@@ -122,7 +122,7 @@ int LoadAllPanels()
         LoadPanelLocalised(p.handle, p.file, p.id, p.child ? gMainPanel : 0);
     /* The floating windows stay above the main window (a click there does
     ** not bury them) and take its menu shortcuts. */
-    for (int panel : {gFloatMapPanel, gDataWindowPanel, gSimulationPanel})
+    for (int panel : {gFloatMapPanel, gDataWindowPanel, gDiagWPanel, gSimulationPanel})
         if (panel > 0 && gMainPanel > 0)
             SetPanelAttribute(panel, ATTR_FLOAT_OVER, gMainPanel);
     SetKeyboardShortcutsText();

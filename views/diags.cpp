@@ -93,9 +93,14 @@ static bool DiagRowLabels(const XmlDocument &doc, const ChannelRecord *c, std::v
     return true;
 }
 
-static int NewDiagTable(int t, const ChannelRecord *c, const XmlDocument *doc)
+enum { DIAG_MARGIN = 20, DIAG_GAP = 16 };
+
+/* A channel's table at `left`: one row per bit, labelled with the bit's
+** name, and its two state columns; sized to show all of them whole, with
+** no scroll bar. */
+static int NewDiagTable(int left, const ChannelRecord *c, const XmlDocument *doc)
 {
-    int table = NewCtrl(gDiagWPanel, CTRL_TABLE, c->label, 25, 20 + 120 * t);
+    int table = NewCtrl(gDiagWPanel, CTRL_TABLE, c->label, DIAG_MARGIN + 5, left);
     if (table <= 0)
         return 0;
     const int bits = std::clamp(c->nbBits, 0, (int)MAX_BITS);
@@ -104,13 +109,14 @@ static int NewDiagTable(int t, const ChannelRecord *c, const XmlDocument *doc)
         SetTableColumnAttribute(gDiagWPanel, table, col, ATTR_COLUMN_WIDTH, 20);
     if (bits > 0)
         InsertTableRows(gDiagWPanel, table, -1, bits);
-    SetCtrlAttribute(gDiagWPanel, table, ATTR_NUM_VISIBLE_ROWS, std::max(bits, 1));
-    SetCtrlAttribute(gDiagWPanel, table, ATTR_NUM_VISIBLE_COLUMNS, 2);
     SetCtrlAttribute(gDiagWPanel, table, ATTR_TABLE_EDITABLE, 0);
     std::vector<std::string> labels;
     if (doc && DiagRowLabels(*doc, c, &labels))
         for (int b = 0; b < bits; b++)
             SetTableRowAttribute(gDiagWPanel, table, b + 1, ATTR_LABEL_TEXT, labels[(size_t)b]);
+    /* sized once the row labels are there: they take the table's left part */
+    SetCtrlAttribute(gDiagWPanel, table, ATTR_NUM_VISIBLE_ROWS, std::max(bits, 1));
+    SetCtrlAttribute(gDiagWPanel, table, ATTR_NUM_VISIBLE_COLUMNS, 2);
     return table;
 }
 
@@ -123,11 +129,22 @@ void BuildDiagTables()
     const std::string path = FileExists(WorkingDir() + "diag.xml") ? WorkingDir() + "diag.xml"
                                                                    : ProgramDir() + "diag.xml";
     const bool haveDoc = XmlLoadFile(&doc, path);
+    /* The tables side by side, the window around them. */
+    int left = DIAG_MARGIN, right = 0, bottom = 0;
     for (int t = 0; t < gDiagTables.count; t++) {
         const ChannelRecord *c = gDiagTables.channels[(size_t)(gDiagTables.nbPilots * t)];
-        gDiagTables.controls.push_back(c ? NewDiagTable(t, c, haveDoc ? &doc : nullptr) : 0);
+        const int table = c ? NewDiagTable(left, c, haveDoc ? &doc : nullptr) : 0;
+        gDiagTables.controls.push_back(table);
         gDiagTables.shown.emplace_back((size_t)(c ? std::clamp(c->nbBits, 0, (int)MAX_BITS) : 0), -1);
+        UiRect r;
+        if (table > 0 && GetCtrlBoundingRect(gDiagWPanel, table, &r) == 0) {
+            right = std::max(right, r.left + r.width);
+            bottom = std::max(bottom, r.top + r.height);
+            left = r.left + r.width + DIAG_GAP;
+        }
     }
+    if (right > 0)
+        SetPanelSize(gDiagWPanel, bottom + DIAG_MARGIN, right + DIAG_MARGIN);
 }
 
 void AfficheDiagnostic()

@@ -127,10 +127,20 @@ int fonctionsdelatable(int panel, int control, int event, void *callbackData, in
 
 /* ---- the drop ------------------------------------------------------------------ */
 
-static bool IsChannelTablesPanel(int panel)
+/* True when the release was over the page itself (or a panel inside it),
+** or the panel under it is not known: a floating window over a graph (the
+** channel tables, the Data Window, the map) takes no drop for that graph. */
+static bool ReleasedOnPage(const PageGraphes *page)
 {
-    return panel > 0 && (panel == gChannelsPanel || panel == gDataPanel || panel == gMathPanel ||
-                         panel == gDiagPanel || panel == gSuspPanel);
+    for (int panel = sDropPanelUnder, depth = 0; panel > 0 && depth < 8; depth++) {
+        if (panel == page->panel)
+            return true;
+        int parent = 0;
+        if (GetPanelAttribute(panel, ATTR_PANEL_PARENT, &parent) != 0)
+            return false;
+        panel = parent;
+    }
+    return sDropPanelUnder == 0;
 }
 
 /* The page's graph whose rectangle strictly contains (x, y); null when none. */
@@ -157,8 +167,8 @@ static void ScaleToPageWindow(Graphe *graph, const PageGraphes *page)
 int DeposeCanalGraphe(PageGraphes *page, int column, int row, int panel, int control, int x, int y)
 {
     (void)control;
-    if (!page || IsChannelTablesPanel(sDropPanelUnder))
-        return -1;   /* released over the channel tables window */
+    if (!page || !ReleasedOnPage(page))
+        return -1;   /* released over a window above the page */
     Graphe *graph = GraphAt(page, x, y);
     const int session = SessionOfColumn(column);
     const int kind = TypeTableCanaux(panel);

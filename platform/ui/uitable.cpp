@@ -817,7 +817,19 @@ int TableCellShownWhole(int panel, int control, UiCell cell, int *whole)
     int st;
     QTableWidget *t = Table(panel, control, nullptr, &st);
     if (!t) return st;
-    if (!CellOk(t, cell, &st)) return st;
+    const bool rowLabel = cell.column == 0;
+    if (!CellOk(t, rowLabel ? UiCell{1, cell.row} : cell, &st)) return st;
+    const int top = t->rowViewportPosition(cell.row - 1);
+    const bool rowShown = top >= 0 && top + t->rowHeight(cell.row - 1) <= t->viewport()->height();
+    if (rowLabel) {
+        /* the row's label in the side header, beside the rows it names */
+        const QHeaderView *side = t->verticalHeader();
+        const QTableWidgetItem *h = t->verticalHeaderItem(cell.row - 1);
+        const int margins = 2 * t->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, side);
+        const int need = (int)std::ceil(QFontMetricsF(side->font()).horizontalAdvance(h ? h->text() : QString())) + margins;
+        *whole = rowShown && !side->isHidden() && need <= side->width();
+        return 0;
+    }
     QTableWidgetItem *it = t->item(cell.row - 1, cell.column - 1);
     const QString text = it ? it->text() : QString();
     const QFont font = it && it->data(Qt::FontRole).isValid() ? it->font() : t->font();
@@ -833,6 +845,6 @@ int TableCellShownWhole(int panel, int control, UiCell cell, int *whole)
         fits = QFontMetrics(cb->font()).horizontalAdvance(opt.currentText) + 2 <= field.width();
     }
     const int right = t->columnViewportPosition(col) + t->columnWidth(col);
-    *whole = fits && t->columnViewportPosition(col) >= 0 && right <= t->viewport()->width();
+    *whole = fits && rowShown && t->columnViewportPosition(col) >= 0 && right <= t->viewport()->width();
     return 0;
 }

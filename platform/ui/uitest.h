@@ -71,8 +71,9 @@ int SimulateMenuItem(int menuBar, int item);
 int SimulateToolbarButton(int toolbar, int item);
 int SimulateTabClick(int panel, int tab, int page);
 /* *whole = 1 when the text of a table cell shows whole: it fits its column
-** in the cell's font, within the cell margins, and the column lies inside
-** the table's visible area (no elision, no horizontal scroll). */
+** in the cell's font, within the cell margins, and the cell lies inside the
+** table's visible area (no elision, no scrolling). Column 0 is the row's
+** label in the side header. */
 int TableCellShownWhole(int panel, int control, UiCell cell, int *whole);
 /* Point of the panel at the centre of a table cell (for click tests). */
 int TableCellPanelPoint(int panel, int control, UiCell cell, int *x, int *y);

@@ -285,6 +285,21 @@ TEST_F(ReadoutsTest, DropsOutsideGraphsOrOnHeadersDoNothing)
     QueueDragRelease(gDataPanel, 20, 20);
     ClickCell(gDataPanel, 1, row, EVENT_LEFT_CLICK);
     EXPECT_EQ(g.nbcourbes, 0);
+    // Released over the floating Data Window where it lies above the graph.
+    ClickCell(gDataPanel, 1, row, EVENT_RIGHT_CLICK);
+    AjouteDataWindow();
+    const QPoint centre = FindPanel(page->panel)->content->mapToGlobal(QPoint(g.left + g.width / 2, g.top + g.height / 2));
+    SetPanelPos(gDataWindowPanel, centre.y() - 10, centre.x() - 10);
+    RunPending();
+    QueueDragRelease(gDataWindowPanel, 10, 10);
+    ClickCell(gDataPanel, 1, row, EVENT_LEFT_CLICK);
+    EXPECT_EQ(g.nbcourbes, 0) << "the graph under the Data Window takes nothing";
+    HidePanel(gDataWindowPanel);
+    RunPending();
+    DragCellToGraph(gDataPanel, 1, row, 3);
+    EXPECT_EQ(g.nbcourbes, 2) << "the same release with the window hidden drops";
+    EffaceGraphe(&g);
+    ResetDataWindow();
     // Rows and columns that hold no channel or no session.
     EXPECT_EQ(DeposeCanalGraphe(page, 1, gPilots[0]->nbAnalog + 1, gDataPanel, Table(gDataPanel),
                                 g.left + g.width / 2, g.top + g.height / 2), -1);
@@ -381,6 +396,24 @@ TEST_F(ReadoutsTest, DiagnosticWindowAndPlotFollowTheBitStates)
     std::string label;
     GetTableRowAttribute(gDiagWPanel, table, 1, ATTR_LABEL_TEXT, &label);
     EXPECT_EQ(label, "ENGINE ON");
+    // Every bit's name and both state cells whole inside the window, which
+    // stays above the main window.
+    RunPending();
+    UiRect r;
+    int panelWidth = 0, panelHeight = 0, above = 0;
+    ASSERT_EQ(GetCtrlBoundingRect(gDiagWPanel, table, &r), 0);
+    GetPanelAttribute(gDiagWPanel, ATTR_WIDTH, &panelWidth);
+    GetPanelAttribute(gDiagWPanel, ATTR_HEIGHT, &panelHeight);
+    EXPECT_LE(r.left + r.width, panelWidth);
+    EXPECT_LE(r.top + r.height, panelHeight);
+    for (int b = 1; b <= c->nbBits; b++)
+        for (int column : {0, 1, 2}) {
+            int whole = 0;
+            ASSERT_EQ(TableCellShownWhole(gDiagWPanel, table, {column, b}, &whole), 0);
+            EXPECT_EQ(whole, 1) << "bit " << b << " column " << column;
+        }
+    GetPanelAttribute(gDiagWPanel, ATTR_FLOAT_OVER, &above);
+    EXPECT_EQ(above, gMainPanel);
     // The cells of every bit coloured from its state at pilot A's cursor.
     for (float x : {5.0f, 50.0f}) {
         MoveTo(x);
@@ -516,6 +549,7 @@ TEST_F(ReadoutsTest, DataWindowValuesShowWhole)
         AjouteDataWindow();
     }
     ASSERT_EQ(ListeDataWindow.nbRows, 2);
+    RunPending();
     for (int k = 0; k < 2; k++)
         for (int r = 0; r < 2; r++) {
             const ChannelRecord *c = ListeDataWindow.channels[(size_t)(2 * r + k)];
