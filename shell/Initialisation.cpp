@@ -237,6 +237,7 @@ static void FitChannelTablesWindow()
     }
     TabSetActivePanel(gChannelsPanel, gChannelTablesTab, gDataPanel);   /* the strip takes the new size */
     SetPanelAttribute(gChannelsPanel, ATTR_HEIGHT, windowHeight);
+    FitChannelTableColumns();   /* a scroll bar may come or go with the height */
 }
 
 void InitPilotColours()

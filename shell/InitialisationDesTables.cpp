@@ -36,6 +36,7 @@
 #include "views/gestiontours.h"
 #include "views/gpsmap.h"
 #include "views/mapviews.h"
+#include "views/modeles.h"
 #include "views/pangraphes.h"
 #include "views/readouts.h"
 #include "views/statistic.h"
@@ -150,6 +151,130 @@ void RefreshChannelTableNames()
     }
 }
 
+/* Each session's channels of a table, pilot A's first: a value column's. */
+static const std::vector<ChannelRecord *> *SessionList(int kind, int session)
+{
+    const PilotSession *s = session < gNbPilots && session < 2 ? gPilots[session] : nullptr;
+    if (!s)
+        return nullptr;
+    const std::vector<ChannelRecord *> *lists[4] = {&s->analogList, &s->derivedList, &s->bitFieldList, &s->suspList};
+    return kind >= 0 && kind < 4 ? lists[kind] : nullptr;
+}
+
+static void ChannelBounds(const ChannelRecord *c, float *lo, float *hi)
+{
+    *lo = *hi = 0.0f;
+    if (c && !c->samples.empty()) {
+        *lo = ArrayMin(c->samples.data(), (int)c->samples.size());
+        *hi = ArrayMax(c->samples.data(), (int)c->samples.size());
+    }
+}
+
+/* The values a value column can show: the smallest and largest sample of
+** each row's channel, for A - B the widest differences of the two. */
+static std::vector<double> ColumnValueBounds(int kind, int column, int rows)
+{
+    std::vector<double> bounds;
+    const std::vector<ChannelRecord *> *a = SessionList(kind, 0), *b = SessionList(kind, 1);
+    const bool difference = kind == 3 && column == 4;
+    const std::vector<ChannelRecord *> *list = column == 2 ? a : column == 3 ? b : nullptr;
+    for (int r = 0; r < rows; r++) {
+        float lo = 0, hi = 0;
+        if (difference) {
+            if (!a || !b || r >= (int)a->size() || r >= (int)b->size())
+                continue;
+            float blo = 0, bhi = 0;
+            ChannelBounds((*a)[(size_t)r], &lo, &hi);
+            ChannelBounds((*b)[(size_t)r], &blo, &bhi);
+            bounds.push_back((double)lo - bhi);
+            bounds.push_back((double)hi - blo);
+        } else if (list && r < (int)list->size()) {
+            ChannelBounds((*list)[(size_t)r], &lo, &hi);
+            bounds.push_back(lo);
+            bounds.push_back(hi);
+        }
+    }
+    return bounds;
+}
+
+void FitChannelTableColumns()
+{
+    static int baseWidth = 0;   /* the window's width in its resource */
+    int windowWidth = 0;
+    if (gChannelsPanel <= 0 || GetPanelAttribute(gChannelsPanel, ATTR_WIDTH, &windowWidth) != 0)
+        return;
+    if (baseWidth == 0)
+        baseWidth = windowWidth;
+    /* What each table's columns need: the names whole, every value whole. */
+    std::vector<std::vector<int>> needs(4);
+    int extra = baseWidth - windowWidth;   /* back to the resource's width when the tables allow it */
+    for (int kind = 0; kind < 4; kind++) {
+        const int panel = TablePanel(kind);
+        int rows = 0, columns = 0, room = 0;
+        if (panel <= 0 || GetNumTableRows(panel, TABLE_CTRL, &rows) < 0 ||
+            GetNumTableColumns(panel, TABLE_CTRL, &columns) < 0 || columns < 1 ||
+            GetTableColumnsRoom(panel, TABLE_CTRL, &room) != 0)
+            continue;
+        std::vector<std::string> names;
+        for (int r = 1; r <= rows; r++) {
+            std::string name;
+            GetTableCellVal(panel, TABLE_CTRL, UiCell{1, r}, &name);
+            names.push_back(name);
+        }
+        std::vector<int> &need = needs[(size_t)kind];
+        need.assign((size_t)columns, 0);
+        TableColumnWidthNeeded(panel, TABLE_CTRL, 1, names, {}, &need[0]);
+        int total = need[0];
+        for (int c = 2; c <= columns; c++) {
+            TableColumnWidthNeeded(panel, TABLE_CTRL, c, {}, ColumnValueBounds(kind, c, rows), &need[(size_t)c - 1]);
+            total += need[(size_t)c - 1];
+        }
+        extra = std::max(extra, total - room);
+    }
+    /* and every tab's label whole, in either language */
+    int strip = 0;
+    if (gChannelTablesTab > 0 && TabStripWidthNeeded(gChannelsPanel, gChannelTablesTab, &strip) == 0)
+        extra = std::max(extra, strip - windowWidth);
+    /* The window widens when a table or the strip needs it (never below its
+    ** resource's width): its pages and their tables with it. */
+    if (extra != 0) {
+        windowWidth += extra;
+        for (int kind = 0; kind < 4; kind++) {
+            const int panel = TablePanel(kind);
+            int w = 0;
+            if (panel <= 0 || GetCtrlAttribute(panel, TABLE_CTRL, ATTR_WIDTH, &w) != 0)
+                continue;
+            SetPanelAttribute(panel, ATTR_WIDTH, w + extra);
+            SetCtrlAttribute(panel, TABLE_CTRL, ATTR_WIDTH, w + extra);
+        }
+        int shown = 0;   /* the strip takes its pages' new width */
+        if (gChannelTablesTab > 0 && TabGetActivePanel(gChannelsPanel, gChannelTablesTab, &shown) == 0 && shown > 0)
+            TabSetActivePanel(gChannelsPanel, gChannelTablesTab, shown);
+        SetPanelAttribute(gChannelsPanel, ATTR_WIDTH, windowWidth);
+        int top = 0;   /* still 185 pixels from the right edge, or more */
+        GetPanelAttribute(gChannelsPanel, ATTR_TOP, &top);
+        SetPanelPos(gChannelsPanel, top, gScreenWidth - std::max(185, windowWidth + 4));
+    }
+    /* Names at their width, the values sharing what is left. */
+    for (int kind = 0; kind < 4; kind++) {
+        const int panel = TablePanel(kind);
+        const std::vector<int> &need = needs[(size_t)kind];
+        int room = 0;
+        if (panel <= 0 || need.empty() || GetTableColumnsRoom(panel, TABLE_CTRL, &room) != 0)
+            continue;
+        const int values = (int)need.size() - 1;
+        int spare = room;
+        for (int w : need)
+            spare -= w;
+        spare = std::max(spare, 0);
+        SetTableColumnAttribute(panel, TABLE_CTRL, 1, ATTR_COLUMN_WIDTH, need[0]);
+        for (int c = 2; c <= values + 1; c++) {
+            const int share = spare / values + (c - 2 < spare % values ? 1 : 0);
+            SetTableColumnAttribute(panel, TABLE_CTRL, c, ATTR_COLUMN_WIDTH, need[(size_t)c - 1] + share);
+        }
+    }
+}
+
 void FillDataTable() { FillTable(0, gPilots[0]->analogList); }
 void FillMathTable() { FillTable(1, gPilots[0]->derivedList); }
 void FillDiagTable() { FillTable(2, gPilots[0]->bitFieldList); }
@@ -254,6 +379,7 @@ void ShowChannelTables()
         return;
     /* 185 pixels from the right edge, or more when the window is wider:
     ** it stays wholly on the screen. */
+    FitChannelTableColumns();
     int width = 0;
     GetPanelAttribute(gChannelsPanel, ATTR_WIDTH, &width);
     SetPanelPos(gChannelsPanel, 81, gScreenWidth - std::max(185, width + 4));

@@ -57,6 +57,9 @@ void FillDataTable();
 void FillMathTable();
 void FillDiagTable();
 void FillSuspTable();
+/* Sizes the channel tables' columns to their names and to the values their
+** channels can show (the window widens when a table needs it). */
+void FitChannelTableColumns();
 /* The labels of the first `count` channels of a list. */
 std::vector<std::string> CopyNameList(const std::vector<ChannelRecord *> &list, int count);
 

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStyleOption>
@@ -547,23 +548,61 @@ static int CellWidthFor(QTableWidget *t, const QFont &font, const QString &text)
     return (int)std::ceil(QFontMetricsF(font).horizontalAdvance(text)) + margins + (t->showGrid() ? 1 : 0);
 }
 
+/* The font of a column's cells: the table's, bold when the column is. */
+static QFont ColumnCellFont(QTableWidget *t, int col)
+{
+    QTableWidgetItem *first = t->rowCount() > 0 ? t->item(0, col) : nullptr;
+    if (first && first->data(Qt::FontRole).isValid()) return first->font();   /* the cells' own font */
+    QFont font = t->font();
+    font.setBold(ColumnHeader(t, col)->data(ROLE_BOLD).toBool());
+    return font;
+}
+
 int FitTableColumnToNumbers(int panel, int control, int column, const double *values, int count)
+{
+    int need = 0;
+    int st = TableColumnWidthNeeded(panel, control, column, {}, std::vector<double>(values, values + std::max(count, 0)),
+                                    &need);
+    if (st != 0) return st;
+    if (count < 0 || (count > 0 && !values)) return UiFail(UIE_BAD_VALUE, "FitTableColumnToNumbers: bad count");
+    QTableWidget *t = Table(panel, control, nullptr, &st);
+    t->setColumnWidth(column - 1, std::max(need, t->columnWidth(column - 1)));
+    return 0;
+}
+
+int TableColumnWidthNeeded(int panel, int control, int column, const std::vector<std::string> &texts,
+                           const std::vector<double> &numbers, int *width)
 {
     int st;
     QTableWidget *t = Table(panel, control, nullptr, &st);
     if (!t) return st;
     if (!ColumnOk(t, column, &st)) return st;
-    if (count < 0 || (count > 0 && !values)) return UiFail(UIE_BAD_VALUE, "FitTableColumnToNumbers: bad count");
-    QTableWidgetItem *h = ColumnHeader(t, column - 1);
-    QTableWidgetItem *first = t->rowCount() > 0 ? t->item(0, column - 1) : nullptr;
-    QFont font = t->font();
-    font.setBold(h->data(ROLE_BOLD).toBool());
-    if (first && first->data(Qt::FontRole).isValid()) font = first->font();   /* the cells' own font */
-    const int precision = h->data(ROLE_PRECISION).toInt();
-    int need = t->columnWidth(column - 1);
-    for (int i = 0; i < count; i++)
-        need = std::max(need, CellWidthFor(t, font, FormatNumber(values[i], precision)));
-    t->setColumnWidth(column - 1, need);
+    const QFont font = ColumnCellFont(t, column - 1);
+    const int precision = ColumnHeader(t, column - 1)->data(ROLE_PRECISION).toInt();
+    /* the column's label too, as its header lays it out */
+    int need = t->horizontalHeader()->isHidden() ? 0 : t->horizontalHeader()->sectionSizeHint(column - 1);
+    for (const std::string &s : texts)
+        need = std::max(need, CellWidthFor(t, font, QString::fromStdString(s)));
+    for (double v : numbers)
+        need = std::max(need, CellWidthFor(t, font, FormatNumber(v, precision)));
+    *width = need;
+    return 0;
+}
+
+int GetTableColumnsRoom(int panel, int control, int *width)
+{
+    int st;
+    QTableWidget *t = Table(panel, control, nullptr, &st);
+    if (!t) return st;
+    const int frame = 2 * t->frameWidth();
+    const QHeaderView *top = t->horizontalHeader(), *side = t->verticalHeader();
+    int room = t->width() - frame - (side->isHidden() ? 0 : side->sizeHint().width());
+    int rows = 0;
+    for (int r = 0; r < t->rowCount(); r++) rows += t->rowHeight(r);
+    const int head = top->isHidden() ? 0 : std::max(top->minimumHeight(), top->sizeHint().height());
+    if (t->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && rows > t->height() - frame - head)
+        room -= t->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t->verticalScrollBar());
+    *width = std::max(0, room);
     return 0;
 }
 

@@ -13,6 +13,7 @@
 ** around them; 0 stands for the root when inserting.
 */
 #include <string>
+#include <vector>
 
 #include "platform/ui/ui.h"
 
@@ -53,6 +54,14 @@ int GetTableColumnAttribute(int panel, int control, int column, int attribute, i
 /* Widens a numeric column (never narrows it) until each of the numbers,
 ** written with the column's precision in its font, shows whole. */
 int FitTableColumnToNumbers(int panel, int control, int column, const double *values, int count);
+/* The width a column needs to show its label, each text and each number
+** (written with the column's precision) whole in its cells' font. */
+int TableColumnWidthNeeded(int panel, int control, int column, const std::vector<std::string> &texts,
+                           const std::vector<double> &numbers, int *width);
+/* The width the columns of a table share without a horizontal scroll bar:
+** the table less its frame, its row labels and, when its rows overflow its
+** height, the vertical scroll bar. */
+int GetTableColumnsRoom(int panel, int control, int *width);
 int GetTableColumnAttribute(int panel, int control, int column, int attribute, std::string *value);
 /* LABEL_TEXT (string), ROW_HEIGHT, TEXT_COLOR, TEXT_BGCOLOR (whole row) */
 int SetTableRowAttribute(int panel, int control, int row, int attribute, int value);

@@ -587,6 +587,16 @@ int TabSetFont(int panel, int tab, const UiFont &font)
     return 0;
 }
 
+int TabStripWidthNeeded(int panel, int tab, int *width)
+{
+    int st;
+    UiControl *c;
+    UiTabStrip *s = Strip(panel, tab, &c, &st);
+    if (!s) return st;
+    *width = s->bar->sizeHint().width();
+    return 0;
+}
+
 int TabNumPages(int panel, int tab, int *count)
 {
     int st;

@@ -65,3 +65,5 @@ int TabGetTabAttribute(int panel, int tab, int page, int attribute, int *value);
 /* Font of the tab labels. */
 int TabSetFont(int panel, int tab, const UiFont &font);
 int TabNumPages(int panel, int tab, int *count);
+/* Width the shown tabs' labels take side by side. */
+int TabStripWidthNeeded(int panel, int tab, int *width);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/InitialisationDesTables.h"
+#include "platform/ui/uitoolbar.h"
 #include "shell/options.h"
 #include "tests/ui/views/viewsfixture.h"
 #include "views/diags.h"
@@ -562,6 +563,75 @@ TEST_F(ReadoutsTest, DataWindowValuesShowWhole)
                 EXPECT_EQ(whole, 1) << c->ident << " " << v << " pilot " << k;
             }
         }
+}
+
+// Every channel table, at both screen sizes, on the demo's two race
+// sessions: each name whole, and each value column wide enough for the
+// smallest and largest value its row's channel can show (for A - B the
+// widest differences).
+TEST_F(ReadoutsTest, ChannelTablesShowEveryNameAndValueWhole)
+{
+    std::string error;
+    ASSERT_TRUE(ZuvGenDemoRoot(drive.path, &error)) << error;
+    const std::string race = "C:\\ZUV DATA\\TRACKS\\VAUCLAIR\\Race\\";
+    snprintf(gPilotFilePath[0], PATH_SIZE, "%s", (race + "MARCEAU_2026-06-14_14-00.ZUV").c_str());
+    snprintf(gPilotFilePath[1], PATH_SIZE, "%s", (race + "VIDAL_2026-06-14_14-05.ZUV").c_str());
+    gNbPilots = 2;
+    ASSERT_EQ(LoadPilotsAndDisplay(), 0);
+    struct Shown { const char *name; int panel; int kind; };
+    const Shown tables[] = {{"Data", gDataPanel, 0}, {"Math", gMathPanel, 1}, {"Diag", gDiagPanel, 2},
+                            {"Susp", gSuspPanel, 3}};
+    SetPanelAttribute(gMainPanel, ATTR_WINDOW_ZOOM, VAL_NO_ZOOM);
+    for (const auto &size : {std::pair{1080, 1920}, std::pair{1024, 1280}}) {
+        ASSERT_EQ(SimulatePanelResize(gMainPanel, size.first, size.second), 0);
+        RunPending();
+        for (const Shown &t : tables) {
+            const int table = Table(t.panel);
+            int rows = 0, columns = 0;
+            GetNumTableRows(t.panel, table, &rows);
+            GetNumTableColumns(t.panel, table, &columns);
+            ASSERT_GT(rows, 0) << t.name;
+            ASSERT_EQ(columns, t.kind == 3 ? 4 : 3) << t.name;
+            for (int r = 1; r <= rows; r++) {
+                const ChannelRecord *a = ChannelOfRow(gPilots[0], t.kind, r - 1);
+                const ChannelRecord *b = ChannelOfRow(gPilots[1], t.kind, r - 1);
+                ASSERT_TRUE(a && b) << t.name << " row " << r;
+                const float aLo = ArrayMin(a->samples.data(), (int)a->samples.size());
+                const float aHi = ArrayMax(a->samples.data(), (int)a->samples.size());
+                const float bLo = ArrayMin(b->samples.data(), (int)b->samples.size());
+                const float bHi = ArrayMax(b->samples.data(), (int)b->samples.size());
+                const std::vector<std::pair<int, std::vector<double>>> values = {
+                    {2, {aLo, aHi}}, {3, {bLo, bHi}}, {4, {(double)aLo - bHi, (double)aHi - bLo}}};
+                int whole = 0;
+                ASSERT_EQ(TableCellShownWhole(t.panel, table, {1, r}, &whole), 0);
+                EXPECT_EQ(whole, 1) << t.name << " at " << size.second << ": " << Cell(t.panel, 1, r);
+                for (const auto &[column, vs] : values) {
+                    if (column > columns)
+                        continue;
+                    for (double v : vs) {
+                        ASSERT_EQ(SetTableCellVal(t.panel, table, UiCell{column, r}, v), 0);
+                        ASSERT_EQ(TableCellShownWhole(t.panel, table, {column, r}, &whole), 0);
+                        EXPECT_EQ(whole, 1) << t.name << " at " << size.second << ": " << a->label << " column "
+                                            << column << " " << v;
+                    }
+                }
+            }
+        }
+    }
+    // The tabs under their French names, as wide as they come: all whole.
+    const std::pair<int, const char *> french[] = {{gDataPanel, "Données"}, {gMathPanel, "Math"},
+                                                   {gDiagPanel, "Diag"}, {gSuspPanel, "Susp"}};
+    for (const auto &[panel, name] : french)
+        TabSetTabAttribute(gChannelsPanel, gChannelTablesTab, panel, ATTR_LABEL_TEXT, std::string(name));
+    FitChannelTableColumns();
+    RunPending();
+    int strip = 0, window = 0;
+    ASSERT_EQ(TabStripWidthNeeded(gChannelsPanel, gChannelTablesTab, &strip), 0);
+    GetPanelAttribute(gChannelsPanel, ATTR_WIDTH, &window);
+    EXPECT_LE(strip, window) << "the last tab whole";
+    int left = 0;
+    GetPanelAttribute(gChannelsPanel, ATTR_LEFT, &left);
+    EXPECT_LE(left + window, gScreenWidth) << "on the screen";
 }
 
 }  // namespace
