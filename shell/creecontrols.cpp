@@ -64,6 +64,8 @@ void SetupGraphCtrl(int panel, int ctrl, int type)
             SetCursorAttribute(panel, ctrl, c, CURSOR_ATTR_COLOUR, c == 5 ? 0x808080 : GRAPH_TRANSPARENT);
             SetCursorAttribute(panel, ctrl, c, CURSOR_ATTR_ENABLED, c == 5 ? 1 : 0);
         }
+        /* The main cursor's marker sits on a trace: none on an empty graph. */
+        SetCursorAttribute(panel, ctrl, 5, CURSOR_ATTR_POINT_STYLE, POINT_NONE);
     }
 }
 

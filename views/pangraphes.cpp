@@ -418,8 +418,37 @@ static bool SessionsShown()
     return gNbPilots >= 1 && gPilots[0] && gPilots[0]->currentLap;
 }
 
+/* Pilot A's 200 Hz sample at a page's cursor, -1 when the page has none. */
+static int CursorSample(const PageGraphes *page)
+{
+    const std::vector<float> &base = page->xBase[0];
+    if (!SessionsShown() || base.empty())
+        return -1;
+    return AbscisseVersIndex(page->curseur - gPilots[0]->panOffset, page->tempsDistance, 200, (int)base.size(), base.data());
+}
+
+/* The cursor of a page on pilot A's sample i, in the page's unit. A
+** distance is read as the last sample before it (DichotomieAbscisse): the
+** cursor goes just past the sample's own distance. */
+static void PutCursorOnSample(PageGraphes *page, int i)
+{
+    const std::vector<float> &base = page->xBase[0];
+    if (i < 0 || base.empty())
+        return;
+    const size_t k = (size_t)std::min(i, (int)base.size() - 1);
+    float x = base[k];
+    if (page->tempsDistance == 1 && k + 1 < base.size() && base[k + 1] > x)
+        x = std::nextafter(x, base[k + 1]);
+    page->curseur = x + gPilots[0]->panOffset;
+}
+
 void ChangeTimeDistance(PageGraphes *page, int recompute, int panel, int control)
 {
+    /* The cursor stays on the sample it was on, not on the number: 30.5 s
+    ** becomes the distance covered at 30.5 s. */
+    std::vector<int> samples;
+    for (auto &p : gInterface.onglets)
+        samples.push_back(CursorSample(p.get()));
     int wanted = gTimeDistance;
     if (panel > 0 && control > 0)
         GetCtrlVal(panel, control, &wanted);
@@ -436,6 +465,8 @@ void ChangeTimeDistance(PageGraphes *page, int recompute, int panel, int control
     if (recompute == 1 && gNbPilots == 2 && gPilots[0] && gPilots[1])
         ComputeLapDelta(gPilots[0]->currentLap, gPilots[1]->currentLap, gPilots[1]);
     ChangeAbscisseGraphes(page, gTimeDistance);
+    for (size_t i = 0; i < samples.size() && i < gInterface.onglets.size(); i++)
+        PutCursorOnSample(gInterface.onglets[i].get(), samples[i]);
     DimShiftControls(gTimeDistance == 1 || gNbPilots != 2);
     ReplaceMainCursor(gCurrentPage);
 }

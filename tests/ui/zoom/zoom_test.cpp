@@ -344,6 +344,53 @@ TEST_F(ZoomTest, TimeDistanceSwitchRebuildsEveryPage)
     EXPECT_EQ(Text(gMainPanel, Main("UNIT")), "s");
 }
 
+// Before any session the graphs are empty: their cursor shows no marker
+// (a square at 0, 0); a graph with a trace marks the trace at the cursor.
+TEST_F(ZoomTest, AnEmptyGraphShowsNoCursorMarker)
+{
+    for (auto &pg : gInterface.onglets)
+        for (Graphe &g : pg->graphes) {
+            if (g.type != GRAPHE_TIME || g.ctrl <= 0)
+                continue;
+            int style = -1;
+            ASSERT_EQ(GetCursorAttribute(g.panel, g.ctrl, 5, CURSOR_ATTR_POINT_STYLE, &style), 0);
+            EXPECT_EQ(style, POINT_NONE);
+        }
+    Open(1);
+    Trace(page, 0, 0, "SPEED");
+    int withTrace = 0;
+    for (Graphe &g : page->graphes) {
+        if (g.type != GRAPHE_TIME || g.ctrl <= 0 || g.nbBits > 0)
+            continue;
+        int style = -1;
+        GetCursorAttribute(g.panel, g.ctrl, 5, CURSOR_ATTR_POINT_STYLE, &style);
+        EXPECT_EQ(style, g.nbcourbes > 0 ? POINT_EMPTY_SQUARE : POINT_NONE);
+        withTrace += g.nbcourbes > 0;
+    }
+    EXPECT_GT(withTrace, 0);
+}
+
+// Time to distance and back: the cursor stays on the sample it was on (the
+// distance covered at 30.49 s, not 30.49 m elsewhere on the track), and the
+// readouts with it.
+TEST_F(ZoomTest, TimeDistanceSwitchKeepsTheCursorOnItsSample)
+{
+    Open(2);
+    Trace(page, 0, 0, "SPEED");
+    MoveCursor(30.49f);
+    const int i = page->indexCurseur[0][BASE_RATE_INDEX];
+    ASSERT_NEAR(i, 6098, 1);
+    const LapRecord *lapA = gPilots[0]->currentLap;
+    ASSERT_GT(lapA->distance[(size_t)i], 100.0f);
+    const int sw = Main("TIME_DISTANCE");
+    ASSERT_EQ(SimulateUserValue(gMainPanel, sw, 1.0), 0);
+    EXPECT_NEAR(page->curseur, lapA->distance[(size_t)i], 1e-3);
+    EXPECT_EQ(page->indexCurseur[0][BASE_RATE_INDEX], i);
+    ASSERT_EQ(SimulateUserValue(gMainPanel, sw, 0.0), 0);
+    EXPECT_EQ(page->indexCurseur[0][BASE_RATE_INDEX], i);
+    EXPECT_NEAR(page->curseur, i / 200.0f, 0.003f);
+}
+
 TEST_F(ZoomTest, SwitchStaysInTimeWithoutDistanceChannel)
 {
     Open(2, 300.0, false);
