@@ -170,6 +170,36 @@ bool BinFlush(BinFile *f)
     return flushed;
 }
 
+/* The seam's verdict on one more step: false when it is the one to fail. */
+static bool SeamLetsThrough()
+{
+    if (gBinWriteFailAfter == 0) {
+        gBinWriteFailAfter = -1;
+        return false;
+    }
+    if (gBinWriteFailAfter > 0)
+        gBinWriteFailAfter--;
+    return true;
+}
+
+bool BinSync(BinFile *f)
+{
+    if (!f || !f->fp)
+        return false;
+    const bool synced = fflush(f->fp) == 0 && fsync(fileno(f->fp)) == 0;
+    return SeamLetsThrough() && synced;
+}
+
+bool BinCloseChecked(BinFile *f)
+{
+    if (!f || !f->fp)
+        return false;
+    const bool closed = fclose(f->fp) == 0;   /* also drops the lock */
+    f->fp = nullptr;
+    f->size = 0;
+    return SeamLetsThrough() && closed;
+}
+
 bool WriteNewFile(const std::string &path, const void *data, size_t n)
 {
     std::string host = HostPath(path);

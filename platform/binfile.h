@@ -36,12 +36,18 @@ size_t BinReadVec(BinFile *f, int64_t offset, size_t n, std::vector<uint8_t> *ou
 /* True when all n bytes were written and flushed; refused past the end. */
 bool BinWrite(BinFile *f, int64_t offset, const void *buf, size_t n);
 /* Test seam for the writers' failure paths: while >= 0, that many more
-** BinWrite and BinFlush calls succeed; the next one fails, as a full or
-** failing disk would (a BinWrite after writing only the first half of its
-** bytes, a BinFlush after flushing), and the seam returns to -1 (off). */
+** BinWrite, BinFlush, BinSync and BinCloseChecked calls succeed; the next
+** one fails, as a full or failing disk would (a BinWrite after writing only
+** the first half of its bytes, a BinFlush after flushing, a BinSync after
+** syncing, a BinCloseChecked after closing), and the seam returns to -1
+** (off). */
 extern int gBinWriteFailAfter;
 /* True when everything written reached the file. */
 bool BinFlush(BinFile *f);
+/* True when everything written reached the disk (flushed, then fsync). */
+bool BinSync(BinFile *f);
+/* Closes like BinClose; true when the close reported no error. */
+bool BinCloseChecked(BinFile *f);
 
 /* Creates (or truncates) a file and writes bytes; for new files only. */
 bool WriteNewFile(const std::string &path, const void *data, size_t n);

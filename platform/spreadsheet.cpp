@@ -1,16 +1,17 @@
 /*
 ** Workbooks over libxlsxwriter in constant-memory mode (each row is written
 ** out when the next one starts, texts inline), into a temporary file renamed
-** over the target at the end; the desktop opener over Qt. See spreadsheet.h.
+** over the target at the end; the desktop's opener run as a program whose
+** exit tells whether it opened the file. See spreadsheet.h.
 */
 #include "platform/spreadsheet.h"
 
 #include "platform/files.h"
 
-#include <QDesktopServices>
-#include <QUrl>
+#include <QProcess>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <sys/stat.h>
@@ -150,6 +151,19 @@ void SpreadsheetDiscard(Spreadsheet *book)
     book->impl.reset();
 }
 
+/* The desktop's opener: xdg-open, or the program $LUNVO_SPREADSHEET_PROGRAM
+** names (tests, other desktops). */
+static QString OpenerProgram()
+{
+    const char *program = std::getenv("LUNVO_SPREADSHEET_PROGRAM");
+    return QString::fromLocal8Bit(program && *program ? program : "xdg-open");
+}
+
+/* How long the opener is waited for: it ends at once when it handed the
+** file to an application, or with a failure code when none could take it;
+** one still running then runs the application itself. */
+static const int kOpenerWaitMs = 3000;
+
 bool SpreadsheetOpen(const std::string &path, std::string *error)
 {
     std::string host = HostPath(path);
@@ -157,9 +171,28 @@ bool SpreadsheetOpen(const std::string &path, std::string *error)
         gRecordedOpens->push_back(host);
         return true;
     }
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(host))))
+    const QString program = OpenerProgram();
+    auto *opener = new QProcess();
+    opener->setProgram(program);
+    opener->setArguments({QString::fromStdString(host)});
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    opener->start();
+    if (!opener->waitForStarted(kOpenerWaitMs)) {
+        delete opener;
+        return Fail(error, "the opener " + program.toStdString() + " could not be started");
+    }
+    if (!opener->waitForFinished(kOpenerWaitMs)) {
+        /* It runs the application: it goes when it ends. */
+        QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
         return true;
-    return Fail(error, "no application is set up for this kind of file");
+    }
+    const bool opened = opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
+    const int code = opener->exitCode();
+    delete opener;
+    if (opened)
+        return true;
+    return Fail(error, program.toStdString() + " found no application to open it (code " + std::to_string(code) + ")");
 }
 
 void SpreadsheetRecordOpens(std::vector<std::string> *log)

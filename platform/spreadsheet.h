@@ -44,7 +44,11 @@ bool SpreadsheetClose(Spreadsheet *book, std::string *error = nullptr);
 void SpreadsheetDiscard(Spreadsheet *book);
 
 /* Opens a file (system path) with the desktop's default application for its
-** type; false when none could be started. */
+** type, through the desktop's opener (xdg-open, or the program named by
+** $LUNVO_SPREADSHEET_PROGRAM), waiting a few seconds for its verdict: false
+** with the reason when the opener cannot be started or ends with a failure
+** (no application for the type, or it failed to start); true when it ended
+** well or is still running the application. */
 bool SpreadsheetOpen(const std::string &path, std::string *error = nullptr);
 /* Tests: while log is set, SpreadsheetOpen appends the host path to it and
 ** succeeds without starting anything. Null restores the desktop. */

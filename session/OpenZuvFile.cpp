@@ -232,7 +232,19 @@ void ClampLapCountsToBaseRate(LapRecord *lap)
 
 /* ---- the session-file writer ------------------------------------------------ */
 
-int WriteZuvPatchesOpen(BinFile *file, const std::vector<ZuvPatch> &patches)
+/* Puts back what patches 0 .. n - 1 replaced, last first, and syncs. */
+static void PutBack(BinFile *file, const std::vector<ZuvPatch> &patches,
+                    const std::vector<std::vector<uint8_t>> &before, size_t n)
+{
+    for (size_t j = n; j-- > 0;)
+        BinWrite(file, patches[j].offset, before[j].data(), before[j].size());
+    BinSync(file);
+}
+
+/* The patches into an open file, on the disk when it returns 0; *before
+** gets what each replaced. On a failure the old bytes are put back. */
+static int WritePatchesKeeping(BinFile *file, const std::vector<ZuvPatch> &patches,
+                               std::vector<std::vector<uint8_t>> *before)
 {
     if (!file || !file->fp || file->mode != BIN_UPDATE)
         return -1;
@@ -240,30 +252,31 @@ int WriteZuvPatchesOpen(BinFile *file, const std::vector<ZuvPatch> &patches)
         if (p.offset < 0 || p.offset + (int64_t)p.bytes.size() > file->size)
             return -1;
     /* Keep what each patch replaces, so a failure half-way can be undone. */
-    std::vector<std::vector<uint8_t>> before(patches.size());
+    before->assign(patches.size(), {});
     for (size_t i = 0; i < patches.size(); i++) {
-        before[i].resize(patches[i].bytes.size());
-        if (BinRead(file, patches[i].offset, before[i].data(), before[i].size()) != before[i].size())
+        (*before)[i].resize(patches[i].bytes.size());
+        if (BinRead(file, patches[i].offset, (*before)[i].data(), (*before)[i].size()) != (*before)[i].size())
             return -1;
     }
-    /* Puts back what patches 0 .. n - 1 replaced, last first. */
-    auto undo = [&](size_t n) {
-        for (size_t j = n; j-- > 0;)
-            BinWrite(file, patches[j].offset, before[j].data(), before[j].size());
-        BinFlush(file);
-    };
     for (size_t i = 0; i < patches.size(); i++) {
         if (!BinWrite(file, patches[i].offset, patches[i].bytes.data(), patches[i].bytes.size())) {
-            undo(i + 1);
+            PutBack(file, patches, *before, i + 1);
             return -1;
         }
     }
-    /* A flush that fails may leave any of the patches unwritten: none stays. */
-    if (!BinFlush(file)) {
-        undo(patches.size());
+    /* A flush or a sync that fails may leave any of the patches off the
+    ** disk: none stays. Success is told only once the disk has them. */
+    if (!BinFlush(file) || !BinSync(file)) {
+        PutBack(file, patches, *before, patches.size());
         return -1;
     }
     return 0;
+}
+
+int WriteZuvPatchesOpen(BinFile *file, const std::vector<ZuvPatch> &patches)
+{
+    std::vector<std::vector<uint8_t>> before;
+    return WritePatchesKeeping(file, patches, &before);
 }
 
 int WriteZuvPatches(const char *path, const std::vector<ZuvPatch> &patches)
@@ -271,7 +284,17 @@ int WriteZuvPatches(const char *path, const std::vector<ZuvPatch> &patches)
     BinFile file;
     if (!path || !path[0] || !BinOpen(&file, HostPath(path), BIN_UPDATE))
         return -1;
-    return WriteZuvPatchesOpen(&file, patches);
+    std::vector<std::vector<uint8_t>> before;
+    if (WritePatchesKeeping(&file, patches, &before) != 0)
+        return -1;
+    if (BinCloseChecked(&file))
+        return 0;
+    /* The close reported an error: what it wrote is not to be trusted, and
+    ** the edit is told as failed, so the file gets its old bytes back. */
+    BinFile again;
+    if (BinOpen(&again, HostPath(path), BIN_UPDATE))
+        PutBack(&again, patches, before, patches.size());
+    return -1;
 }
 
 /* ---- the loaded file's stamp ------------------------------------------------ */

@@ -282,8 +282,10 @@ struct ZuvPatch {
 ** applied in place, or none is. Refused with -1 and nothing written when the
 ** file cannot be opened for update or a patch runs past its end (the file's
 ** length never changes); when a write fails half-way, the bytes already
-** replaced are put back. 0 on success. The Open form works on a file the
-** caller holds open for update (the load does). */
+** replaced are put back. 0 on success, told only once the patches reached
+** the disk (flushed, synced, and for WriteZuvPatches the file closed without
+** error; a failing close puts the old bytes back). The Open form works on a
+** file the caller holds open for update and leaves it open. */
 int WriteZuvPatches(const char *path, const std::vector<ZuvPatch> &patches);
 int WriteZuvPatchesOpen(BinFile *file, const std::vector<ZuvPatch> &patches);
 

@@ -27,13 +27,13 @@
 ** The failures reported here have no entry in the message tables; they
 ** follow the chosen language like those. */
 enum { MSG_TITLE, MSG_CSV_FAILED, MSG_NO_FOLDER, MSG_BOOK_FAILED, MSG_BOOK_NOT_OPENED, MSG_KVRN_EMPTY,
-       MSG_KVRN_LONG, MSG_KVRN_FAILED, MSG_NO_LAP, MSG_CSV_DONE_ONE, MSG_CSV_DONE, MSG_KVRN_DONE };
+       MSG_KVRN_LONG, MSG_KVRN_FAILED, MSG_NO_LAP, MSG_CSV_DONE_ONE, MSG_CSV_DONE, MSG_KVRN_DONE, MSG_BOOK_DONE };
 static const char *const kTextsEn[] = {
     "Export",
     "The export stopped: %s\n\n%d of %d files were written.",
     "Please choose an export folder.",
     "The workbook could not be written: %s",
-    "The workbook %s was written, but no application is set up to open this kind of file.",
+    "The workbook %s was written, but no program could open it.",
     "The shown lap has no distance point at 10 Hz: nothing to export.",
     "The shown lap is too long for the KVRN table (%d points at 10 Hz, %u units; at most 8192 and 8191).",
     "The KVRN file could not be written: %s",
@@ -41,13 +41,14 @@ static const char *const kTextsEn[] = {
     "The file %s was written.",
     "%d files were written in %s.",
     "Export written to %s.",
+    "The workbook %s was written.",
 };
 static const char *const kTextsFr[] = {
     "Exportation",
     "L'exportation s'est arrêtée : %s\n\nFichiers écrits : %d sur %d.",
     "Veuillez choisir un dossier d'exportation.",
     "Le classeur n'a pas pu être écrit : %s",
-    "Le classeur %s a été écrit, mais aucune application n'est configurée pour ouvrir ce type de fichier.",
+    "Le classeur %s a été écrit, mais aucun programme n'a pu l'ouvrir.",
     "Le tour affiché n'a aucun point de distance à 10 Hz : rien à exporter.",
     "Le tour affiché est trop long pour la table KVRN (%d points à 10 Hz, %u unités ; au plus 8192 et 8191).",
     "Le fichier KVRN n'a pas pu être écrit : %s",
@@ -55,6 +56,7 @@ static const char *const kTextsFr[] = {
     "Le fichier %s a été écrit.",
     "%d fichiers ont été écrits dans %s.",
     "Le fichier %s a été exporté.",
+    "Le classeur %s a été écrit.",
 };
 static const char *Text(int id)
 {
@@ -170,8 +172,9 @@ void ExportDataExcel(int, int, void *, int)
         MessagePopup(Text(MSG_TITLE), CFormat(Text(MSG_BOOK_FAILED), error.c_str()));
         return;
     }
-    if (!SpreadsheetOpen(path, &error))   /* its one reason is in the text */
-        MessagePopup(Text(MSG_TITLE), CFormat(Text(MSG_BOOK_NOT_OPENED), HostPath(path).c_str()));
+    /* Where it was written, always; and when no program opened it, that too. */
+    const bool opened = SpreadsheetOpen(path, &error);
+    MessagePopup(Text(MSG_TITLE), CFormat(Text(opened ? MSG_BOOK_DONE : MSG_BOOK_NOT_OPENED), HostPath(path).c_str()));
 }
 
 void ExportFileKVRN(int, int, void *, int)

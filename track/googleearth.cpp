@@ -318,8 +318,12 @@ void ExportMap2GoogleEarth(int menuBar, int menuItem, void *callbackData, int pa
     std::string path;
     if (FileSavePopup("c:\\", "*.kml", "kml", LangText("Select a file", "Choisissez un fichier"), &path) != 1)
         return;
-    if (WriteKmlPath(a, path.c_str()) == -2)
-        MessagePopup(Message(0), std::string(LangText("The file ", "Le fichier ")) + HostPath(path) + LangText(" could not be written.", " n'a pas pu être écrit."));
+    const std::string where = std::string(LangText("The file ", "Le fichier ")) + HostPath(path);
+    const int r = WriteKmlPath(a, path.c_str());
+    if (r == -2)
+        MessagePopup(Message(0), where + LangText(" could not be written.", " n'a pas pu être écrit."));
+    else if (r == 0)
+        MessagePopup(Message(16), where + LangText(" was written.", " a été écrit."));
 }
 
 void RegisterGoogleEarthCallbacks()

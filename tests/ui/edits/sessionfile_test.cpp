@@ -214,9 +214,9 @@ const FileEdit kFileEdits[] = {
      [](EditsTest &) { ZeroChannelAtCursor(); }},
 };
 
-/* A write that fails at any of an edit's patches or at its flush (the disk
-** full, a failing drive) leaves the file byte for byte as it was, and the
-** user is told. */
+/* A write that fails at any of an edit's patches, its flush, its sync to the
+** disk or its close (the disk full, a failing drive) leaves the file byte for
+** byte as it was, and the user is told. */
 TEST_F(SessionFileTest, AWriteFailingAtAnyPointLeavesTheFileAsItWasAndIsTold)
 {
     for (const FileEdit &edit : kFileEdits) {
@@ -230,7 +230,7 @@ TEST_F(SessionFileTest, AWriteFailingAtAnyPointLeavesTheFileAsItWasAndIsTold)
         const int steps = 1000 - gBinWriteFailAfter;
         gBinWriteFailAfter = -1;
         ASSERT_TRUE(File(edit.pilots - 1) != before) << edit.name << " writes";
-        ASSERT_GE(steps, 2) << edit.name << ": a patch and the flush";
+        ASSERT_GE(steps, 4) << edit.name << ": a patch, the flush, the sync to the disk and the close";
         for (int fail = 0; fail < steps; fail++) {
             Open(edit.pilots);
             if (edit.prepare)

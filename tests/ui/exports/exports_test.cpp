@@ -137,11 +137,13 @@ TEST_F(ExportUiTest, WorkbookWrittenAndOpened)
     Open(1);
     std::vector<std::string> opened;
     SpreadsheetRecordOpens(&opened);
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
     ASSERT_EQ(SimulateMenuItem(bar, MENUBAR_FILE_EXPORT_EXCEL), 0);
     SpreadsheetRecordOpens(nullptr);
     const PilotSession *a = gPilots[0];
     const std::string path = HostPath(WorkbookPathFor(a));
     ASSERT_EQ(opened, std::vector<std::string>{path});
+    EXPECT_EQ(ShownPopups().back().text, "The workbook " + path + " was written.");
     std::string sheet;
     ASSERT_TRUE(zipread::Read(ReadWholeFile(path), "xl/worksheets/sheet1.xml", &sheet));
     int rows = 0;   /* a row every 0.05 s while below the lap's 200 Hz samples' duration */
@@ -152,6 +154,35 @@ TEST_F(ExportUiTest, WorkbookWrittenAndOpened)
     const std::string last = SpreadsheetColumnName(1 + a->nbChannels);
     EXPECT_NE(sheet.find("<c r=\"" + last + "1\" t=\"inlineStr\"><is><t>" + a->channels.back().label + "</t>"),
               std::string::npos);
+}
+
+/* The workbook export always says where it wrote the workbook, and says so
+** too when no program opened it (the desktop's opener failed, or none could
+** be started), in the program's language. */
+TEST_F(ExportUiTest, WorkbookExportSaysWhereAndWhetherAProgramOpenedIt)
+{
+    Open(1);
+    const std::string path = HostPath(WorkbookPathFor(gPilots[0]));
+    struct Case { const char *opener; int language; std::string text; } const cases[] = {
+        {"true", 0, "The workbook " + path + " was written."},
+        {"false", 0, "The workbook " + path + " was written, but no program could open it."},
+        {"/nonexistent/opener", 0, "The workbook " + path + " was written, but no program could open it."},
+        {"true", 1, "Le classeur " + path + " a été écrit."},
+        {"false", 1, "Le classeur " + path + " a été écrit, mais aucun programme n'a pu l'ouvrir."},
+    };
+    for (const Case &c : cases) {
+        setenv("LUNVO_SPREADSHEET_PROGRAM", c.opener, 1);
+        gLanguage = c.language;
+        DeleteFile(path);
+        QueuePopupAnswer(POPUP_MESSAGE, 1);
+        ASSERT_EQ(SimulateMenuItem(bar, MENUBAR_FILE_EXPORT_EXCEL), 0);
+        EXPECT_EQ(PendingPopupAnswers(), 0) << c.opener;
+        ASSERT_FALSE(ShownPopups().empty());
+        EXPECT_EQ(ShownPopups().back().text, c.text) << c.opener;
+        EXPECT_TRUE(FileExists(path)) << c.opener;
+    }
+    gLanguage = 0;
+    unsetenv("LUNVO_SPREADSHEET_PROGRAM");
 }
 
 TEST_F(ExportUiTest, AccentedNamesFromAnImportReadBackInBothExports)
@@ -186,6 +217,7 @@ TEST_F(ExportUiTest, AccentedNamesFromAnImportReadBackInBothExports)
 
     std::vector<std::string> opened;
     SpreadsheetRecordOpens(&opened);
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
     ASSERT_EQ(SimulateMenuItem(bar, MENUBAR_FILE_EXPORT_EXCEL), 0);
     SpreadsheetRecordOpens(nullptr);
     ASSERT_EQ(opened.size(), 1u);

@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "platform/ui/uitest.h"
+#include "session/error.h"
 
 static const char kHead[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                             "\t<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n";
@@ -176,11 +177,20 @@ TEST_F(GlobeTest, ExportWritesTheShownLapsOwnSamples)
     MakeKnownLap();
     UiScriptPopups([](const std::string &m) { ADD_FAILURE() << m; });
     QueuePopupAnswer(POPUP_FILE, 1, drive.Sub("lap"));   /* ".kml" is added */
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
     ExportMap2GoogleEarth(0, 0, nullptr, 0);
     EXPECT_EQ(ReadWholeFile(drive.Sub("lap.kml")),
               PathFile("4.500000,45.000000,0\n4.000000,45.500000,0\n4.250000,45.250000,0\n"));
-    ASSERT_EQ(ShownPopups().size(), 1u);   /* the file popup, no message */
+    ASSERT_EQ(ShownPopups().size(), 2u);   /* the file popup, then where the file went */
     EXPECT_EQ(ShownPopups()[0].kind, POPUP_FILE);
+    EXPECT_EQ(ShownPopups()[1].title, "Info");
+    EXPECT_EQ(ShownPopups()[1].text, "The file " + drive.Sub("lap.kml") + " was written.");
+    SelectMessageTable(1);
+    QueuePopupAnswer(POPUP_FILE, 1, drive.Sub("lap"));
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    ExportMap2GoogleEarth(0, 0, nullptr, 0);
+    SelectMessageTable(0);
+    EXPECT_EQ(ShownPopups().back().text, "Le fichier " + drive.Sub("lap.kml") + " a été écrit.");
 }
 
 TEST_F(GlobeTest, ExportWithoutGpsTellsTheUserAndWritesNothing)

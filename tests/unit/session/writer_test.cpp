@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "platform/binfile.h"
 #include "session/OpenZuvFile.h"
 #include "tests/fixtures/tempdir.h"
 #include "tools/zuvgen/zuvgen.h"
@@ -60,6 +61,30 @@ TEST(ZuvWriter, RefusedWritesLeaveTheFileAsItWas)
     EXPECT_EQ(WriteZuvPatches(missing.c_str(), {{0, {1}}}), -1);
     struct stat st;
     EXPECT_NE(stat(missing.c_str(), &st), 0);
+}
+
+/* Told only once the disk has the patches: a write, flush, sync or close
+** that fails (a failing or full disk) is a failed write, and the file keeps
+** its old bytes. */
+TEST(ZuvWriter, SuccessOnlyOnceTheDiskHasThePatches)
+{
+    TempDir dir;
+    std::string path = SmallSession(dir);
+    const std::string before = ReadWholeFile(path);
+    const std::vector<ZuvPatch> patch = {{0x4310, {3}}};
+    struct Case { const char *step; int failAfter; } cases[] = {
+        {"the write", 0}, {"the flush", 1}, {"the sync to the disk", 2}, {"the close", 3}};
+    for (const Case &c : cases) {
+        gBinWriteFailAfter = c.failAfter;
+        EXPECT_EQ(WriteZuvPatches(path.c_str(), patch), -1) << c.step;
+        EXPECT_EQ(gBinWriteFailAfter, -1) << c.step << " reached";
+        gBinWriteFailAfter = -1;
+        EXPECT_TRUE(ReadWholeFile(path) == before) << c.step;
+    }
+    gBinWriteFailAfter = 4;
+    EXPECT_EQ(WriteZuvPatches(path.c_str(), patch), 0);
+    gBinWriteFailAfter = -1;
+    EXPECT_EQ((uint8_t)ReadWholeFile(path)[0x4310], 3);
 }
 
 }  // namespace
