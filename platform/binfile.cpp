@@ -156,19 +156,6 @@ bool BinWrite(BinFile *f, int64_t offset, const void *buf, size_t n)
     return true;
 }
 
-bool BinFlush(BinFile *f)
-{
-    if (!f || !f->fp)
-        return false;
-    const bool flushed = fflush(f->fp) == 0;
-    if (gBinWriteFailAfter == 0) {
-        gBinWriteFailAfter = -1;
-        return false;
-    }
-    if (gBinWriteFailAfter > 0)
-        gBinWriteFailAfter--;
-    return flushed;
-}
 
 /* The seam's verdict on one more step: false when it is the one to fail. */
 static bool SeamLetsThrough()
@@ -180,6 +167,14 @@ static bool SeamLetsThrough()
     if (gBinWriteFailAfter > 0)
         gBinWriteFailAfter--;
     return true;
+}
+
+bool BinFlush(BinFile *f)
+{
+    if (!f || !f->fp)
+        return false;
+    const bool flushed = fflush(f->fp) == 0;
+    return SeamLetsThrough() && flushed;
 }
 
 bool BinSync(BinFile *f)

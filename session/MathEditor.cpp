@@ -403,7 +403,9 @@ static MathDefinition ReadDefinition(const IniText &ini, int n)
     const bool haveNb = Ini_GetInt(ini, d.name, "Nb", &d.nb);
     if (!Ini_GetInt(ini, d.name, "filter", &d.filter) || d.filter < 0 || d.filter > 3)
         d.filter = 0;
-    d.usable = haveOps && haveNb && !d.name.empty() && d.name.size() <= MATH_NAME_LEN &&
+    /* The name's length counts its characters (a CP1252 or UTF-8 file) */
+    const std::string name = MathText(d.name);
+    d.usable = haveOps && haveNb && !name.empty() && CutUtf8(name, MATH_NAME_LEN).size() == name.size() &&
                operations.size() < 350;
     if (d.usable)
         d.tokens = SplitMathTokens(operations);

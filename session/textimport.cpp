@@ -383,7 +383,9 @@ std::vector<ImportOutlier> FindImportOutliers(const ImportText &text)
         const std::vector<float> &v = text.channels[k].samples;
         if (v.size() < 3)
             continue;
-        const size_t most = std::max<size_t>(1, v.size() / 100);
+        /* Up to 1 % of the column or 5 values, whichever is more, and never
+        ** all but two. */
+        const size_t most = std::min(std::max<size_t>(IMPORT_OUTLIER_FEWEST, v.size() / 100), v.size() - 2);
         std::vector<float> low, high;
         ExtremeSamples(v, most + 1, &low, &high);
         const float gain = ImportGain(high[0] - low[0]);

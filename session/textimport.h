@@ -40,6 +40,7 @@ enum {
     IMPORT_MAX_FILE = 0x1000000,     /* a version-1 file addresses its blocks with 24 bits */
     IMPORT_RAW_MAX = 65534,          /* largest raw value: 65535 is the loader's invalid marker */
     IMPORT_OUTLIER_STEPS = 100,      /* see FindImportOutliers */
+    IMPORT_OUTLIER_FEWEST = 5,       /* values a column may have set apart, whatever its length */
 };
 
 /* Import results; the dialog turns them into messages. */
@@ -98,8 +99,9 @@ int ConvertImportText(const std::string &sourcePath);
 ** marker). Infinite when the range is not finite. */
 float ImportGain(float range);
 
-/* A column that a few values would spoil: at most 1 % of its samples (at
-** least one), its largest or smallest, set a gain under which the
+/* A column that a few values would spoil: at most 1 % of its samples or
+** IMPORT_OUTLIER_FEWEST, whichever is more (all but two at most), its
+** largest or smallest, set a gain under which the
 ** column's other samples, which do vary, would all fall on fewer than
 ** IMPORT_OUTLIER_STEPS raw steps, so most of the column would read back
 ** as (nearly) one value. The fewest such values are reported. */

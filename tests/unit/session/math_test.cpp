@@ -95,16 +95,21 @@ TEST_F(MathTest, ReferencesUseLabelsAndEachPilotGetsItsOwnChannels)
     EXPECT_EQ(FindChannelByName(gPilots[0], "BRK"), nullptr);
 
     /* An accented label (CP1252 in the session file) is found from MATH.INI
-    ** written in CP1252 and in UTF-8; the session shows the label as it is. */
+    ** written in CP1252 and in UTF-8; the session shows the label as it is.
+    ** A name of 8 characters is taken in both, however many bytes its
+    ** accents take; one of 9 is not. */
     memcpy(&full[Descriptor(full, "BRAKE_F") + 0x09], "Fr\xE9in\0\0\0\0", 8);
-    for (const std::string &ini : {std::string("[FR\xC9IN]\nOperations=<Fr\xE9in>|2|x\nNb=3\n"),
-                                   std::string("[FR\xC3\x89IN]\nOperations=<Fr\xC3\xA9in>|2|x\nNb=3\n")}) {
+    for (const std::string &ini : {std::string("[FR\xC9INAGE]\nOperations=<Fr\xE9in>|2|x\nNb=3\n"
+                                               "[FR\xC9INAGES]\nOperations=<Fr\xE9in>|2|x\nNb=3\n"),
+                                   std::string("[FR\xC3\x89INAGE]\nOperations=<Fr\xC3\xA9in>|2|x\nNb=3\n"
+                                               "[FR\xC3\x89INAGES]\nOperations=<Fr\xC3\xA9in>|2|x\nNb=3\n")}) {
         WriteMathIni(ini);
         ASSERT_EQ(Load(full), 0);
         ChannelRecord *brake = FindChannelByName(gPilots[0], "BRAKE_F");
         ASSERT_NE(brake, nullptr);
         EXPECT_STREQ(brake->label, "Fr\xC3\xA9in");
-        EXPECT_NE(FindChannelByName(gPilots[0], "FR\xC3\x89IN"), nullptr);
+        EXPECT_NE(FindChannelByName(gPilots[0], "FR\xC3\x89INAGE"), nullptr) << ini;
+        EXPECT_EQ(FindChannelByName(gPilots[0], "FR\xC3\x89INAGES"), nullptr) << ini;
     }
 }
 

@@ -182,7 +182,7 @@ TEST(TextImportRead, NamesAreReadInTheirEncodingAndShownAsTheyWillBeStored)
 
 TEST(TextImportRead, AFewFarValuesThatWouldFlattenTheirColumnAreCounted)
 {
-    /* 300 data lines from file line 3 (at most 3 values may be set apart);
+    /* 300 data lines from file line 3 (at most 5 values may be set apart);
     ** column k's sample i is base + step * (i % 40), except at the lines given. */
     struct Case {
         const char *what;
@@ -194,7 +194,9 @@ TEST(TextImportRead, AFewFarValuesThatWouldFlattenTheirColumnAreCounted)
         {"one value each way", 3000, 100, {{120, 1e6f}, {10, -1e6f}}, 2, 13},
         {"one huge value", 0, 10, {{37, 1e12f}}, 1, 40},
         {"three far values", 30, 1, {{7, 1e6f}, {8, 1e6f}, {9, -1e6f}}, 3, 10},
-        {"four far values: more than 1 % is data", 30, 1, {{7, 1e6f}, {8, 1e6f}, {9, 1e6f}, {10, 1e6f}}, 0, 0},
+        {"four far values", 30, 1, {{7, 1e6f}, {8, 1e6f}, {9, 1e6f}, {10, 1e6f}}, 4, 10},
+        {"six far values: more than 5 and 1 % is data", 30, 1,
+         {{7, 1e6f}, {8, 1e6f}, {9, 1e6f}, {10, 1e6f}, {11, 1e6f}, {12, 1e6f}}, 0, 0},
         {"spikes over a constant column lose nothing", 5, 0, {{7, 1e6f}, {8, 1e6f}}, 0, 0},
         {"no outlier", 0, 3, {}, 0, 0},
     };
@@ -225,6 +227,18 @@ TEST(TextImportRead, AFewFarValuesThatWouldFlattenTheirColumnAreCounted)
             EXPECT_EQ(it->line, c.line) << c.what;
         }
     }
+
+    /* A short column: 150 lines of 30 to 70 km/h with two far values (1 %
+    ** is one value; five may always be set apart). */
+    std::vector<std::string> speeds;
+    for (int i = 0; i < 150; i++)
+        speeds.push_back(CFormat("%g;", i == 20 || i == 90 ? 1e6f : 30.0f + (float)(i % 41)));
+    ImportText shortText;
+    ASSERT_EQ(ReadImportText(Source("SPEED;", speeds), &shortText), IMPORT_OK);
+    found = FindImportOutliers(shortText);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].count, 2);
+    EXPECT_EQ(found[0].line, 23);
 }
 
 TEST(TextImportRead, OneValueThatWouldFlattenItsColumnIsFoundWithItsLine)
