@@ -26,7 +26,9 @@
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/uitable.h"
+#include "platform/xmldoc.h"
 #include "session/error.h"
+#include "session/fichxml.h"
 #include "session/selectiondestests.h"
 #include "shell/Initialisation.h"
 #include "shell/InitialisationDesTables.h"
@@ -241,29 +243,68 @@ static void ScanFolders(const std::string &folder, int parent, int level)
     }
 }
 
-/* Lists the files of the session "dl.ini" names and shows the first one. */
-static void ShowDownloadedSession(int root, const std::string &trackName, const std::string &sessionName)
+/* Lists the files of a session, expands the tree down to it and makes one
+** of its files active: the one at filePath, else the first. */
+static void ShowSession(int root, const std::string &trackName, const std::string &sessionName, const std::string &filePath)
 {
     std::vector<int> tracks;
     GetTreeChildren(gTestTreePanel, TEST_TREE_TREE, root, &tracks);
     for (int track : tracks) {
-        if (ItemLabel(track) != trackName)
+        if (!EqualNoCase(ItemLabel(track), trackName))
             continue;
         std::vector<int> sessions;
         GetTreeChildren(gTestTreePanel, TEST_TREE_TREE, track, &sessions);
         for (int session : sessions) {
-            if (ItemLabel(session) != sessionName)
+            if (!EqualNoCase(ItemLabel(session), sessionName))
                 continue;
-            std::string folder = std::string(kDataRoot) + "TRACKS\\" + trackName + "\\" + sessionName + "\\";
-            int first = ListSessionFiles(folder, session);
-            if (first > 0) {
-                SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, root, ATTR_TREE_EXPANDED, 1);
-                SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, track, ATTR_TREE_EXPANDED, 1);
-                SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, session, ATTR_TREE_EXPANDED, 1);
-                SetActiveTreeItem(gTestTreePanel, TEST_TREE_TREE, first);
+            std::string folder = std::string(kDataRoot) + "TRACKS\\" + ItemLabel(track) + "\\" + ItemLabel(session) + "\\";
+            int shown = ListSessionFiles(folder, session);
+            if (shown <= 0)
+                continue;
+            std::vector<int> files;
+            GetTreeChildren(gTestTreePanel, TEST_TREE_TREE, session, &files);
+            for (int file : files) {
+                std::string path;
+                if (!filePath.empty() && FileItemPath(file, &path) && HostPath(path) == HostPath(filePath))
+                    shown = file;
             }
+            SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, root, ATTR_TREE_EXPANDED, 1);
+            SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, track, ATTR_TREE_EXPANDED, 1);
+            SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, session, ATTR_TREE_EXPANDED, 1);
+            SetActiveTreeItem(gTestTreePanel, TEST_TREE_TREE, shown);
         }
     }
+}
+
+/* The file last chosen for pilot A: the one open, else the one the options
+** file kept from the last run. False when none is known or it lies outside
+** the data root's track and session folders. */
+static bool LastChosenFile(std::string *path, std::string *track, std::string *session)
+{
+    std::string last = gPilotFilePath[0];
+    if (last.empty()) {
+        XmlDocument doc;
+        if (!XmlLoadFile(&doc, kOptionsFilePath) || !XmlRoot(doc))
+            return false;
+        XmlGetAttrString(XmlFirstChild(XmlFirstChild(XmlRoot(doc), "FILES"), "LAST"), "pathA", &last);
+    }
+    if (last.empty() || !FileExists(last))
+        return false;
+    /* ".../TRACKS/<track>/<session>/<file>" */
+    std::string names[3], rest = HostPath(last);
+    for (int k = 2; k >= 0; k--) {
+        const size_t slash = rest.rfind('/');
+        if (slash == std::string::npos || slash == 0)
+            return false;
+        names[k] = rest.substr(slash + 1);
+        rest.resize(slash);
+    }
+    if (rest != HostPath(kTracksFolder))
+        return false;
+    *path = last;
+    *track = names[0];
+    *session = names[1];
+    return true;
 }
 
 /* ---- the tree kept between openings ----------------------------------------------- */
@@ -395,10 +436,16 @@ int BuildDataTree()
     SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, root, ATTR_TREE_ITEM_EDITABLE, 0);
     ScanFolders(kTracksFolder, root, LEVEL_TRACK);
     SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, root, ATTR_TREE_EXPANDED, 1);   /* the tracks show */
-    std::string track, session;
+    std::string track, session, file;
     ReadDownloadIni(&track, &session);
     if (!track.empty())
-        ShowDownloadedSession(root, track, session);
+        ShowSession(root, track, session, "");
+    /* At the first listing of a run the tree opens on the file last chosen
+    ** (the one open, or the one of the last run); afterwards as it was left. */
+    static bool sListedBefore = false;
+    if (!sListedBefore && LastChosenFile(&file, &track, &session))
+        ShowSession(root, track, session, file);
+    sListedBefore = true;
     RestoreTree();   /* what the user left open and active, over the preselection */
     return 0;
 }

@@ -39,20 +39,29 @@ static void SetInt(XmlElement e, const char *name, int value)
 
 /* ---- writer ------------------------------------------------------------------ */
 
+static void WriteTrace(XmlElement g, const AbsentTrace &t)
+{
+    XmlElement c = XmlAddChild(g, "COURBE");
+    XmlSetAttrString(c, "chname", t.chname.c_str());
+    SetInt(c, "pilot", t.pilot);
+    SetInt(c, "couleur", t.couleur);
+    SetInt(c, "typepoints", t.typepoints);
+    SetInt(c, "typereliage", t.typereliage);
+    SetInt(c, "typecourbe", t.typecourbe);
+}
+
+/* The shown traces, then those the open sessions could not show: the
+** screen keeps them for a session that has their channel. */
 static void WriteTimeGraph(XmlElement g, const Graphe &graph)
 {
-    SetInt(g, "nbcourbes", graph.nbcourbes);
+    SetInt(g, "nbcourbes", graph.nbcourbes + (int)graph.absents.size());
     SetInt(g, "origscale", graph.origscale);
     for (int k = 0; k < graph.nbcourbes; k++) {
         const Courbe &t = *graph.courbes[k];
-        XmlElement c = XmlAddChild(g, "COURBE");
-        XmlSetAttrString(c, "chname", t.canal->ident);
-        SetInt(c, "pilot", t.canal->fileIndex);
-        SetInt(c, "couleur", t.couleur);
-        SetInt(c, "typepoints", t.typepoints);
-        SetInt(c, "typereliage", t.typereliage);
-        SetInt(c, "typecourbe", t.typecourbe);
+        WriteTrace(g, AbsentTrace{t.canal->ident, t.canal->fileIndex, t.couleur, t.typepoints, t.typereliage, t.typecourbe});
     }
+    for (const AbsentTrace &a : graph.absents)
+        WriteTrace(g, a);
 }
 
 /* One COURBE per channel pair: each loaded pilot's trace of a pair comes
@@ -134,20 +143,24 @@ static void ReadTimeGraph(Graphe *graph, XmlElement g, int mode, int *diag)
     const int single = n == 1 ? 1 : 0;
     EffaceGraphe(graph);
     graph->fixedRange = 0;   /* the preset's traces set their own range */
+    std::vector<AbsentTrace> absents;
     for (XmlElement c = XmlFirstChild(g); c; c = XmlNextSibling(c)) {
-        int pilot = -1, couleur = 0, typereliage = 0, typepoints = 0, typecourbe = 0;
-        XmlGetAttrInt(c, "pilot", &pilot);
-        XmlGetAttrInt(c, "couleur", &couleur);
-        XmlGetAttrInt(c, "typereliage", &typereliage);
-        XmlGetAttrInt(c, "typepoints", &typepoints);
-        XmlGetAttrInt(c, "typecourbe", &typecourbe);
-        if (pilot < 0 || pilot >= gNbPilots || pilot > 1)
-            continue;   /* a pilot that is not loaded */
-        ChannelRecord *channel = FindChannelByName(gPilots[pilot], AttrText(c, "chname").c_str());
-        if (channel)
-            AjouteCourbe(graph, channel, gPilots[pilot]->currentLap, couleur, typepoints, typereliage, typecourbe,
-                         mode, nullptr, single);
+        AbsentTrace t;
+        t.pilot = -1;
+        t.chname = AttrText(c, "chname");
+        XmlGetAttrInt(c, "pilot", &t.pilot);
+        XmlGetAttrInt(c, "couleur", &t.couleur);
+        XmlGetAttrInt(c, "typereliage", &t.typereliage);
+        XmlGetAttrInt(c, "typepoints", &t.typepoints);
+        XmlGetAttrInt(c, "typecourbe", &t.typecourbe);
+        if (t.pilot < 0 || t.pilot > 1 || t.chname.empty())
+            continue;   /* not a trace of pilot A or B */
+        ChannelRecord *channel = t.pilot < gNbPilots ? FindChannelByName(gPilots[t.pilot], t.chname.c_str()) : nullptr;
+        if (!channel || AjouteCourbe(graph, channel, gPilots[t.pilot]->currentLap, t.couleur, t.typepoints,
+                                     t.typereliage, t.typecourbe, mode, nullptr, single) != 1)
+            absents.push_back(t);   /* its pilot or channel is not open: kept for a later session */
     }
+    graph->absents = std::move(absents);
 }
 
 static void ReadXYGraph(Graphe *graph, XmlElement g)
@@ -193,7 +206,7 @@ static void ReadGraph(Graphe *graph, const PageGraphes &page, XmlElement g)
     else if (graph->type == GRAPHE_STAT)
         ReadStatGraph(graph, g);
     XmlGetAttrInt(g, "origscale", &graph->origscale);
-    if (graph->nbcourbes > 0)
+    if (graph->nbcourbes > 0 || !graph->absents.empty())
         TraceCourbesGraphe(graph);
     if (diag > 0 && gNbPilots >= 1) {
         gCurrentPilot = gPilots[0];

@@ -19,6 +19,7 @@
 #include "platform/ui/graph.h"
 #include "platform/ui/ui.h"
 #include "session/createcanaux.h"
+#include "session/error.h"
 #include "session/fichxml.h"
 #include "session/helpers.h"
 #include "views/curseurs.h"
@@ -39,6 +40,9 @@ static PilotSession *LoadedPilot(int index)
         return nullptr;
     return gPilots[index];
 }
+
+static const int kAbsentColour = 0x909090;   /* names of absent traces */
+static void ShowAbsentTraces(Graphe *graph);
 
 static void ShowTraceLabels(const Graphe *graph, int slot, int visible)
 {
@@ -123,6 +127,10 @@ int AjouteCourbe(Graphe *graph, ChannelRecord *channel, LapRecord *lap, int coul
     std::shared_ptr<Courbe> t = CreeCourbe(lap, xChannel, channel, couleur, typepoints, typereliage, typecourbe, mode);
     if (t)
         graph->courbes[graph->nbcourbes++] = std::move(t);
+    /* A channel back on the graph is no longer kept as absent. */
+    std::erase_if(graph->absents, [channel](const AbsentTrace &a) {
+        return a.pilot == channel->fileIndex && a.chname == channel->ident;
+    });
     assert(CheckGraphe(graph));
     return 1;
 }
@@ -206,13 +214,15 @@ void EffaceGraphe(Graphe *graph)
     /* An XY graph's labels are not one per trace (axis names in fields 0
     ** and 1, trace 1's values in fields 2 and 3): all of them go. */
     const bool xy = graph->type == GRAPHE_XY;
+    const int labelled = graph->nbcourbes + (int)graph->absents.size();   /* absent traces name free slots */
     for (int k = 0; k < 4; k++) {
-        if (!graph->courbes[k] && !xy)
+        if (!graph->courbes[k] && !xy && k >= labelled)
             continue;
         graph->courbes[k].reset();
         ClearSlotDisplay(graph, k);
     }
     graph->nbcourbes = 0;
+    graph->absents.clear();
     graph->courbeSelect = -1;
     if (xy && graph->ctrl > 0)
         ResetXYAxes(graph);
@@ -251,6 +261,7 @@ void RetireCourbe(Graphe *graph, int t)
     graph->courbes[3].reset();
     graph->nbcourbes--;
     ClearSlotDisplay(graph, graph->nbcourbes);
+    ShowAbsentTraces(graph);
     /* The selected-scale trace follows its trace down; when it was the one
     ** removed, the first remaining trace takes over (none left: -1). */
     if (graph->courbeSelect > t)
@@ -523,6 +534,26 @@ static void PlotTrace(Graphe *graph, int t, const std::vector<float> &y)
     SetCursorAttribute(graph->panel, graph->ctrl, t + 1, CURSOR_ATTR_COLOUR, c.couleur);
 }
 
+/* The free label slots name the traces whose channel the open session
+** lacks, greyed, with no value. Those of a pilot not open are not named:
+** the screen shows one session. */
+static void ShowAbsentTraces(Graphe *graph)
+{
+    if (graph->noLabels || graph->type != GRAPHE_TIME)
+        return;
+    int slot = graph->nbcourbes;
+    for (size_t i = 0; i < graph->absents.size() && slot < 4; i++) {
+        const AbsentTrace &a = graph->absents[i];
+        if (a.pilot >= gNbPilots)
+            continue;
+        const std::string pilot(1, (char)('A' + std::clamp(a.pilot, 0, 1)));
+        WriteLabel(graph, graph->ctrlString[slot], pilot + ": " + a.chname, kAbsentColour, 0);
+        WriteLabel(graph, graph->ctrlUnit[slot], "", kAbsentColour, 0);
+        WriteLabel(graph, graph->ctrlNum[slot], LangText("absent", "absente"), kAbsentColour, 0);
+        slot++;
+    }
+}
+
 static void DrawTimeGraph(Graphe *graph)
 {
     if (graph->nbBits == 0) {
@@ -541,6 +572,7 @@ static void DrawTimeGraph(Graphe *graph)
         WriteLabel(graph, graph->ctrlUnit[t], c.canal->unit, c.couleur, bold);
         WriteLabel(graph, graph->ctrlNum[t], "", c.couleur, bold);
     }
+    ShowAbsentTraces(graph);
 }
 
 static void DrawXYGraph(Graphe *graph)

@@ -56,6 +56,42 @@ TEST_F(MenusTest, FirstOpenShowsTheTemplateAndARestartPutsTheScreenBack)
     EXPECT_EQ(Graph(0, 0).nbcourbes, 1);
 }
 
+// The screen is the user's work: a session without a traced channel shows
+// the trace as absent and keeps it in the automatic preset, so that the
+// next session that has the channel (after a restart too) shows it again.
+TEST_F(MenusTest, ATraceWhoseChannelASessionLacksComesBackWithTheChannel)
+{
+    OpenSessions(1);
+    const std::string full = gPilotFilePath[0];
+    AddTrace(&Graph(0, 3), 0, "GEAR", 0x123456);
+    ZuvGenOptions o;
+    o.fullChannelSet = false;   // no GEAR
+    o.seed = 3;
+    const std::string small = "C:\\ZUV DATA\\TRACKS\\TEST\\S2\\" + ZuvGenFileName(o);
+    std::string error;
+    ASSERT_TRUE(ZuvGenWrite(o, HostPath(small), &error)) << error;
+    StoreLastFiles(small, "");
+    ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_FILE_OPENLAST), 0);
+    ASSERT_EQ(gNbPilots, 1);
+    const Graphe &g = Graph(0, 3);
+    EXPECT_EQ(g.nbcourbes, 0);
+    EXPECT_EQ(Text(g.panel, g.ctrlString[0]), "A: GEAR");
+    EXPECT_EQ(Text(g.panel, g.ctrlNum[0]), "absent");
+    int visible = 0;
+    GetCtrlAttribute(g.panel, g.ctrlString[0], ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 1);
+
+    Restart();   // the shutdown saves the screen of the session without GEAR
+    StoreLastFiles(full, "");
+    ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_FILE_OPENLAST), 0);
+    const Graphe &back = Graph(0, 3);
+    ASSERT_EQ(back.nbcourbes, 1);
+    EXPECT_EQ(Ident(back, 0), "GEAR");
+    EXPECT_EQ(back.courbes[0]->couleur, 0x123456);
+    EXPECT_TRUE(back.absents.empty());
+    EXPECT_EQ(Text(back.panel, back.ctrlString[0]), "A: GEAR");
+}
+
 TEST_F(MenusTest, XYGraphsComeBackWithOneTracePerPilotAtEveryRoundTrip)
 {
     OpenSessions(2);

@@ -702,6 +702,40 @@ TEST_F(OpenTest, DownloadIniListsItsSessionAndTheOpenSessionKeepsItsNames)
     EXPECT_STREQ(gSessionName, "Race 2");
 }
 
+// A restart forgets how the tree was left: its first listing opens on the
+// file last chosen (kept in the options file), expanded down to it, with the
+// file active; a file gone since lists the tracks only.
+TEST_F(OpenTest, AfterARestartTheDataManagerOpensOnTheLastChosenFile)
+{
+    AddSession("Magny", "Race 1", Driver("driver1", 0, 300));
+    AddSession("Spa", "Practice", Driver("driver1", 0, 300));
+    const std::string chosen = AddSession("Spa", "Practice", Driver("driver2", 0, 300));
+    const std::string options = HostPath("C:\\ZUV DATA\\INIFILES\\LUNVO.XML");
+    std::string text = ReadWholeFile(options);
+    const size_t at = text.find("pathA=\"\"");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, 8, "pathA=\"" + chosen + "\"");
+    ASSERT_TRUE(WriteWholeFile(options, text));
+
+    OpenDataManager();
+    const int root = Children(0).at(0);
+    const int track = Child(root, "Spa"), session = Child(track, "Practice");
+    for (int item : {root, track, session}) {
+        int expanded = 0;
+        GetTreeItemAttribute(gTestTreePanel, kTree, item, ATTR_TREE_EXPANDED, &expanded);
+        EXPECT_EQ(expanded, 1) << Label(item);
+    }
+    int expanded = 1;
+    GetTreeItemAttribute(gTestTreePanel, kTree, Child(root, "Magny"), ATTR_TREE_EXPANDED, &expanded);
+    EXPECT_EQ(expanded, 0);
+    int active = 0;
+    GetActiveTreeItem(gTestTreePanel, kTree, &active);
+    EXPECT_EQ(Label(active), "driver2");
+    int parent = 0;
+    GetTreeItemParent(gTestTreePanel, kTree, active, &parent);
+    EXPECT_EQ(parent, session);
+}
+
 TEST_F(OpenTest, TracksShowAtOnceAndOnlyLapLabelsCanBeEdited)
 {
     AddSession("Magny", "Race 1", Driver("driver1", 0, 300));
