@@ -4,6 +4,15 @@
 ** baseline over the same samples measured in the same run:
 **   BM_BarePass         baseline: one plain pass (a sum) over the window's
 **                       samples of the 4 channels of both drivers
+**   BM_BarePaint        baseline: the painting a histogram does, bare: into
+**                       an image of the canvas's size, a frame, a title,
+**                       the bin labels, row lines, and a bar and a text per
+**                       bin and driver, for the 4 channels
+**   BM_BarePassAndPaint baseline: both of the above in one loop, as the
+**                       histogram does them; the histogram is read against
+**                       it (goal: at most 2x). Measured here the loop costs
+**                       more than its two parts apart (4.8 ms against 1.9
+**                       and 0.8), so both readings are given in the notes.
 **   BM_Histogram        the 4 channels' histograms drawn (data range,
 **                       counting, canvas) for both drivers
 **   BM_MinMaxPass       baseline: min and max of the XY graph's two
@@ -13,10 +22,13 @@
 **                       back into the slides
 */
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 
 #include "tests/fixtures/firststart.h"
 #include "bench/benchcommon.h"
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -98,25 +110,95 @@ Graphe *StatGraph(int k)
     return g;
 }
 
+/* One bare pass over the window's samples of the 4 channels of both drivers. */
+double BarePass(long *samples)
+{
+    double sum = 0;
+    *samples = 0;
+    for (int k = 0; k < 4; k++) {
+        Graphe *g = StatGraph(k);
+        for (int p = 0; p < 2; p++) {
+            const float *v = nullptr;
+            const long n = StatWindowSamples(g, p, g->canal[p], &v);
+            for (long i = 0; i < n; i++)
+                sum += v[i];
+            *samples += n;
+        }
+    }
+    return sum;
+}
+
+/* What the 4 histograms paint, painted bare into an image of the canvas's
+** size (the canvas's own format and face): a frame and a title, then per
+** bin its label, its row line and, per driver, a bar and a text. */
+void BarePaint(QImage *image)
+{
+    const int w = image->width();
+    QFont face("DejaVu Sans");
+    face.setPointSize(7);
+    for (int k = 0; k < 4; k++) {
+        QPainter p(image);
+        p.fillRect(image->rect(), Qt::white);
+        p.setPen(QPen(Qt::black, 2));
+        p.drawRect(QRectF(image->rect()).adjusted(1, 1, -1, -1));
+        p.setFont(face);
+        p.drawText(QRect(0, 1, w, 12), Qt::AlignCenter, QString("%1 (KM/H)").arg(kStatChannels[k]));
+        for (int bin = 9; bin >= 0; bin--) {
+            const int y = 24 * (9 - bin) + 13;
+            p.setPen(Qt::black);
+            if (bin < 9)
+                p.drawText(QRect(3, y - 10, 47, 20), Qt::AlignRight | Qt::AlignVCenter, QString::number(bin * 12.5, 'f', 2));
+            p.setPen(QColor(0xC0, 0xC0, 0xC0));
+            p.drawLine(55, y, w - 5, y);
+            for (int d = 0; d < 2; d++) {
+                const QColor colour = d == 0 ? Qt::red : Qt::blue;
+                const QRect bar(55, d == 0 ? y + 2 : y + 13, 10 + 7 * bin, 10);
+                p.fillRect(bar, colour);
+                p.setPen(colour);
+                p.drawRect(QRectF(bar).adjusted(0.5, 0.5, -0.5, -0.5));
+                p.drawText(QRect(w - 90, d == 0 ? y : y + 11, 85, 12), Qt::AlignLeft | Qt::AlignVCenter,
+                           QString("%1% - %2s").arg(4.7 + bin, 0, 'f', 1).arg(31.4 + bin, 0, 'f', 1));
+            }
+        }
+    }
+}
+
+QImage CanvasImage()
+{
+    const Graphe *g = &gPage->graphes[1];
+    int w = 0, h = 0;
+    GetCtrlAttribute(g->panel, g->ctrl, ATTR_WIDTH, &w);
+    GetCtrlAttribute(g->panel, g->ctrl, ATTR_HEIGHT, &h);
+    return QImage(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
+}
+
+void BM_BarePaint(benchmark::State &state)
+{
+    QImage image = CanvasImage();
+    for (auto _ : state)
+        BarePaint(&image);
+    state.counters["width"] = image.width();
+    state.counters["height"] = image.height();
+}
+
+void BM_BarePassAndPaint(benchmark::State &state)
+{
+    gPage->niveauZoom = 0;
+    QImage image = CanvasImage();
+    long samples = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(BarePass(&samples));
+        BarePaint(&image);
+    }
+    state.counters["samples"] = (double)samples;
+}
+
 void BM_BarePass(benchmark::State &state)
 {
     gPage->niveauZoom = 0;
     long samples = 0;
-    for (auto _ : state) {
-        double sum = 0;
-        samples = 0;
-        for (int k = 0; k < 4; k++) {
-            Graphe *g = StatGraph(k);
-            for (int p = 0; p < 2; p++) {
-                const float *v = nullptr;
-                const long n = StatWindowSamples(g, p, g->canal[p], &v);
-                for (long i = 0; i < n; i++)
-                    sum += v[i];
-                samples += n;
-            }
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BarePass(&samples));
     state.counters["samples"] = (double)samples;
 }
 
@@ -171,6 +253,8 @@ void BM_XYZoomRedraw(benchmark::State &state)
 }
 
 BENCHMARK(BM_BarePass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarePaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarePassAndPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Histogram)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinMaxPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XYZoomRedraw)->Unit(benchmark::kMillisecond);
