@@ -6,7 +6,6 @@
 */
 #include "shell/importdialog.h"
 
-#include <charconv>
 
 #include <cstdio>
 #include <initializer_list>
@@ -108,33 +107,12 @@ static std::string WithTexts(const std::string &text, std::initializer_list<std:
 }
 
 /* A value as a reader writes it: the shortest decimal that reads back as
-** it (as a float when it is one, as the converter reads them), without an
-** exponent: 1000000000000, 0.0001. */
+** its float (the converter reads floats), without an exponent:
+** 1000000000000, 0.0001. */
 static std::string PlainNumber(double v)
 {
-    char buf[64];
-    const float f = (float)v;
-    const auto r = (double)f == v ? std::to_chars(buf, buf + sizeof buf, f, std::chars_format::scientific)
-                                  : std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    if (r.ec != std::errc())
-        return CFormat("%g", v);
-    /* "-d.ddde+x": the digits, then the decimal point moved by the exponent. */
-    const std::string sci(buf, r.ptr);
-    const size_t e = sci.find('e');
-    const bool negative = sci[0] == '-';
-    std::string digits;
-    for (size_t i = negative ? 1 : 0; i < e; i++)
-        if (sci[i] != '.')
-            digits += sci[i];
-    const long point = CAtoi(sci.substr(e + 1)) + 1;   /* digits before the point */
-    std::string plain;
-    if (point <= 0)
-        plain = "0." + std::string((size_t)-point, '0') + digits;
-    else if ((size_t)point >= digits.size())
-        plain = digits + std::string((size_t)point - digits.size(), '0');
-    else
-        plain = digits.substr(0, (size_t)point) + "." + digits.substr((size_t)point);
-    return negative ? "-" + plain : plain;
+    char buf[FLOAT_DECIMAL_SIZE];
+    return FloatToDecimal((float)v, buf, sizeof buf) > 0 ? std::string(buf) : CFormat("%g", v);
 }
 
 std::string ImportOutlierText(const ImportText &text, const std::vector<ImportOutlier> &outliers)
