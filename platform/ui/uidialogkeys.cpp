@@ -5,12 +5,14 @@
 ** Cancel (or Close) button and Enter its default button (OK, else Apply,
 ** Export or Import), as a click would. Escape in a popup without such a
 ** button is its close box. Enter on a focused command button presses that
-** button; Enter in a text box stays a line break.
+** button; Enter in a text box stays a line break. While a drop-down list
+** is open, both keys are the list's: Escape closes the list only.
 **
 ** A button's role comes from its text in the panel resource (English,
 ** whatever language the panel is shown in). Owns no state.
 */
 #include <QAbstractButton>
+#include <QApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -69,6 +71,7 @@ bool UiDialogKey(int panel, int control, int keyCode)
 {
     const bool enter = keyCode == VAL_ENTER_VKEY, escape = keyCode == VAL_ESC_VKEY;
     if (!enter && !escape) return false;
+    if (QApplication::activePopupWidget()) return false;   /* an open list takes them */
     UiControl *focus = control ? FindControl(panel, control) : nullptr;
     if (enter && focus && focus->kind == CTRL_TEXT_BOX) return false;
     if (enter && focus && focus->kind == CTRL_COMMAND_BUTTON && Pressable(focus)) {

@@ -198,6 +198,9 @@ bool UiFilter::Mouse(QWidget *w, QMouseEvent *e)
 ** menu shortcuts of the window. A non-zero return swallows the key. */
 bool UiFilter::Key(QWidget *w, QKeyEvent *e)
 {
+    /* A key typed in an open drop-down list (a ring's, or a table cell's)
+    ** is the list's: Escape closes the list only, Enter chooses its item. */
+    if (w->window()->windowType() == Qt::Popup) return false;
     if (Propagated(w, e, &lastStamp, &lastType)) return false;
     int code = KeyCodeFromQt(e->key(), e->modifiers(), e->text());
     if (code == 0) return false;

@@ -25,6 +25,8 @@
 #include <QElapsedTimer>
 #include <sys/stat.h>
 #include <QTreeView>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <functional>
 #include <QLocale>
 
@@ -1074,6 +1076,59 @@ TEST_F(Ui, EscapeAndEnterPressTheCancelAndDefaultButtons)
     SimulateKey(demo, DEMO_NAME, VAL_ENTER_VKEY);
     ProcessSystemEvents();
     EXPECT_EQ(EventsOf(DEMO_OK), std::vector<int>{EVENT_COMMIT});
+}
+
+// Escape on an open drop-down list (a ring, or a ring in a table cell)
+// closes that list only: the window stays, with what was chosen in it.
+TEST_F(Ui, EscapeOnAnOpenListClosesTheListOnly)
+{
+    int choose = LoadPanel(0, "demo.uir", CHOOSE);
+    const int ring = NewCtrl(choose, CTRL_RING, "", 10, 10);
+    const int table = NewCtrl(choose, CTRL_TABLE, "", 40, 10);
+    ASSERT_GT(ring, 0);
+    ASSERT_GT(table, 0);
+    InsertTableColumns(choose, table, -1, 1, VAL_CELL_RING);
+    InsertTableRows(choose, table, -1, 2);
+    for (const char *item : {"None", "Medium", "High"}) {
+        InsertListItem(choose, ring, -1, item, 0);
+        for (int row : {1, 2})
+            InsertTableCellRingItem(choose, table, UiCell{1, row}, -1, item);
+    }
+    ASSERT_EQ(InstallPopup(choose), 0);
+    ASSERT_EQ(SimulateTableButton(choose, table, UiCell{1, 1}), 0);   /* None -> Medium */
+    auto *cell = qobject_cast<QComboBox *>(
+        qobject_cast<QTableWidget *>(UiControlWidget(choose, table))->cellWidget(1, 0));
+    auto *box = qobject_cast<QComboBox *>(UiControlWidget(choose, ring));
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(box, nullptr);
+    for (QComboBox *list : {box, cell}) {
+        gEvents.clear();
+        list->setFocus();
+        list->showPopup();
+        ProcessSystemEvents();
+        QWidget *popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr) << "the list is open";
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : popup;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+        ProcessSystemEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the list closed";
+        EXPECT_TRUE(EventsOf(CHOOSE_CANCEL).empty()) << (list == box ? "ring" : "table cell");
+        int visible = 0;
+        GetPanelAttribute(choose, ATTR_VISIBLE, &visible);
+        EXPECT_EQ(visible, 1) << (list == box ? "ring" : "table cell");
+        for (const Ev &e : gEvents)
+            EXPECT_NE(e.event, EVENT_CLOSE);
+    }
+    std::string kept;
+    GetTableCellVal(choose, table, UiCell{1, 1}, &kept);
+    EXPECT_EQ(kept, "Medium");
+    /* the list closed, Escape is the window's again */
+    SimulateKey(choose, ring, VAL_ESC_VKEY);
+    ProcessSystemEvents();
+    EXPECT_EQ(EventsOf(CHOOSE_CANCEL), std::vector<int>{EVENT_COMMIT});
 }
 
 TEST_F(Ui, InstalledPopupsStackAndTheWaitLoopEnds)
