@@ -662,6 +662,7 @@ void MarkLapStarts(PilotSession *pilot)
 static void BuildDistances(PilotSession *pilot)
 {
     ChannelRecord *dist = &pilot->derivedBlock[3];
+    SetUnit(dist, gDataSettings.unit == 1 ? "FT" : "M");   /* as BuildLapDistance scales it */
     for (int i = 0; i <= pilot->nbLaps; i++) {
         LapRecord &lap = pilot->laps[i];
         if (BuildLapDistance(pilot, &lap) != 0) {

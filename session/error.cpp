@@ -130,6 +130,7 @@ static const char *const kEditMessagesEn[EDIT_MSG_COUNT] = {
     "Nothing was changed.",
     "A lap name cannot hold the character \"%s\": session files keep Western European characters only. "
     "The name was not changed.",
+    "The laps of the session file %s are already the laps as recorded: there is nothing to restore.",
 };
 
 static const char *const kEditMessagesFr[EDIT_MSG_COUNT] = {
@@ -158,6 +159,7 @@ static const char *const kEditMessagesFr[EDIT_MSG_COUNT] = {
     "du fichier de session. Rien n'a été modifié.",
     "Un nom de tour ne peut pas contenir le caractère « %s » : les fichiers de session ne gardent que "
     "les caractères d'Europe de l'Ouest. Le nom n'a pas été modifié.",
+    "Les tours du fichier de session %s sont déjà ceux enregistrés : il n'y a rien à restaurer.",
 };
 
 const char *EditMessageText(EditMessage which)

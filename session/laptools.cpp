@@ -207,6 +207,22 @@ static void RestoredKindsAndNames(const uint8_t *recorded, int nRecorded, const 
     }
 }
 
+bool WorkingLapsAreRecorded(const PilotSession *pilot)
+{
+    BinFile file;
+    std::vector<uint8_t> recorded, working;
+    uint8_t count = 0, workingCount = 0;
+    if (!pilot || !BinOpen(&file, HostPath(pilot->filePath), BIN_READ) ||
+        BinReadVec(&file, RECORDED_TABLE, LAP_TABLE_AREA, &recorded) != LAP_TABLE_AREA ||
+        BinRead(&file, ZUV_RECORDED_ENTRIES, &count, 1) != 1 ||
+        BinReadVec(&file, WORKING_TABLE, LAP_TABLE_AREA, &working) != LAP_TABLE_AREA ||
+        BinRead(&file, ZUV_WORKING_ENTRIES, &workingCount, 1) != 1)
+        return false;
+    /* The head and the entries in use; what lies past the count is not read. */
+    const size_t used = std::min<size_t>(LAP_TABLE_AREA, 0x20 + (size_t)count * ZUV_LAP_ENTRY_SIZE);
+    return count == workingCount && std::equal(recorded.begin(), recorded.begin() + (ptrdiff_t)used, working.begin());
+}
+
 int RestoreLapTable(PilotSession *pilot)
 {
     if (!pilot)

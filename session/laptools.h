@@ -67,6 +67,10 @@ enum { RESTORE_UNREADABLE = -4, RESTORE_NO_LAPS = -5 };
 ** ZUV_WRITE_* code with the file unchanged, or RESTORE_UNREADABLE or
 ** RESTORE_NO_LAPS. */
 int RestoreLapTable(PilotSession *pilot);
+/* True when the file's working lap table is its recorded one (the same
+** entry count and entries): a restore would change nothing. False also
+** when the tables cannot be read. */
+bool WorkingLapsAreRecorded(const PilotSession *pilot);
 
 /* Results of the edits in memory. */
 enum { LAPEDIT_OK = 0, LAPEDIT_NO_LAP = -1, LAPEDIT_OUTSIDE = -2, LAPEDIT_FULL = -3 };

@@ -652,12 +652,24 @@ int canceltests(int panel, int control, int event, void *callbackData, int event
 
 /* ---- the tree's menu ---------------------------------------------------------- */
 
+/* The tree's menu acts on a session file: on any other item it says so. */
+static bool ClickedOnAFile()
+{
+    if (gClickedFileItem > 0)
+        return true;
+    MessagePopup(LangText("Data Manager", "Gestionnaire de données"),
+                 LangText("Please choose a session file: only a session file can be opened or selected.",
+                          "Choisissez un fichier de session : seul un fichier de session peut être ouvert ou "
+                          "sélectionné."));
+    return false;
+}
+
 void TreeMenuOpenFile(int panel, int control, int menuItem, void *callbackData)
 {
     (void)panel, (void)control, (void)menuItem, (void)callbackData;
     gSelectedFileItems[0] = gClickedFileItem;
     gSelectedFileCount = 1;
-    if (gClickedFileItem > 0)
+    if (ClickedOnAFile())
         LoadSelectedSessions();
 }
 
@@ -666,7 +678,7 @@ void TreeMenuSelectCompare(int panel, int control, int menuItem, void *callbackD
     (void)panel, (void)control, (void)menuItem, (void)callbackData;
     gSelectedFileItems[0] = gSelectedFileItems[1] = gClickedFileItem;
     gSelectedFileCount = 2;
-    if (gClickedFileItem > 0)
+    if (ClickedOnAFile())
         FillSelectionTable();
 }
 
@@ -675,7 +687,7 @@ void TreeMenuSelectPilotA(int panel, int control, int menuItem, void *callbackDa
     (void)panel, (void)control, (void)menuItem, (void)callbackData;
     gSelectedFileItems[0] = gClickedFileItem;
     gSelectedFileCount = 1;
-    if (gClickedFileItem > 0)
+    if (ClickedOnAFile())
         FillSelectionTable();
 }
 
@@ -688,7 +700,7 @@ void TreeMenuSelectPilotB(int panel, int control, int menuItem, void *callbackDa
     }
     gSelectedFileItems[1] = gClickedFileItem;
     gSelectedFileCount = 2;
-    if (gClickedFileItem > 0)
+    if (ClickedOnAFile())
         FillSelectionTable();
 }
 

@@ -508,6 +508,11 @@ static void RestoreLapsOf(int p)
 {
     if (!PilotLoaded(p) || !SessionFileEditable(gPilots[p]))
         return;
+    if (WorkingLapsAreRecorded(gPilots[p])) {
+        MessagePopup(LangText("Restore Laps", "Restaurer les tours"), CFormat(EditMessageText(EDIT_MSG_NOTHING_TO_RESTORE),
+                                             HostPath(gPilots[p]->filePath).c_str()));
+        return;
+    }
     const int r = RestoreLapTable(gPilots[p]);
     if (r == RESTORE_NO_LAPS) {
         MessagePopup(MessageText(0), CFormat(EditMessageText(EDIT_MSG_NO_RECORDED_LAPS),

@@ -302,8 +302,17 @@ enum { INTER_PANEL_ID = 1, INTER_CANCEL = 2, INTER_LISTBOX = 6 };
 
 void ListInterfaceTemplates(int panel)
 {
-    for (const InterfaceTemplate &t : FindInterfaceTemplates(gProgramDir))
+    /* The interface in use (the working copy of a template) is the one
+    ** shown chosen; the first one at a first start. */
+    int index = 0, chosen = 0;
+    for (const InterfaceTemplate &t : FindInterfaceTemplates(gProgramDir)) {
         InsertListItem(panel, INTER_LISTBOX, -1, t.label, t.fileName);
+        if (!gInterfacePath.empty() && EqualNoCase(HostPath(WorkingInterfacePath(t.fileName)), HostPath(gInterfacePath)))
+            chosen = index;
+        index++;
+    }
+    if (index > 0)
+        SetCtrlIndex(panel, INTER_LISTBOX, chosen);
 }
 
 void ChooseInterface(int forceChoice)

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/uitoolbar.h"
 #include "platform/xmldoc.h"
@@ -72,8 +73,18 @@ void OpenLastFiles(int menuBar, int menuItem, void *callbackData, int panel)
     const bool hasA = gPilotFilePath[0][0] && FileExists(gPilotFilePath[0]);
     const bool hasB = gPilotFilePath[1][0] && FileExists(gPilotFilePath[1]);
     gForcedLapIndex = -1;
-    if (!hasA)
+    if (!hasA) {
+        const std::string title = LangText("Open Last Files", "Ouvrir les derniers fichiers");
+        if (gPilotFilePath[0][0])
+            MessagePopup(title, CFormat(LangText("The last session file opened, %s, is no longer there.",
+                                                 "Le dernier fichier de session ouvert, %s, n'existe plus."),
+                                        HostPath(gPilotFilePath[0]).c_str()));
+        else
+            MessagePopup(title, LangText("No session was opened yet: open one from File > Data Manager.",
+                                         "Aucune session n'a encore été ouverte : ouvrez-en une par Fichier > "
+                                         "Gestionnaire de données."));
         return;
+    }
     gNbPilots = hasB ? 2 : 1;
     std::string track, session;
     TrackAndSessionOf(gPilotFilePath[0], &track, &session);

@@ -8,6 +8,7 @@
 #include "editsfixture.h"
 #include "platform/binfile.h"
 #include "platform/ui/uitable.h"
+#include "platform/text.h"
 #include "session/error.h"
 #include "shell/lapcommands.h"
 #include "shell/maininterface.h"
@@ -119,6 +120,36 @@ TEST_F(LapMenuTest, LapDisplayClosedByItsBoxOrEscapeWritesNothing)
         EXPECT_EQ(File(), before);
         EXPECT_EQ(gPilots[0]->laps[2].enabled, 1);
     }
+}
+
+/* Restore with the laps already as recorded says so and writes nothing;
+** after an edit it puts the recorded laps back without a word. */
+TEST_F(LapMenuTest, RestoreSaysWhenThereIsNothingToRestore)
+{
+    Open(1);
+    const std::string before = File();
+    for (const char *const *table : {gMessageTableEn, gMessageTableFr}) {
+        gMessages = table;
+        QueuePopupAnswer(POPUP_MESSAGE, 1);
+        ASSERT_EQ(Menu(MENUBAR_LAP_RESTORE_PILOTA), 0);
+        EXPECT_EQ(PendingPopupAnswers(), 0);
+        ASSERT_FALSE(ShownPopups().empty());
+        EXPECT_EQ(ShownPopups().back().text,
+                  CFormat(table == gMessageTableEn
+                              ? "The laps of the session file %s are already the laps as recorded: there is nothing to restore."
+                              : "Les tours du fichier de session %s sont déjà ceux enregistrés : il n'y a rien à restaurer.",
+                          hostPath[0].c_str()));
+        EXPECT_EQ(File(), before);
+    }
+    gMessages = gMessageTableEn;
+    ASSERT_EQ(Menu(MENUBAR_LAP_SPLIT_PILOTA), 0);
+    SimulateUserValue(gSplitPanel, SPLIT_NUMERICTIME, 10.0);
+    ASSERT_EQ(SimulateClick(gSplitPanel, SPLIT_APPLY), 0);
+    ASSERT_NE(File(), before);
+    const size_t shown = ShownPopups().size();
+    ASSERT_EQ(Menu(MENUBAR_LAP_RESTORE_PILOTA), 0);
+    EXPECT_EQ(ShownPopups().size(), shown);
+    EXPECT_EQ(File().substr(0x3300, 0xC80), before.substr(0x3300, 0xC80));
 }
 
 /* With one session the lap tools of pilot B are dimmed; with two they are not. */

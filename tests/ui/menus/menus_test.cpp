@@ -60,14 +60,32 @@ TEST_F(MenusTest, OpenLastFilesOpensWhatIsLeftAndNothingWithoutPilotA)
     EXPECT_STREQ(gTrackName, "TEST");
     EXPECT_STREQ(gSessionName, "S1");
 
-    // Pilot A missing: nothing happens, without a message.
+    // Pilot A missing, or no last files at all (a fresh start): nothing
+    // opens, and the user is told why, in both languages.
     ShutdownLunvo();
     shutDown = true;
     Start();
-    StoreLastFiles("C:\\ZUV DATA\\TRACKS\\TEST\\S1\\GONE.ZUV", b);
-    ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_FILE_OPENLAST), 0);
-    EXPECT_EQ(gScreenState, 0);
-    EXPECT_TRUE(ShownPopups().empty());
+    struct Case {
+        const char *const *table;
+        std::string a, said;
+    } const cases[] = {
+        {gMessageTableEn, "C:\\ZUV DATA\\TRACKS\\TEST\\S1\\GONE.ZUV", "GONE.ZUV, is no longer there."},
+        {gMessageTableFr, "C:\\ZUV DATA\\TRACKS\\TEST\\S1\\GONE.ZUV", "GONE.ZUV, n'existe plus."},
+        {gMessageTableEn, "", "No session was opened yet: open one from File > Data Manager."},
+        {gMessageTableFr, "", "Aucune session n'a encore été ouverte : ouvrez-en une par Fichier > Gestionnaire de données."},
+    };
+    for (const Case &c : cases) {
+        gMessages = c.table;
+        StoreLastFiles(c.a, c.a.empty() ? std::string() : b);
+        QueuePopupAnswer(POPUP_MESSAGE, 1);
+        ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_FILE_OPENLAST), 0);
+        EXPECT_EQ(gScreenState, 0);
+        EXPECT_EQ(PendingPopupAnswers(), 0) << c.said;
+        ASSERT_FALSE(ShownPopups().empty());
+        const std::string text = ShownPopups().back().text;
+        EXPECT_EQ(text.size() >= c.said.size() ? text.substr(text.size() - c.said.size()) : text, c.said);
+    }
+    gMessages = gMessageTableEn;
 }
 
 TEST_F(MenusTest, NetworkOptionsOkBeforeAnyOpenKeepsTheLastFiles)
@@ -286,7 +304,13 @@ TEST_F(MenusTest, LoadDisplayConfigurationCancelledChangesNothing)
 {
     OpenSessions(1);
     const std::string path = gInterfacePath;
-    OnPopupInstalled("INTER", [](int panel) { SimulateClick(panel, INTER_CANCEL); });
+    // It opens on the interface in use, whichever it is.
+    static std::string shown;
+    shown.clear();
+    OnPopupInstalled("INTER", [](int panel) {
+        GetCtrlVal(panel, INTER_LISTBOX, &shown);
+        SimulateClick(panel, INTER_CANCEL);
+    });
     ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_FILE_LOADCONFIG), 0);
     EXPECT_EQ(gScreenState, 1);
     EXPECT_EQ(gInterfacePath, path);
@@ -302,6 +326,13 @@ TEST_F(MenusTest, LoadDisplayConfigurationCancelledChangesNothing)
     EXPECT_EQ(gScreenState, 1);
     EXPECT_NE(gInterfacePath, path);
     EXPECT_EQ(gInterface.onglets[0].get(), gCurrentPage);
+    EXPECT_EQ(WorkingInterfacePath(shown), path);
+    OnPopupInstalled("INTER", [](int panel) {
+        GetCtrlVal(panel, INTER_LISTBOX, &shown);
+        SimulateClick(panel, INTER_CANCEL);
+    });
+    ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_FILE_LOADCONFIG), 0);
+    EXPECT_EQ(shown, "COMPACT.DEF");
 }
 
 } // namespace

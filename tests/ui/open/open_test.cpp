@@ -507,10 +507,17 @@ TEST_F(OpenTest, StaleOrNonFileItemsNeverOpen)
     EXPECT_EQ(LastMessage(), "Error|No file selected");
     EXPECT_EQ(gNbPilots, -1);
 
-    // A click on a folder, then "Open file": nothing is chosen.
+    // A click on a folder, then "Open file" or a choice: nothing is chosen,
+    // and the user is told that only a session file can be.
     session = Session("T", "S");
     ChooseByMenu(Child(session, "driver1"), TREE_MENU_PILOT_A);
-    ChooseByMenu(session, TREE_MENU_OPEN);
+    for (int item : {TREE_MENU_OPEN, TREE_MENU_COMPARE, TREE_MENU_PILOT_A}) {
+        for (int folder : {Children(0).at(0), session}) {
+            ChooseByMenu(folder, item, true);
+            EXPECT_EQ(PendingPopupAnswers(), 0) << item;
+            EXPECT_EQ(LastMessage(), "Data Manager|Please choose a session file: only a session file can be opened or selected.");
+        }
+    }
     EXPECT_EQ(gNbPilots, -1);
     QueuePopupAnswer(POPUP_MESSAGE, 1);
     PressOk();

@@ -148,6 +148,20 @@ TEST_F(SessionTest, SampleOffsetsByVersion)
     }
 }
 
+// DISTANCE carries its unit like every channel: metres, or feet with
+// imperial units (its samples are in feet then).
+TEST_F(SessionTest, DistanceCarriesItsUnit)
+{
+    for (int imperial : {0, 1}) {
+        gDataSettings.unit = imperial;
+        ASSERT_EQ(Load(ZuvGenBuild(SmallSession())), 0);
+        const ChannelRecord *d = FindChannelByName(gPilots[0], "DISTANCE");
+        ASSERT_NE(d, nullptr);
+        EXPECT_STREQ(d->unit, imperial ? "FT" : "M");
+    }
+    gDataSettings.unit = 0;
+}
+
 // A lap the user named keeps its number: the laps after it keep theirs, and
 // the load, the reload after an edit and the data manager's summary give
 // every lap the same name.
