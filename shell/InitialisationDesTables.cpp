@@ -32,6 +32,7 @@
 #include "track/trackini.h"
 #include "uir/ecranprincipal.h"
 #include "views/curseurs.h"
+#include "views/diags.h"
 #include "views/gestiongraphes.h"
 #include "views/gestiontours.h"
 #include "views/gpsmap.h"
@@ -428,16 +429,40 @@ static void ResetPages()
     }
 }
 
+void KeepClockClearOfZoom()
+{
+    UiRect clock;
+    if (gTimeWPanel <= 0 || gMainPanel <= 0 || GetPanelAttribute(gTimeWPanel, ATTR_TOP, &clock.top) != 0 ||
+        GetPanelAttribute(gTimeWPanel, ATTR_LEFT, &clock.left) != 0 ||
+        GetPanelAttribute(gTimeWPanel, ATTR_WIDTH, &clock.width) != 0 ||
+        GetPanelAttribute(gTimeWPanel, ATTR_HEIGHT, &clock.height) != 0)
+        return;
+    int below = clock.top;
+    for (const char *name : {"ZOOMLABEL", "RESTORE_ZOOM", "ZOOM_MOINS", "ZOOM_PLUS", "CANVAS"}) {
+        const int ctrl = GetCtrlByConstant(gMainPanel, name);
+        UiRect r;
+        if (ctrl <= 0 || GetCtrlBoundingRect(gMainPanel, ctrl, &r) != 0)
+            continue;
+        if (r.left < clock.left + clock.width && clock.left < r.left + r.width && r.top < clock.top + clock.height &&
+            clock.top < r.top + r.height)
+            below = std::max(below, r.top + r.height + 1);
+    }
+    if (below != clock.top)
+        SetPanelPos(gTimeWPanel, below, clock.left);
+}
+
 /* The logger's clock shows while pilot A's session has the three UTC
 ** channels; it is hidden when nothing is shown or they are missing. */
 static void ShowClockWindow(bool show)
 {
     if (gTimeWPanel <= 0)
         return;
-    if (show)
+    if (show) {
+        KeepClockClearOfZoom();
         DisplayPanel(gTimeWPanel);
-    else
+    } else {
         HidePanel(gTimeWPanel);
+    }
 }
 
 void ShowNothingDisplayed()
@@ -565,7 +590,8 @@ int LoadPilotsAndDisplay()
     }
     if (gOpenHooks.fillPresetRing)
         gOpenHooks.fillPresetRing();
-    ResetDataWindow();
+    RebindDataWindow();   /* the rows follow their channels into the new sessions */
+    ResetDiagWindow();
 
     RefreshAfterOpen();
     for (auto &page : gInterface.onglets) {

@@ -76,6 +76,9 @@ void ReportDamagedTrackMap();
 int EnableMenusAfterOpen();
 /* Places and shows the channel-table window. */
 void ShowChannelTables();
+/* Moves the clock window down below the zoom buttons and bar when it
+** covers any of them (its place comes from the options). */
+void KeepClockClearOfZoom();
 
 /* The screen with no session: traces and tables emptied, menus dimmed, lap
 ** rings gone, pages reset, gScreenState 0. Used after a failed load. */

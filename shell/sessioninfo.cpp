@@ -215,6 +215,7 @@ int KeepFloatingPanelOnScreen(int panel)
     KeepRectOnScreen(top, left, width, height, gScreenWidth, gScreenHeight, &t, &l);
     if (t != top || l != left)
         SetPanelPos(panel, t, l);
+    KeepPanelOnScreen(panel);   /* the window manager's frame on the screen too */
     return 0;
 }
 

@@ -370,6 +370,45 @@ static void SetIntervalCursorColour(PageGraphes *page, int colour)
             SetCursorAttribute(g.panel, g.ctrl, CURSOR_INTERVAL, CURSOR_ATTR_COLOUR, colour);
 }
 
+static bool PanelRect(int panel, UiRect *r)
+{
+    int visible = 0;
+    return panel > 0 && GetPanelAttribute(panel, ATTR_VISIBLE, &visible) == 0 && visible &&
+           GetPanelAttribute(panel, ATTR_TOP, &r->top) == 0 && GetPanelAttribute(panel, ATTR_LEFT, &r->left) == 0 &&
+           GetPanelAttribute(panel, ATTR_HEIGHT, &r->height) == 0 && GetPanelAttribute(panel, ATTR_WIDTH, &r->width) == 0;
+}
+
+static bool Overlap(const UiRect &a, const UiRect &b)
+{
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
+/* The interval box at the screen's bottom right, over the channel tables'
+** empty foot: not over the graphs being read nor their values; moved up
+** above a floating window (the map, the Data Window) that lies there. */
+static void PlaceIntervalBox()
+{
+    UiRect box;
+    if (GetPanelAttribute(gZoomPanel, ATTR_WIDTH, &box.width) != 0 ||
+        GetPanelAttribute(gZoomPanel, ATTR_HEIGHT, &box.height) != 0)
+        return;
+    box.left = gScreenWidth - box.width - 4;
+    box.top = gScreenHeight - box.height;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (int panel : {gFloatMapPanel, gDataWindowPanel, gDiagWPanel}) {
+            UiRect r;
+            if (PanelRect(panel, &r) && Overlap(box, r) && r.top - box.height - 8 >= 0) {
+                box.top = r.top - box.height - 8;
+                moved = true;
+            }
+        }
+    }
+    SetPanelPos(gZoomPanel, box.top, box.left);
+    KeepPanelOnScreen(gZoomPanel);
+}
+
 static void StartInterval(Graphe *graph, PageGraphes *page)
 {
     gIntervalSelecting = 1;
@@ -383,8 +422,10 @@ static void StartInterval(Graphe *graph, PageGraphes *page)
     DeplaceCurseurs(page, gDrag.x1, CURSOR_INTERVAL, 0.0f);
     UpdateCursorReadouts(gDrag.x1, page);   /* the main cursor stands where the interval starts */
     ProcessDrawEvents();
-    if (gZoomPanel > 0)
+    if (gZoomPanel > 0) {
+        PlaceIntervalBox();
         DisplayPanel(gZoomPanel);
+    }
 }
 
 static void MoveInterval(Graphe *graph, PageGraphes *page)

@@ -213,8 +213,35 @@ int AjouteLigneDataWindow()
     list.nbPilots = gNbPilots;
     for (int k = 0; k < gNbPilots; k++)
         list.channels.push_back(ChannelOfRow(gPilots[k], gClickedTableKind, gClickedChannelIndex));
+    list.names.push_back(ChannelOfRow(gPilots[0], gClickedTableKind, gClickedChannelIndex)->ident);
+    list.kinds.push_back(gClickedTableKind);
     list.nbRows++;
     return 0;
+}
+
+/* The session's channel of that table kind and identifier; null when none. */
+static ChannelRecord *ChannelOfKindNamed(PilotSession *session, int kind, const std::string &ident)
+{
+    for (int i = 0; i < 4096; i++) {
+        ChannelRecord *c = ChannelOfRow(session, kind, i);
+        if (!c)
+            return nullptr;
+        if (ident == c->ident)
+            return c;
+    }
+    return nullptr;
+}
+
+void RebindDataWindow()
+{
+    DataWindowList &list = ListeDataWindow;
+    const int sessions = std::clamp(gNbPilots, 0, 2);
+    list.channels.assign((size_t)(list.nbRows * sessions), nullptr);
+    list.nbPilots = sessions;
+    for (int r = 0; r < list.nbRows; r++)
+        for (int k = 0; k < sessions; k++)
+            list.channels[(size_t)(sessions * r + k)] = ChannelOfKindNamed(gPilots[k], list.kinds[(size_t)r], list.names[(size_t)r]);
+    MajTablesDataWindow();
 }
 
 void AjouteDataWindow()
@@ -227,6 +254,17 @@ void AjouteDataWindow()
         DisplayPanel(gDataWindowPanel);
 }
 
+static void EraseDataWindowRow(int r)
+{
+    DataWindowList &list = ListeDataWindow;
+    const size_t stride = (size_t)std::max(list.nbPilots, 1);
+    list.channels.erase(list.channels.begin() + (ptrdiff_t)(stride * (size_t)r),
+                        list.channels.begin() + (ptrdiff_t)(stride * (size_t)(r + 1)));
+    list.names.erase(list.names.begin() + r);
+    list.kinds.erase(list.kinds.begin() + r);
+    list.nbRows--;
+}
+
 int SupprimeLigneDataWindow(ChannelRecord *channel)
 {
     DataWindowList &list = ListeDataWindow;
@@ -234,9 +272,7 @@ int SupprimeLigneDataWindow(ChannelRecord *channel)
     for (int r = 0; r < list.nbRows; r++) {
         if (list.channels[stride * (size_t)r] != channel)
             continue;
-        list.channels.erase(list.channels.begin() + (ptrdiff_t)(stride * (size_t)r),
-                            list.channels.begin() + (ptrdiff_t)(stride * (size_t)(r + 1)));
-        list.nbRows--;
+        EraseDataWindowRow(r);
         return r;
     }
     return list.nbRows;
@@ -247,7 +283,13 @@ void SupprimeDataWindow()
     DataWindowList &list = ListeDataWindow;
     if (gClickedRow < 1 || gClickedRow > list.nbRows)
         return;   /* no row under the last event */
-    SupprimeLigneDataWindow(list.channels[(size_t)(list.nbPilots * (gClickedRow - 1))]);
+    /* the first row of the clicked row's channel (by name: a session may lack it) */
+    const size_t clicked = (size_t)gClickedRow - 1;
+    for (int r = 0; r < list.nbRows; r++)
+        if (list.names[(size_t)r] == list.names[clicked] && list.kinds[(size_t)r] == list.kinds[clicked]) {
+            EraseDataWindowRow(r);
+            break;
+        }
     MajTablesDataWindow();
     UpdateCursorTables(gCurrentPage);
     if (gDataWindowPanel > 0)
@@ -312,10 +354,13 @@ void MajTablesDataWindow()
     EmptyTable(panel, unitTable);
     DataWindowColumns(panel, table, unitTable, sessions);
     for (int r = 0; r < list.nbRows; r++) {
-        const ChannelRecord *a = list.channels[(size_t)(list.nbPilots * r)];
+        /* the row's channel in the first session that has it; its name alone when none has */
+        const ChannelRecord *a = nullptr;
+        for (int k = 0; k < list.nbPilots && !a; k++)
+            a = list.channels[(size_t)(list.nbPilots * r + k)];
         InsertTableRows(panel, table, -1, 1);
         InsertTableRows(panel, unitTable, -1, 1);
-        SetTableCellVal(panel, table, {1, r + 1}, std::string(a ? a->label : ""));
+        SetTableCellVal(panel, table, {1, r + 1}, a ? std::string(a->label) : list.names[(size_t)r]);
         SetTableCellVal(panel, unitTable, {1, r + 1}, std::string(a ? a->unit : ""));
     }
     FitDataWindowValues(panel, table, sessions);
@@ -339,6 +384,8 @@ void ResetDataWindow()
     ListeDataWindow.nbPilots = 0;
     ListeDataWindow.channels.clear();
     ListeDataWindow.channels.shrink_to_fit();
+    ListeDataWindow.names.clear();
+    ListeDataWindow.kinds.clear();
     MajTablesDataWindow();
     ResetDiagWindow();
 }

@@ -12,6 +12,7 @@
 ** Owns gPilotColumnChosen, gClickedRow and ListeDataWindow. User-interface
 ** thread only.
 */
+#include <string>
 #include <vector>
 
 struct ChannelRecord;
@@ -25,14 +26,17 @@ extern int gClickedRow;
 
 /*
 ** The Data Window's rows. Invariant: channels holds nbPilots entries per
-** row, entry nbPilots * r + k being session k's channel of row r (pilot A's
-** never null; another session's null when it lacks the channel). Emptied
-** by ResetDataWindow after every load, so no entry outlives its session.
+** row, entry nbPilots * r + k being session k's channel of row r, null when
+** that session lacks it; each row names its channel (identifier and table
+** kind), by which every open finds it again in the new sessions
+** (RebindDataWindow), so no entry outlives its session.
 */
 struct DataWindowList {
     int nbRows = 0;                         /* rows */
-    int nbPilots = 0;                       /* sessions loaded when the rows were added */
+    int nbPilots = 0;                       /* sessions the entries belong to */
     std::vector<ChannelRecord *> channels;  /* see the invariant */
+    std::vector<std::string> names;         /* each row's channel identifier */
+    std::vector<int> kinds;                 /* each row's table kind */
 };
 extern DataWindowList ListeDataWindow;
 
@@ -56,7 +60,10 @@ void SupprimeDataWindow();            /* "Remove": the row of gClickedRow */
 ** row count when none matched. */
 int SupprimeLigneDataWindow(ChannelRecord *channel);
 void MajTablesDataWindow();           /* rebuilds both tables from the list */
-void ResetDataWindow();               /* empties it (and the diagnostic window's list) */
+void ResetDataWindow();
+/* After an open: each row takes the channel of its name in the sessions
+** now open (empty where a session lacks it), and the tables are rebuilt. */
+void RebindDataWindow();               /* empties it (and the diagnostic window's list) */
 int TableDataWindow(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 
 /* Registers the callbacks of the channel tables, the Data Window and the

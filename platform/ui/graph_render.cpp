@@ -614,7 +614,8 @@ void GraphWidget::PaintCursors(QPainter &p, const GraphView &v, const QRect &are
     p.setClipRect(clip);
     p.setRenderHint(QPainter::Antialiasing, false);
     double lw = std::max(1.0, std::floor(v.dpr));
-    const double markerReach = std::round(3 * v.dpr) + 2 * lw + 1;   /* a marker's extent about its centre */
+    /* a marker's extent about its centre: a map's disc with its two rings */
+    const double markerReach = std::round(4 * v.dpr) + 4 * lw + 1;
     for (const GraphCursor &c : cursors_) {
         if (c.colour == GRAPH_TRANSPARENT)
             continue;
@@ -641,15 +642,24 @@ void GraphWidget::PaintCursors(QPainter &p, const GraphView &v, const QRect &are
             std::vector<QPointF> at{QPointF(col + 0.5, row + 0.5)};
             p.setRenderHint(QPainter::Antialiasing, true);
             if (c.pointStyle == POINT_SOLID_CIRCLE) {
-                /* A disc is ringed in a contrasting colour, so it stands out
-                ** even on a trace of its own colour (a map's marker). */
+                /* A map's marker: a disc wider than a path, in a ring of a
+                ** tone opposite to its colour, edged with the other tone, so
+                ** it stands out on a path of its own colour and on a light or
+                ** dark background alike. */
                 const int rgb = c.colour, luma = (((rgb >> 16) & 255) * 299 + ((rgb >> 8) & 255) * 587 + (rgb & 255) * 114) / 1000;
-                const double r = std::round(3 * v.dpr) + 2 * lw;   /* within markerReach */
+                const QColor ring = luma < 160 ? QColor(255, 255, 255) : QColor(0, 0, 0);
+                const QColor edge = luma < 160 ? QColor(0, 0, 0) : QColor(255, 255, 255);
+                const double disc = std::round(4 * v.dpr), outer = disc + 4 * lw;   /* within markerReach */
                 p.setPen(Qt::NoPen);
-                p.setBrush(luma < 160 ? QColor(255, 255, 255) : QColor(0, 0, 0));
-                p.drawEllipse(at[0], r, r);
+                p.setBrush(edge);
+                p.drawEllipse(at[0], outer, outer);
+                p.setBrush(ring);
+                p.drawEllipse(at[0], outer - lw, outer - lw);
+                p.setBrush(Rgb(c.colour));
+                p.drawEllipse(at[0], disc, disc);
+            } else {
+                DrawMarkers(p, at, c.pointStyle, c.colour, v.dpr);
             }
-            DrawMarkers(p, at, c.pointStyle, c.colour, v.dpr);
             p.setRenderHint(QPainter::Antialiasing, false);
         }
     }

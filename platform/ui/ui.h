@@ -184,6 +184,8 @@ int KeepPanelOnScreen(int panel);
 ** screen less the desktop's own bars), its menu bar included: the panel's
 ** content takes what is left. */
 int FitPanelToScreen(int panel);
+/* Where a panel's content starts on the screen (a panel inside another too). */
+int GetPanelScreenPos(int panel, int *top, int *left);
 /* Places a top-level panel with its top-left corner at the mouse, kept on the screen. */
 int MovePanelToMouse(int panel);
 /* Renders the panel (its contents as shown) to a PDF file, or to the

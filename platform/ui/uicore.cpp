@@ -299,6 +299,7 @@ int SetPanelSize(int panel, int height, int width)
     p->width = width;
     p->height = height;
     LayoutPanelWindow(p);
+    FitTitle(p);   /* never narrower than its title, whoever resizes it */
     return 0;
 }
 
@@ -439,6 +440,16 @@ int FitPanelToScreen(int panel)
     p->height = std::max(1, scr.height() - frame.top() - frame.bottom() - mb);
     LayoutPanelWindow(p);
     p->window->move(scr.topLeft());
+    return 0;
+}
+
+int GetPanelScreenPos(int panel, int *top, int *left)
+{
+    UiPanel *p = FindPanel(panel);
+    if (!p) return UiFail(UIE_BAD_PANEL, "GetPanelScreenPos: no panel " + std::to_string(panel));
+    const QPoint at = p->content->mapToGlobal(QPoint(0, 0));
+    *top = at.y();
+    *left = at.x();
     return 0;
 }
 

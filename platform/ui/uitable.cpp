@@ -800,6 +800,18 @@ int SetTableSelection(int panel, int control, UiCell first, UiCell last)
     return 0;
 }
 
+int GetTableCellRect(int panel, int control, UiCell cell, UiRect *rect)
+{
+    int st;
+    QTableWidget *t = Table(panel, control, nullptr, &st);
+    if (!t) return st;
+    if (!CellOk(t, cell, &st)) return st;
+    const QRect r = t->visualRect(t->model()->index(cell.row - 1, cell.column - 1));
+    const QPoint q = t->viewport()->mapTo(FindPanel(panel)->content, r.topLeft());
+    *rect = UiRect{q.y(), q.x(), r.height(), r.width()};
+    return 0;
+}
+
 int TableCellPanelPoint(int panel, int control, UiCell cell, int *x, int *y)
 {
     int st;

@@ -70,6 +70,8 @@ int GetTableRowAttribute(int panel, int control, int row, int attribute, std::st
 /* Cell under a point of the panel (x, y as in the event data); headers,
 ** gaps and points outside give {0, 0}. */
 int GetTableCellFromPoint(int panel, int control, int x, int y, UiCell *cell);
+/* Where a cell is drawn on its panel (scrolled out of sight: outside the table). */
+int GetTableCellRect(int panel, int control, UiCell cell, UiRect *rect);
 int GetActiveTableCell(int panel, int control, UiCell *cell);
 /* Makes the cell the active one (the keyboard's cell), selecting nothing. */
 int SetActiveTableCell(int panel, int control, UiCell cell);

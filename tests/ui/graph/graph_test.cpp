@@ -371,32 +371,49 @@ TEST(GraphRender, ValuesAtBothEndsOfTheYAxisAreDrawn)
     }
 }
 
-/* A disc marker on a thick trace of its own colour is ringed in white, so
-** it stands out; its centre keeps its colour. */
+/* A disc marker (a map's) on a thick path of its own colour stands out
+** from the path along it and from the background across it, on a light
+** and a dark background; its centre keeps its colour. */
 TEST(GraphRender, DiscMarkersStandOutOnATraceOfTheirColour)
 {
-    Graph g(300, 200);
-    g.w.SetScaling(GRAPH_X_AXIS, GRAPH_MANUAL, 0, 10);
-    g.w.SetScaling(GRAPH_Y_AXIS, GRAPH_MANUAL, 0, 10);
-    const float x[2] = {0, 10}, y[2] = {5, 5};
-    g.w.AddPlot(x, y, 2, PLOT_FAT_LINE, POINT_SIMPLE_DOT, LINE_SOLID, kRed);
-    ASSERT_EQ(g.w.SetAttr(GRAPH_ATTR_NUM_CURSORS, 1), GRAPH_OK);
-    g.w.SetCursorAttr(1, CURSOR_ATTR_STYLE, CURSOR_POINT);
-    g.w.SetCursorAttr(1, CURSOR_ATTR_POINT_STYLE, POINT_SOLID_CIRCLE);
-    g.w.SetCursorAttr(1, CURSOR_ATTR_COLOUR, kRed);
-    ASSERT_EQ(g.w.SetCursor(1, 5, 5), GRAPH_OK);
-    QImage img = g.Image();
-    double px = 0, py = 0;
-    g.w.DataToPlotPixel(5, 5, &px, &py);
-    const int col = (int)std::floor(px), row = (int)std::floor(py);
-    EXPECT_TRUE(HasColour(img, col, row, kRed));
-    int white = 0;
-    for (int dc = -6; dc <= 6; dc++) {   /* along the trace, beside the disc */
-        const QColor q = img.pixelColor(col + dc, row);
-        white += q.green() > 0xE0 && q.blue() > 0xE0;
-    }
-    EXPECT_GE(white, 2) << "a ring sets the disc off the trace";
-    EXPECT_TRUE(HasColour(img, col - 20, row, kRed)) << "the trace itself is not ringed";
+    auto far = [](const QColor &q, int rgb) {
+        return std::abs(q.red() - ((rgb >> 16) & 255)) + std::abs(q.green() - ((rgb >> 8) & 255)) +
+               std::abs(q.blue() - (rgb & 255)) > 200;
+    };
+    for (int background : {0x000000, 0xFFFFFF})
+        for (int colour : {kRed, 0x0000FF}) {
+            Graph g(300, 200);
+            g.w.SetAttr(GRAPH_ATTR_PLOT_BGCOLOUR, background);
+            g.w.SetScaling(GRAPH_X_AXIS, GRAPH_MANUAL, 0, 10);
+            g.w.SetScaling(GRAPH_Y_AXIS, GRAPH_MANUAL, 0, 10);
+            const float x[2] = {0, 10}, y[2] = {5, 5};
+            g.w.AddPlot(x, y, 2, PLOT_FAT_LINE, POINT_SIMPLE_DOT, LINE_SOLID, colour);
+            ASSERT_EQ(g.w.SetAttr(GRAPH_ATTR_NUM_CURSORS, 1), GRAPH_OK);
+            g.w.SetCursorAttr(1, CURSOR_ATTR_STYLE, CURSOR_POINT);
+            g.w.SetCursorAttr(1, CURSOR_ATTR_POINT_STYLE, POINT_SOLID_CIRCLE);
+            g.w.SetCursorAttr(1, CURSOR_ATTR_COLOUR, colour);
+            ASSERT_EQ(g.w.SetCursor(1, 5, 5), GRAPH_OK);
+            QImage img = g.Image();
+            double px = 0, py = 0;
+            g.w.DataToPlotPixel(5, 5, &px, &py);
+            const int col = (int)std::floor(px), row = (int)std::floor(py);
+            const std::string where = "background " + std::to_string(background) + " colour " + std::to_string(colour);
+            EXPECT_TRUE(HasColour(img, col, row, colour)) << where;
+            int path = 0;   /* the path's half thickness */
+            while (path < 20 && HasColour(img, col - 30, row + path + 1, colour))
+                path++;
+            for (int side : {-1, 1}) {
+                int along = 0, across = 0;
+                for (int d = 1; d <= 12; d++) {
+                    along += far(img.pixelColor(col + side * d, row), colour);                 /* on the path */
+                    if (d > path)
+                        across += far(img.pixelColor(col, row + side * d), background);       /* off it */
+                }
+                EXPECT_GE(along, 3) << where << ": the disc's ring on its own path, side " << side;
+                EXPECT_GE(across, 2) << where << ": the marker's edge on the background, side " << side;
+            }
+            EXPECT_TRUE(HasColour(img, col - 20, row, colour)) << where << ": the path itself is not ringed";
+        }
 }
 
 TEST(GraphRender, CursorMoveDoesNotRenderTracesAgain)

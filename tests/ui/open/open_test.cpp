@@ -295,7 +295,7 @@ TEST_F(OpenTest, TwoPilotsChosenInTheTableOpenWithBestLaps)
 // The demo race as a user opens it: each driver is shown on its fastest
 // flying lap (never the out-lap, nor the in-lap with the parked car), pilot
 // B's gap to pilot A is there at once, and a Data Window row made on these
-// sessions does not outlive them.
+// sessions takes the channel of the sessions opened next.
 TEST_F(OpenTest, DemoRaceOpensOnFlyingLapsWithTheLapGap)
 {
     std::string error;
@@ -330,8 +330,9 @@ TEST_F(OpenTest, DemoRaceOpensOnFlyingLapsWithTheLapGap)
     gClickedChannelIndex = 0;
     ASSERT_EQ(AjouteLigneDataWindow(), 0);
     ASSERT_EQ(LoadPilotsAndDisplay(), 0);
-    EXPECT_EQ(ListeDataWindow.nbRows, 0);
-    EXPECT_TRUE(ListeDataWindow.channels.empty());
+    ASSERT_EQ(ListeDataWindow.nbRows, 1) << "the row follows its channel";
+    for (int k = 0; k < 2; k++)
+        EXPECT_EQ(ListeDataWindow.channels.at((size_t)k), gPilots[k]->analogList[0]) << "the new session's record";
 }
 
 TEST_F(OpenTest, EachLoadErrorIsReportedAndTheSessionsShownStay)

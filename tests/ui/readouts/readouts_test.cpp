@@ -6,8 +6,10 @@
 #include <string>
 
 #include "shell/InitialisationDesTables.h"
+#include "platform/text.h"
 #include "platform/ui/uitoolbar.h"
 #include "shell/options.h"
+#include "tests/fixtures/importsession.h"
 #include "tests/ui/views/viewsfixture.h"
 #include "views/diags.h"
 #include "views/modeles.h"
@@ -39,6 +41,7 @@ struct ReadoutsTest : ViewsTest {
     }
     void TearDown() override
     {
+        ResetDataWindow();   /* its rows outlive opens, not a test */
         ViewsTest::TearDown();
         if (!oldCwd.empty())
             (void)!chdir(oldCwd.c_str());
@@ -632,6 +635,82 @@ TEST_F(ReadoutsTest, ChannelTablesShowEveryNameAndValueWhole)
     int left = 0;
     GetPanelAttribute(gChannelsPanel, ATTR_LEFT, &left);
     EXPECT_LE(left + window, gScreenWidth) << "on the screen";
+}
+
+// The Data Window's rows follow their channels by name through opens: a
+// session that lacks the channel shows the row empty, the next one that has
+// it fills it again; the window is never narrower than its title.
+TEST_F(ReadoutsTest, DataWindowRowsFollowTheirChannelsThroughOpens)
+{
+    Open(2);
+    const std::string first[2] = {gPilots[0]->filePath, gPilots[1]->filePath};
+    ClickCell(gMathPanel, 1, RowOf(gPilots[0]->derivedList, "SPEED"), EVENT_RIGHT_CLICK);
+    AjouteDataWindow();
+    ClickCell(gDataPanel, 1, RowOf(gPilots[0]->analogList, "FUEL"), EVENT_RIGHT_CLICK);
+    AjouteDataWindow();
+    const int table = GetCtrlByConstant(gDataWindowPanel, "TABLE");
+    auto titleFits = [](const char *when) {
+        std::string title;
+        int width = 0;
+        GetPanelAttribute(gDataWindowPanel, ATTR_TITLE, &title);
+        GetPanelAttribute(gDataWindowPanel, ATTR_WIDTH, &width);
+        EXPECT_GE(width, UiTitleWidth(QString::fromStdString(title))) << when;
+    };
+    titleFits("rows added");
+
+    std::string text = "SPEED;\nkm/h;\n";
+    for (int i = 0; i < 400; i++)
+        text += CFormat("%d;\n", 100 + i % 50);
+    const std::string imported = ImportSession(drive, "T", "S", "imported", text);
+    ASSERT_FALSE(imported.empty());
+    snprintf(gPilotFilePath[0], PATH_SIZE, "%s", imported.c_str());
+    gNbPilots = 1;
+    ASSERT_EQ(LoadPilotsAndDisplay(), 0);
+    ASSERT_EQ(ListeDataWindow.nbRows, 2) << "the rows stay";
+    EXPECT_EQ(ListeDataWindow.channels[1], nullptr) << "no FUEL in the imported session";
+    EXPECT_EQ(Cell(gDataWindowPanel, 1, 2), "FUEL");
+    titleFits("after an open");
+
+    for (int p = 0; p < 2; p++)
+        snprintf(gPilotFilePath[p], PATH_SIZE, "%s", first[p].c_str());
+    gNbPilots = 2;
+    ASSERT_EQ(LoadPilotsAndDisplay(), 0);
+    ASSERT_EQ(ListeDataWindow.nbRows, 2);
+    for (int k = 0; k < 2; k++) {
+        EXPECT_EQ(ListeDataWindow.channels[(size_t)k], gPilots[k]->derivedList[(size_t)RowOf(gPilots[k]->derivedList, "SPEED") - 1])
+            << "the math SPEED, not the logger's";
+        EXPECT_EQ(ListeDataWindow.channels[(size_t)(2 + k)], FindChannelByName(gPilots[k], "FUEL"));
+    }
+    MoveTo(20.0f);
+    double v = NAN;
+    GetTableCellVal(gDataWindowPanel, table, {3, 2}, &v);
+    EXPECT_NEAR(v, CursorValue(FindChannelByName(gPilots[1], "FUEL"), 1, page), 1e-3) << "FUEL back for pilot B";
+    titleFits("after another open");
+    ResetDataWindow();
+}
+
+// The logger's clock, at its place from the options, leaves the zoom
+// buttons and bar whole.
+TEST_F(ReadoutsTest, ClockWindowLeavesTheZoomControlsWhole)
+{
+    Open(1);
+    snprintf(gPilotFilePath[0], PATH_SIZE, "%s", gPilots[0]->filePath);
+    ASSERT_EQ(LoadPilotsAndDisplay(), 0);
+    int visible = 0;
+    UiRect clock;
+    GetPanelAttribute(gTimeWPanel, ATTR_VISIBLE, &visible);
+    ASSERT_EQ(visible, 1);
+    GetPanelAttribute(gTimeWPanel, ATTR_TOP, &clock.top);
+    GetPanelAttribute(gTimeWPanel, ATTR_LEFT, &clock.left);
+    GetPanelAttribute(gTimeWPanel, ATTR_WIDTH, &clock.width);
+    GetPanelAttribute(gTimeWPanel, ATTR_HEIGHT, &clock.height);
+    for (const char *name : {"ZOOMLABEL", "RESTORE_ZOOM", "ZOOM_MOINS", "ZOOM_PLUS", "CANVAS"}) {
+        UiRect r;
+        ASSERT_EQ(GetCtrlBoundingRect(gMainPanel, GetCtrlByConstant(gMainPanel, name), &r), 0) << name;
+        const bool apart = r.top + r.height <= clock.top || clock.top + clock.height <= r.top ||
+                           r.left + r.width <= clock.left || clock.left + clock.width <= r.left;
+        EXPECT_TRUE(apart) << name << " under the clock";
+    }
 }
 
 }  // namespace

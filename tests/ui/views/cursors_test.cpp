@@ -310,3 +310,52 @@ TEST_F(ViewsTest, DeletedTracesLeaveNoCursorBehind)
     ASSERT_EQ(PlaceChannelTrace(&g, 0, "GEAR"), 1);
     EXPECT_EQ(pointStyle(5), POINT_EMPTY_SQUARE);
 }
+
+/* While a right-button drag lasts, the interval box shows whole on the
+** screen over the channel tables' empty foot: not over the graphs nor
+** over the Data Window lying there. */
+TEST_F(ViewsTest, TheIntervalBoxCoversNothingBeingRead)
+{
+    Load(1);
+    Graphe &g = G(1);
+    ASSERT_EQ(PlaceChannelTrace(&g, 0, "RPM"), 1);
+    ASSERT_GT(gZoomPanel, 0);
+    /* the Data Window at the screen's bottom right */
+    int dataWidth = 0, dataHeight = 0;
+    GetPanelAttribute(gDataWindowPanel, ATTR_WIDTH, &dataWidth);
+    GetPanelAttribute(gDataWindowPanel, ATTR_HEIGHT, &dataHeight);
+    SetPanelPos(gDataWindowPanel, gScreenHeight - dataHeight, gScreenWidth - dataWidth);
+    DisplayPanel(gDataWindowPanel);
+    RunPending();
+    UiControl *c = FindControl(g.panel, g.ctrl);
+    ASSERT_NE(c, nullptr);
+    QWidget *w = c->body.data();
+    auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton b, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, w->mapToGlobal(at), b, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    send(QEvent::MouseButtonPress, GraphPoint(&g, 10.0), Qt::RightButton, Qt::RightButton);
+    send(QEvent::MouseMove, GraphPoint(&g, 20.0), Qt::NoButton, Qt::RightButton);
+    int visible = 0;
+    UiRect box, data;
+    GetPanelAttribute(gZoomPanel, ATTR_VISIBLE, &visible);
+    GetPanelAttribute(gZoomPanel, ATTR_LEFT, &box.left);
+    GetPanelAttribute(gZoomPanel, ATTR_TOP, &box.top);
+    GetPanelAttribute(gZoomPanel, ATTR_WIDTH, &box.width);
+    GetPanelAttribute(gZoomPanel, ATTR_HEIGHT, &box.height);
+    GetPanelAttribute(gDataWindowPanel, ATTR_LEFT, &data.left);
+    GetPanelAttribute(gDataWindowPanel, ATTR_TOP, &data.top);
+    send(QEvent::MouseButtonRelease, GraphPoint(&g, 20.0), Qt::RightButton, Qt::NoButton);
+    RunPending();
+    if (gContext2Panel > 0)
+        RemovePopup(0);
+    EXPECT_EQ(visible, 1) << "shown while the drag lasts";
+    int screenW = 0, screenH = 0;
+    GetScreenSize(&screenH, &screenW);
+    EXPECT_GE(box.left, 0);
+    EXPECT_GE(box.top, 0);
+    EXPECT_LE(box.left + box.width, screenW);
+    EXPECT_LE(box.top + box.height, screenH);
+    EXPECT_GE(box.left, gScreenWidth - 195) << "right of the page: of every graph and its values";
+    EXPECT_TRUE(box.top + box.height <= data.top || box.left + box.width <= data.left) << "not over the Data Window";
+}
