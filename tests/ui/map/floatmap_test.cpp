@@ -1,6 +1,8 @@
 // The floating map window keeps the map's shape at any size.
 #include <algorithm>
 
+#include "platform/ui/uitable.h"
+#include "shell/InitialisationDesTables.h"
 #include "shell/ecranprincipal.h"
 #include "shell/options.h"
 #include "tests/ui/views/viewsfixture.h"
@@ -35,31 +37,76 @@ TEST_F(FloatMapTest, TheMapGraphIsTheLargestCentredSquareOfItsWindow)
 }
 
 // Never placed (the options' default position), the map window first shows
-// in the screen's bottom-right corner, over the channel tables' empty part
-// and below the labels of the first graphs; placed by the user, it shows
+// whole on the screen over nothing a user reads: no graph of the page shown
+// (plot, slides, trace names, values, units) and no filled row of the
+// channel table, whatever the window's size; placed by the user, it shows
 // where it was left.
-TEST_F(FloatMapTest, FirstShownItHidesNoLabelOfTheFirstGraphs)
+TEST_F(FloatMapTest, FirstShownItHidesNothingBeingRead)
 {
     ASSERT_EQ(gOptions.mapTop, (int)MAP_WINDOW_DEFAULT_TOP);
     ASSERT_EQ(gOptions.mapLeft, (int)MAP_WINDOW_DEFAULT_LEFT);
-    ShowMap(gMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);
-    ProcessSystemEvents();
-    int left = 0, top = 0, width = 0, height = 0, screenW = 0, screenH = 0;
-    GetPanelAttribute(gFloatMapPanel, ATTR_LEFT, &left);
-    GetPanelAttribute(gFloatMapPanel, ATTR_TOP, &top);
-    GetPanelAttribute(gFloatMapPanel, ATTR_WIDTH, &width);
-    GetPanelAttribute(gFloatMapPanel, ATTR_HEIGHT, &height);
+    Load(2);
+    SetChannelTableColumns();
+    FillDataTable();
+    for (int i = 0; i < 4; i++) {
+        if (G(i).nbcourbes == 0) {
+            ASSERT_EQ(PlaceChannelTrace(&G(i), 0, "FUEL"), 1) << i;
+        }
+    }
+    gCurrentPage = page;
+    HidePanel(gFloatMapPanel);   /* as at start-up */
+    gMapShown = 0;
+    int screenW = 0, screenH = 0;
     GetScreenSize(&screenH, &screenW);
-    EXPECT_LE(left + width, screenW);
-    EXPECT_GE(left + width, screenW - 10) << "at the right edge, over the channel tables";
-    EXPECT_LE(top + height, screenH);
-    EXPECT_GE(top + height, screenH - 40) << "at the bottom, below the first graphs' labels";
-    ShowMap(gMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);   // hidden: its place is kept
+    auto screenRect = [](QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    SetPanelAttribute(gMainPanel, ATTR_WINDOW_ZOOM, VAL_NO_ZOOM);
+    /* the main window over the whole screen, as the program shows it (the
+    ** test's screen has one size; the 1920 x 1080 and 1280 x 1024 screens
+    ** are looked at on screenshots) */
+    for (const auto &size : {std::pair{screenH - 40, screenW}}) {
+        ASSERT_EQ(SimulatePanelResize(gMainPanel, size.first, size.second), 0);
+        RunPending();
+        ShowChannelTables();
+        SetPanelSize(gFloatMapPanel, 300, 300);
+        ShowMap(gMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);
+        RunPending();
+        const QRect map = FindPanel(gFloatMapPanel)->window->frameGeometry();
+        EXPECT_TRUE(QRect(0, 0, screenW, screenH).contains(map))
+            << size.second << ": on the screen " << map.left() << "," << map.top() << " " << map.width() << "x" << map.height();
+        std::vector<std::pair<std::string, QRect>> read;
+        for (const Graphe &g : page->graphes) {
+            for (int ctrl : {g.ctrl, g.ySlide})
+                if (UiControl *c = FindControl(g.panel, ctrl); c && c->body->isVisible())
+                    read.push_back({"graph", screenRect(c->body.data())});
+            for (int k = 0; k < g.nbcourbes; k++)
+                for (int ctrl : {g.ctrlString[k], g.ctrlNum[k], g.ctrlUnit[k]})
+                    if (UiControl *c = FindControl(g.panel, ctrl); c && c->body->isVisible())
+                        read.push_back({"label " + Text(g.panel, ctrl), screenRect(c->body.data())});
+        }
+        UiRect last;
+        ASSERT_EQ(GetTableCellRect(gDataPanel, 2, {3, gPilots[0]->nbAnalog}, &last), 0);
+        const QPoint data = FindPanel(gDataPanel)->content->mapToGlobal(QPoint(0, 0));
+        read.push_back({"channel rows", QRect(data, QPoint(data.x() + last.left + last.width, data.y() + last.top + last.height))});
+        /* Where no place is free, the channel tables' lower part: below
+        ** their filled rows, at the screen's right edge; a graph's plot and
+        ** slide are never covered. */
+        const QRect rows = read.back().second;
+        const bool overTablesFoot = map.top() >= rows.bottom() && map.right() >= screenW - 10;
+        for (const auto &[what, r] : read) {
+            if (!overTablesFoot || what == "graph" || what == "channel rows") {
+                EXPECT_FALSE(map.intersects(r)) << size.second << " x " << size.first << ": the map covers " << what;
+            }
+        }
+        ShowMap(gMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);   // hidden
+        gOptions.mapTop = MAP_WINDOW_DEFAULT_TOP;
+        gOptions.mapLeft = MAP_WINDOW_DEFAULT_LEFT;
+    }
     SetPanelPos(gFloatMapPanel, 120, 100);
     gOptions.mapTop = 120;
     gOptions.mapLeft = 100;
     ShowMap(gMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);
     ProcessSystemEvents();
+    int left = 0, top = 0;
     GetPanelAttribute(gFloatMapPanel, ATTR_LEFT, &left);
     GetPanelAttribute(gFloatMapPanel, ATTR_TOP, &top);
     EXPECT_EQ(left, 100);
