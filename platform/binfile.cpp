@@ -208,6 +208,24 @@ bool WriteNewFile(const std::string &path, const void *data, size_t n)
     return ok;
 }
 
+int gReplaceFailAfter = -1, gReplaceFailCount = 1;
+
+/* The seam's verdict on one more replacement: false when it is to fail. */
+static bool ReplaceSeamLetsThrough()
+{
+    if (gReplaceFailAfter < 0)
+        return true;
+    if (gReplaceFailAfter > 0) {
+        gReplaceFailAfter--;
+        return true;
+    }
+    if (--gReplaceFailCount <= 0) {
+        gReplaceFailAfter = -1;
+        gReplaceFailCount = 1;
+    }
+    return false;
+}
+
 bool ReplaceFileContents(const std::string &path, const void *data, size_t n)
 {
     std::string host = HostPath(path);
@@ -217,6 +235,8 @@ bool ReplaceFileContents(const std::string &path, const void *data, size_t n)
     bool existed = stat(host.c_str(), &st) == 0;
     if (existed && (!S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
                     access(host.c_str(), W_OK) != 0))
+        return false;
+    if (!ReplaceSeamLetsThrough())
         return false;
     std::string temp = host + ".tmp-XXXXXX";
     int fd = mkstemp(temp.data());

@@ -55,6 +55,11 @@ bool WriteNewFile(const std::string &path, const void *data, size_t n);
 ** temporary file beside it, then renamed over it, so a failed write leaves
 ** the old content. Refused for a read-only file. */
 bool ReplaceFileContents(const std::string &path, const void *data, size_t n);
+/* Test seam for the settings writers' failure paths: while
+** gReplaceFailAfter >= 0, that many more ReplaceFileContents calls
+** succeed, then the next gReplaceFailCount calls fail without touching the
+** file (as a full disk would), and the seam turns off (-1). */
+extern int gReplaceFailAfter, gReplaceFailCount;
 /* Whole file into out; false when it cannot be read. */
 bool ReadWholeBinary(const std::string &path, std::vector<uint8_t> *out);
 

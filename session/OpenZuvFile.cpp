@@ -381,18 +381,16 @@ int WritePilotPatches(const PilotSession *pilot, const std::vector<ZuvPatch> &pa
 /* ---- header reader ------------------------------------------------------ */
 
 /* Speed correction from the circumference at logging (0x060); a "not set"
-** value (two blanks) gets the current circumference written in its place. */
-static void ReadWheelData(PilotSession *pilot, BinFile *file, const uint8_t *h)
+** value (two blanks) is to get the current circumference written in its
+** place, once the load is adopted (WriteCircumferenceAtLogging). */
+static void ReadWheelData(PilotSession *pilot, const uint8_t *h)
 {
     pilot->wheelCircumference = GetU16(h + ZUV_CIRCUMFERENCE);
     const uint16_t logged = GetU16(h + ZUV_LOGGED_CIRCUMFERENCE);
     pilot->speedCorrection = 1.0f;
+    pilot->circumferenceToWrite = logged == 0x2020;
     if (logged == 0x2020) {
-        /* A refused write leaves the blanks: the correction stays 1.0 and
-        ** the next load tries again. */
-        ZuvPatch patch{ZUV_LOGGED_CIRCUMFERENCE, {0, 0}};
-        PutU16(patch.bytes.data(), (uint16_t)pilot->wheelCircumference);
-        WriteZuvPatchesOpen(file, {patch});
+        /* the correction stays 1.0 */
     } else if (pilot->wheelCircumference != 0 && logged != 0) {
         pilot->speedCorrection = (float)pilot->wheelCircumference / (float)logged;
         if (pilot->speedCorrection > 65535.0f)
@@ -533,9 +531,9 @@ static int ReadHeaderAndEntries(PilotSession *pilot, BinFile *file, int index, i
     BinReadVec(file, 0, ZUV_HEADER_END, &h);
     h.resize(ZUV_HEADER_END, 0);   /* a short file reads as zeros */
 
-    gDataFileVersion = h[ZUV_VERSION];
+    pilot->fileVersion = h[ZUV_VERSION];
     pilot->memStatus = h[ZUV_MEM_STATUS];
-    ReadWheelData(pilot, file, h.data());
+    ReadWheelData(pilot, h.data());
     SplitHeaderText((const char *)h.data() + ZUV_NAME, pilot);
     pilot->imperial = -1;
     CopyFieldUtf8(h.data() + ZUV_COMMENT, 255, pilot->comment, sizeof pilot->comment);
@@ -544,9 +542,9 @@ static int ReadHeaderAndEntries(PilotSession *pilot, BinFile *file, int index, i
     pilot->logInfo3 = GetU16(&h[ZUV_LOG_INFO3]);
     pilot->logInfo4 = GetU16(&h[ZUV_LOG_INFO4]);
     pilot->logInfo5 = GetU16(&h[ZUV_LOG_INFO5]);
-    memset(gLoggerFormatTag, 0, sizeof gLoggerFormatTag);
-    if (gDataFileVersion >= 2)
-        memcpy(gLoggerFormatTag, &h[ZUV_LOGGER_TAG], 16);
+    memset(pilot->loggerTag, 0, sizeof pilot->loggerTag);
+    if (pilot->fileVersion >= 2)
+        memcpy(pilot->loggerTag, &h[ZUV_LOGGER_TAG], 16);
 
     /* Totals: the 10 Hz total bounds every allocation of the load, so it
     ** must be one the file could hold (at least a byte per 10 Hz sample). */
@@ -557,7 +555,7 @@ static int ReadHeaderAndEntries(PilotSession *pilot, BinFile *file, int index, i
         pilot->sampleCount[k] = (int32_t)std::min<uint32_t>(GetU32(&h[ZUV_TOTALS + 4 * k]), INT32_MAX);
 
     *entries = std::min<int>(h[ZUV_WORKING_ENTRIES], ZUV_MAX_LAP_ENTRIES);
-    ReadLapEntries(&pilot->laps, h.data(), *entries, FileHasLapNames(gDataFileVersion, gLoggerFormatTag));
+    ReadLapEntries(&pilot->laps, h.data(), *entries, FileHasLapNames(pilot->fileVersion, pilot->loggerTag));
     pilot->nbLaps = (int32_t)pilot->laps.size();
 
     pilot->channels.reserve(ZUV_MAX_DESCRIPTORS);
@@ -568,7 +566,7 @@ static int ReadHeaderAndEntries(PilotSession *pilot, BinFile *file, int index, i
         if (ChannelClassOfType(d[0]) == CLASS_NONE)
             continue;   /* a descriptor of no class is not loaded */
         ChannelRecord c;
-        int r = DecodeDescriptor(d, i, index, gDataFileVersion, &c);
+        int r = DecodeDescriptor(d, i, index, pilot->fileVersion, &c);
         if (r < 0)
             return r;
         switch (c.channelClass) {
@@ -615,13 +613,8 @@ static int ReadHeaderOfOtherFile(const char *path, PilotSession *pilot, int *ent
     BinFile file;
     if (!path || !path[0] || !BinOpen(&file, HostPath(path), BIN_READ))
         return LOAD_ERR_OPEN;
-    char tag[sizeof gLoggerFormatTag];
-    memcpy(tag, gLoggerFormatTag, sizeof tag);
-    const uint8_t version = gDataFileVersion;
     const int r = ReadHeaderAndEntries(pilot, &file, 0, entries);
-    *named = FileHasLapNames(gDataFileVersion, gLoggerFormatTag);
-    memcpy(gLoggerFormatTag, tag, sizeof tag);
-    gDataFileVersion = version;
+    *named = FileHasLapNames(pilot->fileVersion, pilot->loggerTag);
     return r;
 }
 
@@ -792,7 +785,7 @@ int LoadPilotFile(const char *path, int index, PilotSession *out)
         return r;
     BinClose(&file);
     p.readOnly = readOnly;
-    ReadFileStamp(path, &p.stamp);   /* after the load's own write of 0x060 */
+    ReadFileStamp(path, &p.stamp);
     *out = std::move(p);
     return 0;
 }
@@ -841,9 +834,12 @@ int ReadPilotFiles(PilotLoad *load)
     PilotSession *fresh = load->pilots;
     PilotSession *loaded[2] = {&fresh[0], &fresh[1]};
     int r = 0;
+    load->failedPilot = -1;
     for (int i = 0; i < n && r == 0; i++) {
         r = LoadPilotFile(gPilotFilePath[i], i, &fresh[i]);
-        if (r == 0 && i == 0)
+        if (r != 0)
+            load->failedPilot = i;
+        else if (i == 0)
             load->utc = FindUtcChannels(&fresh[0]);
     }
     if (r == 0) {
@@ -858,11 +854,27 @@ int ReadPilotFiles(PilotLoad *load)
         for (int i = 0; i < n && r == 0; i++) {
             r = CheckChannelLists(&fresh[i]);
             r = r == LOAD_ERR_NO_CHANNEL && bothHaveChannels ? LOAD_ERR_NO_COMMON : std::min(r, 0);
+            if (r != 0)
+                load->failedPilot = r == LOAD_ERR_NO_COMMON ? -1 : i;
         }
     }
     load->noDistanceChannel = gNoDistanceChannel;
     gNoDistanceChannel = noDistance;
     return r;
+}
+
+/* The current circumference written as the circumference at logging of a
+** file that had none: a refused write leaves the blanks (the correction
+** stays 1.0 and the next load tries again). The stamp follows the write. */
+static void WriteCircumferenceAtLogging(PilotSession *pilot)
+{
+    if (!pilot->circumferenceToWrite)
+        return;
+    pilot->circumferenceToWrite = 0;
+    ZuvPatch patch{ZUV_LOGGED_CIRCUMFERENCE, {0, 0}};
+    PutU16(patch.bytes.data(), (uint16_t)pilot->wheelCircumference);
+    if (!pilot->readOnly && WriteZuvPatches(pilot->filePath, {patch}) == 0)
+        ReadFileStamp(pilot->filePath, &pilot->stamp);
 }
 
 void AdoptPilotFiles(PilotLoad *load)
@@ -872,6 +884,18 @@ void AdoptPilotFiles(PilotLoad *load)
         *gPilots[i] = std::move(load->pilots[i]);
         assert(CheckPilotSession(gPilots[i]));
     }
+    /* Only an adopted load writes into its files, and only it makes its
+    ** files' logger tag and version those in force (the last file's). */
+    for (int i = 0; i < n; i++) {
+        if (i > 0 && HostPath(gPilots[i]->filePath) == HostPath(gPilots[0]->filePath)) {
+            gPilots[i]->circumferenceToWrite = 0;   /* one file twice: written once */
+            gPilots[i]->stamp = gPilots[0]->stamp;
+        } else {
+            WriteCircumferenceAtLogging(gPilots[i]);
+        }
+    }
+    memcpy(gLoggerFormatTag, gPilots[n - 1]->loggerTag, sizeof gLoggerFormatTag);
+    gDataFileVersion = gPilots[n - 1]->fileVersion;
     gNoDistanceChannel = load->noDistanceChannel;
     gCurrentPilot = gPilots[n - 1];
     gCurrentChannel = nullptr;   /* it pointed into the records just replaced */

@@ -235,6 +235,10 @@ struct PilotSession {
     float panOffset = 0;           /* shift of this pilot's traces */
     int32_t readOnly = 0;          /* 1: the file could only be opened for reading */
     ZuvFileStamp stamp;            /* the file as loaded or last written by us */
+    char loggerTag[17] = {};       /* the file's logger tag ("" below version 2) */
+    uint8_t fileVersion = 0;       /* the file's format version */
+    int32_t circumferenceToWrite = 0;   /* 1: the circumference at logging is not set in the
+                                        ** file; it is written when the load is adopted */
 };
 
 struct UtcChannels {
@@ -251,8 +255,8 @@ extern int gNbPilots;                      /* 1 or 2 once open; -1 when nothing 
 extern char gPilotFilePath[2][PATH_SIZE];  /* set by the data manager / open last files */
 extern PilotSession *gCurrentPilot;        /* chosen by the last click; math channels */
 extern ChannelRecord *gCurrentChannel;
-extern char gLoggerFormatTag[17];          /* tag of the last file loaded */
-extern uint8_t gDataFileVersion;           /* version of the last file loaded */
+extern char gLoggerFormatTag[17];          /* tag of the last file of the adopted load */
+extern uint8_t gDataFileVersion;           /* version of the last file of the adopted load */
 
 /* The pilots loaded: gNbPilots as a count, 0 when nothing is open. */
 int LoadedPilots();
@@ -322,6 +326,8 @@ struct PilotLoad {
     PilotSession pilots[2];
     UtcChannels utc;
     int noDistanceChannel = 0;
+    int failedPilot = -1;   /* after a failure: the pilot whose file failed, -1 when both
+                            ** did together (no channel in common) */
 };
 int ReadPilotFiles(PilotLoad *load);
 void AdoptPilotFiles(PilotLoad *load);

@@ -388,12 +388,12 @@ static void CopyLabel(char out[BIT_LABEL_SIZE], const char *text)
     out[n] = '\0';
 }
 
-int ReadDiagLabels(ChannelRecord *channel)
+int ReadDiagLabels(ChannelRecord *channel, const char *loggerTag)
 {
     channel->nbBits = 0;
     XmlDocument doc;
-    if (gLoggerFormatTag[0] && XmlLoadFile(&doc, DiagFilePath())) {
-        XmlElement logger = XmlFirstChild(XmlRoot(doc), gLoggerFormatTag);
+    if (loggerTag[0] && XmlLoadFile(&doc, DiagFilePath())) {
+        XmlElement logger = XmlFirstChild(XmlRoot(doc), loggerTag);
         XmlElement chan = XmlFirstChild(logger, channel->ident);
         if (chan) {
             channel->nbBits = std::min(XmlChildCount(chan), (int)MAX_BITS);
@@ -434,9 +434,9 @@ void DecodeBitStates(std::vector<std::vector<uint8_t>> &states, uint32_t raw, in
     }
 }
 
-static void DecodeBitField(ChannelRecord *c, const uint8_t *raw)
+static void DecodeBitField(ChannelRecord *c, const uint8_t *raw, const char *loggerTag)
 {
-    ReadDiagLabels(c);
+    ReadDiagLabels(c, loggerTag);
     c->samples.resize((size_t)c->nbSamples);
     const int size = c->sampleSize;
     for (int i = 0; i < c->nbSamples; i++) {
@@ -711,7 +711,7 @@ int DecodeChannels(PilotSession *pilot, BinFile *file, int index)
                 speedIndex = c.listIndex;
             break;
         case CLASS_SUSP: DecodeSuspension(pilot, &c, raw.data()); break;
-        case CLASS_BITFIELD: DecodeBitField(&c, raw.data()); break;
+        case CLASS_BITFIELD: DecodeBitField(&c, raw.data(), pilot->loggerTag); break;
         default: DecodeGps(&c, raw.data()); break;
         }
         gLoadTimings.decode += LoadClock() - t1 - (gLoadTimings.filter - filter0);

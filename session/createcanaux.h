@@ -37,8 +37,9 @@ float DecodeGpsDegrees(const uint8_t bytes[4]);
 void FilterGpsOutliers(ChannelRecord *channel);
 /* Bit count, labels, state and event arrays of a bit-field channel whose
 ** nbSamples is set. "diag.xml" is looked for in the working folder, then in
-** the program folder. Returns 0. */
-int ReadDiagLabels(ChannelRecord *channel);
+** the program folder; its labels are those of the logger tag given (the
+** file's). Returns 0. */
+int ReadDiagLabels(ChannelRecord *channel, const char *loggerTag);
 void DecodeBitStates(std::vector<std::vector<uint8_t>> &states, uint32_t raw, int sampleIndex,
                      std::vector<BitEventList> &events, int nbBits);
 uint32_t BitMask(int b);                       /* 1 << b for 0..15, else 1 */

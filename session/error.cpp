@@ -104,6 +104,18 @@ const char *LoadErrorText(int code)
     return table[LoadErrorMessageIndex(code)];
 }
 
+std::string LoadErrorMessage(int code, const std::vector<std::string> &files)
+{
+    std::string text = LoadErrorText(code);
+    if (files.empty())
+        return text;
+    const bool french = gMessages == gMessageTableFr;
+    text += files.size() == 1 ? (french ? "\n\nFichier : " : "\n\nFile: ") : (french ? "\n\nFichiers : " : "\n\nFiles: ");
+    for (size_t i = 0; i < files.size(); i++)
+        text += (i ? "\n" : "") + files[i];
+    return text;
+}
+
 static const char *const kEditMessagesEn[EDIT_MSG_COUNT] = {
     "The session file %s could not be written; it was left as it was.",
     "Please choose a lap first (not the whole session)",

@@ -6,6 +6,9 @@
 ** LoadErrorText() turns a load code into its text.
 */
 
+#include <string>
+#include <vector>
+
 extern const char *const gMessageTableEn[30];   /* 29 texts, then a null entry */
 extern const char *const gMessageTableFr[30];
 /* The table of the chosen language; null until SelectMessageTable() runs.
@@ -23,6 +26,9 @@ void SelectMessageTable(int language);
 int LoadErrorMessageIndex(int code);
 /* That text in the chosen table (English while no table is chosen). */
 const char *LoadErrorText(int code);
+/* The message of a failed open: LoadErrorText, then the file (or the files)
+** it is about, so the user knows which of a pair failed. */
+std::string LoadErrorMessage(int code, const std::vector<std::string> &files);
 
 /* Texts of the session edits (lap tools, channel settings) in the chosen
 ** language, beside the tables' 29. */

@@ -558,6 +558,12 @@ int LoadPilotsAndDisplay()
     auto load = std::make_unique<PilotLoad>();
     int r = ReadPilotFiles(load.get());
     if (r != 0) {
+        /* The message names the file that failed (both for a pair without a
+        ** channel in common), taken before the shown files are put back. */
+        std::vector<std::string> failed;
+        for (int i = 0; i < std::clamp(gNbPilots, 0, 2); i++)
+            if (load->failedPilot < 0 || load->failedPilot == i)
+                failed.push_back(HostPath(gPilotFilePath[i]));
         gForcedLapIndex = -1;   /* the lap asked for belonged to the files that failed */
         if (gScreenState == 1 && sShown.count >= 1) {
             RestoreShownFiles();
@@ -566,7 +572,7 @@ int LoadPilotsAndDisplay()
             ShowNothingDisplayed();
         }
         SetMouseCursor(VAL_DEFAULT_CURSOR);
-        MessagePopup(MessageText(0), LoadErrorText(r));
+        MessagePopup(MessageText(0), LoadErrorMessage(r, failed));
         return -1;
     }
     if (gScreenState == 1) {

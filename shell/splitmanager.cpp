@@ -42,6 +42,13 @@ enum { CURSOR_MAIN = 5, MSG_ERROR = 0, MSG_SELECT_MAP_FIRST = 9 };
 /* Messages of this module that the shared tables do not have: English, French. */
 static const char *const kWriteFailedText[2] = {"The split set file could not be written; the previous one was kept.",
                                                 "Le fichier du jeu de splits n'a pas pu être écrit ; l'ancien a été gardé."};
+static const char *const kNewWriteFailedText[2] = {
+    "The split set file could not be written; no split set was saved.",
+    "Le fichier du jeu de splits n'a pas pu être écrit ; aucun jeu de splits n'a été enregistré."};
+static const char *const kTrackIniNotPutBackText[2] = {
+    "\n\nTRACK.INI could not be put back as it was: it names a split set that was not written.",
+    "\n\nLe fichier TRACK.INI n'a pas pu être remis tel qu'il était : il désigne un jeu de splits qui "
+    "n'a pas été écrit."};
 
 /* The set files of the current map: "<map less .map>.*.split" in the map
 ** folder, full paths, in name order. */
@@ -345,13 +352,22 @@ int SaveSplitSet(int panel, int control, int event, void *callbackData, int even
     if (!TrimBlanks(name).empty())
         SetSplitName(named.head.nom, name);
     const std::string path = gSplitFilePath.empty() ? NewSplitFilePath() : gSplitFilePath;
-    const int before = gTrackName[0] ? GetTrackSplitNumber(gTrackName) : 0;
+    const bool hadFile = !path.empty() && FileExists(path);
+    TrackIniBytes trackIni;
+    if (gTrackName[0] && !ReadTrackIniBytes(&trackIni)) {
+        ShowTrackIniWriteError();
+        return 0;
+    }
     if (!path.empty() && !RecordTrackSplitNumber(SplitSetNumberFromPath(path)))
         return 0;
     if (path.empty() || WriteSplitFile(path, named) != 0) {
-        if (!path.empty() && gTrackName[0])
-            SetTrackSplitNumber(gTrackName, before);
-        MessagePopup(MessageText(MSG_ERROR), LangText(kWriteFailedText[0], kWriteFailedText[1]));
+        /* TRACK.INI gets its own bytes back, whole. */
+        const bool putBack = path.empty() || !gTrackName[0] || RestoreTrackIniBytes(trackIni) == 0;
+        std::string text = hadFile ? LangText(kWriteFailedText[0], kWriteFailedText[1])
+                                   : LangText(kNewWriteFailedText[0], kNewWriteFailedText[1]);
+        if (!putBack)
+            text += LangText(kTrackIniNotPutBackText[0], kTrackIniNotPutBackText[1]);
+        MessagePopup(MessageText(MSG_ERROR), text);
         return 0;
     }
     *gSplitSet = std::move(named);

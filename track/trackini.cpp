@@ -3,6 +3,7 @@
 */
 #include "track/trackini.h"
 
+#include "platform/binfile.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "platform/text.h"
@@ -81,4 +82,18 @@ int SetTrackSplitNumber(const std::string &track, int number)
     return EditTrackIni(track, [&](IniText *ini, const std::string &section) {
         Ini_PutInt(ini, section, "SPLIT", number);
     });
+}
+
+bool ReadTrackIniBytes(TrackIniBytes *out)
+{
+    out->existed = FileExists(kTrackIniPath);
+    out->bytes.clear();
+    return !out->existed || ReadWholeBinary(kTrackIniPath, &out->bytes);
+}
+
+int RestoreTrackIniBytes(const TrackIniBytes &saved)
+{
+    if (!saved.existed)
+        return !FileExists(kTrackIniPath) || DeleteFile(kTrackIniPath) ? 0 : -1;
+    return ReplaceFileContents(kTrackIniPath, saved.bytes.data(), saved.bytes.size()) ? 0 : -1;
 }

@@ -14,7 +14,9 @@
 **
 ** The only reader and writer of the file. Owns no state.
 */
+#include <cstdint>
 #include <string>
+#include <vector>
 
 extern const char kTrackIniPath[];   /* "C:\ZUV DATA\INIFILES\TRACK.INI" */
 extern const char kMapFolder[];      /* "C:\ZUV DATA\MAP\" */
@@ -37,3 +39,14 @@ int GetTrackSplitNumber(const std::string &track);
 ** name is empty or the file cannot be written (it then stays as it was). */
 int SetTrackMapName(const std::string &track, const std::string &mapFileName);
 int SetTrackSplitNumber(const std::string &track, int number);
+
+/* The file's bytes as they are, to be put back whole after a change that
+** must be undone (a split set whose file then fails). */
+struct TrackIniBytes {
+    bool existed = false;
+    std::vector<uint8_t> bytes;
+};
+/* False when the file is there but cannot be read. */
+bool ReadTrackIniBytes(TrackIniBytes *out);
+/* Puts the bytes back (removes a file that was not there); 0 or -1. */
+int RestoreTrackIniBytes(const TrackIniBytes &saved);

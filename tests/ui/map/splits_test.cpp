@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sys/stat.h>
 
+#include "platform/binfile.h"
 #include "platform/inifile.h"
 #include "session/helpers.h"
 #include "session/selectiondestests.h"
@@ -207,27 +208,48 @@ TEST_F(SplitsTest, SaveOrChoiceThatTrackIniCannotRecordChangesNothing)
     AddSplitAt(800.0);
     ASSERT_TRUE(WriteWholeFile(Host(kTrackIniPath), "[TEST]\nMAP=Test.map\n"));
     ASSERT_EQ(chmod(Host(kTrackIniPath).c_str(), 0444), 0);
-    struct Case { const char *what; void (*run)(); };
+    /* A save whose new set file fails once TRACK.INI took its number (a full
+    ** disk): TRACK.INI gets its own bytes back, spacing and all, and the
+    ** message says no set was saved (there was no previous one to keep), and
+    ** says so too when TRACK.INI cannot be put back. */
+    static const char kSpaced[] = "[TEST]\r\nMAP = Test.map\r\n";
+    static const auto saveFailingAfterTrackIni = [](int failures) {
+        chmod(Host(kTrackIniPath).c_str(), 0644);
+        ASSERT_TRUE(WriteWholeFile(Host(kTrackIniPath), kSpaced));
+        QueuePopupAnswer(POPUP_PROMPT, 1, "Dry");
+        QueuePopupAnswer(POPUP_MESSAGE, 1);
+        gReplaceFailAfter = 1;   /* TRACK.INI is written, then the set file fails */
+        gReplaceFailCount = failures;
+        Commit(SaveSplitSet, SPLITMAN_SAVE);
+        gReplaceFailAfter = -1;
+        gReplaceFailCount = 1;
+    };
+    struct Case { const char *what; void (*run)(); const char *said, *trackIni; };
     const Case cases[] = {
         {"save", [] {
              QueuePopupAnswer(POPUP_PROMPT, 1, "Dry");
              QueuePopupAnswer(POPUP_MESSAGE, 1);
              Commit(SaveSplitSet, SPLITMAN_SAVE);
-         }},
+         }, "The track settings file TRACK.INI could not be written: nothing was changed.", "[TEST]\nMAP=Test.map\n"},
         {"choice", [] {
              ASSERT_EQ(FillSplitSetList(), 1);
              QueuePopupAnswer(POPUP_MESSAGE, 1);
              ConfirmSplitSet(gSelectPanel, SELECT_OK, EVENT_COMMIT, nullptr, 0, 0);
-         }},
+         }, "The track settings file TRACK.INI could not be written: nothing was changed.", "[TEST]\nMAP=Test.map\n"},
+        {"save, the set file failing after TRACK.INI", [] { saveFailingAfterTrackIni(1); },
+         "The split set file could not be written; no split set was saved.", kSpaced},
+        {"save, TRACK.INI not put back", [] { saveFailingAfterTrackIni(2); },
+         "The split set file could not be written; no split set was saved.\n\n"
+         "TRACK.INI could not be put back as it was: it names a split set that was not written.",
+         "[TEST]\r\nMAP = Test.map\r\nSPLIT = 1\r\n"},
     };
     for (const Case &c : cases) {
         const std::string name = gSplitSet->head.nom, path = gSplitFilePath;
         const size_t splits = gSplitSet->splits.size();
         c.run();
         EXPECT_EQ(PendingPopupAnswers(), 0) << c.what;
-        EXPECT_EQ(ShownPopups().back().text, "The track settings file TRACK.INI could not be written: nothing was changed.")
-            << c.what;
-        EXPECT_EQ(ReadWholeFile(Host(kTrackIniPath)), "[TEST]\nMAP=Test.map\n") << c.what;
+        EXPECT_EQ(ShownPopups().back().text, c.said) << c.what;
+        EXPECT_EQ(ReadWholeFile(Host(kTrackIniPath)), c.trackIni) << c.what;
         EXPECT_FALSE(FileExists(dir + "Test.1.split")) << c.what;
         EXPECT_EQ(gSplitSet->head.nom, name) << c.what;
         EXPECT_EQ(gSplitSet->splits.size(), splits) << c.what;

@@ -380,7 +380,10 @@ TEST_F(OpenTest, EachLoadErrorIsReportedAndTheSessionsShownStay)
         } else {
             ChooseByMenu(Child(session, c.driver), TREE_MENU_OPEN, true);
         }
-        EXPECT_EQ(LastMessage(), std::string("Error|") + c.text);
+        // The message names the file that failed, both of a pair with no channel in common.
+        const std::string named = c.offset == -2 ? "\n\nFiles: " + HostPath(good) + "\n" + HostPath(bad)
+                                                 : "\n\nFile: " + HostPath(bad);
+        EXPECT_EQ(LastMessage(), std::string("Error|") + c.text + named);
         EXPECT_EQ(gForcedLapIndex, -1) << c.driver;   // never carried to the next open
         // The session shown before is still shown, and still the one named.
         EXPECT_EQ(gScreenState, 1) << c.driver;
@@ -402,7 +405,7 @@ TEST_F(OpenTest, EachLoadErrorIsReportedAndTheSessionsShownStay)
             ClosePilotFiles();
             OpenDataManager();
             ChooseByMenu(Child(Session("T", "S"), c.driver), TREE_MENU_OPEN, true);
-            EXPECT_EQ(LastMessage(), std::string("Error|") + c.text);
+            EXPECT_EQ(LastMessage(), std::string("Error|") + c.text + "\n\nFile: " + HostPath(bad));
             EXPECT_EQ(gScreenState, 0);
             EXPECT_EQ(gNbPilots, -1);
             EXPECT_EQ(MenuDimmed(7), 1);
@@ -416,7 +419,23 @@ TEST_F(OpenTest, EachLoadErrorIsReportedAndTheSessionsShownStay)
     SelectMessageTable(1);
     EXPECT_STREQ(LoadErrorText(LOAD_ERR_NO_COMMON),
                  "Les deux sessions n'ont aucun canal en commun : elles ne peuvent pas être comparées.");
+    EXPECT_EQ(LoadErrorMessage(LOAD_ERR_COUNTERS, {"/d/b.ZUV"}),
+              std::string(gMessageTableFr[4]) + "\n\nFichier : /d/b.ZUV");
+    EXPECT_EQ(LoadErrorMessage(LOAD_ERR_NO_COMMON, {"/d/a.ZUV", "/d/b.ZUV"}),
+              "Les deux sessions n'ont aucun canal en commun : elles ne peuvent pas être comparées."
+              "\n\nFichiers : /d/a.ZUV\n/d/b.ZUV");
     SelectMessageTable(0);
+
+    // A pair whose pilot B cannot be read: the message names B's file, not A's.
+    const std::string badB = AddSession("T", "S", Driver("badb", 1, 300));
+    Patch(badB, 0x240, {0xFF, 0xFF, 0xFF, 0x0F});
+    OpenDataManager();
+    const int session = Session("T", "S");
+    ChooseByMenu(Child(session, "good"), TREE_MENU_PILOT_A);
+    ChooseByMenu(Child(session, "badb"), TREE_MENU_PILOT_B);
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    PressOk();
+    EXPECT_EQ(LastMessage(), "Error|Error in file parsing : Incoherent counters\n\nFile: " + HostPath(badB));
 }
 
 TEST_F(OpenTest, DoubleClickedLapIsTheLoadedLapAndIsUsedOnce)
@@ -821,7 +840,7 @@ TEST_F(OpenTest, UnreadableFilesAreListedAsSuchAndLapCountsFollowTheTable)
     const std::string said = Cell(cut, 4);
     ChooseByMenu(cut, TREE_MENU_OPEN, true);
     EXPECT_EQ(gNbPilots, -1);
-    EXPECT_EQ(LastMessage(), "Error|" + said);
+    EXPECT_EQ(LastMessage(), "Error|" + said + "\n\nFile: " + HostPath(dir + "cut_2020-01-01_10-00.ZUV"));
 }
 
 /* The data manager opens again as it was left: the folders that were open

@@ -64,7 +64,7 @@ TEST(BitFields, StatesEventsAndNumberedLabelsWithoutDiagXml)
     ChannelRecord c;
     c.sampleSize = 1;
     c.nbSamples = 6;
-    ReadDiagLabels(&c);   /* no tag loaded: numbered labels */
+    ReadDiagLabels(&c, "");   /* no logger tag: numbered labels */
     ASSERT_EQ(c.nbBits, 8);
     EXPECT_STREQ(c.bitLabels[0], "00");
     EXPECT_STREQ(c.bitLabels[7], "07");

@@ -524,7 +524,7 @@ TEST_F(SessionTest, BitLabelsKeepFifteenCharacters)
     snprintf(c.ident, sizeof c.ident, "DIAG");
     c.sampleSize = 1;
     c.nbSamples = 4;
-    ReadDiagLabels(&c);
+    ReadDiagLabels(&c, gLoggerFormatTag);
     ASSERT_EQ(c.nbBits, 4);
     EXPECT_STREQ(c.bitLabels[0], "TRACTION CONTRO");
     EXPECT_STREQ(c.bitLabels[1], "\xC3\x89TAT DU MOTEUR ");
@@ -533,6 +533,47 @@ TEST_F(SessionTest, BitLabelsKeepFifteenCharacters)
         euros += "\xE2\x82\xAC";
     EXPECT_EQ(std::string(c.bitLabels[2]), euros);
     EXPECT_STREQ(c.bitLabels[3], "OIL");
+}
+
+/* A failed open changes nothing of what is shown: the logger tag and the
+** version stay those of the loaded sessions (a load's own become those in
+** force only when it is adopted), and it writes into no file, not even the
+** first of a pair whose second fails (a circumference at logging that is
+** not set is written only by an adopted load). */
+TEST_F(SessionTest, AFailedOpenKeepsTheTagAndVersionAndWritesNoFile)
+{
+    ASSERT_EQ(Load(ZuvGenBuild(SmallSession())), 0);
+    ZuvGenOptions a = SmallSession();
+    a.circumferenceNotSet = true;
+    ZuvGenOptions b = SmallSession(1);
+    b.version = 2;
+    b.loggerTag = "OTHER_LOG";
+    const std::vector<uint8_t> fileA = ZuvGenBuild(a), goodB = ZuvGenBuild(b);
+    std::vector<uint8_t> badB = goodB;
+    PutU32(&badB[0x240], 0x0FFFFFFF);   /* incoherent counters */
+    const std::string hostA = Put(0, fileA);
+    Put(1, badB);
+    gNbPilots = 2;
+    PilotLoad load;
+    EXPECT_EQ(ReadPilotFiles(&load), LOAD_ERR_COUNTERS);
+    EXPECT_EQ(load.failedPilot, 1);
+    EXPECT_STREQ(gLoggerFormatTag, "VOKRA_T4B8");
+    EXPECT_EQ(gDataFileVersion, 3);
+    EXPECT_TRUE(ReadWholeFile(hostA) == std::string(fileA.begin(), fileA.end())) << "the first file was written";
+
+    /* Adopted, the pair writes A's circumference and puts B's tag and version in force. */
+    Put(1, goodB);
+    PilotLoad good;
+    ASSERT_EQ(ReadPilotFiles(&good), 0);
+    EXPECT_STREQ(gLoggerFormatTag, "VOKRA_T4B8");
+    EXPECT_TRUE(ReadWholeFile(hostA) == std::string(fileA.begin(), fileA.end()));
+    AdoptPilotFiles(&good);
+    EXPECT_STREQ(gLoggerFormatTag, "OTHER_LOG");
+    EXPECT_EQ(gDataFileVersion, 2);
+    EXPECT_STREQ(gPilots[0]->loggerTag, "VOKRA_T4B8");
+    const std::string written = ReadWholeFile(hostA);
+    EXPECT_EQ(GetU16((const uint8_t *)written.data() + 0x060), a.circumferenceMm);
+    EXPECT_EQ(CheckSessionFile(gPilots[0]), ZUV_WRITE_OK) << "the stamp follows the load's own write";
 }
 
 /* The data manager reads other files' headers through the load's checks,
