@@ -273,12 +273,6 @@ static int WritePatchesKeeping(BinFile *file, const std::vector<ZuvPatch> &patch
     return 0;
 }
 
-int WriteZuvPatchesOpen(BinFile *file, const std::vector<ZuvPatch> &patches)
-{
-    std::vector<std::vector<uint8_t>> before;
-    return WritePatchesKeeping(file, patches, &before);
-}
-
 int WriteZuvPatches(const char *path, const std::vector<ZuvPatch> &patches)
 {
     BinFile file;

@@ -287,11 +287,9 @@ struct ZuvPatch {
 ** file cannot be opened for update or a patch runs past its end (the file's
 ** length never changes); when a write fails half-way, the bytes already
 ** replaced are put back. 0 on success, told only once the patches reached
-** the disk (flushed, synced, and for WriteZuvPatches the file closed without
-** error; a failing close puts the old bytes back). The Open form works on a
-** file the caller holds open for update and leaves it open. */
+** the disk (flushed, synced, and the file closed without error; a failing
+** close puts the old bytes back). */
 int WriteZuvPatches(const char *path, const std::vector<ZuvPatch> &patches);
-int WriteZuvPatchesOpen(BinFile *file, const std::vector<ZuvPatch> &patches);
 
 /* Results of the checks before an edit of a loaded session's file. */
 enum { ZUV_WRITE_OK = 0, ZUV_WRITE_FAILED = -1, ZUV_WRITE_REPLACED = -2, ZUV_WRITE_READONLY = -3 };
