@@ -152,6 +152,7 @@ void AfficheDiagnostic()
     if (gDiagTables.count > 0)
         DiscardDiagTables();
     AddDiagChannel();
+    UpdateDiagWindow(gCurrentPage);   /* the states at the cursor now, not at its next move */
     if (gDiagWPanel > 0)
         DisplayPanel(gDiagWPanel);
 }

@@ -418,9 +418,11 @@ TEST_F(ReadoutsTest, DiagnosticWindowAndPlotFollowTheBitStates)
         }
     GetPanelAttribute(gDiagWPanel, ATTR_FLOAT_OVER, &above);
     EXPECT_EQ(above, gMainPanel);
-    // The cells of every bit coloured from its state at pilot A's cursor.
-    for (float x : {5.0f, 50.0f}) {
-        MoveTo(x);
+    // The cells of every bit coloured from its state at pilot A's cursor:
+    // where it stands when the window opens, then after moves.
+    for (float x : {-1.0f, 5.0f, 50.0f}) {
+        if (x >= 0.0f)
+            MoveTo(x);
         const int p = gPilots[0]->currentLap->start[c->rateIndex] + page->indexCurseur[0][c->rateIndex];
         for (int b = 0; b < c->nbBits; b++) {
             const int state = c->bitStates[(size_t)b][(size_t)p];
