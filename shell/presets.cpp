@@ -39,7 +39,7 @@ static void SetInt(XmlElement e, const char *name, int value)
 
 /* ---- writer ------------------------------------------------------------------ */
 
-static void WriteTrace(XmlElement g, const AbsentTrace &t)
+static void WriteTrace(XmlElement g, const PresetTrace &t)
 {
     XmlElement c = XmlAddChild(g, "COURBE");
     XmlSetAttrString(c, "chname", t.chname.c_str());
@@ -58,9 +58,9 @@ static void WriteTimeGraph(XmlElement g, const Graphe &graph)
     SetInt(g, "origscale", graph.origscale);
     for (int k = 0; k < graph.nbcourbes; k++) {
         const Courbe &t = *graph.courbes[k];
-        WriteTrace(g, AbsentTrace{t.canal->ident, t.canal->fileIndex, t.couleur, t.typepoints, t.typereliage, t.typecourbe});
+        WriteTrace(g, PresetTrace{t.canal->ident, t.canal->fileIndex, t.couleur, t.typepoints, t.typereliage, t.typecourbe});
     }
-    for (const AbsentTrace &a : graph.absents)
+    for (const PresetTrace &a : graph.absents)
         WriteTrace(g, a);
 }
 
@@ -143,9 +143,9 @@ static void ReadTimeGraph(Graphe *graph, XmlElement g, int mode, int *diag)
     const int single = n == 1 ? 1 : 0;
     EffaceGraphe(graph);
     graph->fixedRange = 0;   /* the preset's traces set their own range */
-    std::vector<AbsentTrace> absents;
+    std::vector<PresetTrace> absents;
     for (XmlElement c = XmlFirstChild(g); c; c = XmlNextSibling(c)) {
-        AbsentTrace t;
+        PresetTrace t;
         t.pilot = -1;
         t.chname = AttrText(c, "chname");
         XmlGetAttrInt(c, "pilot", &t.pilot);

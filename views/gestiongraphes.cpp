@@ -42,7 +42,7 @@ static PilotSession *LoadedPilot(int index)
 }
 
 static const int kAbsentColour = 0x909090;   /* names of absent traces */
-static void ShowAbsentTraces(Graphe *graph);
+static void ShowPresetTraces(Graphe *graph);
 
 static void ShowTraceLabels(const Graphe *graph, int slot, int visible)
 {
@@ -128,7 +128,7 @@ int AjouteCourbe(Graphe *graph, ChannelRecord *channel, LapRecord *lap, int coul
     if (t)
         graph->courbes[graph->nbcourbes++] = std::move(t);
     /* A channel back on the graph is no longer kept as absent. */
-    std::erase_if(graph->absents, [channel](const AbsentTrace &a) {
+    std::erase_if(graph->absents, [channel](const PresetTrace &a) {
         return a.pilot == channel->fileIndex && a.chname == channel->ident;
     });
     assert(CheckGraphe(graph));
@@ -261,7 +261,7 @@ void RetireCourbe(Graphe *graph, int t)
     graph->courbes[3].reset();
     graph->nbcourbes--;
     ClearSlotDisplay(graph, graph->nbcourbes);
-    ShowAbsentTraces(graph);
+    ShowPresetTraces(graph);
     /* The selected-scale trace follows its trace down; when it was the one
     ** removed, the first remaining trace takes over (none left: -1). */
     if (graph->courbeSelect > t)
@@ -537,13 +537,13 @@ static void PlotTrace(Graphe *graph, int t, const std::vector<float> &y)
 /* The free label slots name the traces whose channel the open session
 ** lacks, greyed, with no value. Those of a pilot not open are not named:
 ** the screen shows one session. */
-static void ShowAbsentTraces(Graphe *graph)
+static void ShowPresetTraces(Graphe *graph)
 {
     if (graph->noLabels || graph->type != GRAPHE_TIME)
         return;
     int slot = graph->nbcourbes;
     for (size_t i = 0; i < graph->absents.size() && slot < 4; i++) {
-        const AbsentTrace &a = graph->absents[i];
+        const PresetTrace &a = graph->absents[i];
         if (a.pilot >= gNbPilots)
             continue;
         const std::string pilot(1, (char)('A' + std::clamp(a.pilot, 0, 1)));
@@ -572,7 +572,7 @@ static void DrawTimeGraph(Graphe *graph)
         WriteLabel(graph, graph->ctrlUnit[t], c.canal->unit, c.couleur, bold);
         WriteLabel(graph, graph->ctrlNum[t], "", c.couleur, bold);
     }
-    ShowAbsentTraces(graph);
+    ShowPresetTraces(graph);
 }
 
 static void DrawXYGraph(Graphe *graph)

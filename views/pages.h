@@ -26,10 +26,11 @@ enum { GRAPHE_TIME = 0, GRAPHE_XY = 1, GRAPHE_STAT = 3 };
 ** boundary, to these many bytes). */
 enum { INTERFACE_NAME_MAX = 127, INTERFACE_IMAGE_MAX = 351, TAB_NAME_MAX = 19 };
 
-/* A trace of a screen preset whose channel (or pilot) the open sessions
-** lack: kept as the preset gave it, so that the screen saved next still
-** holds it and a later session that has the channel shows it again. */
-struct AbsentTrace {
+/* A trace as a screen preset stores it (COURBE). Graphe.absents keeps
+** those whose channel (or pilot) the open sessions lack, so that the screen
+** saved next still holds them and a later session that has the channel
+** shows them again. */
+struct PresetTrace {
     std::string chname;                  /* channel identifier */
     int pilot = 0;                       /* 0 pilot A, 1 pilot B */
     int couleur = 0, typepoints = 0, typereliage = 0, typecourbe = 0;   /* its style */
@@ -78,7 +79,7 @@ struct Graphe {
     std::vector<int> bitLabels;          /* diagnostic graph: label control of each bit */
     std::string canalDiag;               /* diagnostic graph: identifier of its bit-field channel */
     int pilotDiag = 0;                   /* diagnostic graph: index of the session it shows */
-    std::vector<AbsentTrace> absents;    /* time graph: preset traces the open sessions cannot show */
+    std::vector<PresetTrace> absents;    /* time graph: preset traces the open sessions cannot show */
 };
 
 /*
