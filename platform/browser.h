@@ -25,6 +25,11 @@ typedef void (*DesktopOpenDone)(const std::string &target, bool shown, void *dat
 ** done (may be null): when the opener has ended, or after a few seconds
 ** when it still runs (it then shows the target in its foreground). */
 int DesktopOpen(const std::string &target, DesktopOpenDone done, void *data);
+/* The same through another opener (a program taking the target as its one
+** argument), waiting for its outcome: true when it ended well or still runs
+** a few seconds later; false with the reason when it could not be started
+** or ended with a failure. */
+bool DesktopOpenWait(const std::string &opener, const std::string &target, std::string *error = nullptr);
 
 /* Opens url in the default browser: 0 when the desktop (or the recording)
 ** took it, -1 when it refused it or the address is empty. done (may be

@@ -1,14 +1,14 @@
 /*
 ** Workbooks over libxlsxwriter in constant-memory mode (each row is written
 ** out when the next one starts, texts inline), into a temporary file renamed
-** over the target at the end; the desktop's opener run as a program whose
-** exit tells whether it opened the file. See spreadsheet.h.
+** over the target at the end; the desktop's opener through DesktopOpenWait
+** (platform/browser). See spreadsheet.h.
 */
 #include "platform/spreadsheet.h"
 
+#include "platform/browser.h"
 #include "platform/files.h"
 
-#include <QProcess>
 
 #include <cerrno>
 #include <cstdlib>
@@ -153,16 +153,11 @@ void SpreadsheetDiscard(Spreadsheet *book)
 
 /* The desktop's opener: xdg-open, or the program $LUNVO_SPREADSHEET_PROGRAM
 ** names (tests, other desktops). */
-static QString OpenerProgram()
+static std::string OpenerProgram()
 {
     const char *program = std::getenv("LUNVO_SPREADSHEET_PROGRAM");
-    return QString::fromLocal8Bit(program && *program ? program : "xdg-open");
+    return program && *program ? program : "xdg-open";
 }
-
-/* How long the opener is waited for: it ends at once when it handed the
-** file to an application, or with a failure code when none could take it;
-** one still running then runs the application itself. */
-static const int kOpenerWaitMs = 3000;
 
 bool SpreadsheetOpen(const std::string &path, std::string *error)
 {
@@ -171,28 +166,7 @@ bool SpreadsheetOpen(const std::string &path, std::string *error)
         gRecordedOpens->push_back(host);
         return true;
     }
-    const QString program = OpenerProgram();
-    auto *opener = new QProcess();
-    opener->setProgram(program);
-    opener->setArguments({QString::fromStdString(host)});
-    opener->setStandardOutputFile(QProcess::nullDevice());
-    opener->setStandardErrorFile(QProcess::nullDevice());
-    opener->start();
-    if (!opener->waitForStarted(kOpenerWaitMs)) {
-        delete opener;
-        return Fail(error, "the opener " + program.toStdString() + " could not be started");
-    }
-    if (!opener->waitForFinished(kOpenerWaitMs)) {
-        /* It runs the application: it goes when it ends. */
-        QObject::connect(opener, &QProcess::finished, opener, &QObject::deleteLater);
-        return true;
-    }
-    const bool opened = opener->exitStatus() == QProcess::NormalExit && opener->exitCode() == 0;
-    const int code = opener->exitCode();
-    delete opener;
-    if (opened)
-        return true;
-    return Fail(error, program.toStdString() + " found no application to open it (code " + std::to_string(code) + ")");
+    return DesktopOpenWait(OpenerProgram(), host, error);
 }
 
 void SpreadsheetRecordOpens(std::vector<std::string> *log)
