@@ -164,15 +164,16 @@ static int64_t RowSample(int64_t row, double rate, double rowRate)
     return (int64_t)std::floor((double)row * rate / rowRate + 1e-9);
 }
 
-/* The channel's sample `offset` samples into the lap, held at the lap's last
-** sample of its rate group (a row never reads the next lap) and at the
-** channel's last one (NaN, an empty cell, for a channel without samples). */
+/* The channel's sample `offset` samples after the lap's start at its rate,
+** held only at the channel's last recorded sample (NaN, an empty cell, for
+** a channel without samples). Never held at the lap's count of the rate
+** group: those counts are derived from the 200 Hz count and rounded down,
+** while a row's time, below the lap's 200 Hz duration, names a sample
+** recorded inside the lap whatever that count says. */
 static float SampleAt(const ChannelRecord *c, const LapRecord *lap, int64_t offset)
 {
     const int g = std::clamp(c->rateIndex, 0, NB_RATES - 1);
-    if (lap->count[g] >= 1)
-        offset = std::min<int64_t>(offset, lap->count[g] - 1);
-    int64_t i = (int64_t)lap->start[g] + std::max<int64_t>(offset, 0);
+    const int64_t i = (int64_t)lap->start[g] + std::max<int64_t>(offset, 0);
     const int64_t last = (int64_t)std::min<size_t>((size_t)c->nbSamples, c->samples.size()) - 1;
     if (last < 0)
         return NAN;

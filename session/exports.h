@@ -80,8 +80,9 @@ void WriteCsvHeader(const LapRecord *lap, const CsvColumns &columns, CsvSink *si
 int64_t LapRowCount(const LapRecord *lap, double rowRate);
 /* The rows of a lap: row i at the time i / frequency (computed, never
 ** summed), while that time is below the lap's duration count[7] / 200 s;
-** a channel at r Hz gives its sample i x r / frequency of the lap (exact
-** when the rates divide), never one past the lap's own samples. Each value
+** a channel at r Hz gives its sample floor(i x r / frequency) counted from
+** the lap's start at r Hz (in integers), the one recorded at the row's time,
+** held only at the channel's last sample. Each value
 ** is written by ValueToText with its channel's grid. Returns the number of
 ** rows, or -1 when the sink's file failed (a bad frequency writes no row). */
 int WriteCsvRows(const LapRecord *lap, const CsvColumns &columns, CsvSink *sink);

@@ -20,7 +20,9 @@
 #include "session/OpenZuvFile.h"
 #include "session/exports.h"
 #include "session/helpers.h"
+#include "tests/fixtures/importsession.h"
 #include "tests/fixtures/tempdir.h"
+#include "tests/unit/session/sessionfixture.h"
 #include "tests/fixtures/zipread.h"
 
 namespace {
@@ -385,6 +387,18 @@ std::map<std::string, std::string> SheetCells(const std::string &xml)
     return cells;
 }
 
+/* The pilot's workbook exported at its place, its cells read back. */
+bool WorkbookCells(const PilotSession &pilot, int *rows, std::map<std::string, std::string> *cells)
+{
+    std::string error, sheet;
+    const std::string path = WorkbookPathFor(&pilot);
+    EXPECT_EQ(ExportLapsWorkbook(&pilot, path, rows, &error), 0) << error;
+    if (!zipread::Read(ReadWholeFile(HostPath(path)), "xl/worksheets/sheet1.xml", &sheet))
+        return false;
+    *cells = SheetCells(sheet);
+    return true;
+}
+
 TEST(WorkbookExport, ColumnNames)
 {
     struct Case { int index; const char *name; } cases[] = {
@@ -449,8 +463,9 @@ TEST_F(ExportFilesTest, WorkbookCellsReadBack)
 /* A logger's lap time need not fall on the 5 ms grid (73,412 ms for 14,680
 ** samples at 200 Hz): both exports count a lap's rows from its samples, so
 ** the workbook and the CSV files at 20 rows a second hold the same rows, and
-** no row reads the next lap's samples (an odd 14,681 samples hold 7,340 at
-** 100 Hz: the last row's 100 Hz sample is the lap's 7,340th, not 7,341st). */
+** each row reads the samples its time names (an odd 14,681 samples span
+** 73.405 s: the last row, at 73.4 s, reads the 100 Hz sample recorded at
+** 73.4 s, although the lap's derived count of 7,340 ends just before it). */
 TEST_F(ExportFilesTest, WorkbookAndCsvHoldTheSameRowsWhateverTheLapTime)
 {
     const int counts[2] = {14681, 14680};
@@ -474,11 +489,8 @@ TEST_F(ExportFilesTest, WorkbookAndCsvHoldTheSameRowsWhateverTheLapTime)
     pilot.nbLaps = 2;
     int rows = 0;
     std::string error;
-    const std::string path = WorkbookPathFor(&pilot);
-    ASSERT_EQ(ExportLapsWorkbook(&pilot, path, &rows, &error), 0) << error;
-    std::string sheet;
-    ASSERT_TRUE(zipread::Read(ReadWholeFile(HostPath(path)), "xl/worksheets/sheet1.xml", &sheet));
-    auto cells = SheetCells(sheet);
+    std::map<std::string, std::string> cells;
+    ASSERT_TRUE(WorkbookCells(pilot, &rows, &cells));
 
     ASSERT_TRUE(MakeDirs(drive.Sub("out")));
     CsvColumns columns;
@@ -509,8 +521,135 @@ TEST_F(ExportFilesTest, WorkbookAndCsvHoldTheSameRowsWhateverTheLapTime)
         }
     }
     EXPECT_EQ(cells.count("A" + std::to_string(rows + 2)), 0u);
-    /* The first lap's last row: t = 73.4 s, its own last 100 Hz sample. */
-    EXPECT_EQ(csv[1468], (std::vector<std::string>{"73.400", "14680", "7339", "733"}));
+    /* The first lap's last row: t = 73.4 s, the samples recorded then. */
+    EXPECT_EQ(csv[1468], (std::vector<std::string>{"73.400", "14680", "7340", "734"}));
+}
+
+/* Row i of a lap reads, at r Hz, sample floor(i r / f) after the lap's
+** start at r Hz: the one recorded at the row's time, even where the lap's
+** count at r Hz (derived from its 200 Hz count, rounded down) leaves that
+** sample out; held only at the channel's last sample. Lap 1 spans 14,679
+** samples at 200 Hz (73.395 s: 73 whole seconds at 1 Hz and 733 samples at
+** 10 Hz by its counts, yet its time names sample 73 and sample 733); lap 2
+** ends the session, so its last row reads the last sample of every rate
+** its row rate reaches. CSV and workbook alike. */
+TEST_F(ExportFilesTest, EveryRowReadsTheSampleItsTimeNamesUpToTheSessionsLast)
+{
+    struct Rate { const char *label; float hz; int g; int total; int start2; } const rates[] = {
+        {"C1", 1.0f, 0, 150, 73}, {"C10", 10.0f, 3, 1500, 733}, {"C20", 20.0f, 4, 3000, 1467},
+        {"C200", 200.0f, 7, 30000, 14679}};
+    pilot.channels.clear();
+    for (const Rate &r : rates)
+        pilot.channels.push_back(MakeChannel(r.label, r.hz, r.g, r.total));
+    pilot.nbChannels = 4;
+    const int count200[2] = {14679, 15321};
+    pilot.laps.assign(3, LapRecord{});
+    for (int l = 0; l < 2; l++) {
+        LapRecord &lap = pilot.laps[(size_t)l];
+        snprintf(lap.name, sizeof lap.name, "L%d", l + 1);
+        lap.count[BASE_RATE_INDEX] = count200[l];
+        for (const Rate &r : rates) {
+            lap.start[r.g] = l == 0 ? 0 : r.start2;
+            lap.count[r.g] = (int32_t)((double)count200[l] * r.hz / 200.0);   /* as the loader derives them */
+        }
+        ClampLapCountsToBaseRate(&lap);
+    }
+    pilot.nbLaps = 2;
+
+    struct Case { int lap; float f; std::vector<std::string> last; } const cases[] = {
+        {0, 1.0f, {"73.000", "73", "730", "1460", "14600"}},
+        {0, 10.0f, {"73.300", "73", "733", "1466", "14660"}},
+        {0, 20.0f, {"73.350", "73", "733", "1467", "14670"}},
+        {0, 200.0f, {"73.390", "73", "733", "1467", "14678"}},
+        {1, 1.0f, {"76.000", "149", "1493", "2987", "29879"}},
+        {1, 10.0f, {"76.600", "149", "1499", "2999", "29999"}},
+        {1, 20.0f, {"76.600", "149", "1499", "2999", "29999"}},
+        {1, 200.0f, {"76.600", "149", "1499", "2999", "29999"}},
+    };
+    std::map<int, std::vector<std::vector<std::string>>> csvAt20;   /* lap -> rows */
+    for (const Case &c : cases) {
+        CsvColumns columns;
+        columns.frequency = c.f;
+        columns.withTime = 1;
+        for (const ChannelRecord &ch : pilot.channels)
+            columns.channels.push_back(&ch);
+        CsvSink sink;
+        const LapRecord *lap = &pilot.laps[(size_t)c.lap];
+        const int rows = WriteCsvRows(lap, columns, &sink);
+        const std::vector<std::string> lines = Lines(sink.text);
+        ASSERT_EQ(lines.size(), (size_t)rows);
+        ASSERT_GT(rows, 0);
+        EXPECT_EQ(Fields(lines.back()), c.last) << "lap " << c.lap + 1 << " at " << c.f << " rows/s";
+        const int64_t fi = (int64_t)c.f;
+        int wrong = 0;
+        for (int64_t i = 0; i < rows && wrong < 3; i++) {
+            const std::vector<std::string> v = Fields(lines[(size_t)i]);
+            for (size_t k = 0; k < 4; k++) {
+                const int64_t at = std::min<int64_t>(lap->start[rates[k].g] + i * (int64_t)rates[k].hz / fi,
+                                                     rates[k].total - 1);
+                if (v[k + 1] != std::to_string(at) && wrong++ < 3)
+                    ADD_FAILURE() << "lap " << c.lap + 1 << " at " << c.f << " rows/s, row " << i << ": "
+                                  << lines[(size_t)i];
+            }
+        }
+        if (c.f == 20.0f)
+            for (const std::string &line : lines)
+                csvAt20[c.lap].push_back(Fields(line));
+    }
+
+    int rows = 0;
+    std::string error;
+    std::map<std::string, std::string> cells;
+    ASSERT_TRUE(WorkbookCells(pilot, &rows, &cells));
+    ASSERT_EQ((size_t)rows, csvAt20[0].size() + csvAt20[1].size());
+    int row = 2, differ = 0;
+    for (int l = 0; l < 2; l++)
+        for (const std::vector<std::string> &csv : csvAt20[l]) {
+            for (int col = 0; col < 5; col++) {   /* TIME, then the channels after DIST */
+                const std::string cell = cells[SpreadsheetColumnName(col == 0 ? 0 : col + 1) + std::to_string(row)];
+                if ((cell.empty() || std::stod(cell) != std::stod(csv[(size_t)col])) && differ++ < 5)
+                    ADD_FAILURE() << "row " << row << " column " << col << ": " << cell << " / " << csv[(size_t)col];
+            }
+            row++;
+        }
+}
+
+/* An imported text's last line is the last row of its lap at every row rate
+** that reaches its time (at 1 row a second the last row is at 11 s). */
+struct ImportedExportTest : SessionTest {};
+
+TEST_F(ImportedExportTest, TheFilesLastLineIsExported)
+{
+    std::string source = "A;B;\nu;v;\n";
+    for (int i = 0; i < 119; i++)
+        source += CFormat("%d;%d;\n", i, 2 * i);
+    source += "12.5;3.25;\n";
+    const std::string path = ImportSession(drive, "Circuit", "Essais", "Ann", source);
+    ASSERT_FALSE(path.empty());
+    snprintf(gPilotFilePath[0], PATH_SIZE, "%s", path.c_str());
+    gNbPilots = 1;
+    ASSERT_EQ(OpenPilotFiles(), 0);
+    const PilotSession *a = gPilots[0];
+    ASSERT_EQ(a->nbLaps, 1);
+    ASSERT_GE(a->nbChannels, 2);
+    struct Case { float f; const char *last; } const cases[] = {
+        {1.0f, "11.000;110;220;"}, {10.0f, "11.900;12.5;3.25;"}, {20.0f, "11.950;12.5;3.25;"},
+        {200.0f, "11.990;12.5;3.25;"}};
+    for (const Case &c : cases) {
+        CsvColumns columns;
+        columns.frequency = c.f;
+        columns.withTime = 1;
+        columns.channels = {&a->channels[0], &a->channels[1]};
+        CsvSink sink;
+        ASSERT_GT(WriteCsvRows(&a->laps[0], columns, &sink), 0);
+        EXPECT_EQ(Lines(sink.text).back(), c.last) << c.f;
+    }
+    int rows = 0;
+    std::map<std::string, std::string> cells;
+    ASSERT_TRUE(WorkbookCells(*a, &rows, &cells));
+    const std::string last = std::to_string(rows + 1);
+    EXPECT_EQ(cells["C" + last], "12.5");
+    EXPECT_EQ(cells["D" + last], "3.25");
 }
 
 TEST_F(ExportFilesTest, WorkbookOverAReadOnlyFileIsRefused)
