@@ -45,6 +45,45 @@ BinFile::~BinFile()
     BinClose(this);
 }
 
+int gBinWriteFailAfter = -1, gBinWriteFailCount = 1;
+bool gBinCloseFailKeepsOpen = false;
+
+/* The stream a failing close of the seam left open (gBinCloseFailKeepsOpen),
+** holding its lock: closed at the next such close, or by BinSeamOff. */
+static FILE *gSeamHeldOpen = nullptr;
+
+void BinSeamOff()
+{
+    gBinWriteFailAfter = -1;
+    gBinWriteFailCount = 1;
+    gBinCloseFailKeepsOpen = false;
+    if (gSeamHeldOpen)
+        fclose(gSeamHeldOpen);
+    gSeamHeldOpen = nullptr;
+}
+
+/* A seam's verdict on one more step: after `after` steps let through,
+** `count` fail, then the seam turns off (-1, a count of 1). */
+static bool CountedSeamLetsThrough(int *after, int *count)
+{
+    if (*after < 0)
+        return true;
+    if (*after > 0) {
+        (*after)--;
+        return true;
+    }
+    if (--*count <= 0) {
+        *after = -1;
+        *count = 1;
+    }
+    return false;
+}
+
+static bool SeamLetsThrough()
+{
+    return CountedSeamLetsThrough(&gBinWriteFailAfter, &gBinWriteFailCount);
+}
+
 bool BinOpen(BinFile *f, const std::string &path, BinMode mode)
 {
     std::string host = HostPath(path);
@@ -126,8 +165,6 @@ size_t BinReadVec(BinFile *f, int64_t offset, size_t n, std::vector<uint8_t> *ou
     return got;
 }
 
-int gBinWriteFailAfter = -1;
-
 bool BinWrite(BinFile *f, int64_t offset, const void *buf, size_t n)
 {
     if (!f || !f->fp || f->mode != BIN_UPDATE || offset < 0)
@@ -139,14 +176,11 @@ bool BinWrite(BinFile *f, int64_t offset, const void *buf, size_t n)
         return true;
     if (fseeko(f->fp, (off_t)offset, SEEK_SET) != 0)
         return false;
-    if (gBinWriteFailAfter == 0) {
-        gBinWriteFailAfter = -1;
+    if (!SeamLetsThrough()) {
         fwrite(buf, 1, n / 2, f->fp);
         fflush(f->fp);
         return false;
     }
-    if (gBinWriteFailAfter > 0)
-        gBinWriteFailAfter--;
     size_t put = fwrite(buf, 1, n, f->fp);
     bool flushed = fflush(f->fp) == 0;
     if (put != n || !flushed) {
@@ -156,18 +190,6 @@ bool BinWrite(BinFile *f, int64_t offset, const void *buf, size_t n)
     return true;
 }
 
-
-/* The seam's verdict on one more step: false when it is the one to fail. */
-static bool SeamLetsThrough()
-{
-    if (gBinWriteFailAfter == 0) {
-        gBinWriteFailAfter = -1;
-        return false;
-    }
-    if (gBinWriteFailAfter > 0)
-        gBinWriteFailAfter--;
-    return true;
-}
 
 bool BinFlush(BinFile *f)
 {
@@ -185,14 +207,43 @@ bool BinSync(BinFile *f)
     return SeamLetsThrough() && synced;
 }
 
-bool BinCloseChecked(BinFile *f)
+bool BinCloseChecked(BinFile *f, BinFile *spare)
 {
     if (!f || !f->fp)
         return false;
-    const bool closed = fclose(f->fp) == 0;   /* also drops the lock */
+    const BinMode mode = f->mode;
+    const int64_t size = f->size;
+    /* A second descriptor onto the same open file: it holds the file (and
+    ** its lock) whatever the failing close did with the first. */
+    const int kept = spare ? dup(fileno(f->fp)) : -1;
+    FILE *fp = f->fp;
     f->fp = nullptr;
     f->size = 0;
-    return SeamLetsThrough() && closed;
+    bool closed;
+    if (gBinWriteFailAfter == 0 && gBinCloseFailKeepsOpen) {
+        /* An error reported by a close that left the descriptor open. */
+        if (gSeamHeldOpen)
+            fclose(gSeamHeldOpen);
+        gSeamHeldOpen = fp;
+        closed = SeamLetsThrough();
+    } else {
+        closed = fclose(fp) == 0;   /* also drops the lock, unless `kept` holds it */
+        closed = SeamLetsThrough() && closed;
+    }
+    if (kept < 0)
+        return closed;
+    if (closed)
+        return close(kept) == 0;
+    FILE *again = fdopen(kept, mode == BIN_UPDATE ? "r+b" : "rb");
+    if (!again) {
+        close(kept);
+        return false;
+    }
+    BinClose(spare);
+    spare->fp = again;
+    spare->size = size;
+    spare->mode = mode;
+    return false;
 }
 
 bool WriteNewFile(const std::string &path, const void *data, size_t n)
@@ -210,22 +261,6 @@ bool WriteNewFile(const std::string &path, const void *data, size_t n)
 
 int gReplaceFailAfter = -1, gReplaceFailCount = 1;
 
-/* The seam's verdict on one more replacement: false when it is to fail. */
-static bool ReplaceSeamLetsThrough()
-{
-    if (gReplaceFailAfter < 0)
-        return true;
-    if (gReplaceFailAfter > 0) {
-        gReplaceFailAfter--;
-        return true;
-    }
-    if (--gReplaceFailCount <= 0) {
-        gReplaceFailAfter = -1;
-        gReplaceFailCount = 1;
-    }
-    return false;
-}
-
 bool ReplaceFileContents(const std::string &path, const void *data, size_t n)
 {
     std::string host = HostPath(path);
@@ -236,7 +271,7 @@ bool ReplaceFileContents(const std::string &path, const void *data, size_t n)
     if (existed && (!S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
                     access(host.c_str(), W_OK) != 0))
         return false;
-    if (!ReplaceSeamLetsThrough())
+    if (!CountedSeamLetsThrough(&gReplaceFailAfter, &gReplaceFailCount))
         return false;
     std::string temp = host + ".tmp-XXXXXX";
     int fd = mkstemp(temp.data());

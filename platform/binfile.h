@@ -35,19 +35,27 @@ size_t BinRead(BinFile *f, int64_t offset, void *buf, size_t n);
 size_t BinReadVec(BinFile *f, int64_t offset, size_t n, std::vector<uint8_t> *out);
 /* True when all n bytes were written and flushed; refused past the end. */
 bool BinWrite(BinFile *f, int64_t offset, const void *buf, size_t n);
-/* Test seam for the writers' failure paths: while >= 0, that many more
-** BinWrite, BinFlush, BinSync and BinCloseChecked calls succeed; the next
-** one fails, as a full or failing disk would (a BinWrite after writing only
-** the first half of its bytes, a BinFlush after flushing, a BinSync after
-** syncing, a BinCloseChecked after closing), and the seam returns to -1
-** (off). */
-extern int gBinWriteFailAfter;
+/* Test seam for the writers' failure paths: while gBinWriteFailAfter >= 0,
+** that many more BinWrite, BinFlush, BinSync and BinCloseChecked calls
+** succeed; the next gBinWriteFailCount ones fail, as a full or failing disk
+** would (a BinWrite after writing only the first half of its bytes, a
+** BinFlush after flushing, a BinSync after syncing, a BinCloseChecked after
+** closing, or without closing while gBinCloseFailKeepsOpen is set, as a
+** close that reports an error with its descriptor still open), and the seam
+** turns off (-1, a count of 1). */
+extern int gBinWriteFailAfter, gBinWriteFailCount;
+extern bool gBinCloseFailKeepsOpen;
+/* The seam off, and a descriptor its failing close kept open closed. */
+void BinSeamOff();
 /* True when everything written reached the file. */
 bool BinFlush(BinFile *f);
 /* True when everything written reached the disk (flushed, then fsync). */
 bool BinSync(BinFile *f);
-/* Closes like BinClose; true when the close reported no error. */
-bool BinCloseChecked(BinFile *f);
+/* Closes like BinClose; true when the close reported no error. When it
+** reported one and `spare` is given, *spare gets the same open file (its
+** lock still held) through which what the close may have lost can be
+** written again; a spare is left closed after a close that succeeded. */
+bool BinCloseChecked(BinFile *f, BinFile *spare = nullptr);
 
 /* Creates (or truncates) a file and writes bytes; for new files only. */
 bool WriteNewFile(const std::string &path, const void *data, size_t n);

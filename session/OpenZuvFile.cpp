@@ -232,63 +232,70 @@ void ClampLapCountsToBaseRate(LapRecord *lap)
 
 /* ---- the session-file writer ------------------------------------------------ */
 
-/* Puts back what patches 0 .. n - 1 replaced, last first, and syncs. */
-static void PutBack(BinFile *file, const std::vector<ZuvPatch> &patches,
+/* Puts back what patches 0 .. n - 1 replaced, last first, and syncs; false
+** when any of it failed: the file may then hold part of the edit. */
+static bool PutBack(BinFile *file, const std::vector<ZuvPatch> &patches,
                     const std::vector<std::vector<uint8_t>> &before, size_t n)
 {
+    bool ok = true;
     for (size_t j = n; j-- > 0;)
-        BinWrite(file, patches[j].offset, before[j].data(), before[j].size());
-    BinSync(file);
+        ok = BinWrite(file, patches[j].offset, before[j].data(), before[j].size()) && ok;
+    return BinSync(file) && ok;
 }
 
 /* The patches into an open file, on the disk when it returns 0; *before
-** gets what each replaced. On a failure the old bytes are put back. */
+** gets what each replaced. On a failure the old bytes are put back:
+** ZUV_WRITE_FAILED, or ZUV_WRITE_DAMAGED when putting them back failed. */
 static int WritePatchesKeeping(BinFile *file, const std::vector<ZuvPatch> &patches,
                                std::vector<std::vector<uint8_t>> *before)
 {
     if (!file || !file->fp || file->mode != BIN_UPDATE)
-        return -1;
+        return ZUV_WRITE_FAILED;
     for (const ZuvPatch &p : patches)
         if (p.offset < 0 || p.offset + (int64_t)p.bytes.size() > file->size)
-            return -1;
+            return ZUV_WRITE_FAILED;
     /* Keep what each patch replaces, so a failure half-way can be undone. */
     before->assign(patches.size(), {});
     for (size_t i = 0; i < patches.size(); i++) {
         (*before)[i].resize(patches[i].bytes.size());
         if (BinRead(file, patches[i].offset, (*before)[i].data(), (*before)[i].size()) != (*before)[i].size())
-            return -1;
+            return ZUV_WRITE_FAILED;
     }
     for (size_t i = 0; i < patches.size(); i++) {
-        if (!BinWrite(file, patches[i].offset, patches[i].bytes.data(), patches[i].bytes.size())) {
-            PutBack(file, patches, *before, i + 1);
-            return -1;
-        }
+        if (!BinWrite(file, patches[i].offset, patches[i].bytes.data(), patches[i].bytes.size()))
+            return PutBack(file, patches, *before, i + 1) ? ZUV_WRITE_FAILED : ZUV_WRITE_DAMAGED;
     }
     /* A flush or a sync that fails may leave any of the patches off the
     ** disk: none stays. Success is told only once the disk has them. */
-    if (!BinFlush(file) || !BinSync(file)) {
-        PutBack(file, patches, *before, patches.size());
-        return -1;
-    }
-    return 0;
+    if (!BinFlush(file) || !BinSync(file))
+        return PutBack(file, patches, *before, patches.size()) ? ZUV_WRITE_FAILED : ZUV_WRITE_DAMAGED;
+    return ZUV_WRITE_OK;
 }
 
 int WriteZuvPatches(const char *path, const std::vector<ZuvPatch> &patches)
 {
     BinFile file;
     if (!path || !path[0] || !BinOpen(&file, HostPath(path), BIN_UPDATE))
-        return -1;
+        return ZUV_WRITE_FAILED;
     std::vector<std::vector<uint8_t>> before;
-    if (WritePatchesKeeping(&file, patches, &before) != 0)
-        return -1;
-    if (BinCloseChecked(&file))
-        return 0;
+    const int written = WritePatchesKeeping(&file, patches, &before);
+    if (written != ZUV_WRITE_OK) {
+        /* The put-back's own close is checked too: its bytes may be lost. */
+        return BinCloseChecked(&file) ? written : ZUV_WRITE_DAMAGED;
+    }
+    BinFile spare;
+    if (BinCloseChecked(&file, &spare))
+        return ZUV_WRITE_OK;
     /* The close reported an error: what it wrote is not to be trusted, and
-    ** the edit is told as failed, so the file gets its old bytes back. */
+    ** the edit is told as failed, so the file gets its old bytes back,
+    ** through the descriptor kept across the close (which still holds the
+    ** file's lock, so a new open would be refused), or through a new open
+    ** when the close let the file go. */
     BinFile again;
-    if (BinOpen(&again, HostPath(path), BIN_UPDATE))
-        PutBack(&again, patches, before, patches.size());
-    return -1;
+    BinFile *through = spare.fp ? &spare : BinOpen(&again, HostPath(path), BIN_UPDATE) ? &again : nullptr;
+    if (through && PutBack(through, patches, before, patches.size()) && BinCloseChecked(through))
+        return ZUV_WRITE_FAILED;
+    return ZUV_WRITE_DAMAGED;
 }
 
 /* ---- the loaded file's stamp ------------------------------------------------ */
@@ -365,11 +372,13 @@ int WritePilotPatches(const PilotSession *pilot, const std::vector<ZuvPatch> &pa
     if (check != ZUV_WRITE_OK)
         return check;
     const ZuvFileStamp was = pilot->stamp;
-    const bool written = WriteZuvPatches(pilot->filePath, patches) == 0;
+    const int written = WriteZuvPatches(pilot->filePath, patches);
     /* A write that failed half-way put the old bytes back, but the file's
-    ** time moved all the same. */
-    RenewStamps(pilot->filePath, was, written ? &patches : nullptr);
-    return written ? ZUV_WRITE_OK : ZUV_WRITE_FAILED;
+    ** time moved all the same. A file that may hold part of the edit keeps
+    ** the stamp of the load: the next edit is refused as a changed file. */
+    if (written != ZUV_WRITE_DAMAGED)
+        RenewStamps(pilot->filePath, was, written == ZUV_WRITE_OK ? &patches : nullptr);
+    return written;
 }
 
 /* ---- header reader ------------------------------------------------------ */

@@ -288,11 +288,15 @@ struct ZuvPatch {
 ** length never changes); when a write fails half-way, the bytes already
 ** replaced are put back. 0 on success, told only once the patches reached
 ** the disk (flushed, synced, and the file closed without error; a failing
-** close puts the old bytes back). */
+** close puts the old bytes back). ZUV_WRITE_DAMAGED (below) when a failed
+** write's put-back failed too, at any of its steps. */
 int WriteZuvPatches(const char *path, const std::vector<ZuvPatch> &patches);
 
 /* Results of the checks before an edit of a loaded session's file. */
-enum { ZUV_WRITE_OK = 0, ZUV_WRITE_FAILED = -1, ZUV_WRITE_REPLACED = -2, ZUV_WRITE_READONLY = -3 };
+/* ZUV_WRITE_DAMAGED: a write failed and putting the old bytes back failed
+** too; the file may hold part of the edit. */
+enum { ZUV_WRITE_OK = 0, ZUV_WRITE_FAILED = -1, ZUV_WRITE_REPLACED = -2, ZUV_WRITE_READONLY = -3,
+       ZUV_WRITE_DAMAGED = -4 };
 
 /* Whether the pilot's file may take an edit: ZUV_WRITE_READONLY when it is
 ** read-only (or was opened for reading only), ZUV_WRITE_REPLACED when it is

@@ -143,6 +143,8 @@ static const char *const kEditMessagesEn[EDIT_MSG_COUNT] = {
     "A lap name cannot hold the character \"%s\": session files keep Western European characters only. "
     "The name was not changed.",
     "The laps of the session file %s are already the laps as recorded: there is nothing to restore.",
+    "The session file %s could not be written, and its old content could not be put back: "
+    "the file may be damaged. Keep a copy of it before opening it again.",
 };
 
 static const char *const kEditMessagesFr[EDIT_MSG_COUNT] = {
@@ -172,6 +174,8 @@ static const char *const kEditMessagesFr[EDIT_MSG_COUNT] = {
     "Un nom de tour ne peut pas contenir le caractère « %s » : les fichiers de session ne gardent que "
     "les caractères d'Europe de l'Ouest. Le nom n'a pas été modifié.",
     "Les tours du fichier de session %s sont déjà ceux enregistrés : il n'y a rien à restaurer.",
+    "Le fichier de session %s n'a pas pu être écrit, et son ancien contenu n'a pas pu être remis : "
+    "le fichier est peut-être endommagé. Gardez-en une copie avant de le rouvrir.",
 };
 
 const char *EditMessageText(EditMessage which)

@@ -382,9 +382,10 @@ int ShiftBeacon(PilotSession *pilot, float s)
     }
     SetLapCounts(pilot);
     pilot->laps[n].timeMs = pilot->laps[n - 1].timeMs;   /* as a read gives the end entry */
-    if (WriteLapTable(pilot) != 0) {
+    const int written = WriteLapTable(pilot);
+    if (written != 0) {
         restore();
-        return -1;
+        return written == ZUV_WRITE_DAMAGED ? ZUV_WRITE_DAMAGED : -1;
     }
     return LAPEDIT_OK;
 }

@@ -96,7 +96,8 @@ int ShiftPilotLaps(PilotSession *pilot, float s);
 ** and last lap time that the file now holds. LAPEDIT_OUTSIDE, nothing
 ** changed, unless the first lap's 10 Hz start stays above 0, the last
 ** lap's below the 10 Hz total and the last lap keeps a 200 Hz sample; -1
-** when the write was refused: the file and the laps stay as they were. */
+** when the write was refused: the file and the laps stay as they were
+** (ZUV_WRITE_DAMAGED when the file may hold part of it). */
 int ShiftBeacon(PilotSession *pilot, float s);
 /* Lap display toggle: a disabled lap becomes enabled with its index as lap
 ** byte, an enabled one disabled. -1 for an index outside the laps. */

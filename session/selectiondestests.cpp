@@ -174,8 +174,7 @@ int WriteLapName(const std::string &path, const std::string &name, int lapIndex,
     memcpy(namePatch.bytes.data(), stored.data(), std::min(stored.size(), namePatch.bytes.size()));
     /* Kind and name change together or not at all. */
     const std::vector<ZuvPatch> patches{kindPatch, namePatch};
-    const int r = loaded ? WritePilotPatches(loaded, patches)
-                         : WriteZuvPatches(path.c_str(), patches) == 0 ? ZUV_WRITE_OK : ZUV_WRITE_FAILED;
+    const int r = loaded ? WritePilotPatches(loaded, patches) : WriteZuvPatches(path.c_str(), patches);
     if (r != ZUV_WRITE_OK)
         return r;
     const std::string now = RenameLoadedLap(path, lapIndex);

@@ -529,6 +529,7 @@ static void SayLapNameRefused(const std::string &path, const std::string &name, 
                               : code == ZUV_WRITE_REPLACED   ? EDIT_MSG_NAME_REPLACED
                               : code == LAPNAME_OLD_VERSION  ? EDIT_MSG_NAME_OLD_VERSION
                               : code == LAPNAME_OTHER_LOGGER ? EDIT_MSG_NAME_OTHER_LOGGER
+                              : code == ZUV_WRITE_DAMAGED    ? EDIT_MSG_WRITE_DAMAGED
                                                              : EDIT_MSG_WRITE_FAILED;
     ErrorMessage(CFormat(EditMessageText(which), HostPath(path).c_str()));
 }

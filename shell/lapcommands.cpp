@@ -50,6 +50,8 @@ void ShowSessionWriteError(const PilotSession *pilot, int code)
         ** the file holds now. */
         if (ConfirmPopup(title, CFormat(EditMessageText(EDIT_MSG_FILE_REPLACED), path.c_str())) == 1)
             LoadPilotsAndDisplay();
+    } else if (code == ZUV_WRITE_DAMAGED) {
+        MessagePopup(title, CFormat(EditMessageText(EDIT_MSG_WRITE_DAMAGED), path.c_str()));
     } else {
         MessagePopup(title, CFormat(EditMessageText(EDIT_MSG_WRITE_FAILED), path.c_str()));
     }
@@ -442,8 +444,8 @@ int ApplyBeacon(int, int, int event, void *, int, int)
     if (!SessionFileEditable(pilot))
         return 0;
     const int r = ShiftBeacon(pilot, gCurrentPage->pan);
-    if (r == -1)
-        ShowSessionWriteError(pilot);
+    if (r == -1 || r == ZUV_WRITE_DAMAGED)
+        ShowSessionWriteError(pilot, r == -1 ? ZUV_WRITE_FAILED : r);
     if (r != LAPEDIT_OK)
         return 0;   /* a move out of the session is refused silently */
     RebuildLapChannels(pilot);

@@ -13,6 +13,7 @@
 #include "editsfixture.h"
 #include "platform/binfile.h"
 #include "platform/ui/uitable.h"
+#include "session/error.h"
 #include "session/laptools.h"
 #include "session/selectiondestests.h"
 #include "shell/channelconfig.h"
@@ -249,6 +250,33 @@ TEST_F(SessionFileTest, AWriteFailingAtAnyPointLeavesTheFileAsItWasAndIsTold)
                 << edit.name << ", failure " << fail << ": " << ShownPopups().back().text;
         }
     }
+}
+
+/* A write that fails, and whose old bytes cannot be put back either, is
+** told as one that may have damaged the file, naming it, in the program's
+** language; never as a file left as it was. */
+TEST_F(SessionFileTest, AFailedPutBackIsToldAsPossibleDamage)
+{
+    for (int language : {0, 1})
+        for (const FileEdit &edit : kFileEdits) {
+            Open(edit.pilots);
+            SelectMessageTable(language);
+            if (edit.prepare)
+                edit.prepare(*this);
+            const std::string path = HostPath(gPilots[edit.pilots - 1]->filePath);
+            const size_t shown = ShownPopups().size();
+            QueuePopupAnswer(POPUP_MESSAGE, 1);
+            gBinWriteFailAfter = 0;
+            gBinWriteFailCount = 2;   /* the edit's first write, and the write putting it back */
+            edit.run(*this);
+            BinSeamOff();
+            ASSERT_GT(ShownPopups().size(), shown) << edit.name;
+            const std::string text = ShownPopups().back().text;
+            EXPECT_NE(text.find(language ? "est peut-être endommagé" : "may be damaged"), std::string::npos)
+                << edit.name << ": " << text;
+            EXPECT_NE(text.find(path), std::string::npos) << edit.name << ": " << text;
+            SelectMessageTable(0);
+        }
 }
 
 TEST_F(SessionFileTest, FileReplacedSinceTheOpenIsNeverPatched)

@@ -65,23 +65,45 @@ TEST(ZuvWriter, RefusedWritesLeaveTheFileAsItWas)
 
 /* Told only once the disk has the patches: a write, flush, sync or close
 ** that fails (a failing or full disk) is a failed write, and the file keeps
-** its old bytes. */
+** its old bytes, put back through a descriptor that can still write even
+** when the failing close left the file open and locked. When putting them
+** back fails too, at any of its steps, the write is told as one that may
+** have damaged the file. */
 TEST(ZuvWriter, SuccessOnlyOnceTheDiskHasThePatches)
 {
     TempDir dir;
     std::string path = SmallSession(dir);
     const std::string before = ReadWholeFile(path);
-    const std::vector<ZuvPatch> patch = {{0x4310, {3}}};
-    struct Case { const char *step; int failAfter; } cases[] = {
-        {"the write", 0}, {"the flush", 1}, {"the sync to the disk", 2}, {"the close", 3}};
+    const std::vector<ZuvPatch> patch = {{0x4310, {3}}, {0x4400, {'A', 'b'}}};
+    /* Steps: the two patches (0, 1), the flush (2), the sync (3), the close
+    ** (4); then the put-back's writes, its sync and its close. */
+    struct Case { const char *step; int failAfter, failCount; bool keepsOpen; int result; } cases[] = {
+        {"the first write", 0, 1, false, ZUV_WRITE_FAILED},
+        {"the second write", 1, 1, false, ZUV_WRITE_FAILED},
+        {"the flush", 2, 1, false, ZUV_WRITE_FAILED},
+        {"the sync to the disk", 3, 1, false, ZUV_WRITE_FAILED},
+        {"the close", 4, 1, false, ZUV_WRITE_FAILED},
+        {"the close, its descriptor still open", 4, 1, true, ZUV_WRITE_FAILED},
+        {"the second write and the put-back's write", 1, 2, false, ZUV_WRITE_DAMAGED},
+        {"the sync and the put-back's first write", 3, 2, false, ZUV_WRITE_DAMAGED},
+        {"the sync, the put-back's writes and its sync", 3, 4, false, ZUV_WRITE_DAMAGED},
+        {"the close and the put-back's first write", 4, 2, false, ZUV_WRITE_DAMAGED},
+        {"the close, still open, and the put-back's sync", 4, 4, true, ZUV_WRITE_DAMAGED},
+    };
     for (const Case &c : cases) {
+        ASSERT_TRUE(WriteWholeFile(path, before));
         gBinWriteFailAfter = c.failAfter;
-        EXPECT_EQ(WriteZuvPatches(path.c_str(), patch), -1) << c.step;
+        gBinWriteFailCount = c.failCount;
+        gBinCloseFailKeepsOpen = c.keepsOpen;
+        EXPECT_EQ(WriteZuvPatches(path.c_str(), patch), c.result) << c.step;
         EXPECT_EQ(gBinWriteFailAfter, -1) << c.step << " reached";
-        gBinWriteFailAfter = -1;
-        EXPECT_TRUE(ReadWholeFile(path) == before) << c.step;
+        BinSeamOff();
+        if (c.result == ZUV_WRITE_FAILED) {
+            EXPECT_TRUE(ReadWholeFile(path) == before) << c.step;
+        }
     }
-    gBinWriteFailAfter = 4;
+    ASSERT_TRUE(WriteWholeFile(path, before));
+    gBinWriteFailAfter = 5;
     EXPECT_EQ(WriteZuvPatches(path.c_str(), patch), 0);
     gBinWriteFailAfter = -1;
     EXPECT_EQ((uint8_t)ReadWholeFile(path)[0x4310], 3);
