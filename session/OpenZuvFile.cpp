@@ -2,8 +2,8 @@
 ** Loading of session data files into the pilot records.
 **
 ** Owns gPilotA, gPilotB, gPilots, gNbPilots, gPilotFilePath, gCurrentPilot,
-** gCurrentChannel, gLoggerFormatTag, gDataFileVersion and gUtcChannels (all
-** on the user-interface thread). AdoptPilotFiles() is the only writer of
+** gCurrentChannel and gUtcChannels (all on the user-interface thread).
+** Each loaded record carries its own file's logger tag and version. AdoptPilotFiles() is the only writer of
 ** the pilot records during a load; the lap tools and the channel
 ** configuration change some fields afterwards.
 **
@@ -45,8 +45,6 @@ int gNbPilots = -1;
 char gPilotFilePath[2][PATH_SIZE];
 PilotSession *gCurrentPilot = nullptr;
 ChannelRecord *gCurrentChannel = nullptr;
-char gLoggerFormatTag[17];
-uint8_t gDataFileVersion = 0;
 UtcChannels gUtcChannels;
 LoadTimings gLoadTimings;
 
@@ -609,8 +607,7 @@ int ReadDataFileHeader(PilotSession *pilot, BinFile *file, int index)
 }
 
 /* The header of a file that is not being loaded, read for reading only;
-** gLoggerFormatTag and gDataFileVersion keep the loaded sessions' values
-** (the diagnostic window looks bit labels up by that tag). */
+** the loaded records are not touched. */
 static int ReadHeaderOfOtherFile(const char *path, PilotSession *pilot, int *entries, bool *named)
 {
     BinFile file;
@@ -887,8 +884,7 @@ void AdoptPilotFiles(PilotLoad *load)
         *gPilots[i] = std::move(load->pilots[i]);
         assert(CheckPilotSession(gPilots[i]));
     }
-    /* Only an adopted load writes into its files, and only it makes its
-    ** files' logger tag and version those in force (the last file's). */
+    /* Only an adopted load writes into its files. */
     for (int i = 0; i < n; i++) {
         if (i > 0 && HostPath(gPilots[i]->filePath) == HostPath(gPilots[0]->filePath)) {
             gPilots[i]->circumferenceToWrite = 0;   /* one file twice: written once */
@@ -897,8 +893,6 @@ void AdoptPilotFiles(PilotLoad *load)
             WriteCircumferenceAtLogging(gPilots[i]);
         }
     }
-    memcpy(gLoggerFormatTag, gPilots[n - 1]->loggerTag, sizeof gLoggerFormatTag);
-    gDataFileVersion = gPilots[n - 1]->fileVersion;
     gNoDistanceChannel = load->noDistanceChannel;
     gCurrentPilot = gPilots[n - 1];
     gCurrentChannel = nullptr;   /* it pointed into the records just replaced */

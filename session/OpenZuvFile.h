@@ -255,8 +255,6 @@ extern int gNbPilots;                      /* 1 or 2 once open; -1 when nothing 
 extern char gPilotFilePath[2][PATH_SIZE];  /* set by the data manager / open last files */
 extern PilotSession *gCurrentPilot;        /* chosen by the last click; math channels */
 extern ChannelRecord *gCurrentChannel;
-extern char gLoggerFormatTag[17];          /* tag of the last file of the adopted load */
-extern uint8_t gDataFileVersion;           /* version of the last file of the adopted load */
 
 /* The pilots loaded: gNbPilots as a count, 0 when nothing is open. */
 int LoadedPilots();
@@ -361,11 +359,10 @@ struct SessionFileSummary {
 };
 /* 0 with *out filled, or the load code that opening the file would give
 ** for its header (LOAD_ERR_OPEN when it cannot be opened for reading);
-** *out is untouched then. gDataFileVersion and gLoggerFormatTag keep the
-** values of the sessions loaded. */
+** *out is untouched then. The loaded sessions are not touched. */
 int ReadSessionFileSummary(const char *path, SessionFileSummary *out);
-/* ReadDataFileHeader of a file opened for reading only, gDataFileVersion
-** and gLoggerFormatTag kept as they were; the same codes. */
+/* ReadDataFileHeader of a file opened for reading only, the loaded
+** sessions untouched; the same codes. */
 int ReadSessionFileHeader(const char *path, PilotSession *pilot);
 
 /* The working lap table of an open session file (entry count at 0x254,

@@ -388,22 +388,35 @@ static void CopyLabel(char out[BIT_LABEL_SIZE], const char *text)
     out[n] = '\0';
 }
 
+bool ReadDiagXmlLabels(const char *loggerTag, const char *ident, std::vector<std::optional<std::string>> *labels)
+{
+    XmlDocument doc;
+    if (!loggerTag || !loggerTag[0] || !XmlLoadFile(&doc, DiagFilePath()))
+        return false;
+    XmlElement logger = XmlFirstChild(XmlRoot(doc), loggerTag);
+    XmlElement chan = logger ? XmlFirstChild(logger, ident) : XmlElement{};
+    if (!chan)
+        return false;
+    labels->assign((size_t)std::min(XmlChildCount(chan), (int)MAX_BITS), std::nullopt);
+    for (size_t b = 0; b < labels->size(); b++) {
+        std::string label;
+        if (XmlGetAttrString(XmlChildByIndex(chan, (int)b), "label", &label))
+            (*labels)[b] = label;
+    }
+    return true;
+}
+
 int ReadDiagLabels(ChannelRecord *channel, const char *loggerTag)
 {
     channel->nbBits = 0;
-    XmlDocument doc;
-    if (loggerTag[0] && XmlLoadFile(&doc, DiagFilePath())) {
-        XmlElement logger = XmlFirstChild(XmlRoot(doc), loggerTag);
-        XmlElement chan = XmlFirstChild(logger, channel->ident);
-        if (chan) {
-            channel->nbBits = std::min(XmlChildCount(chan), (int)MAX_BITS);
-            for (int b = 0; b < channel->nbBits; b++) {
-                std::string label;
-                if (XmlGetAttrString(XmlChildByIndex(chan, b), "label", &label))
-                    CopyLabel(channel->bitLabels[b], label.c_str());
-                else if (b > 0)
-                    memcpy(channel->bitLabels[b], channel->bitLabels[b - 1], BIT_LABEL_SIZE);
-            }
+    std::vector<std::optional<std::string>> labels;
+    if (ReadDiagXmlLabels(loggerTag, channel->ident, &labels)) {
+        channel->nbBits = (int)labels.size();
+        for (int b = 0; b < channel->nbBits; b++) {
+            if (labels[(size_t)b])
+                CopyLabel(channel->bitLabels[b], labels[(size_t)b]->c_str());
+            else if (b > 0)
+                memcpy(channel->bitLabels[b], channel->bitLabels[b - 1], BIT_LABEL_SIZE);
         }
     }
     if (channel->nbBits == 0) {

@@ -9,6 +9,8 @@
 #include "session/OpenZuvFile.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 struct BinFile;
@@ -40,6 +42,11 @@ void FilterGpsOutliers(ChannelRecord *channel);
 ** the program folder; its labels are those of the logger tag given (the
 ** file's). Returns 0. */
 int ReadDiagLabels(ChannelRecord *channel, const char *loggerTag);
+/* The whole "label" of each bit (at most MAX_BITS) that diag.xml gives the
+** channel `ident` of the logger `loggerTag`; a bit element without one is
+** nullopt. false, labels untouched, when the file, the tag or the channel
+** is not there. The one reader of diag.xml. */
+bool ReadDiagXmlLabels(const char *loggerTag, const char *ident, std::vector<std::optional<std::string>> *labels);
 void DecodeBitStates(std::vector<std::vector<uint8_t>> &states, uint32_t raw, int sampleIndex,
                      std::vector<BitEventList> &events, int nbBits);
 uint32_t BitMask(int b);                       /* 1 << b for 0..15, else 1 */

@@ -145,6 +145,8 @@ static void ReadTimeGraph(Graphe *graph, XmlElement g, int mode, int *diag)
     graph->fixedRange = 0;   /* the preset's traces set their own range */
     std::vector<PresetTrace> absents;
     for (XmlElement c = XmlFirstChild(g); c; c = XmlNextSibling(c)) {
+        if (graph->nbcourbes + (int)absents.size() >= 4)
+            break;   /* a graph holds four traces, the absent ones counted */
         PresetTrace t;
         t.pilot = -1;
         t.chname = AttrText(c, "chname");
@@ -156,9 +158,14 @@ static void ReadTimeGraph(Graphe *graph, XmlElement g, int mode, int *diag)
         if (t.pilot < 0 || t.pilot > 1 || t.chname.empty())
             continue;   /* not a trace of pilot A or B */
         ChannelRecord *channel = t.pilot < gNbPilots ? FindChannelByName(gPilots[t.pilot], t.chname.c_str()) : nullptr;
-        if (!channel || AjouteCourbe(graph, channel, gPilots[t.pilot]->currentLap, t.couleur, t.typepoints,
-                                     t.typereliage, t.typecourbe, mode, nullptr, single) != 1)
+        if (!channel) {
             absents.push_back(t);   /* its pilot or channel is not open: kept for a later session */
+            continue;
+        }
+        const int before = graph->nbcourbes;
+        if (AjouteCourbe(graph, channel, gPilots[t.pilot]->currentLap, t.couleur, t.typepoints, t.typereliage,
+                         t.typecourbe, mode, nullptr, single) == 1 && graph->nbcourbes <= before)
+            absents.clear();   /* that trace emptied the graph: what came before it goes too */
     }
     graph->absents = std::move(absents);
 }

@@ -9,14 +9,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
-#include "platform/files.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/uitable.h"
-#include "platform/xmldoc.h"
 #include "session/OpenZuvFile.h"
+#include "session/createcanaux.h"
 #include "session/helpers.h"
 #include "views/curseurs.h"
 #include "views/gestiongraphes.h"
@@ -74,22 +74,18 @@ void AddDiagChannel()
     BuildDiagTables();
 }
 
-/* The "label" of each bit of the channel in diag.xml; false when the file,
-** the logger or the channel is not listed. */
-static bool DiagRowLabels(const XmlDocument &doc, const ChannelRecord *c, std::vector<std::string> *labels)
+/* The "label" of each bit of the channel in diag.xml, looked up by the
+** logger of the channel's own session; false when the file, the logger or
+** the channel is not listed. */
+static bool DiagRowLabels(const ChannelRecord *c, std::vector<std::string> *labels)
 {
-    if (!gLoggerFormatTag[0])
-        return false;
-    XmlElement logger = XmlFirstChild(XmlRoot(doc), gLoggerFormatTag);
-    XmlElement chan = logger ? XmlFirstChild(logger, c->ident) : XmlElement{};
-    if (!chan)
+    const PilotSession *pilot = c->fileIndex >= 0 && c->fileIndex < 2 ? gPilots[c->fileIndex] : nullptr;
+    std::vector<std::optional<std::string>> read;
+    if (!pilot || !ReadDiagXmlLabels(pilot->loggerTag, c->ident, &read))
         return false;
     labels->assign((size_t)c->nbBits, "");
-    for (int b = 0; b < c->nbBits; b++) {
-        XmlElement bit = XmlChildByIndex(chan, b);
-        if (bit)
-            XmlGetAttr(bit, "label", &(*labels)[(size_t)b]);
-    }
+    for (size_t b = 0; b < labels->size() && b < read.size(); b++)
+        (*labels)[b] = read[b].value_or("");
     return true;
 }
 
@@ -98,7 +94,7 @@ enum { DIAG_MARGIN = 20, DIAG_GAP = 16 };
 /* A channel's table at `left`: one row per bit, labelled with the bit's
 ** name, and its two state columns; sized to show all of them whole, with
 ** no scroll bar. */
-static int NewDiagTable(int left, const ChannelRecord *c, const XmlDocument *doc)
+static int NewDiagTable(int left, const ChannelRecord *c)
 {
     int table = NewCtrl(gDiagWPanel, CTRL_TABLE, c->label, DIAG_MARGIN + 5, left);
     if (table <= 0)
@@ -111,7 +107,7 @@ static int NewDiagTable(int left, const ChannelRecord *c, const XmlDocument *doc
         InsertTableRows(gDiagWPanel, table, -1, bits);
     SetCtrlAttribute(gDiagWPanel, table, ATTR_TABLE_EDITABLE, 0);
     std::vector<std::string> labels;
-    if (doc && DiagRowLabels(*doc, c, &labels))
+    if (DiagRowLabels(c, &labels))
         for (int b = 0; b < bits; b++)
             SetTableRowAttribute(gDiagWPanel, table, b + 1, ATTR_LABEL_TEXT, labels[(size_t)b]);
     /* sized once the row labels are there: they take the table's left part */
@@ -125,15 +121,11 @@ void BuildDiagTables()
     DiscardDiagTables();
     if (gDiagWPanel <= 0)
         return;
-    XmlDocument doc;
-    const std::string path = FileExists(WorkingDir() + "diag.xml") ? WorkingDir() + "diag.xml"
-                                                                   : ProgramDir() + "diag.xml";
-    const bool haveDoc = XmlLoadFile(&doc, path);
     /* The tables side by side, the window around them. */
     int left = DIAG_MARGIN, right = 0, bottom = 0;
     for (int t = 0; t < gDiagTables.count; t++) {
         const ChannelRecord *c = gDiagTables.channels[(size_t)(gDiagTables.nbPilots * t)];
-        const int table = c ? NewDiagTable(left, c, haveDoc ? &doc : nullptr) : 0;
+        const int table = c ? NewDiagTable(left, c) : 0;
         gDiagTables.controls.push_back(table);
         gDiagTables.shown.emplace_back((size_t)(c ? std::clamp(c->nbBits, 0, (int)MAX_BITS) : 0), -1);
         UiRect r;

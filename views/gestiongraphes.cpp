@@ -42,7 +42,6 @@ static PilotSession *LoadedPilot(int index)
 }
 
 static const int kAbsentColour = 0x909090;   /* names of absent traces */
-static void ShowPresetTraces(Graphe *graph);
 
 static void ShowTraceLabels(const Graphe *graph, int slot, int visible)
 {
@@ -97,6 +96,18 @@ bool CheckGraphe(const Graphe *graph)
     return graph->courbeSelect >= -1 && graph->courbeSelect < std::max(graph->nbcourbes, 1);
 }
 
+/* Drops the graph's absent traces and their labels: once the user changes
+** a graph it holds what the user made. */
+static void ForgetAbsentTraces(Graphe *graph)
+{
+    if (!graph)
+        return;
+    const int end = std::min(4, graph->nbcourbes + (int)graph->absents.size());
+    for (int k = graph->nbcourbes; k < end; k++)
+        ClearSlotDisplay(graph, k);
+    graph->absents.clear();
+}
+
 /* ---- adding ----------------------------------------------------------------- */
 
 int AjouteCourbe(Graphe *graph, ChannelRecord *channel, LapRecord *lap, int couleur, int typepoints,
@@ -127,10 +138,6 @@ int AjouteCourbe(Graphe *graph, ChannelRecord *channel, LapRecord *lap, int coul
     std::shared_ptr<Courbe> t = CreeCourbe(lap, xChannel, channel, couleur, typepoints, typereliage, typecourbe, mode);
     if (t)
         graph->courbes[graph->nbcourbes++] = std::move(t);
-    /* A channel back on the graph is no longer kept as absent. */
-    std::erase_if(graph->absents, [channel](const PresetTrace &a) {
-        return a.pilot == channel->fileIndex && a.chname == channel->ident;
-    });
     assert(CheckGraphe(graph));
     return 1;
 }
@@ -152,6 +159,7 @@ void AjouteCanalGraphe(Graphe *graph, int column, int row, int kind, int mode)
 {
     if (!graph)
         return;
+    ForgetAbsentTraces(graph);   /* the graph is now the one the user makes */
     const int index = row - 1;
     if (graph->type == GRAPHE_STAT) {
         graph->canal[0] = graph->canal[1] = nullptr;
@@ -261,7 +269,6 @@ void RetireCourbe(Graphe *graph, int t)
     graph->courbes[3].reset();
     graph->nbcourbes--;
     ClearSlotDisplay(graph, graph->nbcourbes);
-    ShowPresetTraces(graph);
     /* The selected-scale trace follows its trace down; when it was the one
     ** removed, the first remaining trace takes over (none left: -1). */
     if (graph->courbeSelect > t)
@@ -285,6 +292,7 @@ void SupprimeCourbe(Graphe *graph, int t)
 {
     if (!graph || t < 0 || t >= graph->nbcourbes)
         return;
+    ForgetAbsentTraces(graph);   /* a removal is the user's change of the graph */
     RetireCourbe(graph, t);
     TraceCourbesGraphe(graph);
     RescaleToShownRange(graph);
@@ -534,22 +542,35 @@ static void PlotTrace(Graphe *graph, int t, const std::vector<float> &y)
     SetCursorAttribute(graph->panel, graph->ctrl, t + 1, CURSOR_ATTR_COLOUR, c.couleur);
 }
 
-/* The free label slots name the traces whose channel the open session
-** lacks, greyed, with no value. Those of a pilot not open are not named:
-** the screen shows one session. */
-static void ShowPresetTraces(Graphe *graph)
+/* Whether the pilot's file holds the channel, shown or not: a pair shows
+** only the channels both files have. */
+static bool FileHasChannel(const PilotSession *pilot, const std::string &ident)
+{
+    for (const ChannelRecord &c : pilot->channels)
+        if (ident == c.ident)
+            return true;
+    return false;
+}
+
+/* The free label slots name the graph's absent traces, greyed, with no
+** value: "absent" when the pilot's session lacks the channel, "not in both
+** sessions" when only the other session of the pair does. Those of a pilot
+** not open are not named: the screen shows one session. */
+static void ShowAbsentTraces(Graphe *graph)
 {
     if (graph->noLabels || graph->type != GRAPHE_TIME)
         return;
     int slot = graph->nbcourbes;
     for (size_t i = 0; i < graph->absents.size() && slot < 4; i++) {
         const PresetTrace &a = graph->absents[i];
-        if (a.pilot >= gNbPilots)
+        const PilotSession *pilot = LoadedPilot(a.pilot);
+        if (!pilot)
             continue;
-        const std::string pilot(1, (char)('A' + std::clamp(a.pilot, 0, 1)));
-        WriteLabel(graph, graph->ctrlString[slot], pilot + ": " + a.chname, kAbsentColour, 0);
+        const char *why = FileHasChannel(pilot, a.chname) ? LangText("not in both sessions", "pas dans les deux sessions")
+                                                           : LangText("absent", "absent");
+        WriteLabel(graph, graph->ctrlString[slot], std::string(pilot->label) + ": " + a.chname, kAbsentColour, 0);
         WriteLabel(graph, graph->ctrlUnit[slot], "", kAbsentColour, 0);
-        WriteLabel(graph, graph->ctrlNum[slot], LangText("absent", "absente"), kAbsentColour, 0);
+        WriteLabel(graph, graph->ctrlNum[slot], why, kAbsentColour, 0);
         slot++;
     }
 }
@@ -572,7 +593,7 @@ static void DrawTimeGraph(Graphe *graph)
         WriteLabel(graph, graph->ctrlUnit[t], c.canal->unit, c.couleur, bold);
         WriteLabel(graph, graph->ctrlNum[t], "", c.couleur, bold);
     }
-    ShowPresetTraces(graph);
+    ShowAbsentTraces(graph);
 }
 
 static void DrawXYGraph(Graphe *graph)

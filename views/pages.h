@@ -27,9 +27,9 @@ enum { GRAPHE_TIME = 0, GRAPHE_XY = 1, GRAPHE_STAT = 3 };
 enum { INTERFACE_NAME_MAX = 127, INTERFACE_IMAGE_MAX = 351, TAB_NAME_MAX = 19 };
 
 /* A trace as a screen preset stores it (COURBE). Graphe.absents keeps
-** those whose channel (or pilot) the open sessions lack, so that the screen
-** saved next still holds them and a later session that has the channel
-** shows them again. */
+** those of the preset last read into the graph whose channel (or pilot) the
+** open sessions lack, so that the screen saved next still holds them and a
+** later session that has the channel shows them again. */
 struct PresetTrace {
     std::string chname;                  /* channel identifier */
     int pilot = 0;                       /* 0 pilot A, 1 pilot B */
@@ -79,7 +79,9 @@ struct Graphe {
     std::vector<int> bitLabels;          /* diagnostic graph: label control of each bit */
     std::string canalDiag;               /* diagnostic graph: identifier of its bit-field channel */
     int pilotDiag = 0;                   /* diagnostic graph: index of the session it shows */
-    std::vector<PresetTrace> absents;    /* time graph: preset traces the open sessions cannot show */
+    std::vector<PresetTrace> absents;    /* time graph: preset traces the open sessions lack; kept
+                                         ** until the user changes the graph (a drop, a removal, a
+                                         ** clear, a preset); nbcourbes + absents.size() <= 4 */
 };
 
 /*

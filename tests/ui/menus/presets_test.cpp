@@ -5,11 +5,16 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+#include <sstream>
+
 #include "session/helpers.h"
 #include "shell/presets.h"
 #include "uir/xy1024.h"
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
+#include "views/panels.h"
+#include "views/tablescanaux.h"
 
 namespace {
 
@@ -225,5 +230,160 @@ TEST_F(MenusTest, APresetGraphWithoutTracesEmptiesThatGraph)
     EXPECT_EQ(Graph(0, 0).nbcourbes, 0);
     EXPECT_EQ(Graph(0, 1).nbcourbes, before);   // graphs the preset lacks stay as they are
 }
+
+// A graph's absent traces are those of the preset last read into it that
+// the open sessions lack; once the user changes the graph it holds what the
+// user made. Each sequence ends with a restart; then the automatic preset
+// and the graph reopened on the last sessions are checked.
+struct AbsentCase {
+    const char *name;
+    void (*steps)(struct AbsentTracesTest *t);
+    const char *fileTraces;    // graph 3's COURBE list in the automatic preset, "A:SPEED B:GEAR"
+    const char *reopenA;       // sessions opened after the restart: "full", "small" or ""
+    const char *reopenB;
+    const char *shown;         // graph 3's traces then
+    const char *labels;        // the names and values of its absent traces, "A: GEAR=absent"
+};
+
+void PrintTo(const AbsentCase &c, std::ostream *os) { *os << c.name; }
+
+struct AbsentTracesTest : MenusTest, ::testing::WithParamInterface<AbsentCase> {
+    std::string full[2], small;
+
+    void SetUp() override
+    {
+        MenusTest::SetUp();
+        full[0] = WriteSession(0);
+        full[1] = WriteSession(1);
+        ZuvGenOptions o;
+        o.fullChannelSet = false;   // SPEED, RPM, THROTTLE, LAT, LONG
+        o.seed = 3;
+        small = "C:\\ZUV DATA\\TRACKS\\TEST\\S2\\" + ZuvGenFileName(o);
+        std::string error;
+        ASSERT_TRUE(ZuvGenWrite(o, HostPath(small), &error)) << error;
+    }
+    std::string File(const std::string &which, int p) const
+    {
+        return which == "full" ? full[p] : which == "small" ? small : "";
+    }
+    void Open(const std::string &a, const std::string &b)
+    {
+        StoreLastFiles(File(a, 0), File(b, 1));
+        ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_FILE_OPENLAST), 0) << UiLastError();
+        ASSERT_EQ(gNbPilots, b.empty() ? 1 : 2);
+    }
+    // A channel dragged from the data table onto graph 3: column 1 both
+    // sessions, 2 pilot A, 3 pilot B.
+    void Drop(int column, const char *ident)
+    {
+        PageGraphes *page = gInterface.onglets[0].get();
+        MemoPositionsGraphes(page);
+        const Graphe &g = Graph(0, 3);
+        int row = -1;
+        for (size_t i = 0; i < gPilots[0]->analogList.size(); i++)
+            if (strcmp(gPilots[0]->analogList[i]->ident, ident) == 0)
+                row = (int)i + 1;
+        ASSERT_EQ(DeposeCanalGraphe(page, column, row, gDataPanel, 0, g.left + g.width / 2, g.top + g.height / 2), 1)
+            << ident;
+    }
+    void WritePreset(const char *graph3)
+    {
+        std::string xml = "<PRESET nom=\"Auto\"><ONGLET><GRAPHE/><GRAPHE/><GRAPHE/><GRAPHE nbcourbes=\"5\" origscale=\"1\">";
+        std::istringstream in(graph3);
+        for (std::string t; in >> t;)
+            xml += "<COURBE chname=\"" + t.substr(2) + "\" pilot=\"" + (t[0] == 'A' ? "0" : "1") +
+                   "\" couleur=\"255\" typepoints=\"0\" typereliage=\"0\" typecourbe=\"0\"/>";
+        ASSERT_TRUE(WriteWholeFile(HostPath(PresetPath(0)), xml + "</GRAPHE></ONGLET></PRESET>"));
+    }
+    static std::string Shown(const Graphe &g)
+    {
+        std::string s;
+        for (int k = 0; k < g.nbcourbes; k++)
+            s += std::string(s.empty() ? "" : " ") + gPilots[g.courbes[k]->canal->fileIndex]->label + ":" +
+                 g.courbes[k]->canal->ident;
+        return s;
+    }
+    static std::string Labels(const Graphe &g)
+    {
+        std::string s;
+        for (int k = g.nbcourbes; k < 4; k++) {
+            int visible = 0;
+            GetCtrlAttribute(g.panel, g.ctrlString[k], ATTR_VISIBLE, &visible);
+            if (visible)
+                s += std::string(s.empty() ? "" : " ") + Text(g.panel, g.ctrlString[k]) + "=" + Text(g.panel, g.ctrlNum[k]);
+        }
+        return s;
+    }
+    static std::string FileTraces()
+    {
+        XmlDocument doc;
+        if (!XmlLoadFile(&doc, PresetPath(0)))
+            return "no file";
+        std::string s;
+        XmlElement graph = XmlChildByIndex(XmlChildByIndex(XmlRoot(doc), 0), 3);
+        for (XmlElement c = XmlFirstChild(graph); c; c = XmlNextSibling(c)) {
+            std::string name, pilot;
+            XmlGetAttr(c, "chname", &name);
+            XmlGetAttr(c, "pilot", &pilot);
+            s += std::string(s.empty() ? "" : " ") + (pilot == "0" ? "A:" : "B:") + name;
+        }
+        return s;
+    }
+};
+
+const AbsentCase kAbsentCases[] = {
+    {"ADropAfterAnAbsentTraceKeepsTheDropOnly",
+     [](AbsentTracesTest *t) {
+         t->Open("full", "full");
+         t->Drop(1, "GEAR");
+         t->Open("small", "");
+         EXPECT_EQ(AbsentTracesTest::Labels(Graph(0, 3)), "A: GEAR=absent");
+         t->Drop(2, "SPEED");
+         EXPECT_EQ(AbsentTracesTest::Labels(Graph(0, 3)), "");
+     },
+     "A:SPEED", "full", "full", "A:SPEED", ""},
+    {"ARemovalForgetsTheAbsentTraces",
+     [](AbsentTracesTest *t) {
+         t->Open("full", "");
+         t->Drop(2, "RPM");
+         t->Drop(2, "GEAR");
+         t->Open("small", "");
+         ASSERT_EQ(Graph(0, 3).nbcourbes, 1);
+         SupprimeCourbe(&Graph(0, 3), 0);
+         EXPECT_EQ(AbsentTracesTest::Labels(Graph(0, 3)), "");
+     },
+     "", "full", "", "", ""},
+    {"ATraceAFullGraphRefusesIsNeverKept",
+     [](AbsentTracesTest *t) {
+         t->WritePreset("A:GEAR A:SPEED A:RPM A:THROTTLE A:LAT");   // as an older version wrote it
+         t->Open("small", "");
+         EXPECT_EQ(AbsentTracesTest::Shown(Graph(0, 3)), "A:SPEED A:RPM A:THROTTLE");
+         EXPECT_EQ(AbsentTracesTest::Labels(Graph(0, 3)), "A: GEAR=absent");
+     },
+     "A:SPEED A:RPM A:THROTTLE A:GEAR", "full", "", "A:SPEED A:RPM A:THROTTLE A:GEAR", ""},
+    {"AChannelOnlyThePairsOtherSessionLacksIsNotInBoth",
+     [](AbsentTracesTest *t) {
+         t->Open("full", "");
+         t->Drop(2, "GEAR");
+         t->Open("full", "small");
+         EXPECT_EQ(AbsentTracesTest::Labels(Graph(0, 3)), "A: GEAR=not in both sessions");
+     },
+     "A:GEAR", "small", "", "", "A: GEAR=absent"},
+};
+
+TEST_P(AbsentTracesTest, TheGraphKeepsWhatTheUserMade)
+{
+    GetParam().steps(this);
+    Restart();
+    EXPECT_EQ(FileTraces(), GetParam().fileTraces);
+    Open(GetParam().reopenA, GetParam().reopenB);
+    const Graphe &g = Graph(0, 3);
+    EXPECT_EQ(Shown(g), GetParam().shown);
+    EXPECT_EQ(Labels(g), GetParam().labels);
+    EXPECT_LE(g.nbcourbes + (int)g.absents.size(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, AbsentTracesTest, ::testing::ValuesIn(kAbsentCases),
+                         [](const ::testing::TestParamInfo<AbsentCase> &i) { return std::string(i.param.name); });
 
 } // namespace

@@ -22,12 +22,14 @@ namespace {
 struct ReadoutsTest : ViewsTest {
     /* Loads the sessions and fills the channel tables as the open does. */
     std::string oldCwd;
+    std::string diagXml;   /* the diag.xml of the test; empty: the program's */
     void Open(int nbPilots, int lap = 1, double seconds = 300.0)
     {
         // diag.xml in the working folder, as beside the program
         char buf[4096];
         oldCwd = getcwd(buf, sizeof buf) ? buf : ".";
-        ASSERT_TRUE(WriteWholeFile(drive.Sub("diag.xml"), ReadWholeFile(LUNVO_SOURCE_DIR "/ui/diag.xml")));
+        ASSERT_TRUE(WriteWholeFile(drive.Sub("diag.xml"),
+                                   diagXml.empty() ? ReadWholeFile(LUNVO_SOURCE_DIR "/ui/diag.xml") : diagXml));
         ASSERT_EQ(chdir(drive.path.c_str()), 0);
         Load(nbPilots, seconds, lap);
         SetChannelTableColumns();
@@ -441,6 +443,45 @@ TEST_F(ReadoutsTest, DiagnosticWindowAndPlotFollowTheBitStates)
     // A reload empties the list.
     ResetDataWindow();
     EXPECT_EQ(gDiagTables.count, 0);
+}
+
+/* Each diagnostic table names its bits by the logger of its own session,
+** whatever the other session's, and the window grows to tables that do not
+** fit its first size. */
+TEST_F(ReadoutsTest, DiagnosticTablesAreNamedByTheirOwnLoggerAndShownWhole)
+{
+    diagXml = "<D><VOKRA_T4B8><DIAG><B label=\"ENGINE ON\"/>";
+    for (int b = 1; b < 16; b++)
+        diagXml += "<B label=\"CHASSIS CONTROLLER WARNING " + std::to_string(b) + " - CHECK THE WIRING LOOM AND CONNECTORS\"/>";
+    diagXml += "</DIAG></VOKRA_T4B8><OTHER_LOG><DIAG><B label=\"OTHER BIT\"/></DIAG></OTHER_LOG></D>";
+    loggerTags[1] = "OTHER_LOG";
+    Open(2);
+    const ChannelRecord *c = gPilots[0]->bitFieldList[0];
+    ASSERT_EQ(c->nbBits, 16);
+    ClickCell(gDiagPanel, 2, 1, EVENT_RIGHT_CLICK);
+    AfficheDiagnostic();
+    ASSERT_EQ(gDiagTables.count, 1);
+    const int table = gDiagTables.controls[0];
+    std::string label;
+    GetTableRowAttribute(gDiagWPanel, table, 1, ATTR_LABEL_TEXT, &label);
+    EXPECT_EQ(label, "ENGINE ON");
+    GetTableRowAttribute(gDiagWPanel, table, 16, ATTR_LABEL_TEXT, &label);
+    EXPECT_EQ(label, "CHASSIS CONTROLLER WARNING 15 - CHECK THE WIRING LOOM AND CONNECTORS");
+    RunPending();
+    UiRect r;
+    int width = 0, height = 0;
+    ASSERT_EQ(GetCtrlBoundingRect(gDiagWPanel, table, &r), 0);
+    ASSERT_GT(r.left + r.width, 500) << "the table fits the first size: no test of the growth";
+    GetPanelAttribute(gDiagWPanel, ATTR_WIDTH, &width);
+    GetPanelAttribute(gDiagWPanel, ATTR_HEIGHT, &height);
+    EXPECT_LE(r.left + r.width, width);
+    EXPECT_LE(r.top + r.height, height);
+    for (int b = 1; b <= 16; b++)
+        for (int column : {0, 1, 2}) {
+            int whole = 0;
+            ASSERT_EQ(TableCellShownWhole(gDiagWPanel, table, {column, b}, &whole), 0);
+            EXPECT_EQ(whole, 1) << "bit " << b << " column " << column;
+        }
 }
 
 /* A diagnostic graph redraws its own channel after a lap change, whatever

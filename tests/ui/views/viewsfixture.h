@@ -122,10 +122,12 @@ struct ViewsTest : ::testing::Test {
     /* Writes and loads nbPilots generated sessions (the small channel set,
     ** without wheel-pulse counters, when fullChannelSet is false), shows lap
     ** `lap` of each (-1: the whole session) and builds every x base. */
+    std::string loggerTags[2] = {"VOKRA_T4B8", "VOKRA_T4B8"};   /* each generated file's logger */
     void Load(int nbPilots, double seconds = 300.0, int lap = 1, bool fullChannelSet = true)
     {
         for (int p = 0; p < nbPilots; p++) {
             ZuvGenOptions o;
+            o.loggerTag = loggerTags[p];
             o.fullChannelSet = fullChannelSet;
             o.driver = p == 0 ? "DRIVER A" : "DRIVER B";
             o.driverIndex = p;

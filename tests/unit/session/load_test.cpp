@@ -30,7 +30,7 @@ TEST_F(SessionTest, GeneratedSessionLoadsIntoACompletePilot)
     EXPECT_EQ(p->sampleCount[7], 120000);
     EXPECT_STREQ(p->date, "2026-06-14");
     EXPECT_STREQ(p->time, "10-30");
-    EXPECT_STREQ(gLoggerFormatTag, "VOKRA_T4B8");
+    EXPECT_STREQ(p->loggerTag, "VOKRA_T4B8");
 
     /* Derived list: the built-in block first, then travel speeds, R_ROLL. */
     const char *order[] = {"PERF_ANA", "ACC_LONG", "SPEED", "DISTANCE", "TOP_LAP",
@@ -519,12 +519,11 @@ TEST_F(SessionTest, BitLabelsKeepFifteenCharacters)
                    "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\"/>"        /* 16 euro signs */
                    "<B label=\"OIL\"/>"
                    "</DIAG></VOKRA_T4B8></D>");
-    snprintf(gLoggerFormatTag, sizeof gLoggerFormatTag, "VOKRA_T4B8");
     ChannelRecord c;
     snprintf(c.ident, sizeof c.ident, "DIAG");
     c.sampleSize = 1;
     c.nbSamples = 4;
-    ReadDiagLabels(&c, gLoggerFormatTag);
+    ReadDiagLabels(&c, "VOKRA_T4B8");
     ASSERT_EQ(c.nbBits, 4);
     EXPECT_STREQ(c.bitLabels[0], "TRACTION CONTRO");
     EXPECT_STREQ(c.bitLabels[1], "\xC3\x89TAT DU MOTEUR ");
@@ -535,9 +534,8 @@ TEST_F(SessionTest, BitLabelsKeepFifteenCharacters)
     EXPECT_STREQ(c.bitLabels[3], "OIL");
 }
 
-/* A failed open changes nothing of what is shown: the logger tag and the
-** version stay those of the loaded sessions (a load's own become those in
-** force only when it is adopted), and it writes into no file, not even the
+/* A failed open changes nothing of what is shown: the loaded sessions keep
+** their logger tag and version, and it writes into no file, not even the
 ** first of a pair whose second fails (a circumference at logging that is
 ** not set is written only by an adopted load). */
 TEST_F(SessionTest, AFailedOpenKeepsTheTagAndVersionAndWritesNoFile)
@@ -557,20 +555,20 @@ TEST_F(SessionTest, AFailedOpenKeepsTheTagAndVersionAndWritesNoFile)
     PilotLoad load;
     EXPECT_EQ(ReadPilotFiles(&load), LOAD_ERR_COUNTERS);
     EXPECT_EQ(load.failedPilot, 1);
-    EXPECT_STREQ(gLoggerFormatTag, "VOKRA_T4B8");
-    EXPECT_EQ(gDataFileVersion, 3);
+    EXPECT_STREQ(gPilots[0]->loggerTag, "VOKRA_T4B8");
+    EXPECT_EQ(gPilots[0]->fileVersion, 3);
     EXPECT_TRUE(ReadWholeFile(hostA) == std::string(fileA.begin(), fileA.end())) << "the first file was written";
 
-    /* Adopted, the pair writes A's circumference and puts B's tag and version in force. */
+    /* Adopted, the pair writes A's circumference; each record keeps its file's tag and version. */
     Put(1, goodB);
     PilotLoad good;
     ASSERT_EQ(ReadPilotFiles(&good), 0);
-    EXPECT_STREQ(gLoggerFormatTag, "VOKRA_T4B8");
     EXPECT_TRUE(ReadWholeFile(hostA) == std::string(fileA.begin(), fileA.end()));
     AdoptPilotFiles(&good);
-    EXPECT_STREQ(gLoggerFormatTag, "OTHER_LOG");
-    EXPECT_EQ(gDataFileVersion, 2);
+    EXPECT_STREQ(gPilots[1]->loggerTag, "OTHER_LOG");
+    EXPECT_EQ(gPilots[1]->fileVersion, 2);
     EXPECT_STREQ(gPilots[0]->loggerTag, "VOKRA_T4B8");
+    EXPECT_EQ(gPilots[0]->fileVersion, 3);
     const std::string written = ReadWholeFile(hostA);
     EXPECT_EQ(GetU16((const uint8_t *)written.data() + 0x060), a.circumferenceMm);
     EXPECT_EQ(CheckSessionFile(gPilots[0]), ZUV_WRITE_OK) << "the stamp follows the load's own write";
@@ -582,7 +580,7 @@ TEST_F(SessionTest, AFailedOpenKeepsTheTagAndVersionAndWritesNoFile)
 TEST_F(SessionTest, SummaryOfAnotherFileKeepsTheLoadedTag)
 {
     ASSERT_EQ(Load(ZuvGenBuild(SmallSession())), 0);
-    ASSERT_STREQ(gLoggerFormatTag, "VOKRA_T4B8");
+    ASSERT_STREQ(gPilots[0]->loggerTag, "VOKRA_T4B8");
     ZuvGenOptions old = SmallSession(1);
     old.version = 1;
     const std::vector<uint8_t> f = ZuvGenBuild(old);
@@ -592,8 +590,8 @@ TEST_F(SessionTest, SummaryOfAnotherFileKeepsTheLoadedTag)
     EXPECT_FALSE(s.named);
     EXPECT_EQ(s.total, (int32_t)GetU32(&f[0x240]));
     EXPECT_EQ(s.entries, f[0x254]);
-    EXPECT_STREQ(gLoggerFormatTag, "VOKRA_T4B8");
-    EXPECT_EQ(gDataFileVersion, 3);
+    EXPECT_STREQ(gPilots[0]->loggerTag, "VOKRA_T4B8");
+    EXPECT_EQ(gPilots[0]->fileVersion, 3);
 
     ASSERT_EQ(ReadSessionFileSummary(gPilotFilePath[0], &s), 0);
     EXPECT_TRUE(s.named);
