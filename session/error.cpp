@@ -96,12 +96,10 @@ int LoadErrorMessageIndex(int code)
 
 const char *LoadErrorText(int code)
 {
-    const char *const *table = gMessages ? gMessages : gMessageTableEn;
     if (code == LOAD_ERR_NO_COMMON)
-        return table == gMessageTableFr
-                   ? "Les deux sessions n'ont aucun canal en commun : elles ne peuvent pas être comparées."
-                   : "The two sessions have no channel in common: they cannot be compared.";
-    return table[LoadErrorMessageIndex(code)];
+        return LangText("The two sessions have no channel in common: they cannot be compared.",
+                        "Les deux sessions n'ont aucun canal en commun : elles ne peuvent pas être comparées.");
+    return MessageText(LoadErrorMessageIndex(code));
 }
 
 std::string LoadErrorMessage(int code, const std::vector<std::string> &files)
@@ -109,8 +107,7 @@ std::string LoadErrorMessage(int code, const std::vector<std::string> &files)
     std::string text = LoadErrorText(code);
     if (files.empty())
         return text;
-    const bool french = gMessages == gMessageTableFr;
-    text += files.size() == 1 ? (french ? "\n\nFichier : " : "\n\nFile: ") : (french ? "\n\nFichiers : " : "\n\nFiles: ");
+    text += files.size() == 1 ? LangText("\n\nFile: ", "\n\nFichier : ") : LangText("\n\nFiles: ", "\n\nFichiers : ");
     for (size_t i = 0; i < files.size(); i++)
         text += (i ? "\n" : "") + files[i];
     return text;
@@ -145,6 +142,8 @@ static const char *const kEditMessagesEn[EDIT_MSG_COUNT] = {
     "The laps of the session file %s are already the laps as recorded: there is nothing to restore.",
     "The session file %s could not be written, and its old content could not be put back: "
     "the file may be damaged. Keep a copy of it before opening it again.",
+    "Pilot B's traces are not shifted: there is no shift to apply. Shift them with the Up and Down arrows first.",
+    "Pilot B's laps are shifted in time: show the graphs against time, shift the traces, then apply.",
 };
 
 static const char *const kEditMessagesFr[EDIT_MSG_COUNT] = {
@@ -176,13 +175,17 @@ static const char *const kEditMessagesFr[EDIT_MSG_COUNT] = {
     "Les tours du fichier de session %s sont déjà ceux enregistrés : il n'y a rien à restaurer.",
     "Le fichier de session %s n'a pas pu être écrit, et son ancien contenu n'a pas pu être remis : "
     "le fichier est peut-être endommagé. Gardez-en une copie avant de le rouvrir.",
+    "Les courbes du pilote B ne sont pas décalées : il n'y a aucun décalage à appliquer. Décalez-les "
+    "d'abord avec les flèches haut et bas.",
+    "Les tours du pilote B se décalent en temps : affichez les graphes en temps, décalez les courbes, "
+    "puis appliquez.",
 };
 
 const char *EditMessageText(EditMessage which)
 {
     if (which < 0 || which >= EDIT_MSG_COUNT)
         return "";
-    return gMessages == gMessageTableFr ? kEditMessagesFr[which] : kEditMessagesEn[which];
+    return LangText(kEditMessagesEn[which], kEditMessagesFr[which]);
 }
 
 const char *MessageText(int index)

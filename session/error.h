@@ -55,6 +55,8 @@ enum EditMessage {
     EDIT_MSG_NAME_CHARACTER, /* a lap name with a character (%s) that session files cannot keep */
     EDIT_MSG_NOTHING_TO_RESTORE,   /* Restore of a file (%s) whose working laps are the recorded ones */
     EDIT_MSG_WRITE_DAMAGED,  /* a failed write (%s) whose old bytes could not be put back */
+    EDIT_MSG_NO_SHIFT,       /* Shift of pilot B while its traces are not shifted */
+    EDIT_MSG_SHIFT_TIME_ONLY,    /* Shift of pilot B while the graphs show distance */
     EDIT_MSG_COUNT
 };
 const char *EditMessageText(EditMessage which);

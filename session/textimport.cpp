@@ -388,31 +388,65 @@ std::vector<ImportOutlier> FindImportOutliers(const ImportText &text)
         const size_t most = std::min(std::max<size_t>(IMPORT_OUTLIER_FEWEST, v.size() / 100), v.size() - 2);
         std::vector<float> low, high;
         ExtremeSamples(v, most + 1, &low, &high);
-        const float gain = ImportGain(high[0] - low[0]);
         /* The fewest values, taken from either end, whose removal leaves a
         ** column that varies, that a finer gain would keep apart, and that
-        ** this gain squeezes under the limit. */
-        int top = -1, bottom = -1;
-        for (size_t n = 1; n <= most && top < 0; n++)
-            for (size_t t = 0; t <= n; t++) {
-                const float rest = high[t] - low[n - t];
-                if (rest > 0 && rest / gain < (float)IMPORT_OUTLIER_STEPS && ImportGain(rest) < gain) {
-                    top = (int)t;
-                    bottom = (int)(n - t);
-                    break;
+        ** the gain of what they leave squeezes under the limit; then again
+        ** on what is left, so that one question names them all. */
+        float gain = ImportGain(high[0] - low[0]);
+        size_t top = 0, bottom = 0;
+        for (bool more = true; more;) {
+            more = false;
+            for (size_t n = top + bottom + 1; n <= most && !more; n++)
+                for (size_t t = top; t + bottom <= n; t++) {
+                    const float rest = high[t] - low[n - t];
+                    if (rest > 0 && rest / gain < (float)IMPORT_OUTLIER_STEPS && ImportGain(rest) < gain) {
+                        top = t;
+                        bottom = n - t;
+                        gain = ImportGain(rest);
+                        more = true;
+                        break;
+                    }
                 }
-            }
-        if (top < 0)
+        }
+        if (top + bottom == 0)
             continue;
-        /* The first sample beyond what stays. */
-        const float above = high[(size_t)top], below = low[(size_t)bottom];
-        for (size_t i = 0; i < v.size(); i++)
-            if ((top > 0 && v[i] > above) || (bottom > 0 && v[i] < below)) {
-                found.push_back({(int)k, top + bottom, i < text.lines.size() ? text.lines[i] : 0, v[i]});
-                break;
-            }
+        /* The samples beyond what stays, in file order. */
+        const float above = high[top], below = low[bottom];
+        ImportOutlier o;
+        o.column = (int)k;
+        o.count = (int)(top + bottom);
+        for (size_t i = 0; i < v.size() && o.rows.size() < top + bottom; i++)
+            if ((top > 0 && v[i] > above) || (bottom > 0 && v[i] < below))
+                o.rows.push_back((int)i);
+        if (o.rows.empty())
+            continue;
+        o.line = (size_t)o.rows[0] < text.lines.size() ? text.lines[(size_t)o.rows[0]] : 0;
+        o.value = v[(size_t)o.rows[0]];
+        found.push_back(std::move(o));
     }
     return found;
+}
+
+std::string ImportSourceField(std::string_view source, int line, int column)
+{
+    bool utf8 = false;
+    int at = 0;
+    for (size_t p = TextStart(source, &utf8); p < source.size(); p = SkipLineEnd(source, p)) {
+        if (++at != line)
+            continue;
+        for (int c = 0; p < source.size() && !IsLineEnd(source[p]); c++) {
+            size_t end = p;
+            while (end < source.size() && source[end] != ';' && !IsLineEnd(source[end]))
+                end++;
+            if (c == column)
+                return TrimBlanks(source.substr(p, end - p));
+            if (end >= source.size() || source[end] != ';')
+                break;
+            p = end + 1;
+        }
+        break;
+    }
+    return "";
 }
 
 bool IsPlainFileName(const std::string &name)

@@ -104,14 +104,23 @@ float ImportGain(float range);
 ** largest or smallest, set a gain under which the
 ** column's other samples, which do vary, would all fall on fewer than
 ** IMPORT_OUTLIER_STEPS raw steps, so most of the column would read back
-** as (nearly) one value. The fewest such values are reported. */
+** as (nearly) one value. The fewest such values are reported, and with
+** them those that would flatten what is left once they are set apart
+** (1e30 once over 1e6 three times over a speed trace: all four), within
+** the same limit. */
 struct ImportOutlier {
     int column = 0;        /* index in ImportText.channels */
     int count = 0;         /* values that spoil it */
     int line = 0;          /* line of the file holding the first of them */
     float value = 0;       /* that first value */
+    std::vector<int> rows;   /* data line index of each of them, in file order */
 };
 std::vector<ImportOutlier> FindImportOutliers(const ImportText &text);
+
+/* Field `column` (from 0) of line `line` (from 1, as ImportText.lines
+** counts) of a source text, as the file writes it, blanks trimmed; "" when
+** the text has no such field. */
+std::string ImportSourceField(std::string_view source, int line, int column);
 
 /* True for a name usable as one folder or file name component: not empty,
 ** no "\" or "/", not "." or "..", no control character. */

@@ -345,8 +345,8 @@ static void DimSessionMenus(int dimmed)
         int pilotB = dimmed || gNbPilots != 2;
         SetMenuBarAttribute(bar, MENU_PILOT_B_CHANNELS, ATTR_DIMMED, pilotB);
         SetMenuBarAttribute(bar, MENU_PILOT_B_SESSION, ATTR_DIMMED, pilotB);
-        /* The lap tools of pilot B need a pilot B. */
-        for (int item : {MENUBAR_LAP_SPLIT_PILOTB, MENUBAR_LAP_MERGE_PILOTB, MENUBAR_LAP_SHIFT_PILOTB,
+        /* The lap tools and the export of pilot B need a pilot B. */
+        for (int item : {MENUBAR_FILE_EXPORT_PILOTB, MENUBAR_LAP_SPLIT_PILOTB, MENUBAR_LAP_MERGE_PILOTB, MENUBAR_LAP_SHIFT_PILOTB,
                          MENUBAR_LAP_RESTORE_PILOTB})
             SetMenuBarAttribute(bar, item, ATTR_DIMMED, pilotB);
     }
@@ -360,6 +360,7 @@ static void DimSessionMenus(int dimmed)
             if (ctrl > 0)
                 SetCtrlAttribute(gMainPanel, ctrl, ATTR_DIMMED, dimmed);
         }
+    DrawZoomBar();   /* "-" and "Full" stay dimmed until the page is zoomed */
 }
 
 int EnableMenusAfterOpen()

@@ -27,7 +27,8 @@
 ** The failures reported here have no entry in the message tables; they
 ** follow the chosen language like those. */
 enum { MSG_TITLE, MSG_CSV_FAILED, MSG_NO_FOLDER, MSG_BOOK_FAILED, MSG_BOOK_NOT_OPENED, MSG_KVRN_EMPTY,
-       MSG_KVRN_LONG, MSG_KVRN_FAILED, MSG_NO_LAP, MSG_CSV_DONE_ONE, MSG_CSV_DONE, MSG_KVRN_DONE, MSG_BOOK_DONE };
+       MSG_KVRN_LONG, MSG_KVRN_FAILED, MSG_NO_LAP, MSG_CSV_DONE_ONE, MSG_CSV_DONE, MSG_KVRN_DONE, MSG_BOOK_DONE,
+       MSG_TICK_LAPS, MSG_TICK_CHANNELS, MSG_TICK_BOTH };
 static const char *const kTextsEn[] = {
     "Export",
     "The export stopped: %s\n\n%d of %d files were written.",
@@ -42,6 +43,9 @@ static const char *const kTextsEn[] = {
     "%d files were written in %s.",
     "Export written to %s.",
     "The workbook %s was written.",
+    "Please tick the laps to export.",
+    "Please tick the channels to export.",
+    "Please tick the laps and the channels to export.",
 };
 static const char *const kTextsFr[] = {
     "Exportation",
@@ -57,10 +61,13 @@ static const char *const kTextsFr[] = {
     "%d fichiers ont été écrits dans %s.",
     "Le fichier %s a été exporté.",
     "Le classeur %s a été écrit.",
+    "Veuillez cocher les tours à exporter.",
+    "Veuillez cocher les canaux à exporter.",
+    "Veuillez cocher les tours et les canaux à exporter.",
 };
 static const char *Text(int id)
 {
-    return gLanguage == 1 ? kTextsFr[id] : kTextsEn[id];
+    return LangText(kTextsEn[id], kTextsFr[id]);
 }
 
 static const PilotSession *DialogPilot()
@@ -99,7 +106,8 @@ void ExportPilotRef(int, int, void *, int)
 
 void ExportPilotA(int, int, void *, int)
 {
-    ExportPilotCsv(1);
+    if (gNbPilots == 2)
+        ExportPilotCsv(1);
 }
 
 /* Indexes (item values) of the checked items of a check list, in list order. */
@@ -135,7 +143,13 @@ int ExportData(int panel, int, int event, void *, int, int)
             columns.channels.push_back(&pilot->channels[(size_t)c]);
     const std::vector<int> laps = CheckedValues(panel, EXPORT_LISTLAPS);
     folder = TrimBlanks(folder);
-    if (!laps.empty() && folder.empty()) {
+    if (laps.empty() || columns.channels.empty()) {
+        /* Nothing would be written: the dialog stays for the user to tick. */
+        MessagePopup(Text(MSG_TITLE), Text(laps.empty() ? (columns.channels.empty() ? MSG_TICK_BOTH : MSG_TICK_LAPS)
+                                                        : MSG_TICK_CHANNELS));
+        return 0;
+    }
+    if (folder.empty()) {
         MessagePopup(Text(MSG_TITLE), Text(MSG_NO_FOLDER));
         return 0;
     }

@@ -255,12 +255,17 @@ int ChangeTypeGraphe(int panel, int control, int event, void *callbackData, int 
     return 0;
 }
 
+std::string SuggestedTabName(int nbTabs)
+{
+    return LangText("Tab ", "Onglet ") + std::to_string(nbTabs + 1);
+}
+
 int NewTab(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
     (void)panel, (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
     if (event != EVENT_COMMIT)
         return 0;
-    std::string name = LangText("Tab", "Onglet ") + std::to_string(gInterfaceEdit.nbOnglets);
+    std::string name = SuggestedTabName(gInterfaceEdit.nbOnglets);
     if (PromptPopup(LangText("New Tab", "Nouvel onglet"), LangText("Enter a name for the tab", "Nom du nouvel onglet"), NEW_TAB_NAME_MAX, &name) != 1 ||
         TrimBlanks(name).empty())
         return 0;
@@ -370,8 +375,8 @@ int OKInterfaceSetup(int panel, int control, int event, void *callbackData, int 
     /* A failed save leaves the working file as it was; the dialog stays
     ** open so that the edits are not lost. */
     if (WriteInterfaceFile(gInterfaceEdit, gInterfacePath) != 0) {
-        MessagePopup(Message(0), (gLanguage == 1 ? "Impossible d'enregistrer l'interface : "
-                                                 : "The interface could not be saved: ") + HostPath(gInterfacePath));
+        MessagePopup(Message(0), std::string(LangText("The interface could not be saved: ", "Impossible d'enregistrer l'interface : ")) +
+                                     HostPath(gInterfacePath));
         return 0;
     }
     /* The traces shown are kept as the automatic preset, arranged as the

@@ -48,6 +48,8 @@ int ReloadInterface(int reopen);
 void EditCurrentLayout(int menuBar, int menuItem, void *callbackData, int panel);
 
 /* Callbacks of the dialog (see the panel resource). */
+/* The name New Tab suggests after nbTabs tabs: "Tab 3", "Onglet 3" after two. */
+std::string SuggestedTabName(int nbTabs);
 int ChangeTabSetup(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int ChangeLayout(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int ChangeTypeGraphe(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);

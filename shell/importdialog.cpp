@@ -7,6 +7,7 @@
 #include "shell/importdialog.h"
 
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <ctime>
@@ -60,16 +61,22 @@ static const char *const kImportTexts[][2] = {
      "Cette colonne contient quelques valeurs si éloignées des autres qu'elles imposent un pas trop grossier : ses autres valeurs seraient relues presque toutes identiques.\n\n%s\nImporter quand même ?"},
     {"These columns have a few values so far from the others that they set too coarse a step: their other values would read back almost all alike.\n\n%s\nImport anyway?",
      "Ces colonnes contiennent quelques valeurs si éloignées des autres qu'elles imposent un pas trop grossier : leurs autres valeurs seraient relues presque toutes identiques.\n\n%s\nImporter quand même ?"},
-    {"%s: the value %s on line %d\n", "%s : la valeur %s à la ligne %d\n"},
-    {"%s: %d values, the first %s on line %d\n", "%s : %d valeurs, la première, %s, à la ligne %d\n"},
+    {"%s: the value %s on line %d.\n", "%s : la valeur %s à la ligne %d.\n"},
+    {"%s: the value %s, %d times, the first on line %d.\n", "%s : la valeur %s, %d fois, la première à la ligne %d.\n"},
+    {"%s: %d values: %s.\n", "%s : %d valeurs : %s.\n"},
+    {"%s on line %d", "%s à la ligne %d"},
+    {"%s %d times, the first on line %d", "%s %d fois, la première à la ligne %d"},
+    {"Please choose a track first: a session belongs to a track.",
+     "Veuillez d'abord choisir un circuit : une session appartient à un circuit."},
 };
 enum { TEXT_READ, TEXT_NO_CHANNEL, TEXT_CHANNELS, TEXT_EMPTY_NAME, TEXT_LINE, TEXT_FEW_LINES,
        TEXT_TOO_LARGE, TEXT_NAME, TEXT_WRITE, TEXT_FOLDER, TEXT_SAME_NAME, TEXT_RANGE,
-       TEXT_OUTLIER_ALONE, TEXT_OUTLIERS_ONE, TEXT_OUTLIERS, TEXT_OUTLIER, TEXT_OUTLIER_MANY };
+       TEXT_OUTLIER_ALONE, TEXT_OUTLIERS_ONE, TEXT_OUTLIERS, TEXT_OUTLIER, TEXT_OUTLIER_REPEATED,
+       TEXT_OUTLIER_MIXED, TEXT_FAR_VALUE, TEXT_FAR_VALUE_REPEATED, TEXT_NO_TRACK };
 
 static std::string ImportMessage(int which)
 {
-    return kImportTexts[which][gLanguage == 1 ? 1 : 0];
+    return LangText(kImportTexts[which][0], kImportTexts[which][1]);
 }
 
 /* A text with its "%s" replaced by a path. */
@@ -115,19 +122,47 @@ static std::string PlainNumber(double v)
     return FloatToDecimal((float)v, buf, sizeof buf) > 0 ? std::string(buf) : CFormat("%g", v);
 }
 
-std::string ImportOutlierText(const ImportText &text, const std::vector<ImportOutlier> &outliers)
+/* The far values of one column, each distinct value once, in the order
+** the file first gives them, written as the file writes them. */
+static std::string OutlierLine(const ImportText &text, const ImportOutlier &o, std::string_view source)
 {
-    std::string list;
-    for (const ImportOutlier &o : outliers) {
-        const std::string column = text.columns[(size_t)o.column], value = PlainNumber(o.value);
-        if (o.count > 1)
-            list += WithLine(WithTexts(WithLine(ImportMessage(TEXT_OUTLIER_MANY), o.count), {column, value}), o.line);
-        else
-            list += WithLine(WithTexts(ImportMessage(TEXT_OUTLIER), {column, value}), o.line);
+    struct Far { float value; std::string written; int line, count; };
+    std::vector<Far> far;
+    const std::vector<float> &v = text.channels[(size_t)o.column].samples;
+    for (int row : o.rows) {
+        const float value = v[(size_t)row];
+        const int line = (size_t)row < text.lines.size() ? text.lines[(size_t)row] : 0;
+        auto it = std::find_if(far.begin(), far.end(), [&](const Far &f) { return f.value == value; });
+        if (it != far.end()) {
+            it->count++;
+            continue;
+        }
+        std::string written = ImportSourceField(source, line, o.column);
+        far.push_back({value, written.empty() ? PlainNumber(value) : written, line, 1});
     }
+    const std::string &column = text.columns[(size_t)o.column];
+    if (far.size() == 1 && far[0].count == 1)
+        return WithLine(WithTexts(ImportMessage(TEXT_OUTLIER), {column, far[0].written}), far[0].line);
+    if (far.size() == 1)
+        return WithLine(WithLine(WithTexts(ImportMessage(TEXT_OUTLIER_REPEATED), {column, far[0].written}), far[0].count),
+                        far[0].line);
+    std::string list;
+    for (const Far &f : far) {
+        list += list.empty() ? "" : "; ";
+        list += f.count == 1 ? WithLine(WithTexts(ImportMessage(TEXT_FAR_VALUE), {f.written}), f.line)
+                             : WithLine(WithLine(WithTexts(ImportMessage(TEXT_FAR_VALUE_REPEATED), {f.written}), f.count), f.line);
+    }
+    return WithTexts(WithLine(WithTexts(ImportMessage(TEXT_OUTLIER_MIXED), {column}), (int)o.rows.size()), {list});
+}
+
+std::string ImportOutlierText(const ImportText &text, const std::vector<ImportOutlier> &outliers, std::string_view source)
+{
     if (outliers.empty())
         return "";
-    const int which = outliers.size() > 1 ? TEXT_OUTLIERS : outliers[0].count > 1 ? TEXT_OUTLIERS_ONE : TEXT_OUTLIER_ALONE;
+    std::string list;
+    for (const ImportOutlier &o : outliers)
+        list += OutlierLine(text, o, source);
+    const int which = outliers.size() > 1 ? TEXT_OUTLIERS : outliers[0].rows.size() > 1 ? TEXT_OUTLIERS_ONE : TEXT_OUTLIER_ALONE;
     return WithTexts(ImportMessage(which), {list});
 }
 
@@ -311,7 +346,7 @@ int NewSessionImport(int panel, int control, int event, void *callbackData, int 
         return 0;
     /* A session folder belongs to a track. */
     if (sImportTrack.empty()) {
-        MessagePopup(Message(0), Message(1));
+        MessagePopup(Message(0), ImportMessage(TEXT_NO_TRACK));
         return 0;
     }
     std::string session;
@@ -363,8 +398,14 @@ int Import(int panel, int control, int event, void *callbackData, int eventData1
     ShowProgress(false);
     if (status == IMPORT_OK) {
         std::vector<ImportOutlier> outliers = FindImportOutliers(text);
+        std::vector<uint8_t> source;   /* the values named as the user's file writes them */
+        std::string sourcePath;
+        GetCtrlVal(panel, IMPPANEL_STRING, &sourcePath);
+        if (!outliers.empty())
+            ReadWholeBinary(sourcePath, &source);
         if (!outliers.empty() &&
-            ConfirmPopup(LangText("Import", "Importation"), ImportOutlierText(text, outliers)) != 1)
+            ConfirmPopup(LangText("Import", "Importation"),
+                         ImportOutlierText(text, outliers, std::string_view((const char *)source.data(), source.size()))) != 1)
             return 0;   /* nothing written */
         ShowProgress(true);
         status = WriteImportFile(&text, request, &path);

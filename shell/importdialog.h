@@ -12,6 +12,7 @@
 ** User-interface thread only.
 */
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ImportFault;
@@ -31,8 +32,10 @@ const std::string &ImportChosenSession();
 /* The user text for an import refusal: fault the line and columns at
 ** fault, path the file that could not be read or written. */
 std::string ImportErrorText(int status, const ImportFault &fault, const std::string &path);
-/* The question asked before an import that one value would spoil. */
-std::string ImportOutlierText(const ImportText &text, const std::vector<ImportOutlier> &outliers);
+/* The question asked before an import that a few far values would spoil:
+** every such value named, as source (the user's file) writes it. */
+std::string ImportOutlierText(const ImportText &text, const std::vector<ImportOutlier> &outliers,
+                              std::string_view source);
 
 /* File > Import. */
 void LanceImport(int menuBar, int menuItem, void *callbackData, int panel);

@@ -169,7 +169,7 @@ static void ShowSplitPoint(const LapRecord *lap, int idx)
 static void ResetTimeTable(int panel, int control, const char *const rows[6])
 {
     for (int row = 1; row <= 3; row++) {
-        SetTableRowAttribute(panel, control, row, ATTR_LABEL_TEXT, rows[row - 1 + (gLanguage == 1 ? 3 : 0)]);
+        SetTableRowAttribute(panel, control, row, ATTR_LABEL_TEXT, LangText(rows[row - 1], rows[row + 2]));
         SetTableCellVal(panel, control, UiCell{1, row}, "");
     }
 }
@@ -179,6 +179,9 @@ void FillSplitLapPopup()
     static const char *const kRows[6] = {"Lap", "First Lap", "Second Lap",
                                          "Tour", "Première partie", "Seconde partie"};
     ResetTimeTable(gSplitPanel, SPLIT_TABLE, kRows);
+    /* The lap's distances are feet with imperial units. */
+    SetCtrlAttribute(gSplitPanel, SPLIT_NUMERICDIST, ATTR_LABEL_TEXT,
+                     gDataSettings.unit == 1 ? "Distance (ft)" : "Distance (m)");
     int c = 0;
     const LapRecord *lap = ToolLap(&c);
     if (!lap)
@@ -231,11 +234,18 @@ int ApplySplit(int panel, int, int event, void *, int, int)
         return 0;
     double t = 0;
     GetCtrlVal(panel, SPLIT_NUMERICTIME, &t);
+    const int n = (int)std::lround(t * 200.0);
+    int c = 0;
+    if (ToolLap(&c) && (n <= 0 || n >= c)) {
+        /* The dialog stays, for the user to correct the point. */
+        ShowEditMessage(EDIT_MSG_SPLIT_POINT);
+        return 0;
+    }
     RemovePopup(0);
     PilotSession *pilot = gCurrentPilot;
     if (!SessionFileEditable(pilot))
         return 0;
-    const int r = SplitCurrentLap(pilot, (int)std::lround(t * 200.0));
+    const int r = SplitCurrentLap(pilot, n);
     if (r == LAPEDIT_OUTSIDE)
         ShowEditMessage(EDIT_MSG_SPLIT_POINT);
     else if (r == LAPEDIT_FULL)
@@ -542,7 +552,11 @@ void ShiftLapPilotB(int, int, void *, int)
     gCurrentPilot = gPilots[1];
     /* The page's shift is seconds in time mode only; in distance mode it
     ** would be metres, which the lap starts cannot take. */
-    if (gCurrentPage->tempsDistance != 0 || gCurrentPage->pan == 0.0f || !SessionFileEditable(gPilots[1]))
+    if (gCurrentPage->tempsDistance != 0 || gCurrentPage->pan == 0.0f) {
+        ShowEditMessage(gCurrentPage->tempsDistance != 0 ? EDIT_MSG_SHIFT_TIME_ONLY : EDIT_MSG_NO_SHIFT);
+        return;
+    }
+    if (!SessionFileEditable(gPilots[1]))
         return;
     if (ShiftPilotLaps(gPilots[1], gCurrentPage->pan) != LAPEDIT_OK) {
         /* a shift later in time moves the laps' starts earlier in the file */

@@ -33,6 +33,8 @@ static const char kEditorMapFolder[] = "c:\\Zuv Data\\map";
 /* Messages of this module that the shared tables do not have: English, French. */
 static const char *const kBadNameText[2] = {"A map name is a plain file name (no folder, no \"..\").",
                                             "Un nom de carte est un simple nom de fichier (sans dossier, sans \"..\")."};
+static const char *const kNoNameText[2] = {"Please give the map a name; nothing was saved.",
+                                          "Veuillez donner un nom à la carte ; rien n'a été enregistré."};
 static const char *const kWriteFailedText[2] = {"The map file could not be written.",
                                                 "Le fichier de carte n'a pas pu être écrit."};
 
@@ -120,6 +122,10 @@ int SaveNewMap(int panel, int control, int event, void *callbackData, int eventD
     std::string name;
     if (PromptPopup(LangText("Save Map", "Enregistrer le tracé"), LangText("New Map Name", "Nom du nouveau tracé"), MAP_NAME_MAX, &name) != 1)
         return 0;   /* cancelled: nothing saved */
+    if (TrimBlanks(name).empty()) {
+        MessagePopup(MessageText(MSG_ERROR), LangText(kNoNameText[0], kNoNameText[1]));
+        return 0;
+    }
     if (!IsValidMapName(name)) {
         MessagePopup(MessageText(MSG_ERROR), LangText(kBadNameText[0], kBadNameText[1]));
         return 0;

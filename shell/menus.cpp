@@ -174,7 +174,7 @@ void aboutlunvo(int menuBar, int menuItem, void *callbackData, int panel)
     (void)menuBar, (void)menuItem, (void)callbackData, (void)panel;
     if (gAboutPanel <= 0)
         return;
-    SetCtrlVal(gAboutPanel, ABOUTPANEL_VERSION, std::string("rel. ") + gVersionText);
+    SetCtrlVal(gAboutPanel, ABOUTPANEL_VERSION, LangText("rel. ", "version ") + std::string(gVersionText));
     InstallPopup(gAboutPanel);
 }
 
@@ -209,11 +209,10 @@ const char *KeyboardShortcutsText(int language)
 
 void SetKeyboardShortcutsText()
 {
-    if (gKeycutsPanel <= 0 || (gLanguage != 0 && gLanguage != 1))
+    if (gKeycutsPanel <= 0)
         return;
-    const bool fr = gLanguage == 1;
-    SetCtrlVal(gKeycutsPanel, KEYCUTS_TEXT, KeyboardShortcutsText(gLanguage));
-    SetPanelAttribute(gKeycutsPanel, ATTR_TITLE, fr ? kShortcutsTitleFr : kShortcutsTitleEn);
+    SetCtrlVal(gKeycutsPanel, KEYCUTS_TEXT, LangText(kShortcutsTextEn, kShortcutsTextFr));
+    SetPanelAttribute(gKeycutsPanel, ATTR_TITLE, LangText(kShortcutsTitleEn, kShortcutsTitleFr));
 }
 
 void keycuts(int menuBar, int menuItem, void *callbackData, int panel)
@@ -267,7 +266,7 @@ static void MenuShowDiagnostic(int, int, int, void *) { AfficheDiagnostic(); }
 /* Text of the diagnostic table's item: the message tables have none. */
 static const char *DiagnosticItemText()
 {
-    return gLanguage == 1 ? "Afficher dans la fen\xC3\xAAtre de diagnostic" : "Show in Diagnostic Window";
+    return LangText("Show in Diagnostic Window", "Afficher dans la fen\xC3\xAAtre de diagnostic");
 }
 
 /* A table's menu: built-in items hidden, the program's appended. */

@@ -24,6 +24,7 @@
 #include "platform/ui/ui.h"
 #include "session/OpenZuvFile.h"
 #include "session/createcanaux.h"
+#include "session/error.h"
 #include "session/settings.h"
 #include "views/curseurs.h"
 #include "views/gestiongraphes.h"
@@ -304,8 +305,29 @@ void InitZoomBar()
     DrawBarWindow(0, gZoomBar.width, "");
 }
 
+std::string ZoomShareText(double share)
+{
+    return CFormat(LangText("%d%%", "%d %%"), (int)std::lround(share * 100.0));
+}
+
+/* "-" and "Full" act only on a page that shows less than its whole window. */
+static void DimZoomOutButtons()
+{
+    if (gMainPanel <= 0)
+        return;
+    const PageGraphes *p = gCurrentPage;
+    const int whole = !p || p->niveauZoom != 1 || gNbPilots < 1 ||
+                      !(p->zoomMax[1] - p->zoomMin[1] < p->zoomMax[0] - p->zoomMin[0]);
+    for (const char *name : {"ZOOM_MOINS", "RESTORE_ZOOM"}) {
+        const int c = GetCtrlByConstant(gMainPanel, name);
+        if (c > 0)
+            SetCtrlAttribute(gMainPanel, c, ATTR_DIMMED, whole);
+    }
+}
+
 void DrawZoomBar()
 {
+    DimZoomOutButtons();
     if (!BarReady())
         return;
     const PageGraphes *page = gCurrentPage;
@@ -314,11 +336,11 @@ void DrawZoomBar()
     /* Level 0, and a whole window without length (a lap of no distance),
     ** whose share cannot be computed: the bar is the window. */
     if (!page || page->niveauZoom != 1 || !(w > 0.0f) || !std::isfinite(w)) {
-        DrawBarWindow(0, gZoomBar.width, "100%");
+        DrawBarWindow(0, gZoomBar.width, ZoomShareText(1.0));
         return;
     }
     const double a = page->zoomMin[1] / (double)w, b = page->zoomMax[1] / (double)w;
-    DrawBarWindow(BarPixels(a), BarPixels(b - a), CFormat("%d%%", (int)std::lround((b - a) * 100.0)));
+    DrawBarWindow(BarPixels(a), BarPixels(b - a), ZoomShareText(b - a));
 }
 
 void FitZoomBar()
@@ -353,7 +375,7 @@ int DragZoomBar(int mouseX, float window[2])
     if (start + width > w)
         start = w - width;
     CanvasClear(gZoomBar.panel, gZoomBar.control);
-    DrawBarWindow(BarPixels(start / w), BarPixels(r), CFormat("%d%%", (int)std::lround(r * 100.0)));
+    DrawBarWindow(BarPixels(start / w), BarPixels(r), ZoomShareText(r));
     window[0] = (float)start;
     window[1] = (float)(start + width);
     return 0;

@@ -82,8 +82,11 @@ void CenterZoomOn(PageGraphes *page, float x);
 
 /* Reads the bar's geometry and draws it whole. */
 void InitZoomBar();
-/* Draws the window of gCurrentPage on the bar with its "%d%%" share. */
+/* Draws the window of gCurrentPage on the bar with its share (ZoomShareText),
+** and dims "-" and "Full" while the page shows its whole window. */
 void DrawZoomBar();
+/* A share of the whole window as the bar writes it: "25%", French "25 %". */
+std::string ZoomShareText(double share);
 /* After the bar's canvas changed size: takes its new size and draws it again. */
 void FitZoomBar();
 /* The window of level 1, its width kept, centred on mouseX (pixels from

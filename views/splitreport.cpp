@@ -13,6 +13,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/uitable.h"
 #include "session/OpenZuvFile.h"
+#include "session/error.h"
 #include "session/helpers.h"
 #include "session/settings.h"
 #include "track/splitsets.h"
@@ -149,8 +150,8 @@ static void FillPilotTables(int p, const SplitSet &set)
         LapTimeCell(panel, t.table, i + 1, lap.timeMs);
     }
     InsertTableRows(panel, t.best, -1, 2);
-    SetTableRowAttribute(panel, t.best, 1, ATTR_LABEL_TEXT, gLanguage == 1 ? "Meilleur tour" : "Best Lap");
-    SetTableRowAttribute(panel, t.best, 2, ATTR_LABEL_TEXT, gLanguage == 1 ? "Tour idéal" : "Ideal Lap");
+    SetTableRowAttribute(panel, t.best, 1, ATTR_LABEL_TEXT, LangText("Best Lap", "Meilleur tour"));
+    SetTableRowAttribute(panel, t.best, 2, ATTR_LABEL_TEXT, LangText("Ideal Lap", "Tour idéal"));
     if (r.bestRow >= 0) {
         LapTimeCell(panel, t.best, 1, pilot->laps[(size_t)r.laps[(size_t)r.bestRow]].timeMs);
         for (int k = 0; k < columns; k++)

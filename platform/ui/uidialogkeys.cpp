@@ -3,7 +3,7 @@
 ** window: when neither the focused control's callback, the panel's
 ** callback nor a menu shortcut took the key, Escape presses the window's
 ** Cancel (or Close) button and Enter its default button (OK, else Apply,
-** Export or Import), as a click would. Escape in a popup without such a
+** Export, Import or Save), as a click would. Escape in a popup without such a
 ** button is its close box. Enter on a focused command button presses that
 ** button; Enter in a text box stays a line break. While a drop-down list
 ** is open, both keys are the list's: Escape closes the list only.
@@ -20,10 +20,10 @@
 
 UiDialogRole DialogRoleOfLabel(const std::string &resourceLabel, int *rank)
 {
-    static const char *const kDefault[] = {"OK", "Apply", "Export", "Import"};   /* by rank */
+    static const char *const kDefault[] = {"OK", "Apply", "Export", "Import", "Save"};   /* by rank */
     static const char *const kCancel[] = {"Cancel", "Close"};
     *rank = 0;
-    for (int i = 0; i < 4; i++)
+    for (int i = 0; i < (int)(sizeof kDefault / sizeof kDefault[0]); i++)
         if (resourceLabel == kDefault[i]) {
             *rank = i;
             return DIALOG_ROLE_DEFAULT;

@@ -47,6 +47,50 @@ TEST_F(LapMenuTest, SplitPopupSplitsAtItsTime)
     EXPECT_EQ(File()[0x254], laps + 2);
 }
 
+/* A point outside the lap is refused with the dialog kept open: the user
+** corrects the point and applies again. */
+TEST_F(LapMenuTest, RefusedSplitPointKeepsTheDialogOpen)
+{
+    Open(1);
+    PilotSession &a = *gPilots[0];
+    const int laps = a.nbLaps;
+    const std::string before = File();
+    ASSERT_EQ(Menu(MENUBAR_LAP_SPLIT_PILOTA), 0) << UiLastError();
+    for (double t : {0.0, a.laps[a.currentLapIndex].count[7] / 200.0 + 5.0}) {
+        SimulateUserValue(gSplitPanel, SPLIT_NUMERICTIME, t);
+        SetCtrlVal(gSplitPanel, SPLIT_NUMERICTIME, t);   /* past the lap: as typed, not clamped */
+        QueuePopupAnswer(POPUP_MESSAGE, 1);
+        ASSERT_EQ(SimulateClick(gSplitPanel, SPLIT_APPLY), 0);
+        EXPECT_EQ(PendingPopupAnswers(), 0) << t;
+        EXPECT_EQ(ShownPopups().back().text, EditMessageText(EDIT_MSG_SPLIT_POINT)) << t;
+        int visible = 0;
+        GetPanelAttribute(gSplitPanel, ATTR_VISIBLE, &visible);
+        EXPECT_EQ(visible, 1) << "the dialog closed at " << t;
+        EXPECT_EQ(File(), before);
+    }
+    SimulateUserValue(gSplitPanel, SPLIT_NUMERICTIME, 10.0);
+    ASSERT_EQ(SimulateClick(gSplitPanel, SPLIT_APPLY), 0);
+    EXPECT_EQ(a.nbLaps, laps + 1);
+    int visible = 1;
+    GetPanelAttribute(gSplitPanel, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 0);
+}
+
+/* The texts the program sets follow the message table chosen at start-up,
+** the one language of every text. */
+TEST_F(LapMenuTest, SplitTextsFollowTheChosenLanguage)
+{
+    Open(1);
+    gLanguage = 0;
+    SelectMessageTable(1);
+    ASSERT_EQ(Menu(MENUBAR_LAP_SPLIT_PILOTA), 0) << UiLastError();
+    std::string row;
+    GetTableRowAttribute(gSplitPanel, SPLIT_TABLE, 1, ATTR_LABEL_TEXT, &row);
+    EXPECT_EQ(row, "Tour");
+    SelectMessageTable(0);
+    RemovePopup(0);
+}
+
 TEST_F(LapMenuTest, MergePopupJoinsTheShownLapWithTheNext)
 {
     Open(1);
@@ -152,10 +196,10 @@ TEST_F(LapMenuTest, RestoreSaysWhenThereIsNothingToRestore)
     EXPECT_EQ(File().substr(0x3300, 0xC80), before.substr(0x3300, 0xC80));
 }
 
-/* With one session the lap tools of pilot B are dimmed; with two they are not. */
+/* With one session the lap tools and the export of pilot B are dimmed; with two they are not. */
 TEST_F(LapMenuTest, PilotBLapToolsAreDimmedWithOneSession)
 {
-    const int items[] = {MENUBAR_LAP_SPLIT_PILOTB, MENUBAR_LAP_MERGE_PILOTB, MENUBAR_LAP_SHIFT_PILOTB,
+    const int items[] = {MENUBAR_FILE_EXPORT_PILOTB, MENUBAR_LAP_SPLIT_PILOTB, MENUBAR_LAP_MERGE_PILOTB, MENUBAR_LAP_SHIFT_PILOTB,
                          MENUBAR_LAP_RESTORE_PILOTB};
     for (int sessions : {1, 2}) {
         Open(sessions);
@@ -258,10 +302,19 @@ TEST_F(LapMenuTest, ShiftOfPilotBMovesTheLapsOnceAndTakesTheShiftOff)
                     traces++;
                 }
     EXPECT_GT(traces, 0);
-    /* Nothing is left to shift: a second Shift writes nothing. */
+    /* Nothing is left to shift: a second Shift writes nothing and says so;
+    ** so does a Shift while the graphs show distance. */
     const std::string once = File(1);
-    ASSERT_EQ(Menu(MENUBAR_LAP_SHIFT_PILOTB), 0);
-    EXPECT_EQ(File(1), once);
+    for (int distance : {0, 1}) {
+        gCurrentPage->tempsDistance = distance;
+        gCurrentPage->pan = distance ? 0.5f : 0.0f;
+        QueuePopupAnswer(POPUP_MESSAGE, 1);
+        ASSERT_EQ(Menu(MENUBAR_LAP_SHIFT_PILOTB), 0);
+        EXPECT_EQ(PendingPopupAnswers(), 0) << "nothing said, distance " << distance;
+        ASSERT_FALSE(ShownPopups().empty());
+        EXPECT_EQ(ShownPopups().back().text, EditMessageText(distance ? EDIT_MSG_SHIFT_TIME_ONLY : EDIT_MSG_NO_SHIFT));
+        EXPECT_EQ(File(1), once);
+    }
 }
 
 /* A file whose recorded table holds no lap (0 or 1 entry): Restore would

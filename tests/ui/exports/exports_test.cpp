@@ -10,9 +10,12 @@
 #include "platform/spreadsheet.h"
 #include "platform/xmldoc.h"
 #include "platform/text.h"
+#include "session/error.h"
 #include "session/exports.h"
 #include "tests/fixtures/importsession.h"
 #include "shell/InitialisationDesTables.h"
+#include "shell/exportdialog.h"
+#include "platform/files.h"
 #include "tests/fixtures/zipread.h"
 #include "tests/ui/views/viewsfixture.h"
 #include "uir/ecranprincipal.h"
@@ -110,6 +113,7 @@ TEST_F(ExportUiTest, CsvFailureIsReportedAndTheDialogStays)
     MakeDirs(drive.Sub("out"));
     OpenCsvDialog(0, drive.Sub("out"));
     SimulateListCheck(gExportPanel, EXPORT_LISTLAPS, 0, 1);
+    SimulateListCheck(gExportPanel, EXPORT_LISTCHAN, 0, 1);
     SimulateUserValue(gExportPanel, EXPORT_DIRECTORY, drive.Sub("gone/deeper"));
     QueuePopupAnswer(POPUP_MESSAGE, 1);
     ASSERT_EQ(SimulateClick(gExportPanel, EXPORT_OK_EXPORT), 0);
@@ -120,16 +124,46 @@ TEST_F(ExportUiTest, CsvFailureIsReportedAndTheDialogStays)
     EXPECT_EQ(PendingPopupAnswers(), 0);
 }
 
-TEST_F(ExportUiTest, CancelledFolderOpensNothingAndAbsentPilotBListsNothing)
+TEST_F(ExportUiTest, CancelledFolderOpensNothingAndAbsentPilotBOffersNothing)
 {
     Open(1);
     QueuePopupAnswer(POPUP_DIR, 0);
     ASSERT_EQ(SimulateMenuItem(bar, MENUBAR_FILE_EXPORT_PILOTA), 0);
     EXPECT_EQ(Visible(gExportPanel), 0);
 
-    OpenCsvDialog(1, drive.path);
-    EXPECT_TRUE(Labels(EXPORT_LISTLAPS).empty());
-    EXPECT_TRUE(Labels(EXPORT_LISTCHAN).empty());
+    int dimmed = 0;
+    GetMenuBarAttribute(bar, MENUBAR_FILE_EXPORT_PILOTB, ATTR_DIMMED, &dimmed);
+    EXPECT_EQ(dimmed, 1);
+    ExportPilotA(bar, MENUBAR_FILE_EXPORT_PILOTB, nullptr, gMainPanel);   /* even called, no folder asked */
+    EXPECT_EQ(Visible(gExportPanel), 0);
+}
+
+/* Nothing ticked: the dialog says what to tick, stays open and writes nothing. */
+TEST_F(ExportUiTest, ExportWithNothingTickedSaysWhatToTickAndStays)
+{
+    struct Case { bool lap, channel; const char *text; } cases[] = {
+        {false, true, "Please tick the laps to export."},
+        {true, false, "Please tick the channels to export."},
+        {false, false, "Please tick the laps and the channels to export."},
+    };
+    Open(1);
+    for (const Case &c : cases) {
+        const std::string out = drive.Sub(std::string("out") + (c.lap ? "L" : "") + (c.channel ? "C" : ""));
+        MakeDirs(out);
+        OpenCsvDialog(0, out);
+        if (c.lap)
+            SimulateListCheck(gExportPanel, EXPORT_LISTLAPS, 1, 1);
+        if (c.channel)
+            SimulateListCheck(gExportPanel, EXPORT_LISTCHAN, 1, 1);
+        QueuePopupAnswer(POPUP_MESSAGE, 1);
+        ASSERT_EQ(SimulateClick(gExportPanel, EXPORT_OK_EXPORT), 0);
+        EXPECT_EQ(PendingPopupAnswers(), 0) << c.text;
+        ASSERT_FALSE(ShownPopups().empty());
+        EXPECT_EQ(ShownPopups().back().text, c.text);
+        EXPECT_EQ(Visible(gExportPanel), 1) << c.text;
+        EXPECT_TRUE(ListDir(out, "*").empty()) << c.text;
+        RemovePopup(0);
+    }
 }
 
 TEST_F(ExportUiTest, WorkbookWrittenAndOpened)
@@ -172,7 +206,7 @@ TEST_F(ExportUiTest, WorkbookExportSaysWhereAndWhetherAProgramOpenedIt)
     };
     for (const Case &c : cases) {
         setenv("LUNVO_SPREADSHEET_PROGRAM", c.opener, 1);
-        gLanguage = c.language;
+        SelectMessageTable(c.language);
         DeleteFile(path);
         QueuePopupAnswer(POPUP_MESSAGE, 1);
         ASSERT_EQ(SimulateMenuItem(bar, MENUBAR_FILE_EXPORT_EXCEL), 0);
@@ -181,7 +215,7 @@ TEST_F(ExportUiTest, WorkbookExportSaysWhereAndWhetherAProgramOpenedIt)
         EXPECT_EQ(ShownPopups().back().text, c.text) << c.opener;
         EXPECT_TRUE(FileExists(path)) << c.opener;
     }
-    gLanguage = 0;
+    SelectMessageTable(0);
     unsetenv("LUNVO_SPREADSHEET_PROGRAM");
 }
 
@@ -242,7 +276,7 @@ TEST_F(ExportUiTest, KvrnOfTheShownLap)
     /* The success message is in the program's language. */
     std::string path;
     for (int language : {0, 1}) {
-        gLanguage = language;
+        SelectMessageTable(language);
         const std::string said = language == 1 ? "Le fichier " : "Export written to ";
         const std::string end = language == 1 ? " a été exporté." : ".";
         QueuePopupAnswer(POPUP_MESSAGE, 1);
@@ -257,7 +291,7 @@ TEST_F(ExportUiTest, KvrnOfTheShownLap)
         EXPECT_EQ(SplitPath(path).file.rfind("LAP-", 0), 0u);
         EXPECT_EQ(ReadWholeFile(path), FormatIntelHex(words.data(), (int)words.size()));
     }
-    gLanguage = 0;
+    SelectMessageTable(0);
 
     /* The whole session is far longer than the table: refused, nothing written. */
     ShowLap(0, -1);

@@ -571,13 +571,18 @@ TEST_F(MapTest, TheEditorShowsAndExtractsTheLapOfItsFieldTurnedByTheDial)
     GetGraphPlotCount(gMapEditorPanel, MAP_EDITOR_GRAPH, &plots);
     EXPECT_EQ(plots, 1);
 
-    // Save: a cancelled prompt and unsafe names write nothing; a good name writes the map.
+    // Save (Enter in the Lap field presses it): a cancelled prompt and unsafe
+    // names write nothing; an empty name is told as missing; a good name writes the map.
     QueuePopupAnswer(POPUP_PROMPT, 0);
-    SimulateClick(gMapEditorPanel, MAP_EDITOR_COMMANDBUTTON_2);
-    for (const char *bad : {"..", "../escape", "a\\b", "c:x", "  "}) {
+    SimulateKey(gMapEditorPanel, MAP_EDITOR_NUMERIC, VAL_ENTER_VKEY);
+    ProcessSystemEvents();
+    EXPECT_EQ(PendingPopupAnswers(), 0) << "Enter did not press Save";
+    for (const char *bad : {"..", "../escape", "a\\b", "c:x", "  ", ""}) {
         QueuePopupAnswer(POPUP_PROMPT, 1, bad);
         QueuePopupAnswer(POPUP_MESSAGE, 1);
         SimulateClick(gMapEditorPanel, MAP_EDITOR_COMMANDBUTTON_2);
+        const bool blank = TrimBlanks(bad).empty();
+        EXPECT_EQ(ShownPopups().back().text.find("give the map a name") != std::string::npos, blank) << "\"" << bad << "\"";
     }
     EXPECT_TRUE(ListDir("C:\\ZUV DATA\\MAP\\", "*", LIST_ALL).empty());
     EXPECT_FALSE(FileExists(drive.Sub("escape.map")));

@@ -252,13 +252,13 @@ TEST_F(MenusTest, LanguageOkSavesTheChoiceAndEndsTheSessionEvenWithoutAChange)
 
 TEST_F(MenusTest, ShortcutsTextFollowsTheStartLanguage)
 {
-    gLanguage = 1;
+    SelectMessageTable(1);
     SetKeyboardShortcutsText();
     std::string title;
     GetPanelAttribute(gKeycutsPanel, ATTR_TITLE, &title);
     EXPECT_EQ(title, "Raccourcis clavier");
     EXPECT_EQ(Text(gKeycutsPanel, KEYCUTS_TEXT).substr(0, 8), "Fl\xC3\xA8" "ches");
-    gLanguage = 0;
+    SelectMessageTable(0);
 }
 
 TEST_F(MenusTest, TableMenusFillTheDataWindowAndOpenTheDiagnosticWindow)

@@ -14,9 +14,12 @@
 #include "platform/ui/uitest.h"
 #include "session/error.h"
 #include "shell/Initialisation.h"
+#include "shell/gestinterface.h"
 #include "shell/menus.h"
 #include "views/statistic.h"
 #include "views/curseurs.h"
+#include "views/pangraphes.h"
+#include "views/panels.h"
 #include "shell/sessioninfo.h"
 #include "tests/fixtures/tempdir.h"
 #include "uir/SplitReport.h"
@@ -230,6 +233,8 @@ TEST_F(PanelsTest, NoResourceFileNamesDifferOnlyByCase)
     }
 }
 
+// The shortcuts' text lives in the program alone: the panel resource and
+// its French file hold no copy of it to drift apart.
 TEST_F(PanelsTest, KeyboardShortcutsInFrench)
 {
     int h = 0;
@@ -238,8 +243,84 @@ TEST_F(PanelsTest, KeyboardShortcutsInFrench)
     GetPanelAttribute(h, ATTR_TITLE, &title);
     GetCtrlVal(h, KEYCUTS_TEXT, &text);
     EXPECT_EQ(title, "Raccourcis clavier");
-    EXPECT_EQ(text, KeyboardShortcutsText(1));   // the panel's own French is the text the program sets
+    EXPECT_EQ(text, "");
     DiscardPanel(h);
+    gKeycutsPanel = LoadPanel(0, "ecranprincipal.uir", KEYCUTS);
+    for (int language : {0, 1}) {
+        SelectMessageTable(language);
+        SetKeyboardShortcutsText();
+        GetCtrlVal(gKeycutsPanel, KEYCUTS_TEXT, &text);
+        EXPECT_EQ(text, KeyboardShortcutsText(language));
+    }
+    SelectMessageTable(0);
+    DiscardPanel(gKeycutsPanel);
+    gKeycutsPanel = 0;
+}
+
+// Texts the program shows, English and French: titles and labels of its
+// panels, a menu item, and the texts it writes itself.
+TEST_F(PanelsTest, TitlesLabelsAndSuggestionsInBothLanguages)
+{
+    struct Case {
+        const char *what;
+        std::function<std::string(int language)> shown;
+        std::string english, french;
+    };
+    // A panel's title (control 0) or a control's label, as loaded in that language.
+    auto panelText = [](const char *file, int panel, int control) {
+        return [=](int language) {
+            int h = language ? 0 : LoadPanel(0, file, panel);
+            if (language)
+                LoadLocalizedPanel(0, file, panel, FrenchFile(file), &h);
+            std::string text;
+            if (control)
+                GetCtrlAttribute(h, control, ATTR_LABEL_TEXT, &text);
+            else
+                GetPanelAttribute(h, ATTR_TITLE, &text);
+            DiscardPanel(h);
+            return text;
+        };
+    };
+    const Case cases[] = {
+        {"New Tab's suggestion after two tabs", [](int) { return SuggestedTabName(2); }, "Tab 3", "Onglet 3"},
+        {"calibration editor", panelText("contextmenus.uir", LINEAR, 0), "Channel calibration", "Étalonnage du canal"},
+        {"Split's distance", panelText("laptools.uir", SPLIT, SPLIT_NUMERICDIST), "Distance (m)", "Distance (m)"},
+        {"shortcuts panel", panelText("ecranprincipal.uir", KEYCUTS, 0), "Keyboard Shortcuts", "Raccourcis clavier"},
+        {"shortcuts menu item",
+         [](int language) {
+             int h = 0;
+             if (language)
+                 LoadLocalizedPanel(0, "ecranprincipal.uir", MAINPANEL, FrenchFile("ecranprincipal.uir"), &h);
+             else
+                 h = LoadPanel(0, "ecranprincipal.uir", MAINPANEL);
+             std::string text;
+             GetMenuBarAttribute(GetPanelMenuBar(h), MENUBAR_HELP_KEYCUTS, ATTR_ITEM_NAME, &text);
+             DiscardPanel(h);
+             return text;
+         },
+         "Keyboard Shortcuts", "Raccourcis clavier"},
+        {"About's version",
+         [](int) {
+             gAboutPanel = LoadPanel(0, "ecranprincipal.uir", ABOUTPANEL);
+             aboutlunvo(0, 0, nullptr, 0);
+             std::string text;
+             GetCtrlVal(gAboutPanel, ABOUTPANEL_VERSION, &text);
+             RemovePopup(0);
+             DiscardPanel(gAboutPanel);
+             gAboutPanel = 0;
+             return text;
+         },
+         std::string("rel. ") + gVersionText, std::string("version ") + gVersionText},
+        {"language change", panelText("options.uir", LANGUE, LANGUE_TEXTMSG),
+         "The program will close;\nthe new language applies at the next start.",
+         "Le programme va se fermer ;\nla nouvelle langue s'appliquera au prochain d\xC3\xA9marrage."},
+    };
+    for (const Case &c : cases)
+        for (int language : {0, 1}) {
+            SelectMessageTable(language);
+            EXPECT_EQ(c.shown(language), language ? c.french : c.english) << c.what;
+        }
+    SelectMessageTable(0);
 }
 
 }  // namespace
@@ -295,7 +376,7 @@ TEST_F(PanelsTest, EveryTextOfTheProgramsTablesHasItsFrench)
     static const std::set<std::string> kAlike = {
         "OK", "A", "B", "A-B", "Y", "m", "mm", "Info", "Distance", "Session", "Sessions", "Min", "Max", "Min Max",
         "Min / Max", "Min/Max", "Min =", "Max =", "A =", "B =", "Y = A * X + B", "A Min", "A Max", "B Min", "B Max",
-        "Zoom", "Orange", "Magenta", "Points", "Transparent", "Date", "Position", "Suspension", "Diag", "Diagnostic",
+        "Zoom", "Distance (m)", "Orange", "Magenta", "Points", "Transparent", "Date", "Position", "Suspension", "Diag", "Diagnostic",
         "Math", "Susp", "Interface", "Options", "Simulation", "Pause", "Gain", "Type", "Num", "Conv.", "Abs.",
         "Delta", "Importation", "Français", "Rotation (°)", "KVRN", "Lunvo", "rel. 3.1.6"};
     // English words that must not stand in a French text.
@@ -370,10 +451,12 @@ TEST_F(PanelsTest, EveryTextOfTheProgramsTablesHasItsFrench)
     StatBins bins;
     bins.counts[0] = 88, bins.percent[0] = 4.7;
     written.push_back(StatRowText(bins, 0, 20.0f));
+    EXPECT_EQ(written.back(), "4.7 % - 4.4 s");
+    written.push_back(ZoomShareText(0.25));
+    EXPECT_EQ(written.back(), "25 %");
     SelectMessageTable(0);
     EXPECT_EQ(written[0], "00 h 12 min 05 s");
     EXPECT_EQ(written[2], "21.250 s");
-    EXPECT_EQ(written.back(), "4.7 % - 4.4 s");
     for (const std::string &w : written)
         texts.push_back({"written number", "", w, true});
     // Common nouns take no capital inside a sentence (only at its start).

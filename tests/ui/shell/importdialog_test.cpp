@@ -9,6 +9,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/uitest.h"
 #include "shell/importdialog.h"
+#include "session/error.h"
 #include "session/selectiondestests.h"
 #include "session/textimport.h"
 #include "shell/Initialisation.h"
@@ -130,6 +131,11 @@ TEST_F(ImportDialogTest, RefusalsAreReportedAndWriteNothing)
     EXPECT_EQ(ListDir("C:\\", "*", LIST_DIRS), (std::vector<std::string>{"ZUV DATA"}));
     EXPECT_EQ(ListDir("C:\\ZUV DATA\\TRACKS", "*", LIST_DIRS), (std::vector<std::string>{"Spa"}));
 
+    // A session folder needs a track: the message says that one is missing.
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    SimulateClick(panel, IMPPANEL_COMMANDBUTTON_4);
+    EXPECT_EQ(LastMessage(), "Please choose a track first: a session belongs to a track.");
+
     // A new track has no session yet: nothing to import into.
     QueuePopupAnswer(POPUP_PROMPT, 1, "Monza");
     SimulateClick(panel, IMPPANEL_COMMANDBUTTON_2);
@@ -212,7 +218,7 @@ TEST_F(ImportDialogTest, OneValueThatWouldFlattenAColumnIsNamedBeforeAnythingIsW
     QueuePopupAnswer(POPUP_CONFIRM, 0);   // cancel: nothing is written
     SimulateClick(panel, IMPPANEL_IMPORTBUTTON);
     EXPECT_EQ(ShownPopups().back().kind, POPUP_CONFIRM);
-    EXPECT_NE(LastMessage().find("SPEED: the value 1000000000000 on line 33\n"), std::string::npos) << LastMessage();
+    EXPECT_NE(LastMessage().find("SPEED: the value 1e12 on line 33.\n"), std::string::npos) << LastMessage();
     EXPECT_EQ(LastMessage().find("RPM"), std::string::npos);
     EXPECT_TRUE(ListDir("C:\\ZUV DATA\\TRACKS\\Spa\\Race1", "*", LIST_ALL).empty());
 
@@ -221,6 +227,54 @@ TEST_F(ImportDialogTest, OneValueThatWouldFlattenAColumnIsNamedBeforeAnythingIsW
     SimulateClick(panel, IMPPANEL_IMPORTBUTTON);
     EXPECT_EQ(ShownPopups().back().title, "Info");
     EXPECT_EQ(ListDir("C:\\ZUV DATA\\TRACKS\\Spa\\Race1", "*.ZUV").size(), 1u);
+}
+
+// The question before an import names, in one go, every value that would
+// flatten its column, each as the file writes it (a comma stays a comma,
+// so a search of the file finds it), in the singular for one value.
+TEST_F(ImportDialogTest, FarValuesAreAllNamedAsTheFileWritesThem)
+{
+    struct Case {
+        const char *what;
+        int language;
+        std::vector<std::pair<int, const char *>> far;   // data line index, value as written
+        const char *comma;                              // the decimal sign of the other values
+        std::string question;                           // its first words
+        std::string line;                               // the column's line of it
+    } cases[] = {
+        {"one value", 0, {{30, "1e12"}}, ".", "This column has a value so far",
+         "PRESSION: the value 1e12 on line 33.\n"},
+        {"values of two sizes", 0, {{10, "1E30"}, {20, "1e6"}, {40, "1e6"}, {60, "1e+06"}}, ".",
+         "This column has a few values so far", "PRESSION: 4 values: 1E30 on line 13; 1e6 3 times, the first on line 23.\n"},
+        {"the same value thrice", 0, {{5, "1e6"}, {6, "1e6"}, {7, "1e6"}}, ".", "This column has a few values so far",
+         "PRESSION: the value 1e6, 3 times, the first on line 8.\n"},
+        {"French, comma decimals", 1, {{100, "9000,5"}}, ",", "Cette colonne contient une valeur si",
+         "PRESSION : la valeur 9000,5 à la ligne 103.\n"},
+    };
+    SimulateUserValue(panel, IMPPANEL_LISTTRACKS, 0.0);
+    SimulateUserValue(panel, IMPPANEL_LISTSESSIONS, 0.0);
+    for (const Case &c : cases) {
+        gLanguage = c.language;
+        SelectMessageTable(c.language);
+        std::string text = "PRESSION;\n-;\n";
+        for (int i = 0; i < 150; i++) {
+            std::string value = CFormat("%d%s5", 30 + i % 41, c.comma);
+            for (const auto &[at, written] : c.far)
+                if (at == i)
+                    value = written;
+            text += value + ";\n";
+        }
+        WriteWholeFile(drive.Sub("far.dat"), text);
+        Browse("far.dat");
+        QueuePopupAnswer(POPUP_CONFIRM, 0);
+        SimulateClick(panel, IMPPANEL_IMPORTBUTTON);
+        ASSERT_EQ(ShownPopups().back().kind, POPUP_CONFIRM) << c.what;
+        EXPECT_EQ(LastMessage().rfind(c.question, 0), 0u) << c.what << ": " << LastMessage();
+        EXPECT_NE(LastMessage().find("\n\n" + c.line + "\n"), std::string::npos) << c.what << ": " << LastMessage();
+    }
+    gLanguage = 0;
+    SelectMessageTable(0);
+    EXPECT_TRUE(ListDir("C:\\ZUV DATA\\TRACKS\\Spa\\Race1", "*", LIST_ALL).empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/ui/uitoolbar.h"
 #include "session/createcanaux.h"
+#include "session/error.h"
 #include "shell/InitialisationDesTables.h"
 #include "shell/options.h"
 #include "tests/ui/views/viewsfixture.h"
@@ -677,12 +678,38 @@ TEST_F(ZoomTest, SessionControlsAreDimmedUntilAnOpen)
     EXPECT_EQ(mode, VAL_INDICATOR);
 
     Open(2);
+    // "-" and "Full" cannot act on the whole window: dimmed until a zoom in.
     for (const char *name : zoom)
-        EXPECT_FALSE(Dimmed(name)) << name;
+        EXPECT_EQ(Dimmed(name), !strcmp(name, "RESTORE_ZOOM") || !strcmp(name, "ZOOM_MOINS")) << name;
     for (const char *name : shift)
         EXPECT_FALSE(Dimmed(name)) << name;
     Press("ZOOM_PLUS");
     EXPECT_EQ(page->niveauZoom, 1);
+    EXPECT_FALSE(Dimmed("ZOOM_MOINS"));
+    EXPECT_FALSE(Dimmed("RESTORE_ZOOM"));
+    Press("ZOOM_MOINS");
+    EXPECT_TRUE(Dimmed("ZOOM_MOINS"));
+    EXPECT_TRUE(Dimmed("RESTORE_ZOOM"));
+    Press("ZOOM_PLUS");
+    Press("RESTORE_ZOOM");
+    EXPECT_TRUE(Dimmed("ZOOM_MOINS"));
+    EXPECT_TRUE(Dimmed("RESTORE_ZOOM"));
+    EXPECT_EQ(page->niveauZoom, 0);
+}
+
+// French writes a space between the share and its sign.
+TEST_F(ZoomTest, ZoomBarShareIsSpacedInFrench)
+{
+    Open(1);
+    SelectMessageTable(1);
+    ZoomPage(page, 0);
+    EXPECT_EQ(gZoomBar.label, "100 %");
+    page->curseur = page->zoomMax[0] / 2.0f;
+    ZoomPage(page, 1);
+    ZoomPage(page, 1);
+    EXPECT_EQ(gZoomBar.label, "25 %");
+    SelectMessageTable(0);
+    EXPECT_EQ(ZoomShareText(0.25), "25%");
 }
 
 }  // namespace
