@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "platform/text.h"
+#include "session/error.h"
 
 char gTrackName[PATH_SIZE] = {};
 char gSessionName[PATH_SIZE] = {};
@@ -31,11 +32,17 @@ enum {
 
 /* ---- summary texts --------------------------------------------------------- */
 
+std::string HoursMinutesText(long seconds)
+{
+    const long s = seconds > 0 ? seconds : 0;
+    return CFormat(LangText("%02ldh %02ldmin", "%02ld h %02ld min"), s / 3600, (s / 60) % 60);
+}
+
 static std::string SummaryLapTimeText(uint32_t d)
 {
     if (d <= 3600000u)
         return CFormat("%02u:%02u.%03u", d / 60000u, (d % 60000u) / 1000u, d % 1000u);
-    return CFormat("%02uh %02umin", d / 3600000u, (d % 3600000u) / 60000u);
+    return HoursMinutesText((long)(d / 1000u));
 }
 
 int ReadSummaryRecord(const std::string &path, DataFileSummary *out)

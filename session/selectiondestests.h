@@ -36,6 +36,9 @@ struct DataFileSummary {
 /* Reads the summary of a data file through the load's header checks; the
 ** load code (*out untouched) when the file cannot be opened or fails them. */
 int ReadSummaryRecord(const std::string &path, DataFileSummary *out);
+/* A long duration in its hours and minutes, as the data manager writes it:
+** "01h 05min", French "01 h 05 min" (a lap over an hour, a long session). */
+std::string HoursMinutesText(long seconds);
 
 /* True for a data file's name (extension .ZUV, any case). */
 bool IsDataFileName(const std::string &name);

@@ -148,15 +148,15 @@ static void SetItemImages(int item, const char *closed, const char *open)
 
 /* ---- summaries ------------------------------------------------------------ */
 
-/* Session length from the 10 Hz total. */
-static std::string SessionLengthText(int total)
+/* The tree's session length from the 10 Hz total: its two largest units. */
+static std::string SummaryLengthText(int total)
 {
     int s = total > 0 ? total / 10 : 0;
     if (s < 60)
         return CFormat(LangText("%02ds", "%02d s"), s);
     if (s < 3600)
         return CFormat(LangText("%02dmin %02ds", "%02d min %02d s"), s / 60, s % 60);
-    return CFormat(LangText("%02dh %02dmin", "%02d h %02d min"), s / 3600, (s / 60) % 60);
+    return HoursMinutesText(s);
 }
 
 int ReadDataFileSummary(const std::string &path, int item)
@@ -211,7 +211,7 @@ int ListSessionFiles(const std::string &folder, int item)
                                     date.tm_year + 1900, date.tm_hour, date.tm_min));
         int total = ReadDataFileSummary(path, file);
         if (total >= 0)
-            SetTreeCellText(gTestTreePanel, TEST_TREE_TREE, file, COL_LENGTH, SessionLengthText(total));
+            SetTreeCellText(gTestTreePanel, TEST_TREE_TREE, file, COL_LENGTH, SummaryLengthText(total));
         SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, file, ATTR_TREE_EXPANDED, 0);
         SetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, file, ATTR_TREE_ITEM_EDITABLE, 0);
     }

@@ -13,6 +13,7 @@
 #include "platform/ui/uirformat.h"
 #include "platform/ui/uitest.h"
 #include "session/error.h"
+#include "session/selectiondestests.h"
 #include "shell/Initialisation.h"
 #include "shell/gestinterface.h"
 #include "shell/menus.h"
@@ -454,6 +455,8 @@ TEST_F(PanelsTest, EveryTextOfTheProgramsTablesHasItsFrench)
     EXPECT_EQ(written.back(), "4.7 % - 4.4 s");
     written.push_back(ZoomShareText(0.25));
     EXPECT_EQ(written.back(), "25 %");
+    written.push_back(HoursMinutesText(3900));
+    EXPECT_EQ(written.back(), "01 h 05 min");
     SelectMessageTable(0);
     EXPECT_EQ(written[0], "00 h 12 min 05 s");
     EXPECT_EQ(written[2], "21.250 s");
