@@ -25,6 +25,7 @@
 #include "shell/presets.h"
 #include "shell/help.h"
 #include "shell/InitialisationDesTables.h"
+#include "shell/clavier.h"
 #include "shell/options.h"
 #include "shell/pagelayout.h"
 #include "shell/splitmanager.h"
@@ -310,11 +311,20 @@ static void SetToolbarTip(int bar, int item, const char *tip)
         SetCtrlAttribute(ToolbarGetPanel(bar), ctrl, ATTR_TOOLTIP_TEXT, std::string(tip));
 }
 
+/* The toolbar is part of the main window: the keys typed on its lists are
+** the main window's keys. */
+static int ToolbarKeys(int panel, int event, void *callbackData, int eventData1, int eventData2)
+{
+    (void)callbackData, (void)eventData2;
+    return event == EVENT_KEYPRESS ? MainWindowKey(panel, eventData1) : 0;
+}
+
 int CreateMainToolbar(int panel)
 {
     int bar = ToolbarNew(panel, GetPanelMenuBar(panel), 0, 0);
     if (bar < 0)
         return 0;
+    InstallPanelCallback(ToolbarGetPanel(bar), ToolbarKeys, nullptr);
     ToolbarInsertButton(bar, 0, "Data Manager", "icones/open.png", MENU_DATA_MANAGER, nullptr, nullptr);
     ToolbarInsertSeparator(bar, 0);
     ToolbarInsertButton(bar, 0, "Show Map", "icones/map.png", 0, ShowMap, nullptr);
@@ -393,6 +403,7 @@ int StartLunvo()
     FitPanelToScreen(gMainPanel);
     RelayoutMainWindow();
     SetPanelAttribute(gMainPanel, ATTR_WINDOW_ZOOM, VAL_MAXIMIZE);
+    FocusPageGraphs();   /* the keys go to the graphs, not to the first list */
     return 0;
 }
 

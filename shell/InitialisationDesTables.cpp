@@ -627,6 +627,7 @@ int LoadPilotsAndDisplay()
         HidePanel(gImagePanel);
     ShowChannelTables();
     ShowClockWindow(gUtcChannels.present);
+    FocusPageGraphs();   /* not the toolbar's new lists */
     gBuildingPages = 0;
     SetMouseCursor(VAL_DEFAULT_CURSOR);
     return 0;

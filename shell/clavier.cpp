@@ -8,7 +8,10 @@
 **   Shift + those                zoomed window moved back / forward by its width
 **
 ** The graphs turn their arrow keys into F6 / F7 (their own cursors never
-** move on a key), so both spellings arrive here. Owns no state.
+** move on a key), so both spellings arrive here. A key typed on any part of
+** the main window (a graph, a toolbar list, a button) acts so, and the
+** control does not take it as well; only a field being typed in keeps its
+** keys. Owns no state.
 */
 #include "shell/clavier.h"
 
@@ -76,6 +79,25 @@ void MoveZoomWindow(int direction)
     PlaceCursor(page, page->curseur);
 }
 
+/* Whether the focused control of the panel is a field the user types
+** in: there the keys are the field's. */
+static bool TypingInField(int panel)
+{
+    int ctrl = 0, kind = 0, mode = VAL_INDICATOR;
+    if (panel <= 0 || GetActiveCtrl(panel, &ctrl) != 0 || ctrl <= 0 ||
+        GetCtrlAttribute(panel, ctrl, ATTR_CTRL_KIND, &kind) != 0)
+        return false;
+    if (kind == CTRL_TEXT_BOX)
+        return true;
+    return (kind == CTRL_STRING || kind == CTRL_NUMERIC) && GetCtrlAttribute(panel, ctrl, ATTR_CTRL_MODE, &mode) == 0 &&
+           mode == VAL_HOT;
+}
+
+int MainWindowKey(int panel, int key)
+{
+    return TypingInField(panel) ? 0 : MainPanelKeyPress(key);
+}
+
 int MainPanelKeyPress(int key)
 {
     const int vkey = GetKeyPressEventVirtualKey(key);
@@ -96,7 +118,7 @@ int MainPanelKeyPress(int key)
         return 1;
     case VAL_F1_VKEY:
         ShowHelpPage(gHelpContext);
-        return 1;
+        return 0;   /* not taken: the menu's F1 shows the shortcuts next */
     case VAL_LEFT_ARROW_VKEY:
     case VAL_F6_VKEY:
     case VAL_RIGHT_ARROW_VKEY:

@@ -15,6 +15,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/uitoolbar.h"
 #include "shell/Initialisation.h"
+#include "shell/clavier.h"
 #include "shell/ecranprincipal.h"
 #include "shell/maininterface.h"
 #include "shell/options.h"
@@ -343,8 +344,9 @@ int ChangeTab(int panel, int event, void *callbackData, int eventData1, int even
     (void)callbackData;
     /* A page is part of the main window: the keys typed on its graphs and
     ** slides (Page Up / Page Down...) are the main window's keys. */
+    (void)eventData2;
     if (event == EVENT_KEYPRESS && gMainPanel > 0 && panel != gMainPanel)
-        return MainPanelClose(gMainPanel, event, nullptr, eventData1, eventData2);
+        return MainWindowKey(panel, eventData1);
     if (event != EVENT_ACTIVE_TAB_CHANGE)
         return 0;
     PageGraphes *page = nullptr;

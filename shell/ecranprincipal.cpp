@@ -40,11 +40,11 @@
 
 int MainPanelClose(int panel, int event, void *callbackData, int eventData1, int eventData2)
 {
-    (void)panel, (void)callbackData, (void)eventData2;
+    (void)callbackData, (void)eventData2;
     if (event == EVENT_CLOSE)
         QuitUserInterface(0);
     if (event == EVENT_KEYPRESS)
-        MainPanelKeyPress(eventData1);
+        return MainWindowKey(panel, eventData1);
     if (event == EVENT_PANEL_SIZE)
         RelayoutMainWindow();
     return 0;

@@ -25,6 +25,7 @@
 #include "views/curseurs.h"
 #include "views/diags.h"
 #include "views/gestiongraphes.h"
+#include "views/pangraphes.h"
 #include "views/modeles.h"
 
 std::string PresetPath(int number)
@@ -308,6 +309,7 @@ int ChangePreset(int panel, int control, int event, void *callbackData, int even
         LoadPreset(path);
         ReplaceMainCursor(gCurrentPage);   /* the new traces read at the cursor */
     }
+    FocusPageGraphs();
     return 0;
 }
 

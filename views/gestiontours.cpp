@@ -340,5 +340,6 @@ int LapToolBarCallBack(int panel, int control, int event, void *callbackData, in
     for (int k = 0; k < LoadedPilots(); k++)
         if (gLapRingCtrls[k] == control)
             SelectPilotLap(gPilots[k], value);
+    FocusPageGraphs();
     return 0;
 }

@@ -535,10 +535,23 @@ int restorezoom(int, int, int event, void *, int, int)
     return 0;
 }
 
+void FocusPageGraphs()
+{
+    if (!gCurrentPage)
+        return;
+    for (const Graphe &g : gCurrentPage->graphes)
+        if (g.ctrl > 0 && g.panel > 0) {
+            SetActiveCtrl(g.panel, g.ctrl);
+            return;
+        }
+}
+
 int tempsdistance(int panel, int control, int event, void *, int, int)
 {
-    if (event == EVENT_COMMIT && gCurrentPage)
+    if (event == EVENT_COMMIT && gCurrentPage) {
         ChangeTimeDistance(gCurrentPage, 1, panel, control);
+        FocusPageGraphs();
+    }
     return 0;
 }
 

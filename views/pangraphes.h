@@ -54,6 +54,10 @@ void DecaleCourbesPilote(int direction, int pilotIndex, float amount);
 ** to where the shift showed them. */
 void ForgetPilotShift(int pilotIndex);
 
+/* Gives the keyboard to the current page's first graph: after a choice in
+** a list of the main window's bars, and at start, the keys are the graphs'. */
+void FocusPageGraphs();
+
 /* Dims (1) or undims (0) pilot B's shift controls of the main panel
 ** (created dimmed: they act with two sessions in time mode only). */
 void DimShiftControls(int dimmed);

@@ -20,6 +20,8 @@
 #include "uir/xy1024.h"
 #include "views/gestiontours.h"
 #include "views/tablescanaux.h"
+#include "shell/presets.h"
+#include "views/pangraphes.h"
 
 namespace {
 
@@ -423,3 +425,83 @@ TEST_F(MenusTest, LanguageDialogStartsOnTheLanguageInUse)
         EXPECT_EQ(gLanguage, language) << "OK kept the language";
     }
 }
+
+namespace {
+
+// The keys of the shortcuts panel act wherever the focus is in the main
+// window: at start, after a choice in each of its lists (the keyboard then
+// goes back to the graphs), and typed on a list itself, which never takes
+// them as a change of its choice.
+TEST_F(MenusTest, ShortcutKeysActAfterAChoiceInEveryListAndOnTheListItself)
+{
+    PageGraphes *page = gInterface.onglets[0].get();
+    const Graphe &first = page->graphes[0];
+    int focus = 0;
+    ASSERT_EQ(GetActiveCtrl(first.panel, &focus), 0);
+    EXPECT_EQ(focus, first.ctrl) << "at start";
+    OpenSessions(2);
+    ASSERT_EQ(SavePreset(PresetPath(1), "one"), 0);
+    FillPresetRing();
+
+    struct State {
+        float curseur, pan, zoomMin;
+        int lap[2];
+        size_t urls;
+    };
+    auto now = [page] {
+        return State{page->curseur, page->pan, page->zoomMin[1], {gPilots[0]->currentLapIndex, gPilots[1]->currentLapIndex},
+                     BrowserRecordedUrls().size()};
+    };
+    struct List { const char *name; int panel, ctrl, choice, pilot; };
+    const List lists[] = {
+        {"Time/Distance", gMainPanel, MAINPANEL_TIME_DISTANCE, 0, -1},
+        {"screens", gMainPanel, MAINPANEL_SCREENS_RING, 0, -1},
+        {"laps of A", gToolbarPanel, gLapRingCtrls[0], 0, 0},
+        {"laps of B", gToolbarPanel, gLapRingCtrls[1], 0, 1},
+    };
+    for (const List &list : lists)
+        for (bool onTheList : {false, true}) {
+            SCOPED_TRACE(std::string(list.name) + (onTheList ? ", typed on the list" : ", after a choice"));
+            ASSERT_EQ(SetActiveCtrl(list.panel, list.ctrl), 0);   // clicked
+            ASSERT_EQ(SimulateUserValue(list.panel, list.ctrl, (double)list.choice), 0) << UiLastError();
+            ProcessSystemEvents();
+            ASSERT_EQ(GetActiveCtrl(first.panel, &focus), 0);
+            ASSERT_EQ(focus, first.ctrl) << "the keyboard is back on the graphs";
+            const int panel = onTheList ? list.panel : first.panel, ctrl = onTheList ? list.ctrl : first.ctrl;
+            page->curseur = page->zoomMax[0] / 2.0f;
+            ZoomPage(page, 1);
+            int chosen = -1;
+            GetCtrlIndex(list.panel, list.ctrl, &chosen);
+            const bool lapRing = list.pilot >= 0;
+            struct Key { int code; std::function<bool(const State &, const State &)> acted; };
+            const Key keys[] = {
+                {VAL_RIGHT_ARROW_VKEY, [](const State &a, const State &b) { return b.curseur > a.curseur; }},
+                {VAL_LEFT_ARROW_VKEY, [](const State &a, const State &b) { return b.curseur < a.curseur; }},
+                {VAL_F7_VKEY, [](const State &a, const State &b) { return b.curseur > a.curseur; }},
+                {VAL_F6_VKEY, [](const State &a, const State &b) { return b.curseur < a.curseur; }},
+                {VAL_UP_ARROW_VKEY, [](const State &a, const State &b) { return b.pan > a.pan; }},
+                {VAL_DOWN_ARROW_VKEY, [](const State &a, const State &b) { return b.pan < a.pan; }},
+                {VAL_RIGHT_ARROW_VKEY | VAL_SHIFT_MODIFIER, [](const State &a, const State &b) { return b.zoomMin > a.zoomMin; }},
+                {VAL_LEFT_ARROW_VKEY | VAL_SHIFT_MODIFIER, [](const State &a, const State &b) { return b.zoomMin < a.zoomMin; }},
+                {VAL_PAGE_UP_VKEY, [&list](const State &a, const State &b) { return list.pilot < 0 || b.lap[list.pilot] > a.lap[list.pilot]; }},
+                {VAL_PAGE_DOWN_VKEY, [&list](const State &a, const State &b) { return list.pilot < 0 || b.lap[list.pilot] < a.lap[list.pilot]; }},
+                {VAL_F1_VKEY, [](const State &a, const State &b) { return b.urls == a.urls + 1; }},
+            };
+            for (const Key &k : keys) {
+                const State before = now();
+                ASSERT_EQ(SimulateKey(panel, ctrl, k.code), 0);
+                ProcessSystemEvents();
+                EXPECT_TRUE(k.acted(before, now())) << "key " << std::hex << k.code;
+                int index = -1;
+                GetCtrlIndex(list.panel, list.ctrl, &index);
+                const bool steps = lapRing && (k.code == VAL_PAGE_UP_VKEY || k.code == VAL_PAGE_DOWN_VKEY);
+                if (!steps) {
+                    EXPECT_EQ(index, chosen) << "the list took key " << std::hex << k.code;
+                }
+            }
+            EXPECT_EQ(page->tempsDistance, 0);
+            HidePanel(gKeycutsPanel);
+        }
+}
+
+} // namespace

@@ -1108,6 +1108,10 @@ TEST_F(Ui, EscapeOnAnOpenListClosesTheListOnly)
         ProcessSystemEvents();
         QWidget *popup = QApplication::activePopupWidget();
         ASSERT_NE(popup, nullptr) << "the list is open";
+        /* a key that reaches the window's rule while the list is open (sent
+        ** to the window's own control) is the list's too: no button pressed */
+        EXPECT_FALSE(UiDialogKey(choose, ring, VAL_ESC_VKEY));
+        EXPECT_FALSE(UiDialogKey(choose, ring, VAL_ENTER_VKEY));
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : popup;
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(target, &press);
