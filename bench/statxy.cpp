@@ -10,9 +10,9 @@
 **                       bin and driver, for the 4 channels
 **   BM_BarePassAndPaint baseline: both of the above in one loop, as the
 **                       histogram does them; the histogram is read against
-**                       it (goal: at most 2x). Measured here the loop costs
-**                       more than its two parts apart (4.8 ms against 1.9
-**                       and 0.8), so both readings are given in the notes.
+**                       it (goal: at most 2x). The loop can cost more than
+**                       its two parts run apart, so read the histogram
+**                       against both this and the sum of the two above.
 **   BM_Histogram        the 4 channels' histograms drawn (data range,
 **                       counting, canvas) for both drivers
 **   BM_MinMaxPass       baseline: min and max of the XY graph's two

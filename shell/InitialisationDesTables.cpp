@@ -400,6 +400,7 @@ static void ClearScreenTraces()
         for (Graphe &g : page->graphes)
             EffaceGraphe(&g);
     ClearInterfaceCurves(&gInterface);
+    HideIntervalCursors();
 }
 
 /* The graphs' channel pointers point into the pilot records that the load
@@ -444,8 +445,7 @@ void KeepClockClearOfZoom()
         UiRect r;
         if (ctrl <= 0 || GetCtrlBoundingRect(gMainPanel, ctrl, &r) != 0)
             continue;
-        if (r.left < clock.left + clock.width && clock.left < r.left + r.width && r.top < clock.top + clock.height &&
-            clock.top < r.top + r.height)
+        if (RectsOverlap(r, clock))
             below = std::max(below, r.top + r.height + 1);
     }
     if (below != clock.top)

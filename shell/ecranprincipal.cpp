@@ -37,6 +37,7 @@
 #include "shell/lapcommands.h"
 #include "shell/datamanager.h"
 #include "views/mapviews.h"
+#include "views/floatwindows.h"
 
 int MainPanelClose(int panel, int event, void *callbackData, int eventData1, int eventData2)
 {
@@ -58,86 +59,22 @@ void quit(int menuBar, int menuItem, void *callbackData, int panel)
 
 /* ---- the map window's first place ------------------------------------------ */
 
-static bool Overlap(const UiRect &a, const UiRect &b)
-{
-    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
-           b.top < a.top + a.height;
-}
-
-/* A control's rectangle on the screen; false when it is hidden. */
-static bool ScreenRectOf(int panel, int ctrl, UiRect *r)
-{
-    int visible = 0, top = 0, left = 0;
-    if (ctrl <= 0 || GetCtrlAttribute(panel, ctrl, ATTR_VISIBLE, &visible) != 0 || !visible ||
-        GetCtrlBoundingRect(panel, ctrl, r) != 0 || GetPanelScreenPos(panel, &top, &left) != 0)
-        return false;
-    r->top += top;
-    r->left += left;
-    return true;
-}
-
-/* What a user reads on the screen: every shown graph of the page with its
-** slide, labels and values, and the filled rows of the channel table shown. */
-static std::vector<UiRect> ReadRects(const PageGraphes *page)
-{
-    std::vector<UiRect> rects;
-    UiRect r;
-    for (const Graphe &g : page ? page->graphes : std::vector<Graphe>()) {
-        for (int ctrl : {g.ctrl, g.ySlide, g.xSlide})
-            if (ScreenRectOf(g.panel, ctrl, &r))
-                rects.push_back(r);
-        for (int k = 0; k < 4; k++)
-            for (int ctrl : {g.ctrlString[k], g.ctrlNum[k], g.ctrlUnit[k]})
-                if (ScreenRectOf(g.panel, ctrl, &r))
-                    rects.push_back(r);
-    }
-    int table = 0, rows = 0, top = 0, left = 0;
-    UiRect last;
-    if (gChannelTablesTab > 0 && TabGetActivePanel(gChannelsPanel, gChannelTablesTab, &table) == 0 && table > 0 &&
-        GetNumTableRows(table, 2, &rows) == 0 && rows > 0 && ScreenRectOf(table, 2, &r) &&
-        GetTableCellRect(table, 2, {1, rows}, &last) == 0 && GetPanelScreenPos(table, &top, &left) == 0) {
-        r.height = std::min(r.height, top + last.top + last.height - r.top);   /* down to the last row */
-        rects.push_back(r);
-    }
-    return rects;
-}
-
-/* The lowest, then rightmost, place of the map window below the toolbars
-** where it covers nothing read; false when the screen leaves none. */
-static bool PlaceWhereNothingIsRead(const std::vector<UiRect> &read)
-{
-    UiRect map;
-    int screenH = 0, screenW = 0, pagesTop = 0, unused = 0;
-    if (GetPanelAttribute(gFloatMapPanel, ATTR_WIDTH, &map.width) != 0 ||
-        GetPanelAttribute(gFloatMapPanel, ATTR_HEIGHT, &map.height) != 0 || GetScreenSize(&screenH, &screenW) != 0)
-        return false;
-    if (gChannelsPanel > 0)
-        GetPanelScreenPos(gChannelsPanel, &pagesTop, &unused);
-    for (map.top = screenH - map.height; map.top >= pagesTop; map.top -= 4)
-        for (map.left = screenW - map.width; map.left >= 0; map.left -= 4)
-            if (std::none_of(read.begin(), read.end(), [&](const UiRect &q) { return Overlap(map, q); })) {
-                SetPanelPos(gFloatMapPanel, map.top, map.left);
-                return true;
-            }
-    return false;
-}
-
 /* The first place of the map window: where it covers nothing read; where
 ** the screen leaves no such place at its size, made as narrow as the
 ** channel tables and put over their lower part. */
 static void PlaceMapWindowFirst()
 {
-    const std::vector<UiRect> read = ReadRects(gCurrentPage);
-    if (PlaceWhereNothingIsRead(read))
+    if (PlaceWhereNothingIsRead(gFloatMapPanel))
         return;
     int tablesWidth = 0, width = 0, height = 0, screenH = 0, screenW = 0;
     GetPanelAttribute(gChannelsPanel, ATTR_WIDTH, &tablesWidth);
     GetPanelAttribute(gFloatMapPanel, ATTR_WIDTH, &width);
     GetPanelAttribute(gFloatMapPanel, ATTR_HEIGHT, &height);
-    const int side = std::clamp(tablesWidth, 100, std::max(100, std::min(width, height)));
+    const int side = std::clamp(tablesWidth, (int)MAP_WINDOW_SMALLEST_SIDE,
+                                std::max((int)MAP_WINDOW_SMALLEST_SIDE, std::min(width, height)));
     SetPanelSize(gFloatMapPanel, side, side);
     FitMainMapGraph();
-    if (PlaceWhereNothingIsRead(read))
+    if (PlaceWhereNothingIsRead(gFloatMapPanel))
         return;
     GetScreenSize(&screenH, &screenW);
     GetPanelAttribute(gFloatMapPanel, ATTR_WIDTH, &width);   /* as wide as its title at least */
@@ -180,8 +117,7 @@ int ShowData(int panel, int control, int event, void *callbackData, int eventDat
     if (visible)
         HidePanel(gDataWindowPanel);
     else
-        DisplayPanel(gDataWindowPanel);
-    KeepFloatingPanelOnScreen(gDataWindowPanel);
+        ShowFloatingWindow(gDataWindowPanel);
     return 0;
 }
 

@@ -173,10 +173,13 @@ static void ReadWindowOptions(XmlElement root)
         GetInt(pos, "left", &gOptions.mapLeft);
         GetInt(pos, "width", &gOptions.mapWidth);
         GetInt(pos, "height", &gOptions.mapHeight);
-        /* The default text's 149 x 135 (and any smaller stored size) cuts the
-        ** title and crowds the split names over the track. */
-        gOptions.mapWidth = std::max(gOptions.mapWidth, (int)MAP_WINDOW_MIN_SIDE);
-        gOptions.mapHeight = std::max(gOptions.mapHeight, (int)MAP_WINDOW_MIN_SIDE);
+        /* A window never placed starts at a size that shows its title and the
+        ** split names (the default text's 149 x 135 cuts both); a placed one
+        ** keeps the size it had, which its place was chosen for. */
+        const bool neverPlaced = gOptions.mapTop == MAP_WINDOW_DEFAULT_TOP && gOptions.mapLeft == MAP_WINDOW_DEFAULT_LEFT;
+        const int smallest = neverPlaced ? MAP_WINDOW_MIN_SIDE : MAP_WINDOW_SMALLEST_SIDE;
+        gOptions.mapWidth = std::max(gOptions.mapWidth, smallest);
+        gOptions.mapHeight = std::max(gOptions.mapHeight, smallest);
         GetInt(pos, "docked", &gOptions.mapDocked);
         if (gFloatMapPanel > 0) {
             SetPanelPos(gFloatMapPanel, gOptions.mapTop, gOptions.mapLeft);

@@ -26,9 +26,10 @@ enum { OPTION_TRANSPARENT = 0x1000000 };
 /* Text sizes of the options file's values (bytes, without terminator): a
 ** longer value in the file is refused and the earlier value kept. */
 enum { OPTION_PATH_MAX = 349, OPTION_REPORTS_MAX = 127, OPTION_STATS_MAX = 511 };
-/* Smallest side of the floating map window that shows its title and a track
-** with its split names. */
-enum { MAP_WINDOW_MIN_SIDE = 300 };
+/* Side of the floating map window at its first show, which shows its title
+** and a track with its split names; the smallest side it is ever given (where
+** the screen leaves no room at the first, and at a restart). */
+enum { MAP_WINDOW_MIN_SIDE = 300, MAP_WINDOW_SMALLEST_SIDE = 100 };
 /* The map window's position in the options file's default text: a window
 ** never placed, which its first show puts where it hides no graph label. */
 enum { MAP_WINDOW_DEFAULT_TOP = 88, MAP_WINDOW_DEFAULT_LEFT = 789 };
@@ -44,7 +45,7 @@ struct AppOptions {
     int simTop = 0, simLeft = 0;  /* position of the playback window */
     int mapZoom = 0;              /* kept in the file only */
     int mapTop = 0, mapLeft = 0;  /* position of the floating map window */
-    int mapHeight = 0, mapWidth = 0;  /* size of the floating map window, at least MAP_WINDOW_MIN_SIDE once read */
+    int mapHeight = 0, mapWidth = 0;  /* size of the floating map window (see ReadWindowOptions) */
     int mapTraceColour = 0;       /* track trace colour of the map views */
     int mapBackground = 0;        /* plot background of the map views */
     int mapDocked = 0;            /* kept in the file only */

@@ -378,12 +378,6 @@ static bool PanelRect(int panel, UiRect *r)
            GetPanelAttribute(panel, ATTR_HEIGHT, &r->height) == 0 && GetPanelAttribute(panel, ATTR_WIDTH, &r->width) == 0;
 }
 
-static bool Overlap(const UiRect &a, const UiRect &b)
-{
-    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
-           b.top < a.top + a.height;
-}
-
 /* The interval box at the screen's bottom right, over the channel tables'
 ** empty foot: not over the graphs being read nor their values; moved up
 ** above a floating window (the map, the Data Window) that lies there. */
@@ -399,7 +393,7 @@ static void PlaceIntervalBox()
         moved = false;
         for (int panel : {gFloatMapPanel, gDataWindowPanel, gDiagWPanel}) {
             UiRect r;
-            if (PanelRect(panel, &r) && Overlap(box, r) && r.top - box.height - 8 >= 0) {
+            if (PanelRect(panel, &r) && RectsOverlap(box, r) && r.top - box.height - 8 >= 0) {
                 box.top = r.top - box.height - 8;
                 moved = true;
             }
@@ -407,6 +401,15 @@ static void PlaceIntervalBox()
     }
     SetPanelPos(gZoomPanel, box.top, box.left);
     KeepPanelOnScreen(gZoomPanel);
+}
+
+void HideIntervalCursors()
+{
+    gIntervalSelecting = 0;
+    for (auto &page : gInterface.onglets)
+        for (Graphe &g : page->graphes)
+            if (g.type == GRAPHE_TIME && g.ctrl > 0)
+                SetCursorAttribute(g.panel, g.ctrl, CURSOR_INTERVAL, CURSOR_ATTR_COLOUR, GRAPH_TRANSPARENT);
 }
 
 static void StartInterval(Graphe *graph, PageGraphes *page)

@@ -71,6 +71,9 @@ void AutoScrollCurseur(PageGraphes *page, float x);
 /* Text of an interval of d seconds ("1m 15.500s", "500ms"...); 0 with the
 ** text untouched when d < 0.001, else 1. */
 int FormatIntervalDuration(double d, std::string *text);
+/* Hides the red interval cursor of every time graph of every page (the
+** sessions it was dragged over are gone). */
+void HideIntervalCursors();
 
 /* Callbacks: time and distance graphs, diagnostic graphs, "Delete Traces". */
 int gestionde3graphes(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);

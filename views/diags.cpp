@@ -19,6 +19,7 @@
 #include "session/createcanaux.h"
 #include "session/helpers.h"
 #include "views/curseurs.h"
+#include "views/floatwindows.h"
 #include "views/gestiongraphes.h"
 #include "views/pages.h"
 #include "views/panels.h"
@@ -145,8 +146,7 @@ void AfficheDiagnostic()
         DiscardDiagTables();
     AddDiagChannel();
     UpdateDiagWindow(gCurrentPage);   /* the states at the cursor now, not at its next move */
-    if (gDiagWPanel > 0)
-        DisplayPanel(gDiagWPanel);
+    ShowFloatingWindow(gDiagWPanel);
 }
 
 void UpdateDiagWindow(const PageGraphes *page)

@@ -200,7 +200,6 @@ int LoadMapFile(const char *path, MapView *view)
         DrawStartFinishLine(view);
         if (HasMarkers(view))
             ShowMarkersAtStart(view);
-        SetPanelAttribute(view->panel, ATTR_TITLE, std::string(gTrackName));
     }
     view->loaded = 1;
     return MAP_FILE_OK;
@@ -406,12 +405,29 @@ int MoveMapStart(MapView *view, float x, float y)
     return 0;
 }
 
+/* The map window with no map says how to get one. */
+static void ShowHowToGetAMap(MapView *view)
+{
+    if (view->ctrl <= 0)
+        return;
+    const char *lines[3] = {
+        LangText("No map to show for this track.", "Aucun tracé à montrer pour ce circuit."),
+        LangText("Map > Create Map makes one,", "Tracé > Créer un tracé en fait un,"),
+        LangText("Map > Select Map chooses it.", "Tracé > Choisir un tracé le choisit."),
+    };
+    SetAxisScalingMode(view->panel, view->ctrl, GRAPH_X_AXIS, GRAPH_MANUAL, 0.0, 1.0);
+    SetAxisScalingMode(view->panel, view->ctrl, GRAPH_Y_AXIS, GRAPH_MANUAL, 0.0, 1.0);
+    for (int k = 0; k < 3; k++)
+        PlotText(view->panel, view->ctrl, 0.03, 0.7 - 0.2 * k, lines[k], "", 8, gMapTraceColour, GRAPH_TRANSPARENT);
+}
+
 int DrawMapView(MapView *view)
 {
     if (!view)
         return 0;
     if (gDisplayOptions.mapMode == MAP_MODE_TRACK) {
-        LoadMapFile(gCurrentMapPath, view);
+        if (LoadMapFile(gCurrentMapPath, view) != MAP_FILE_OK && view == &gMainMapView)
+            ShowHowToGetAMap(view);
         /* Sectors replace the line only when the set has splits: a set
         ** without one keeps the track in the colour of the options. */
         if (gSplitSet && !gSplitSet->splits.empty())

@@ -188,6 +188,23 @@ static void WriteClock(const PageGraphes *page)
         SetCtrlVal(gTimeWPanel, ctrl, std::string(text));
 }
 
+/* Each diagnostic graph's label reads its channel's value at the cursor,
+** as its row in the channel tables does. */
+static void WriteDiagGraphValues(PageGraphes *page)
+{
+    for (Graphe &g : page->graphes) {
+        const int p = g.pilotDiag;
+        if (g.nbBits <= 0 || p < 0 || p > 1 || p >= gNbPilots || !gPilots[p])
+            continue;
+        const double v = CursorValue(FindChannelByName(gPilots[p], g.canalDiag.c_str()), p, page);
+        const int slot = std::clamp(p, 0, 3);
+        if (std::isnan(v) && g.ctrlNum[slot] > 0)
+            SetCtrlVal(g.panel, g.ctrlNum[slot], std::string());
+        else if (!std::isnan(v))
+            AfficheValeurCourbe(&g, slot, (float)v);
+    }
+}
+
 void UpdateCursorTables(PageGraphes *page)
 {
     if (!page || gNbPilots < 1 || gNbPilots > 2 || !gPilots[0])
@@ -201,6 +218,7 @@ void UpdateCursorTables(PageGraphes *page)
         WriteSuspTable(page);
     WriteDataWindow(page);
     UpdateDiagWindow(page);
+    WriteDiagGraphValues(page);
     WriteClock(page);
 }
 

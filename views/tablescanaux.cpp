@@ -22,6 +22,7 @@
 #include "session/error.h"
 #include "views/curseurs.h"
 #include "views/diags.h"
+#include "views/floatwindows.h"
 #include "views/gestiongraphes.h"
 #include "views/graphexy.h"
 #include "views/modeles.h"
@@ -183,6 +184,7 @@ int DeposeCanalGraphe(PageGraphes *page, int column, int row, int panel, int con
         gCurrentChannel = channel;
         TraceGrapheDiag(graph);
         ScaleToPageWindow(graph, page);
+        UpdateCursorTables(page);   /* its label reads the value at the cursor at once */
         return 1;
     }
     if (graph->type == GRAPHE_XY) {
@@ -250,8 +252,7 @@ void AjouteDataWindow()
         return;
     MajTablesDataWindow();
     UpdateCursorTables(gCurrentPage);   /* the new row reads the values at the cursor at once */
-    if (gDataWindowPanel > 0)
-        DisplayPanel(gDataWindowPanel);
+    ShowFloatingWindow(gDataWindowPanel);
 }
 
 static void EraseDataWindowRow(int r)
@@ -292,8 +293,7 @@ void SupprimeDataWindow()
         }
     MajTablesDataWindow();
     UpdateCursorTables(gCurrentPage);
-    if (gDataWindowPanel > 0)
-        DisplayPanel(gDataWindowPanel);
+    ShowFloatingWindow(gDataWindowPanel);
 }
 
 static void EmptyTable(int panel, int table)

@@ -614,8 +614,6 @@ void GraphWidget::PaintCursors(QPainter &p, const GraphView &v, const QRect &are
     p.setClipRect(clip);
     p.setRenderHint(QPainter::Antialiasing, false);
     double lw = std::max(1.0, std::floor(v.dpr));
-    /* a marker's extent about its centre: a map's disc with its two rings */
-    const double markerReach = std::round(4 * v.dpr) + 4 * lw + 1;
     for (const GraphCursor &c : cursors_) {
         if (c.colour == GRAPH_TRANSPARENT)
             continue;
@@ -626,7 +624,7 @@ void GraphWidget::PaintCursors(QPainter &p, const GraphView &v, const QRect &are
         int row = std::min((int)std::floor(py), v.top + v.height - 1);
         /* A cursor wholly outside the area is not drawn at all: a paint of
         ** a few strips would otherwise stroke every marker once per strip. */
-        const int reach = (int)std::ceil(markerReach);
+        const int reach = CursorMarkerReach(c.pointStyle, v.dpr);
         const bool lineIn = c.style != CURSOR_POINT && xIn && col + reach >= clip.left() && col - reach <= clip.right();
         const bool rowIn = c.style == CURSOR_FULL_CROSS && yIn && row + reach >= clip.top() && row - reach <= clip.bottom();
         const bool markerIn = xIn && yIn && c.pointStyle != POINT_NONE
@@ -649,7 +647,7 @@ void GraphWidget::PaintCursors(QPainter &p, const GraphView &v, const QRect &are
                 const int rgb = c.colour, luma = (((rgb >> 16) & 255) * 299 + ((rgb >> 8) & 255) * 587 + (rgb & 255) * 114) / 1000;
                 const QColor ring = luma < 160 ? QColor(255, 255, 255) : QColor(0, 0, 0);
                 const QColor edge = luma < 160 ? QColor(0, 0, 0) : QColor(255, 255, 255);
-                const double disc = std::round(4 * v.dpr), outer = disc + 4 * lw;   /* within markerReach */
+                const double disc = std::round(4 * v.dpr), outer = disc + 4 * lw;   /* within CursorMarkerReach */
                 p.setPen(Qt::NoPen);
                 p.setBrush(edge);
                 p.drawEllipse(at[0], outer, outer);

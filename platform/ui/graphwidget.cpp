@@ -604,8 +604,7 @@ void GraphWidget::UpdateCursorArea(int cursor)
         return;
     GraphView v = CurrentView();
     double px = v.XToPx(c.x), py = v.YToPx(c.y);
-    /* a disc is a map's marker, with its rings */
-    const int reach = c.pointStyle == POINT_SOLID_CIRCLE ? (int)std::ceil(std::round(4 * v.dpr) + 4 * std::max(1.0, std::floor(v.dpr)) + 1) : 6;
+    const int reach = CursorMarkerReach(c.pointStyle, v.dpr);
     QRect plot(v.left, v.top, v.width, v.height);
     QRect strip = c.style == CURSOR_POINT ? QRect((int)px - reach, (int)py - reach, 2 * reach + 1, 2 * reach + 1)
                                           : QRect((int)px - reach, v.top, 2 * reach + 1, v.height);

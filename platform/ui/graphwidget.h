@@ -89,6 +89,17 @@ struct GraphView {
 /* Pixel coordinates far outside the image are clamped: the raster engine
 ** works in fixed point and overflows past about 2^25. Defined here so the
 ** per-column loops of a render inline them. */
+/* How far a cursor's marker reaches about its centre, in pixels: a map's
+** disc with its two rings, else a marker of the usual half-size. The paint
+** and the repaint after a move use this one reach, so a move leaves no trail. */
+inline int CursorMarkerReach(int pointStyle, double dpr)
+{
+    const double lw = std::max(1.0, std::floor(dpr));
+    if (pointStyle == POINT_SOLID_CIRCLE)
+        return (int)std::ceil(std::round(4 * dpr) + 4 * lw + 1);
+    return std::max(6, (int)std::ceil(std::round(3 * dpr) + lw + 1));
+}
+
 inline double GraphClampPx(double v)
 {
     const double far = 1e6;

@@ -180,6 +180,14 @@ int GetPanelAttribute(int panel, int attribute, int *value);
 int GetPanelAttribute(int panel, int attribute, std::string *value);
 /* Moves a top-level panel so that it lies wholly on the screen. */
 int KeepPanelOnScreen(int panel);
+/* The window manager's frame around a top-level panel, in pixels on each
+** side: its own once it has been framed, else the last frame seen on the
+** screen (all 0 where windows have none). */
+int GetPanelFrameMargins(int panel, int *top, int *left, int *bottom, int *right);
+/* Places a top-level panel by its content's top-left corner on the screen,
+** wherever its frame then goes (SetPanelPos places the frame's corner once
+** the window manager has framed the window). */
+int SetPanelInsidePos(int panel, int top, int left);
 /* Places a top-level panel's window over the screen's available area (the
 ** screen less the desktop's own bars), its menu bar included: the panel's
 ** content takes what is left. */
@@ -226,6 +234,12 @@ int GetCtrlAttribute(int panel, int control, int attribute, double *value);
 int GetCtrlAttribute(int panel, int control, int attribute, std::string *value);
 
 struct UiRect { int top = 0, left = 0, height = 0, width = 0; };
+/* True when the two rectangles share at least one pixel. */
+inline bool RectsOverlap(const UiRect &a, const UiRect &b)
+{
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
 int GetCtrlBoundingRect(int panel, int control, UiRect *rect);
 
 /* ---- Rings, list boxes, check lists (and the toolbar's rings) ----------

@@ -16,6 +16,7 @@
 #include <QFontMetrics>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include "platform/ui/uiinternal.h"
@@ -266,6 +267,11 @@ int DisplayPanel(int panel)
     if (!p) return UiFail(UIE_BAD_PANEL, "DisplayPanel: no panel " + std::to_string(panel));
     if (TabPageHeldBack(panel)) return 0;   /* a tab page shows when its tab is chosen */
     FitTitle(p);
+    /* Shown again where it was hidden, placed by its inside: X11 would put
+    ** the frame where the inside was, a title bar lower at every hide and show. */
+    if (p->placeKept && !p->window->isVisible())
+        p->window->setGeometry(QRect(p->insidePos, p->window->size()));
+    p->placeKept = false;
     p->window->show();
     if (QGuiApplication::platformName() != "offscreen") {   /* that platform cannot raise windows */
         p->window->raise();
@@ -279,6 +285,10 @@ int HidePanel(int panel)
     UiPanel *p = FindPanel(panel);
     if (!p) return UiFail(UIE_BAD_PANEL, "HidePanel: no panel " + std::to_string(panel));
     if (p->isPopup) UiPopupPanelGone(panel);
+    if ((!p->parent || p->floating) && p->window->isVisible()) {
+        p->insidePos = p->window->geometry().topLeft();
+        p->placeKept = true;
+    }
     p->window->hide();
     return 0;
 }
@@ -287,6 +297,7 @@ int SetPanelPos(int panel, int top, int left)
 {
     UiPanel *p = FindPanel(panel);
     if (!p) return UiFail(UIE_BAD_PANEL, "SetPanelPos: no panel " + std::to_string(panel));
+    p->placeKept = false;   /* the place asked for wins */
     p->window->move(left, top);
     return 0;
 }
@@ -308,8 +319,8 @@ int SetPanelAttribute(int panel, int attribute, int value)
     UiPanel *p = FindPanel(panel);
     if (!p) return UiFail(UIE_BAD_PANEL, "SetPanelAttribute: no panel " + std::to_string(panel));
     switch (attribute) {
-    case ATTR_TOP: p->window->move(p->window->x(), value); return 0;
-    case ATTR_LEFT: p->window->move(value, p->window->y()); return 0;
+    case ATTR_TOP: return SetPanelPos(panel, value, p->window->x());
+    case ATTR_LEFT: return SetPanelPos(panel, p->window->y(), value);
     case ATTR_WIDTH: return SetPanelSize(panel, p->height, value);
     case ATTR_HEIGHT: return SetPanelSize(panel, value, p->width);
     case ATTR_VISIBLE: return value ? DisplayPanel(panel) : HidePanel(panel);
@@ -403,14 +414,41 @@ int GetPanelAttribute(int panel, int attribute, std::string *value)
 }
 
 /* The window manager's frame around a window: its own once it has been
-** shown, else the last one seen on a shown window (a popup placed before it
-** is first shown has none yet, and would overrun the screen by its border). */
+** shown, else the last one seen on a shown window that is not maximised (a
+** window placed before it is first shown has none yet, and would overrun the
+** screen by its border). */
 static QMargins FrameOf(QWidget *w)
 {
     static QMargins lastSeen;
-    QMargins m = w->windowHandle() && w->isVisible() ? w->windowHandle()->frameMargins() : QMargins();
-    if (!m.isNull()) lastSeen = m;
-    return m.isNull() ? lastSeen : m;
+    auto framed = [](const QWidget *x) {
+        return x && x->windowHandle() && x->isVisible() ? x->windowHandle()->frameMargins() : QMargins();
+    };
+    QMargins m = framed(w);
+    if (m.isNull() && lastSeen.isNull())
+        for (const auto &[handle, p] : gPanels)
+            if (p->window && p->window->isWindow() && !p->window->isMaximized() && !framed(p->window).isNull()) {
+                m = framed(p->window);
+                break;
+            }
+    if (!m.isNull() && !(w->isMaximized() && framed(w) == m)) lastSeen = m;
+    return framed(w).isNull() ? lastSeen : framed(w);
+}
+
+/* A window just shown is framed by the window manager a moment later; until
+** then its frame is a guess. Checked again once the frame is known (for
+** about a second at most), so the frame's edge never hangs off the screen. */
+static void KeepOnScreenOnceFramed(int panel, int tries)
+{
+    QTimer::singleShot(40, [panel, tries] {
+        UiPanel *p = FindPanel(panel);
+        if (!p || !p->window)
+            return;
+        const QWindow *h = p->window->windowHandle();
+        if (p->window->isVisible() && h && !h->frameMargins().isNull())
+            KeepPanelOnScreen(panel);
+        else if (tries > 1)
+            KeepOnScreenOnceFramed(panel, tries - 1);
+    });
 }
 
 int KeepPanelOnScreen(int panel)
@@ -420,10 +458,37 @@ int KeepPanelOnScreen(int panel)
     if (p->parent && !p->floating) return 0;
     QRect scr = QGuiApplication::primaryScreen()->availableGeometry();
     FitTitle(p);
+    const QWindow *h = p->window->windowHandle();
+    if ((!h || h->frameMargins().isNull()) && QGuiApplication::platformName() != "offscreen")
+        KeepOnScreenOnceFramed(panel, 25);
     QRect g = p->window->geometry().marginsAdded(FrameOf(p->window));
     int x = std::clamp(g.x(), scr.left(), std::max(scr.left(), scr.right() - g.width() + 1));
     int y = std::clamp(g.y(), scr.top(), std::max(scr.top(), scr.bottom() - g.height() + 1));
-    p->window->move(x, y);
+    if (x == g.x() && y == g.y())
+        return 0;   /* whole on the screen already: a move would only risk the frame's place */
+    /* Placed by its inside, which does not depend on whether Qt has learnt
+    ** the frame yet (a frame-inclusive move just after a show would put
+    ** the frame where the inside should be). */
+    const QMargins frame = FrameOf(p->window);
+    p->window->setGeometry(QRect(QPoint(x + frame.left(), y + frame.top()), p->window->size()));
+    return 0;
+}
+
+int GetPanelFrameMargins(int panel, int *top, int *left, int *bottom, int *right)
+{
+    UiPanel *p = FindPanel(panel);
+    if (!p) return UiFail(UIE_BAD_PANEL, "GetPanelFrameMargins: no panel " + std::to_string(panel));
+    const QMargins m = p->parent && !p->floating ? QMargins() : FrameOf(p->window);
+    *top = m.top(), *left = m.left(), *bottom = m.bottom(), *right = m.right();
+    return 0;
+}
+
+int SetPanelInsidePos(int panel, int top, int left)
+{
+    UiPanel *p = FindPanel(panel);
+    if (!p) return UiFail(UIE_BAD_PANEL, "SetPanelInsidePos: no panel " + std::to_string(panel));
+    p->placeKept = false;
+    p->window->setGeometry(QRect(QPoint(left, top), p->window->size()));
     return 0;
 }
 

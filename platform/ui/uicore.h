@@ -125,6 +125,8 @@ struct UiPanel {
     int floatOver = 0;                 /* top-level: panel whose window it stays above, 0 none */
     bool isPopup = false;
     int width = 400, height = 300;     /* content size */
+    bool placeKept = false;            /* top-level hidden by HidePanel: shown back at insidePos */
+    QPoint insidePos;                  /* the top left of its inside (frame excluded) when hidden */
     std::map<int, std::unique_ptr<UiControl>> controls;
     int nextCtrlId = 1;
 };

@@ -6,6 +6,7 @@
 #include "shell/ecranprincipal.h"
 #include "shell/options.h"
 #include "tests/ui/views/viewsfixture.h"
+#include "views/diags.h"
 #include "views/mapviews.h"
 
 namespace {
@@ -60,9 +61,7 @@ TEST_F(FloatMapTest, FirstShownItHidesNothingBeingRead)
     GetScreenSize(&screenH, &screenW);
     auto screenRect = [](QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
     SetPanelAttribute(gMainPanel, ATTR_WINDOW_ZOOM, VAL_NO_ZOOM);
-    /* the main window over the whole screen, as the program shows it (the
-    ** test's screen has one size; the 1920 x 1080 and 1280 x 1024 screens
-    ** are looked at on screenshots) */
+    /* the main window over the whole screen, as the program shows it */
     for (const auto &size : {std::pair{screenH - 40, screenW}}) {
         ASSERT_EQ(SimulatePanelResize(gMainPanel, size.first, size.second), 0);
         RunPending();
@@ -111,6 +110,56 @@ TEST_F(FloatMapTest, FirstShownItHidesNothingBeingRead)
     GetPanelAttribute(gFloatMapPanel, ATTR_TOP, &top);
     EXPECT_EQ(left, 100);
     EXPECT_EQ(top, 120);
+}
+
+// The Data Window and the diagnostic window, first shown in a run, cover no
+// graph of the page shown: not its plot, slides, trace names nor values;
+// where the screen leaves no such place, they go to its bottom right, over
+// the channel tables' foot, never in the middle of the graphs.
+TEST_F(FloatMapTest, DataAndDiagnosticWindowsFirstShowOverNoGraph)
+{
+    Load(2);
+    SetChannelTableColumns();
+    FillDataTable();
+    FillDiagTable();
+    for (int i = 0; i < 4; i++)
+        if (G(i).nbcourbes == 0) {
+            ASSERT_EQ(PlaceChannelTrace(&G(i), 0, "FUEL"), 1) << i;
+        }
+    gCurrentPage = page;
+    int screenW = 0, screenH = 0;
+    GetScreenSize(&screenH, &screenW);
+    SetPanelAttribute(gMainPanel, ATTR_WINDOW_ZOOM, VAL_NO_ZOOM);
+    ASSERT_EQ(SimulatePanelResize(gMainPanel, screenH - 40, screenW), 0);
+    RunPending();
+    ShowChannelTables();
+    auto screenRect = [](QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    std::vector<QRect> graphs;
+    for (const Graphe &g : page->graphes) {
+        for (int ctrl : {g.ctrl, g.ySlide})
+            if (UiControl *c = FindControl(g.panel, ctrl); c && c->body->isVisible())
+                graphs.push_back(screenRect(c->body.data()));
+        for (int k = 0; k < g.nbcourbes; k++)
+            for (int ctrl : {g.ctrlString[k], g.ctrlNum[k]})
+                if (UiControl *c = FindControl(g.panel, ctrl); c && c->body->isVisible())
+                    graphs.push_back(screenRect(c->body.data()));
+    }
+    ASSERT_FALSE(graphs.empty());
+
+    ShowData(gMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);
+    ASSERT_GT(gPilots[0]->nbBitField, 0);
+    gCurrentPilot = gPilots[0];
+    gCurrentChannel = gPilots[0]->bitFieldList[0];
+    AfficheDiagnostic();
+    RunPending();
+    for (int panel : {gDataWindowPanel, gDiagWPanel}) {
+        const QRect w = FindPanel(panel)->window->frameGeometry();
+        EXPECT_TRUE(QRect(0, 0, screenW, screenH).contains(w)) << panel;
+        const bool atBottomRight = w.right() >= screenW - 4 && w.bottom() >= screenH - 4;
+        for (const QRect &r : graphs)
+            EXPECT_TRUE(!w.intersects(r) || (panel == gDiagWPanel && atBottomRight))
+                << "window " << panel << " covers a graph at " << r.left() << "," << r.top();
+    }
 }
 
 }  // namespace

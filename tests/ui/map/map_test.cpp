@@ -411,7 +411,7 @@ TEST_F(MapTest, SessionsOpenedInGpsModeTakeTheirTracksMapForALaterSwitchBack)
     DrawMapView(&gMainMapView);
     EXPECT_EQ(gCurrentMapPath[0], '\0');
     EXPECT_EQ(gMainMapView.loaded, 0);
-    EXPECT_EQ(Plots(gMainMapView), 0);
+    EXPECT_EQ(Plots(gMainMapView), 3);   /* no track: only the three lines saying how to get a map */
 }
 
 /* Every map refused as the track's map is told once: distances that go
@@ -449,7 +449,7 @@ TEST_F(MapTest, ADamagedTrackMapIsToldOnceAndEmptiesTheViews)
         ASSERT_EQ(ShownPopups().size(), shown + 1) << c.what;
         EXPECT_EQ(ShownPopups().back().text, "The map file " + host + " is damaged: the track map is not shown.");
         EXPECT_EQ(gMainMapView.loaded, 0) << c.what;
-        EXPECT_EQ(Plots(gMainMapView), 0) << c.what;
+        EXPECT_EQ(Plots(gMainMapView), 3) << c.what;   /* no track: the lines saying how to get a map */
         // Redraws and later opens of the same track say nothing more.
         DrawMapView(&gMainMapView);
         FindTrackMapFile();
@@ -970,10 +970,24 @@ TEST_F(MapTest, MapTitleFollowsTheTrackOfTheOpenedSessions)
     std::string title;
     GetPanelAttribute(gFloatMapPanel, ATTR_TITLE, &title);
     EXPECT_EQ(title, "TEST");
+    int plots = 0;
+    GetGraphPlotCount(gMainMapView.panel, gMainMapView.ctrl, &plots);
+    const int mapPlots = plots;
+    // A preview in Select Map leaves that dialog its own title.
+    std::string selectTitle, after;
+    GetPanelAttribute(gMapSelectView.panel, ATTR_TITLE, &selectTitle);
+    ASSERT_EQ(LoadMapFile(gCurrentMapPath, &gMapSelectView), MAP_FILE_OK);
+    GetPanelAttribute(gMapSelectView.panel, ATTR_TITLE, &after);
+    EXPECT_EQ(after, selectTitle);
+
     snprintf(gTrackName, sizeof gTrackName, "%s", "OTHER");   /* no map for it */
     ASSERT_EQ(LoadPilotsAndDisplay(), 0);
     GetPanelAttribute(gFloatMapPanel, ATTR_TITLE, &title);
     EXPECT_EQ(title, "OTHER");
+    // With no map, the window says in three lines how to get one.
+    GetGraphPlotCount(gMainMapView.panel, gMainMapView.ctrl, &plots);
+    EXPECT_EQ(plots, 3);
+    EXPECT_NE(plots, mapPlots);
 }
 
 }  // namespace

@@ -95,6 +95,12 @@ TEST_F(MenusTest, NetworkOptionsOkBeforeAnyOpenKeepsTheLastFiles)
     const std::string a = WriteSession(0), b = WriteSession(1);
     StoreLastFiles(a, b);
     ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_FILE_NETOPTIONS), 0) << UiLastError();
+    // The folder browser says what it chooses.
+    QueuePopupAnswer(POPUP_DIR, 0);
+    ASSERT_EQ(SimulateClick(gNetOptPanel, GetCtrlByConstant(gNetOptPanel, "BROWSE")), 0) << UiLastError();
+    ASSERT_FALSE(ShownPopups().empty());
+    EXPECT_EQ(ShownPopups().back().kind, POPUP_DIR);
+    EXPECT_EQ(ShownPopups().back().title, "Network Data Folder");
     ASSERT_EQ(SimulateClick(gNetOptPanel, GetCtrlByConstant(gNetOptPanel, "OK")), 0) << UiLastError();
     ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_FILE_OPENLAST), 0) << UiLastError();
     EXPECT_EQ(gScreenState, 1);

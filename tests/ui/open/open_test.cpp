@@ -709,7 +709,9 @@ TEST_F(OpenTest, DownloadIniListsItsSessionAndTheOpenSessionKeepsItsNames)
     ASSERT_EQ(gNbPilots, 1);
     ASSERT_STREQ(gTrackName, "Spa");
 
-    ASSERT_TRUE(WriteWholeFile(HostPath("C:\\ZUV DATA\\INIFILES\\dl.ini"), "[PATH]\nTRACK=Magny\nSESSION=Race 2\n"));
+    // Spelled as the logger's download tool may spell them: folder names
+    // are matched without regard to case.
+    ASSERT_TRUE(WriteWholeFile(HostPath("C:\\ZUV DATA\\INIFILES\\dl.ini"), "[PATH]\nTRACK=MAGNY\nSESSION=race 2\n"));
     OpenDataManager();
     int root = Children(0).at(0);
     int track = Child(root, "Magny");

@@ -484,6 +484,41 @@ TEST_F(ReadoutsTest, DiagnosticTablesAreNamedByTheirOwnLoggerAndShownWhole)
         }
 }
 
+/* A diagnostic graph's label reads its channel's value at the cursor as soon
+** as it is dropped and after sessions are opened again; the red interval of
+** a right-button drag does not outlive the sessions it was dragged over. */
+TEST_F(ReadoutsTest, AReopenLeavesNoIntervalAndDiagnosticLabelsReadTheirValue)
+{
+    Open(2);
+    ASSERT_EQ(LoadPilotsAndDisplay(), 0);   /* the sessions shown, as the program shows them */
+    ASSERT_GT(gPilots[0]->nbBitField, 0);
+    auto labelValue = [&] {
+        std::string text;
+        GetCtrlVal(G(3).panel, G(3).ctrlNum[0], &text);
+        return text;
+    };
+    auto expectedValue = [&] {
+        const double v = CursorValue(FindChannelByName(gPilots[0], G(3).canalDiag.c_str()), 0, page);
+        return std::isnan(v) ? std::string("nan") : CFormat("%.0f", v);
+    };
+    DragCellToGraph(gDiagPanel, 2, 1, 3);
+    ASSERT_GT(G(3).nbBits, 0);
+    EXPECT_EQ(labelValue(), expectedValue()) << "at the drop";
+
+    ASSERT_EQ(PlaceChannelTrace(&G(0), 0, "SPEED"), 1);
+    SimulateDrag(G(0).panel, G(0).ctrl, Qt::RightButton, GraphPoint(&G(0), 10.0), GraphPoint(&G(0), 25.0));
+    RunPending();
+    if (gContext2Panel > 0)
+        RemovePopup(0);
+    ASSERT_EQ(CursorColour(G(0), 6), 0xFF0000);
+    ASSERT_EQ(LoadPilotsAndDisplay(), 0);
+    RunPending();
+    for (int i = 0; i < 4; i++)
+        EXPECT_EQ(CursorColour(G(i), 6), GRAPH_TRANSPARENT) << "graph " << i;
+    ASSERT_GT(G(3).nbBits, 0) << "the diagnostic graph comes back with the sessions";
+    EXPECT_EQ(labelValue(), expectedValue()) << "after the reopen";
+}
+
 /* A diagnostic graph redraws its own channel after a lap change, whatever
 ** channel was clicked since; its bit labels stay whole and level with
 ** their bits, also after the window changes size. */

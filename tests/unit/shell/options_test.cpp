@@ -6,6 +6,7 @@
 #include "session/OpenZuvFile.h"
 #include "shell/Initialisation.h"
 #include "shell/maininterface.h"
+#include "platform/text.h"
 #include "shell/options.h"
 #include "tests/fixtures/tempdir.h"
 #include "views/statistic.h"
@@ -63,6 +64,26 @@ TEST_F(OptionsTest, FirstStartWritesDefaultTextByteForByteAndReadsItsValues)
     EXPECT_EQ(gDataSettings.googlePort, 13790);
     EXPECT_EQ(gOptions.simLeft, 50);
     EXPECT_EQ(gOptions.timeTop, 0);   // no TIME element: the clock window stays put
+}
+
+// The map window comes back at the size it had where it was placed (by the
+// user or by its own first show); only a window never placed is given the
+// size its first show needs, and none is smaller than the program ever makes it.
+TEST_F(OptionsTest, TheMapWindowKeepsItsStoredSizeOncePlaced)
+{
+    const struct { int top, left, height, width, expectHeight, expectWidth; } cases[] = {
+        {88, 789, 135, 149, MAP_WINDOW_MIN_SIDE, MAP_WINDOW_MIN_SIDE},   // the default text: never placed
+        {841, 1711, 181, 207, 181, 207},                                // placed narrow, kept
+        {300, 200, 520, 640, 520, 640},
+        {300, 200, 40, 60, MAP_WINDOW_SMALLEST_SIDE, MAP_WINDOW_SMALLEST_SIDE},
+    };
+    for (const auto &c : cases) {
+        WriteOptions(CFormat("<CONFIGURATION><MAP><POSITION zoom=\"0\" top=\"%d\" left=\"%d\" height=\"%d\" "
+                             "width=\"%d\"/></MAP></CONFIGURATION>", c.top, c.left, c.height, c.width));
+        ASSERT_EQ(ReadOptionsFile(), 0);
+        EXPECT_EQ(gOptions.mapHeight, c.expectHeight) << c.width << " x " << c.height;
+        EXPECT_EQ(gOptions.mapWidth, c.expectWidth) << c.width << " x " << c.height;
+    }
 }
 
 TEST_F(OptionsTest, StoredLanguageOtherThanZeroOrOneIsEnglish)
