@@ -1,13 +1,20 @@
 /*
-** CSV export of a one-hour lap at 100 rows per second (time, distance and
-** twelve channels at 10 to 200 Hz) into a file, against the baseline of
-** formatting the same numbers, already gathered in row order, into memory
-** with the same "%.3f;" formatting, block by block as the export keeps its
-** text. The export's extra work is the sample
-** look-ups and the file writes; its ratio to the baseline is the figure.
+** The exports of a one-hour lap (time, distance and twelve channels at 10 to
+** 200 Hz, half of them recorded with a decimal gain and offset), each
+** against a baseline measured in the same run:
+**  - the CSV file at 100 rows per second, against formatting the same
+**    numbers, already gathered in row order, into memory with "%.3f;",
+**    block by block as the export keeps its text; the export's extra work
+**    is the sample look-ups, the value texts and the file writes;
+**  - the workbook (20 rows per second), against writing the same numbers,
+**    already gathered as doubles in row order, into a workbook through the
+**    same spreadsheet writer; the export's extra work is the sample
+**    look-ups and the value texts.
+** The ratios to the baselines are the figures.
 */
 #include "session/OpenZuvFile.h"
 #include "session/exports.h"
+#include "platform/spreadsheet.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,8 +63,16 @@ struct HourLap {
             ch.rateIndex = groups[c];
             ch.nbSamples = (int)(rates[c] * kSeconds);
             ch.samples.resize((size_t)ch.nbSamples);
-            for (int i = 0; i < ch.nbSamples; i++)
-                ch.samples[(size_t)i] = 4000.0f + 3500.0f * std::sin(0.001f * (float)i * (float)(c + 1));
+            /* Even channels: raw x 0.01 - 40, as a logger's decoding gives them. */
+            if (c % 2 == 0) {
+                ch.gain = 0.01f;
+                ch.offset = -40.0f;
+            }
+            for (int i = 0; i < ch.nbSamples; i++) {
+                const float v = 4000.0f + 3500.0f * std::sin(0.001f * (float)i * (float)(c + 1));
+                ch.samples[(size_t)i] =
+                    c % 2 == 0 ? (float)((double)ch.gain * std::round((v + 40.0f) / ch.gain) + (double)ch.offset) : v;
+            }
             columns.channels.push_back(&ch);
         }
         pilot.nbChannels = 12;
@@ -113,12 +128,12 @@ void BM_FormatIntoMemory(benchmark::State &state)
 }
 BENCHMARK(BM_FormatIntoMemory)->Unit(benchmark::kMillisecond);
 
+std::string BenchFolder(const char *what);
+
 void BM_ExportCsvFile(benchmark::State &state)
 {
     const HourLap &lap = Lap();
-    const std::string folder =
-        (std::filesystem::temp_directory_path() / ("lunvo-bench-csv-" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(folder);
+    const std::string folder = BenchFolder("csv");
     for (auto _ : state) {
         std::vector<std::string> written;
         std::string error;
@@ -131,6 +146,73 @@ void BM_ExportCsvFile(benchmark::State &state)
     state.counters["rows"] = (double)lap.rows;
 }
 BENCHMARK(BM_ExportCsvFile)->Unit(benchmark::kMillisecond);
+
+/* The workbook's rows (20 a second) as the doubles it holds, for the baseline. */
+const std::vector<double> &WorkbookValues(size_t *rows)
+{
+    static std::vector<double> values;
+    static size_t n = 0;
+    if (values.empty()) {
+        const HourLap &lap = Lap();
+        const LapRecord &l = lap.pilot.laps[0];
+        for (int64_t i = 0; i < LapRowCount(&l, 20.0); i++) {
+            values.push_back((double)i / 20.0);
+            values.push_back(l.distance[(size_t)(i * 10)]);
+            for (const ChannelRecord *ch : lap.columns.channels)
+                values.push_back(ch->samples[(size_t)(i * (int64_t)ch->rate / 20)]);
+            n++;
+        }
+    }
+    *rows = n;
+    return values;
+}
+
+std::string BenchFolder(const char *what)
+{
+    const std::string folder = (std::filesystem::temp_directory_path() /
+                                (std::string("lunvo-bench-") + what + "-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+void BM_WriteNumbersIntoWorkbook(benchmark::State &state)
+{
+    size_t rows = 0;
+    const std::vector<double> &values = WorkbookValues(&rows);
+    const int perRow = 2 + (int)Lap().columns.channels.size();
+    const std::string folder = BenchFolder("xlsx-base");
+    for (auto _ : state) {
+        Spreadsheet book;
+        std::string error;
+        bool ok = SpreadsheetCreate(&book, folder + "/base.xlsx", "Lunvo Export", &error);
+        for (size_t r = 0; ok && r < rows; r++)
+            ok = SpreadsheetWriteNumbers(&book, (int)r + 1, values.data() + r * (size_t)perRow, perRow, &error);
+        if (!ok || !SpreadsheetClose(&book, &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    std::filesystem::remove_all(folder);
+    state.counters["rows"] = (double)rows;
+}
+BENCHMARK(BM_WriteNumbersIntoWorkbook)->Unit(benchmark::kMillisecond);
+
+void BM_ExportWorkbook(benchmark::State &state)
+{
+    const HourLap &lap = Lap();
+    const std::string folder = BenchFolder("xlsx");
+    int rows = 0;
+    for (auto _ : state) {
+        std::string error;
+        if (ExportLapsWorkbook(&lap.pilot, folder + "/export.xlsx", &rows, &error) != 0) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    std::filesystem::remove_all(folder);
+    state.counters["rows"] = (double)rows;
+}
+BENCHMARK(BM_ExportWorkbook)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 */
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
@@ -277,57 +278,38 @@ bool FloatShortestDecimal(float value, Decimal *out)
     const char *p = t.data() + e + 1 + (t[e + 1] == '+' ? 1 : 0);
     if (std::from_chars(p, t.data() + t.size(), power).ec != std::errc())
         return false;
-    out->mantissa = negative ? -(__int128)m : (__int128)m;
+    out->mantissa = negative ? -m : m;
     out->exponent = m == 0 ? 0 : power - decimals;
     return true;
 }
 
-size_t DecimalToText(Decimal value, char *buf, size_t size)
+size_t PlainDecimalText(bool negative, std::string_view digits, int exponent, char *buf, size_t size)
 {
-    if (size == 0)
+    if (size > 0)
+        buf[0] = '\0';
+    const int nd = (int)digits.size();
+    const int whole = nd + exponent;   /* digits before the point; <= 0: "0." and zeros first */
+    if (nd == 0 || whole > 400 || whole < -400)
         return 0;
-    buf[0] = '\0';
-    /* The mantissa's digits, last first, without the trailing zeros the
-    ** decimals would show. */
-    char digits[48];
-    size_t nd = 0;
-    const bool negative = value.mantissa < 0;
-    unsigned __int128 u = negative ? (unsigned __int128)0 - (unsigned __int128)value.mantissa
-                                   : (unsigned __int128)value.mantissa;
-    do {
-        digits[nd++] = (char)('0' + (int)(u % 10));
-        u /= 10;
-    } while (u != 0 && nd < sizeof digits);
-    int64_t exponent = u == 0 && nd == 1 && digits[0] == '0' ? 0 : value.exponent;
-    size_t skip = 0;
-    while (exponent < 0 && skip + 1 < nd && digits[skip] == '0') {
-        skip++;
-        exponent++;
-    }
-    const size_t kept = nd - skip;
-    const size_t decimals = exponent < 0 ? (size_t)-exponent : 0;
-    const size_t zerosAfter = exponent > 0 ? (size_t)exponent : 0;
-    const size_t whole = kept > decimals ? kept - decimals : 0;
-    if (decimals > size || zerosAfter > size)
-        return 0;
-    const size_t length = (negative ? 1 : 0) + (whole ? whole : 1) + zerosAfter + (decimals ? 1 + decimals : 0);
+    const size_t length = (negative ? 1u : 0u) + (size_t)(whole > 0 ? std::max(whole, nd) : 2 - whole + nd) +
+                          (whole > 0 && whole < nd ? 1u : 0u);
     if (length + 1 > size)
         return 0;
     char *out = buf;
     if (negative)
         *out++ = '-';
-    if (whole == 0)
+    if (whole <= 0) {
         *out++ = '0';
-    for (size_t i = 0; i < whole; i++)
-        *out++ = digits[nd - 1 - i];
-    for (size_t i = 0; i < zerosAfter; i++)
-        *out++ = '0';
-    if (decimals) {
         *out++ = '.';
-        for (size_t z = kept; z < decimals; z++)
-            *out++ = '0';
-        for (size_t i = whole; i < kept; i++)
-            *out++ = digits[nd - 1 - i];
+        out = std::fill_n(out, -whole, '0');
+        out = std::copy(digits.begin(), digits.end(), out);
+    } else if (whole >= nd) {
+        out = std::copy(digits.begin(), digits.end(), out);
+        out = std::fill_n(out, whole - nd, '0');
+    } else {
+        out = std::copy(digits.begin(), digits.begin() + whole, out);
+        *out++ = '.';
+        out = std::copy(digits.begin() + whole, digits.end(), out);
     }
     *out = '\0';
     return (size_t)(out - buf);
@@ -335,14 +317,43 @@ size_t DecimalToText(Decimal value, char *buf, size_t size)
 
 size_t FloatToDecimal(float value, char *buf, size_t size)
 {
-    if (size > 0)
-        buf[0] = '\0';
-    if (value == 0.0f)
-        value = 0.0f;   /* no "-0" */
-    Decimal d;
-    if (!FloatShortestDecimal(value, &d))
+    if (size == 0)
         return 0;
-    return DecimalToText(d, buf, size);
+    buf[0] = '\0';
+    if (!std::isfinite(value))
+        return 0;
+    if (value == 0.0f) {   /* no "-0" */
+        if (size < 2)
+            return 0;
+        buf[0] = '0';
+        buf[1] = '\0';
+        return 1;
+    }
+    /* Below 2^24, where a float's integer part is exact, to_chars' shortest
+    ** text is already plain unless an exponent makes it shorter. */
+    if (std::fabs(value) < 16777216.0f) {
+        const std::to_chars_result r = std::to_chars(buf, buf + size - 1, value);
+        if (r.ec == std::errc() && std::find(buf, r.ptr, 'e') == r.ptr) {
+            *r.ptr = '\0';
+            return (size_t)(r.ptr - buf);
+        }
+    }
+    /* Otherwise its shortest digits in scientific form, the point moved. */
+    char sci[32];
+    const std::to_chars_result r = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
+    const char *e = std::find(sci, r.ptr, 'e');
+    int power = 0;
+    if (r.ec != std::errc() || e == r.ptr || std::from_chars(e + 1 + (e[1] == '+'), r.ptr, power).ec != std::errc()) {
+        buf[0] = '\0';
+        return 0;
+    }
+    const bool negative = sci[0] == '-';
+    char digits[16];
+    int nd = 0;
+    for (const char *p = sci + (negative ? 1 : 0); p < e && nd < (int)sizeof digits; p++)
+        if (*p != '.')
+            digits[nd++] = *p;
+    return PlainDecimalText(negative, std::string_view(digits, (size_t)nd), power - (nd - 1), buf, size);
 }
 
 double FloatAsDecimal(float value)

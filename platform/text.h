@@ -28,26 +28,27 @@ std::string CFormatV(const char *fmt, va_list ap);
 std::string FormatDecimals(double value, int decimals);
 /* A decimal number mantissa x 10^exponent. */
 struct Decimal {
-    __int128 mantissa = 0;
+    int64_t mantissa = 0;
     int exponent = 0;
 };
 /* The shortest decimal that reads back as the float (0.25f -> 25 x 10^-2,
 ** -20.0f -> -2 x 10^1, 0.1f -> 1 x 10^-1); false for a value that is not
 ** finite. */
 bool FloatShortestDecimal(float value, Decimal *out);
-/* A decimal in plain notation (C locale, no exponent, no trailing zero
-** after the point, "0" for zero): 15 x 10^-2 gives "0.15", -1 x 10^-3
-** "-0.001", 12 x 10^2 "1200". Writes at most `size` bytes, its NUL
-** included, into buf and returns the text's length; a text that does not
-** fit gives 0 and an empty buf (when size > 0). */
-size_t DecimalToText(Decimal value, char *buf, size_t size);
+
+/* The number digits x 10^exponent (digits: its significant decimal digits,
+** the first not 0 unless it is the only one) in plain notation: "15", -2
+** gives "0.15", "12", 2 gives "1200"; a sign when negative. Writes at most
+** `size` bytes, its NUL included; 0 and an empty buf (when size > 0) when
+** it does not fit. */
+size_t PlainDecimalText(bool negative, std::string_view digits, int exponent, char *buf, size_t size);
 
 /* Room for any text FloatToDecimal writes, its NUL included: a sign and
 ** the 39 digits of 3.4e38, or "0." and the 45 decimals of the smallest
 ** float. */
 enum { FLOAT_DECIMAL_SIZE = 64 };
 /* The float as the shortest decimal that reads back as that same float, in
-** plain notation (DecimalToText of FloatShortestDecimal): 0.15f gives
+** plain notation (no exponent, no trailing zero after the point): 0.15f gives
 ** "0.15", 48.856613f "48.856613", 1e-30f "0.000000000000000000000000000001",
 ** 3.4e38f "340000000000000000000000000000000000000"; both zeros give "0". Writes
 ** at most `size` bytes, its NUL included, into buf and returns the text's

@@ -69,7 +69,7 @@ static inline int32_t RawAt(const uint8_t *p, size_t i)
 double CalibrateRaw(const ChannelRecord *channel, int32_t raw)
 {
     if (channel->nbCalPoints < 2)
-        return (double)channel->gain * raw + (double)channel->offset;
+        return LinearValue(channel->gain, channel->offset, raw);
     const float x = (float)raw;
     for (const CalibrationSegment &s : channel->calSegments)
         if (s.x0 <= x && x <= s.x1)
@@ -85,7 +85,7 @@ static inline float LinearSample(const uint8_t *p, size_t i, double gain, double
     int32_t raw = RawAt<S>(p, i);
     if (Signed)
         raw = raw > 0x7FFF ? raw - 0x10000 : raw;
-    return (float)(gain * raw + offset);
+    return (float)LinearValue(gain, offset, raw);
 }
 
 /* Chunks of a fixed length, which the compiler vectorises at -O2. */

@@ -33,6 +33,13 @@ void DecodeAnalogChannel(ChannelRecord *channel, const uint8_t *raw);
 ** conversions of its samples undone. */
 double MetricValue(const ChannelRecord *channel, double value);
 
+/* The decoding's formula of a linear calibration, and the only place that
+** writes it: raw x gain + offset in double from the float gain and offset;
+** a recorded sample is its float. The exports' value grids rely on it. */
+inline double LinearValue(double gain, double offset, double raw)
+{
+    return gain * raw + offset;
+}
 double CalibrateRaw(const ChannelRecord *channel, int32_t raw);
 int32_t InvalidRawValue(int size);             /* 255, 65535, -1 (0xFFFFFFFF), else 0 */
 float DecodeGpsDegrees(const uint8_t bytes[4]);

@@ -14,6 +14,7 @@
 #include "platform/spreadsheet.h"
 #include "platform/text.h"
 #include "session/OpenZuvFile.h"
+#include "session/createcanaux.h"
 #include "session/error.h"
 
 #include <algorithm>
@@ -38,25 +39,38 @@ bool CsvFlush(CsvSink *sink)
 }
 
 /* ---- value texts ----------------------------------------------------------
-** A recorded channel's value is raw x gain + offset, computed in double from
-** the float gain and offset and rounded to a float (the decoding's formula),
-** so 0.001f x 19999 - 20 is -0.00099905, not -0.001. Read as the decimals
-** they were meant to be (gain 0.001, offset -20), gain and offset put the
-** values on a decimal grid: a value that is the float of one grid point,
-** and of no other, is written as that point (-0.001, 0, 0.15). Every other
-** value (GPS positions, filtered, computed and converted values, grids
-** finer than the floats there) is written as the shortest decimal that
-** reads back as its own float. */
+** A recorded channel's value is the decoding's LinearValue(gain, offset,
+** raw) rounded to a float, so 0.001f x 19999 - 20 is -0.00099905, not
+** -0.001. Where gain and offset are short decimals (at most 6 significant
+** digits, as people write them: 0.001 and -20), the values lie on a decimal
+** grid: a value that is the float of one grid point, and of no other, is
+** written as that point (-0.001, 0, 0.15) when that text has at most 9
+** significant digits (what a float holds; the workbook then reads the same
+** number). Every other value (GPS positions, filtered, computed and
+** converted values, gains such as 1/3 or 5/1024, grids finer than the
+** floats there) is written as the shortest decimal that reads back as its
+** own float. */
 
-/* m x 10^k, false when it would not fit in 120 bits. */
-static bool ScaleUp(__int128 m, int k, __int128 *out)
+enum { GRID_DIGITS = 6, GRID_POINT_DIGITS = 9 };
+
+/* Significant digits of a decimal's mantissa. */
+static int MantissaDigits(int64_t m)
 {
-    static const __int128 kLimit = (__int128)1 << 120;
-    for (; k > 0; k--) {
-        if (m > kLimit / 10 || m < -kLimit / 10)
-            return false;
-        m *= 10;
+    uint64_t u = m < 0 ? 0 - (uint64_t)m : (uint64_t)m;
+    int n = 1;
+    while (u >= 10) {
+        u /= 10;
+        n++;
     }
+    return n;
+}
+
+/* m x 10^k, false when it would not fit in 64 bits. */
+static bool ScaleUp(int64_t m, int k, int64_t *out)
+{
+    for (; k > 0; k--)
+        if (__builtin_mul_overflow(m, (int64_t)10, &m))
+            return false;
     *out = m;
     return true;
 }
@@ -64,11 +78,12 @@ static bool ScaleUp(__int128 m, int k, __int128 *out)
 ValueGrid ChannelValueGrid(const ChannelRecord *c)
 {
     ValueGrid g;
-    if (!c || c->nbCalPoints >= 2 || c->channelClass == CLASS_DERIVED || !std::isfinite(c->gain) ||
+    if (!c || c->nbCalPoints >= 2 || c->channelClass == CLASS_DERIVED || c->filter > 0 || !std::isfinite(c->gain) ||
         c->gain == 0.0f || !std::isfinite(c->offset))
         return g;
     Decimal gain, offset;
-    if (!FloatShortestDecimal(c->gain, &gain) || !FloatShortestDecimal(c->offset, &offset))
+    if (!FloatShortestDecimal(c->gain, &gain) || !FloatShortestDecimal(c->offset, &offset) ||
+        MantissaDigits(gain.mantissa) > GRID_DIGITS || MantissaDigits(offset.mantissa) > GRID_DIGITS)
         return g;
     if (offset.mantissa == 0)
         offset.exponent = gain.exponent;
@@ -88,7 +103,7 @@ static bool GridPoint(const ValueGrid &g, float value, int64_t *raw)
     const double r = std::nearbyint(((double)value - g.offset) / g.gain);
     if (!(std::fabs(r) <= 4294967296.0))
         return false;
-    auto decoded = [&](int64_t x) { return (float)(g.gain * (double)x + g.offset); };
+    auto decoded = [&](int64_t x) { return (float)LinearValue(g.gain, g.offset, (double)x); };
     for (int64_t x : {(int64_t)r, (int64_t)r - 1, (int64_t)r + 1}) {
         if (decoded(x) != value)
             continue;
@@ -100,6 +115,30 @@ static bool GridPoint(const ValueGrid &g, float value, int64_t *raw)
     return false;
 }
 
+/* n x 10^exponent in plain notation when it has at most GRID_POINT_DIGITS
+** significant digits; 0 (nothing written) otherwise or when it does not
+** fit. Integer arithmetic on its digits only. */
+static size_t GridPointText(int64_t n, int exponent, char *buf, size_t size)
+{
+    if (n == 0) {
+        if (size < 2)
+            return 0;
+        memcpy(buf, "0", 2);
+        return 1;
+    }
+    while (n % 10 == 0) {
+        n /= 10;
+        exponent++;
+    }
+    const bool negative = n < 0;
+    const uint64_t u = negative ? 0 - (uint64_t)n : (uint64_t)n;
+    if (u >= 1000000000u)
+        return 0;
+    char digits[24];
+    const char *end = std::to_chars(digits, digits + sizeof digits, u).ptr;
+    return PlainDecimalText(negative, std::string_view(digits, (size_t)(end - digits)), exponent, buf, size);
+}
+
 size_t ValueToText(const ValueGrid &grid, float value, char *buf, size_t size)
 {
     if (size == 0)
@@ -107,11 +146,10 @@ size_t ValueToText(const ValueGrid &grid, float value, char *buf, size_t size)
     buf[0] = '\0';
     if (!std::isfinite(value))
         return 0;
-    int64_t raw = 0;
-    __int128 n = 0;
-    if (grid.on && GridPoint(grid, value, &raw) && !__builtin_mul_overflow(grid.gainUnits, (__int128)raw, &n) &&
+    int64_t raw = 0, n = 0;
+    if (grid.on && GridPoint(grid, value, &raw) && !__builtin_mul_overflow(grid.gainUnits, raw, &n) &&
         !__builtin_add_overflow(n, grid.offsetUnits, &n)) {
-        const size_t len = DecimalToText(Decimal{n, grid.exponent}, buf, size);
+        const size_t len = GridPointText(n, grid.exponent, buf, size);
         if (len > 0)
             return len;
     }

@@ -27,15 +27,17 @@ struct PilotSession;
 
 /* ---- value texts ------------------------------------------------------- */
 
-/* The decimal grid of a recorded channel with a linear calibration: the
-** values raw x gain + offset, gain and offset read as their shortest
-** decimals (gain 0.01 -> 2 decimals, 0.001 -> 3, 0.25 -> 2), held as
-** integers of 10^exponent. `on` is false for a channel without one
-** (calibration table, derived and math channels, a zero gain). */
+/* The decimal grid of a recorded channel with a linear calibration whose
+** gain and offset, read as their shortest decimals, have at most 6
+** significant digits each (gain 0.01 -> 2 decimals, 0.001 -> 3, 0.25 -> 2):
+** the values LinearValue(gain, offset, raw), held as integers of
+** 10^exponent. `on` is false for a channel without one (calibration table,
+** derived and math channels, a filtered channel, a zero gain, a gain or an
+** offset of more digits, such as 1/3 or 5/1024). */
 struct ValueGrid {
     bool on = false;
     double gain = 0.0, offset = 0.0;     /* the decoding's gain and offset */
-    __int128 gainUnits = 0, offsetUnits = 0;
+    int64_t gainUnits = 0, offsetUnits = 0;
     int exponent = 0;
 };
 ValueGrid ChannelValueGrid(const ChannelRecord *channel);
@@ -44,7 +46,8 @@ ValueGrid ChannelValueGrid(const ChannelRecord *channel);
 enum { VALUE_TEXT_SIZE = 128 };
 /* The text of an exported value, C locale, plain notation: a value that is
 ** the float of exactly one point of the grid is written as that point
-** (0.15, -0.001, 0: not 0.14999999 or -0.00099905); any other value as the
+** (0.15, -0.001, 0: not 0.14999999 or -0.00099905) when that text has at
+** most 9 significant digits; any other value as the
 ** shortest decimal that reads back as its own float (48.856613). Writes at
 ** most `size` bytes, its NUL included; returns the length, 0 (an empty
 ** text) for a value that is not finite. */

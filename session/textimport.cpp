@@ -4,6 +4,7 @@
 ** except ConvertImportText and ImportTextFile, which read and write files.
 */
 #include "session/textimport.h"
+#include "session/createcanaux.h"
 
 #include <algorithm>
 #include <cmath>
@@ -250,7 +251,7 @@ static int FindUnboundedColumn(const std::vector<ChannelRecord> &channels)
         const float gain = ImportGain(span);
         const float raw = std::round(span / gain);
         if (!std::isfinite(span) || !std::isfinite(gain) ||
-            !std::isfinite((float)((double)gain * raw + (double)*range.first)))
+            !std::isfinite((float)LinearValue(gain, *range.first, raw)))
             return (int)k;
     }
     return -1;

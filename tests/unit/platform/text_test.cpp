@@ -163,6 +163,4 @@ TEST(Text, FloatDecimalTextsStayInTheirBuffer)
     EXPECT_EQ(FloatToDecimal(NAN, buf, sizeof buf), 0u);
     EXPECT_EQ(FloatToDecimal(INFINITY, buf, sizeof buf), 0u);
     EXPECT_STREQ(buf, "");
-    EXPECT_EQ(DecimalToText(Decimal{1200, -2}, buf, sizeof buf), 2u);
-    EXPECT_STREQ(buf, "12");
 }

@@ -173,6 +173,16 @@ TEST(CsvExport, ValuesOnTheirGridOrAsTheirOwnFloat)
         {"20 x 3 + 100", 20.0f, 100.0f, 160.0f, "160"},
         {"1e-28 x -1000", 1e-28f, 0.0f, decoded(1e-28f, 0.0f, -1000), "-0.0000000000000000000000001"},
         {"off the grid", 0.01f, 0.0f, 0.123f, "0.123"},
+        /* gains nobody wrote as decimals: no grid, each value its own float */
+        {"gain 1/3", 1.0f / 3, 0.0f, decoded(1.0f / 3, 0.0f, 31), "10.333334"},
+        {"gain 5/1024", 5.0f / 1024, 0.0f, decoded(5.0f / 1024, 0.0f, 37), "0.18066406"},
+        {"gain 100/65536", 100.0f / 65536, 0.0f, decoded(100.0f / 65536, 0.0f, 7), "0.010681152"},
+        {"gain 5/1023", 5.0f / 1023, 0.5f, decoded(5.0f / 1023, 0.5f, 37), "0.6808407"},
+        /* short gains and offsets of very different sizes: a grid point of
+        ** more than 9 significant digits is written as its own float */
+        {"1e-30 x 43 + 1e-45", 1e-30f, 1e-45f, decoded(1e-30f, 1e-45f, 43), "0.000000000000000000000000000043"},
+        {"1.29e9 x 1 - 2.25e-7", 1.29e9f, -2.25e-7f, decoded(1.29e9f, -2.25e-7f, 1), "1290000000"},
+        {"1.29e9 x 0 - 2.25e-7", 1.29e9f, -2.25e-7f, decoded(1.29e9f, -2.25e-7f, 0), "-0.000000225"},
         {"a filtered value", 0.001f, -20.0f, 0.0004567f, "0.0004567"},
         {"a latitude, no grid", 0.0f, 0.0f, 48.85661315917969f, "48.856613"},
         {"a latitude, a grid finer than the floats", 1e-7f, 0.0f, 48.85661315917969f, "48.856613"},
@@ -198,6 +208,10 @@ TEST(CsvExport, ValuesOnTheirGridOrAsTheirOwnFloat)
     table.nbCalPoints = 3;
     table.gain = 0.01f;
     EXPECT_EQ(CsvCell(table, decoded(0.01f, 0.0f, 15)), "0.14999999");
+    ChannelRecord filtered;       /* nor are a filtered channel's */
+    filtered.filter = 1;
+    filtered.gain = 0.01f;
+    EXPECT_EQ(CsvCell(filtered, decoded(0.01f, 0.0f, 15)), "0.14999999");
 }
 
 TEST(CsvExport, TitlesAndValuesOfEveryColumn)
