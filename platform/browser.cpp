@@ -47,71 +47,34 @@ static bool AppendToLog(const std::string &url)
     return true;
 }
 
-/* The opener runs in the background of a small shell that waits for it a
-** few seconds ($3, in tenths): an opener that ends in that time tells its
-** own result (its exit status; 127 when it cannot be started), one still
-** running has started a program that works in its foreground. The shell
-** ends soon either way, so nobody waits for the program it started, and
-** that program outlives ours. */
-static const char kOpenerScript[] =
-    "\"$1\" \"$2\" </dev/null >/dev/null 2>&1 &\n"
-    "p=$!; i=0\n"
-    "while [ $i -lt \"$3\" ]; do\n"
-    "  if ! kill -0 $p 2>/dev/null; then wait $p; exit $?; fi\n"
-    "  sleep 0.1; i=$((i + 1))\n"
-    "done\n"
-    "exit 0\n";
+/* The opener runs in the background of a small shell that waits for it and
+** ends with its status (127 when it cannot be started). Our program exits
+** without waiting: the shell goes with it, the opener and the program it
+** started stay. */
+static const char kOpenerScript[] = "\"$1\" \"$2\" </dev/null >/dev/null 2>&1 &\nwait $!\n";
 
-/* The shell above started on opener and target; null when it could not be. */
-static QProcess *StartOpener(const std::string &opener, const std::string &target, int waitTenths, QObject *parent)
+int DesktopOpen(const std::string &target, DesktopOpenDone done, void *data, const std::string &opener)
 {
-    QProcess *shell = new QProcess(parent);
-    shell->setProgram("/bin/sh");
-    shell->setArguments({"-c", kOpenerScript, "lunvo-open", QString::fromStdString(opener),
-                         QString::fromStdString(target), QString::number(waitTenths)});
-    shell->start();
-    if (!shell->waitForStarted(3000)) {
-        delete shell;
-        return nullptr;
-    }
-    return shell;
-}
-
-int DesktopOpen(const std::string &target, DesktopOpenDone done, void *data)
-{
-    if (target.empty())
+    if (target.empty() || opener.empty())
         return -1;
     /* Parented to the application, freed when the shell ends. */
-    QProcess *shell = StartOpener("xdg-open", target, 50, QCoreApplication::instance());
-    if (!shell)
-        return -1;
+    QProcess *shell = new QProcess(QCoreApplication::instance());
+    shell->setProgram("/bin/sh");
+    shell->setArguments({"-c", kOpenerScript, "lunvo-open", QString::fromStdString(opener),
+                         QString::fromStdString(target)});
     QObject::connect(shell, &QProcess::finished, shell, [shell, target, done, data](int code, QProcess::ExitStatus status) {
         if (done)
             done(target, status == QProcess::NormalExit && code == 0, data);
         shell->deleteLater();
     });
+    shell->start();
+    /* Only the start of /bin/sh is waited for, which is immediate. */
+    if (!shell->waitForStarted(3000)) {
+        shell->disconnect();
+        delete shell;
+        return -1;
+    }
     return 0;
-}
-
-bool DesktopOpenWait(const std::string &opener, const std::string &target, std::string *error)
-{
-    QProcess *shell = target.empty() ? nullptr : StartOpener(opener, target, 30, nullptr);
-    if (!shell) {
-        if (error)
-            *error = "the opener " + opener + " could not be started";
-        return false;
-    }
-    if (!shell->waitForFinished(6000)) {
-        /* Not seen to end: it goes when it does. */
-        QObject::connect(shell, &QProcess::finished, shell, &QObject::deleteLater);
-        return true;
-    }
-    const int code = shell->exitCode();
-    const bool opened = shell->exitStatus() == QProcess::NormalExit && code == 0;
-    delete shell;
-    if (!opened && error)
-        *error = opener + " found no application to open it (code " + std::to_string(code) + ")";
-    return opened;
 }
 
 int InetLaunchDefaultWebBrowser(const std::string &url, DesktopOpenDone done, void *data)

@@ -13,23 +13,21 @@
 #include <string>
 #include <vector>
 
-/* Told once, on the user-interface thread, whether the desktop's opener
-** showed what it was handed: shown is false when it could not (no opener,
-** no program for that kind of file, the program failed). target is what
-** was handed, data the caller's. */
+/* Told once, on the user-interface thread, when the opener has ended:
+** shown is false when it ended with a failure (no opener, no program for
+** that kind of file, the program failed). target is what was handed, data
+** the caller's. */
 typedef void (*DesktopOpenDone)(const std::string &target, bool shown, void *data);
 
-/* Hands target (an address or an absolute host path) to the desktop's
-** opener (xdg-open) without waiting for what it starts: 0 when the opener
-** was started, -1 when it could not be. Its outcome comes later, through
-** done (may be null): when the opener has ended, or after a few seconds
-** when it still runs (it then shows the target in its foreground). */
-int DesktopOpen(const std::string &target, DesktopOpenDone done, void *data);
-/* The same through another opener (a program taking the target as its one
-** argument), waiting for its outcome: true when it ended well or still runs
-** a few seconds later; false with the reason when it could not be started
-** or ended with a failure. */
-bool DesktopOpenWait(const std::string &opener, const std::string &target, std::string *error = nullptr);
+/* The one watcher of the desktop's opener, for every file or address the
+** program shows: hands target (an address or an absolute host path) to
+** opener (a program taking it as its one argument; the desktop's xdg-open
+** unless another is given) and returns at once: 0 when the opener was
+** started, -1 when it could not be. Nothing waits for it: done (may be
+** null) is told whenever it ends, however late; an opener still running is
+** the program showing the target, with no deadline, and outlives ours. */
+int DesktopOpen(const std::string &target, DesktopOpenDone done, void *data,
+                const std::string &opener = "xdg-open");
 
 /* Opens url in the default browser: 0 when the desktop (or the recording)
 ** took it, -1 when it refused it or the address is empty. done (may be

@@ -1,7 +1,7 @@
 /*
 ** Workbooks over libxlsxwriter in constant-memory mode (each row is written
 ** out when the next one starts, texts inline), into a temporary file renamed
-** over the target at the end; the desktop's opener through DesktopOpenWait
+** over the target at the end; the desktop's opener through DesktopOpen
 ** (platform/browser). See spreadsheet.h.
 */
 #include "platform/spreadsheet.h"
@@ -159,14 +159,14 @@ static std::string OpenerProgram()
     return program && *program ? program : "xdg-open";
 }
 
-bool SpreadsheetOpen(const std::string &path, std::string *error)
+int SpreadsheetOpen(const std::string &path, DesktopOpenDone done, void *data)
 {
     std::string host = HostPath(path);
     if (gRecordedOpens) {
         gRecordedOpens->push_back(host);
-        return true;
+        return 0;
     }
-    return DesktopOpenWait(OpenerProgram(), host, error);
+    return DesktopOpen(host, done, data, OpenerProgram());
 }
 
 void SpreadsheetRecordOpens(std::vector<std::string> *log)

@@ -12,6 +12,8 @@
 ** words in *error (when given) on failure; after a failure only
 ** SpreadsheetDiscard (or the destructor) is useful.
 */
+#include "platform/browser.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,11 +47,10 @@ void SpreadsheetDiscard(Spreadsheet *book);
 
 /* Opens a file (system path) with the desktop's default application for its
 ** type, through the desktop's opener (xdg-open, or the program named by
-** $LUNVO_SPREADSHEET_PROGRAM), waiting a few seconds for its verdict: false
-** with the reason when the opener cannot be started or ends with a failure
-** (no application for the type, or it failed to start); true when it ended
-** well or is still running the application. */
-bool SpreadsheetOpen(const std::string &path, std::string *error = nullptr);
+** $LUNVO_SPREADSHEET_PROGRAM) watched by DesktopOpen: returns at once, 0
+** when the opener was started, -1 when it could not be; done (may be null)
+** is told with the host path whenever the opener ends. */
+int SpreadsheetOpen(const std::string &path, DesktopOpenDone done, void *data);
 /* Tests: while log is set, SpreadsheetOpen appends the host path to it and
-** succeeds without starting anything. Null restores the desktop. */
+** returns 0 without starting anything (done is not told). Null restores the desktop. */
 void SpreadsheetRecordOpens(std::vector<std::string> *log);

@@ -34,7 +34,7 @@ static const char *const kTextsEn[] = {
     "The export stopped: %s\n\n%d of %d files were written.",
     "Please choose an export folder.",
     "The workbook could not be written: %s",
-    "The workbook %s was written, but no program could open it.",
+    "No program could open the workbook %s.",
     "The shown lap has no distance point at 10 Hz: nothing to export.",
     "The shown lap is too long for the KVRN table (%d points at 10 Hz, %u units; at most 8192 and 8191).",
     "The KVRN file could not be written: %s",
@@ -52,7 +52,7 @@ static const char *const kTextsFr[] = {
     "L'exportation s'est arrêtée : %s\n\nFichiers écrits : %d sur %d.",
     "Veuillez choisir un dossier d'exportation.",
     "Le classeur n'a pas pu être écrit : %s",
-    "Le classeur %s a été écrit, mais aucun programme n'a pu l'ouvrir.",
+    "Aucun programme n'a pu ouvrir le classeur %s.",
     "Le tour affiché n'a aucun point de distance à 10 Hz : rien à exporter.",
     "Le tour affiché est trop long pour la table KVRN (%d points à 10 Hz, %u unités ; au plus 8192 et 8191).",
     "Le fichier KVRN n'a pas pu être écrit : %s",
@@ -171,6 +171,13 @@ int ExportData(int panel, int, int event, void *, int, int)
     return 0;
 }
 
+/* The opener of a written workbook has ended, possibly long after. */
+static void WorkbookOpenerEnded(const std::string &hostPath, bool shown, void *)
+{
+    if (!shown)
+        MessagePopup(Text(MSG_TITLE), CFormat(Text(MSG_BOOK_NOT_OPENED), hostPath.c_str()));
+}
+
 void ExportDataExcel(int, int, void *, int)
 {
     const PilotSession *pilot = gPilots[0];
@@ -186,9 +193,12 @@ void ExportDataExcel(int, int, void *, int)
         MessagePopup(Text(MSG_TITLE), CFormat(Text(MSG_BOOK_FAILED), error.c_str()));
         return;
     }
-    /* Where it was written, always; and when no program opened it, that too. */
-    const bool opened = SpreadsheetOpen(path, &error);
-    MessagePopup(Text(MSG_TITLE), CFormat(Text(opened ? MSG_BOOK_DONE : MSG_BOOK_NOT_OPENED), HostPath(path).c_str()));
+    /* Where it was written, at once; that no program opened it, whenever
+    ** the opener says so. Nothing waits for the opener. */
+    const int started = SpreadsheetOpen(path, WorkbookOpenerEnded, nullptr);
+    MessagePopup(Text(MSG_TITLE), CFormat(Text(MSG_BOOK_DONE), HostPath(path).c_str()));
+    if (started != 0)
+        WorkbookOpenerEnded(HostPath(path), false, nullptr);
 }
 
 void ExportFileKVRN(int, int, void *, int)

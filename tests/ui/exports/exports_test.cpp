@@ -13,6 +13,7 @@
 #include "session/error.h"
 #include "session/exports.h"
 #include "tests/fixtures/importsession.h"
+#include "tests/fixtures/opener.h"
 #include "shell/InitialisationDesTables.h"
 #include "shell/exportdialog.h"
 #include "platform/files.h"
@@ -177,6 +178,7 @@ TEST_F(ExportUiTest, WorkbookWrittenAndOpened)
     const PilotSession *a = gPilots[0];
     const std::string path = HostPath(WorkbookPathFor(a));
     ASSERT_EQ(opened, std::vector<std::string>{path});
+    ASSERT_FALSE(ShownPopups().empty()) << "the workbook's place is told";
     EXPECT_EQ(ShownPopups().back().text, "The workbook " + path + " was written.");
     std::string sheet;
     ASSERT_TRUE(zipread::Read(ReadWholeFile(path), "xl/worksheets/sheet1.xml", &sheet));
@@ -190,30 +192,42 @@ TEST_F(ExportUiTest, WorkbookWrittenAndOpened)
               std::string::npos);
 }
 
-/* The workbook export always says where it wrote the workbook, and says so
-** too when no program opened it (the desktop's opener failed, or none could
-** be started), in the program's language. */
-TEST_F(ExportUiTest, WorkbookExportSaysWhereAndWhetherAProgramOpenedIt)
+/* The workbook export says at once where it wrote the workbook, without
+** waiting for the desktop's opener, and says that no program could open it
+** whenever the opener ends with a failure, however late (one failing after
+** 7 s here, while the interface thread serves events), in the program's
+** language. An opener that cannot even be started is told at once. */
+TEST_F(ExportUiTest, WorkbookExportSaysWhereAtOnceAndAnOpenersFailureWhenever)
 {
     Open(1);
+    TempDir bin;
     const std::string path = HostPath(WorkbookPathFor(gPilots[0]));
-    struct Case { const char *opener; int language; std::string text; } const cases[] = {
-        {"true", 0, "The workbook " + path + " was written."},
-        {"false", 0, "The workbook " + path + " was written, but no program could open it."},
-        {"/nonexistent/opener", 0, "The workbook " + path + " was written, but no program could open it."},
-        {"true", 1, "Le classeur " + path + " a été écrit."},
-        {"false", 1, "Le classeur " + path + " a été écrit, mais aucun programme n'a pu l'ouvrir."},
+    const std::string written = "The workbook " + path + " was written.",
+                      notOpened = "No program could open the workbook " + path + ".";
+    struct Case { std::string opener; int language; std::vector<std::string> told; } const cases[] = {
+        {FakeOpener(bin, "works", "exit 0"), 0, {written}},
+        {FakeOpener(bin, "fails", "exit 3"), 0, {written, notOpened}},
+        {FakeOpener(bin, "fails-late", "sleep 7; exit 3"), 0, {written, notOpened}},
+        {"/nonexistent/opener", 0, {written, notOpened}},
+        {FakeOpener(bin, "fails-fr", "exit 3"), 1,
+         {"Le classeur " + path + " a été écrit.", "Aucun programme n'a pu ouvrir le classeur " + path + "."}},
     };
     for (const Case &c : cases) {
-        setenv("LUNVO_SPREADSHEET_PROGRAM", c.opener, 1);
+        setenv("LUNVO_SPREADSHEET_PROGRAM", c.opener.c_str(), 1);
         SelectMessageTable(c.language);
         DeleteFile(path);
-        QueuePopupAnswer(POPUP_MESSAGE, 1);
+        const size_t before = ShownPopups().size();
+        for (size_t k = 0; k < c.told.size(); k++)
+            QueuePopupAnswer(POPUP_MESSAGE, 1);
         ASSERT_EQ(SimulateMenuItem(bar, MENUBAR_FILE_EXPORT_EXCEL), 0);
-        EXPECT_EQ(PendingPopupAnswers(), 0) << c.opener;
-        ASSERT_FALSE(ShownPopups().empty());
-        EXPECT_EQ(ShownPopups().back().text, c.text) << c.opener;
         EXPECT_TRUE(FileExists(path)) << c.opener;
+        ASSERT_EQ(ShownPopups().size(), before + 1) << c.opener << ": the place told at once, alone";
+        ServeEventsUntil([] { return PendingPopupAnswers() == 0; }, 30.0);
+        ServeEventsUntil([] { return false; }, 0.3);   /* nothing more comes */
+        std::vector<std::string> told;
+        for (size_t k = before; k < ShownPopups().size(); k++)
+            told.push_back(ShownPopups()[k].text);
+        EXPECT_EQ(told, c.told) << c.opener;
     }
     SelectMessageTable(0);
     unsetenv("LUNVO_SPREADSHEET_PROGRAM");

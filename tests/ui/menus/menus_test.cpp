@@ -2,6 +2,8 @@
 // user drives them: menu items chosen, keys typed, popups answered.
 #include "tests/ui/menus/menusfixture.h"
 
+#include "tests/fixtures/opener.h"
+
 #include "platform/text.h"
 #include "platform/ui/uitable.h"
 #include "session/error.h"
@@ -174,6 +176,25 @@ TEST_F(MenusTest, F1WithoutABrowserSaysWhereTheHelpPageIs)
         << ShownPopups()[0].text;
     EXPECT_EQ(ShownPopups()[0].text.find("file:"), std::string::npos);
     RemovePopup(1);
+}
+
+// The browser's opener may start and fail long after (no browser: 7 s
+// here): F1 waits for nothing, and the failure is told when it comes.
+TEST_F(MenusTest, F1TellsABrowserThatFailsLate)
+{
+    TempDir bin;
+    FakeOpener(bin, "xdg-open", "sleep 7; exit 4");
+    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (bin.path + ":" + oldPath).c_str(), 1);
+    BrowserRecord(0);
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    ASSERT_EQ(SimulateKey(gMainPanel, 0, VAL_F1_VKEY), 0);
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(PendingPopupAnswers(), 1) << "nothing told while the browser's opener runs";
+    ASSERT_TRUE(ServeEventsUntil([] { return PendingPopupAnswers() == 0; }, 30.0));
+    EXPECT_NE(ShownPopups().back().text.find("No program could show the help page"), std::string::npos)
+        << ShownPopups().back().text;
+    EXPECT_NE(ShownPopups().back().text.find(program.path + "/help/indexhelp.htm"), std::string::npos);
 }
 
 // The French program opens the French page; a page that is not there is

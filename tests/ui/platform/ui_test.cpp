@@ -41,6 +41,7 @@
 #include "platform/ui/uislide.h"
 #include "platform/ui/uitest.h"
 #include "platform/ui/uitoolbar.h"
+#include "tests/fixtures/opener.h"
 #include "tests/fixtures/tempdir.h"
 #include "uir/demo.h"
 
@@ -1309,29 +1310,28 @@ TEST_F(Ui, ModalDragReportsTheReleaseRelativeToAPanel)
 }  // namespace
 
 // The desktop's opener may start and then fail (no program for that kind of
-// file): its failure is told once it has ended, and an opener that shows
-// the file is not taken for a failure.
-TEST(DesktopOpener, AnOpenerThatFailsIsToldOneThatWorksIsNot)
+// file), at once or late: its failure is told whenever it ends, an opener
+// that ends well is told as such, and one still running is showing the file:
+// nothing is told, with no deadline. Nobody waits: the openers run side by
+// side while the interface thread serves events.
+TEST(DesktopOpener, TheOpenersEndIsToldHoweverLateAndARunningOneIsShowing)
 {
     TempDir bin;
-    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
-    setenv("PATH", (bin.path + ":" + oldPath).c_str(), 1);
-    struct Case { const char *script; int shown; } cases[] = {
-        {"#!/bin/sh\nexit 3\n", 0},                     // no program for it
-        {"#!/bin/sh\nexit 0\n", 1},                     // shown
-        {"#!/bin/sh\nsleep 30\n", 1},                   // a program in the opener's foreground
+    struct Case { const char *body; int told; } const cases[] = {
+        {"exit 3", 0},              // no program for it
+        {"exit 0", 1},              // shown
+        {"sleep 7; exit 4", 0},     // failed after 7 s
+        {"sleep 20", -1},           // a program in the opener's foreground
     };
-    for (const Case &c : cases) {
-        ASSERT_TRUE(WriteWholeFile(bin.Sub("xdg-open"), c.script));
-        ASSERT_EQ(chmod(bin.Sub("xdg-open").c_str(), 0755), 0);
-        int told = -1;
+    int told[4] = {-1, -1, -1, -1};
+    for (int k = 0; k < 4; k++) {
+        const std::string opener = FakeOpener(bin, "opener" + std::to_string(k), cases[k].body);
         ASSERT_EQ(DesktopOpen(bin.Sub("page.htm"), [](const std::string &, bool shown, void *data) { *(int *)data = shown; },
-                              &told), 0);
-        QElapsedTimer waited;   // the opener is waited for a few seconds at most
-        waited.start();
-        while (told < 0 && waited.elapsed() < 20000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        EXPECT_EQ(told, c.shown) << c.script;
+                              &told[k], opener), 0);
     }
-    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(told[2], -1) << "the late failure is not waited for";
+    ServeEventsUntil([&] { return told[2] >= 0; }, 30.0);
+    for (int k = 0; k < 4; k++)
+        EXPECT_EQ(told[k], cases[k].told) << cases[k].body;
+    EXPECT_EQ(DesktopOpen(bin.Sub("page.htm"), nullptr, nullptr, ""), -1);
 }
