@@ -410,15 +410,19 @@ static void ShowHowToGetAMap(MapView *view)
 {
     if (view->ctrl <= 0)
         return;
-    const char *lines[3] = {
-        LangText("No map to show for this track.", "Aucun tracé à montrer pour ce circuit."),
-        LangText("Map > Create Map makes one,", "Tracé > Créer un tracé en fait un,"),
-        LangText("Map > Select Map chooses it.", "Tracé > Choisir un tracé le choisit."),
+    const char *lines[] = {
+        LangText("No map to show for this track.", "Aucun tracé pour ce circuit."),
+        LangText("To make one:", "Pour en faire un :"),
+        LangText("Map > Create Map;", "Tracé > Créer un tracé ;"),
+        LangText("to choose it:", "pour le choisir :"),
+        LangText("Map > Select Map.", "Tracé > Choisir un tracé."),
     };
+    const int n = (int)(sizeof lines / sizeof lines[0]);
     SetAxisScalingMode(view->panel, view->ctrl, GRAPH_X_AXIS, GRAPH_MANUAL, 0.0, 1.0);
     SetAxisScalingMode(view->panel, view->ctrl, GRAPH_Y_AXIS, GRAPH_MANUAL, 0.0, 1.0);
-    for (int k = 0; k < 3; k++)
-        PlotText(view->panel, view->ctrl, 0.03, 0.7 - 0.2 * k, lines[k], "", 8, gMapTraceColour, GRAPH_TRANSPARENT);
+    for (int k = 0; k < n; k++)   /* short lines: the window may be as narrow as the channel tables */
+        PlotText(view->panel, view->ctrl, 0.03, 1.0 - (k + 1.0) / (n + 1.0), lines[k], "", 8, gMapTraceColour,
+                 GRAPH_TRANSPARENT);
 }
 
 int DrawMapView(MapView *view)

@@ -411,7 +411,7 @@ TEST_F(MapTest, SessionsOpenedInGpsModeTakeTheirTracksMapForALaterSwitchBack)
     DrawMapView(&gMainMapView);
     EXPECT_EQ(gCurrentMapPath[0], '\0');
     EXPECT_EQ(gMainMapView.loaded, 0);
-    EXPECT_EQ(Plots(gMainMapView), 3);   /* no track: only the three lines saying how to get a map */
+    EXPECT_EQ(Plots(gMainMapView), 5);   /* no track: only the five lines saying how to get a map */
 }
 
 /* Every map refused as the track's map is told once: distances that go
@@ -449,7 +449,7 @@ TEST_F(MapTest, ADamagedTrackMapIsToldOnceAndEmptiesTheViews)
         ASSERT_EQ(ShownPopups().size(), shown + 1) << c.what;
         EXPECT_EQ(ShownPopups().back().text, "The map file " + host + " is damaged: the track map is not shown.");
         EXPECT_EQ(gMainMapView.loaded, 0) << c.what;
-        EXPECT_EQ(Plots(gMainMapView), 3) << c.what;   /* no track: the lines saying how to get a map */
+        EXPECT_EQ(Plots(gMainMapView), 5) << c.what;   /* no track: the lines saying how to get a map */
         // Redraws and later opens of the same track say nothing more.
         DrawMapView(&gMainMapView);
         FindTrackMapFile();
@@ -984,9 +984,9 @@ TEST_F(MapTest, MapTitleFollowsTheTrackOfTheOpenedSessions)
     ASSERT_EQ(LoadPilotsAndDisplay(), 0);
     GetPanelAttribute(gFloatMapPanel, ATTR_TITLE, &title);
     EXPECT_EQ(title, "OTHER");
-    // With no map, the window says in three lines how to get one.
+    // With no map, the window says in five short lines how to get one.
     GetGraphPlotCount(gMainMapView.panel, gMainMapView.ctrl, &plots);
-    EXPECT_EQ(plots, 3);
+    EXPECT_EQ(plots, 5);
     EXPECT_NE(plots, mapPlots);
 }
 
