@@ -3,8 +3,11 @@
 ** What every benchmark program that touches widgets or temporary files
 ** shares: the offscreen platform when no display is there (as the tests'
 ** main does), a temporary drive folder removed at exit, and the two
-** one-hour sessions (pilots "alice" and "bob") the page benchmarks open.
+** one-hour sessions (pilots "alice" and "bob") the page benchmarks open,
+** and the row a summary line reads.
 */
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -47,16 +50,16 @@ struct DriveCleanup {
     }
 };
 
-/* Writes two one-hour sessions of different drivers into the track "T",
-** session "S" of the data root and gives their program paths. False with
-** the generator's message when a file cannot be written. */
-inline bool WriteTwoHourSessions(std::string paths[2], std::string *error)
+/* Writes two sessions of different drivers, one hour long unless told,
+** into the track "T", session "S" of the data root and gives their program
+** paths. False with the generator's message when a file cannot be written. */
+inline bool WriteTwoHourSessions(std::string paths[2], std::string *error, double seconds = 3600.0)
 {
     for (int i = 0; i < 2; i++) {
         ZuvGenOptions o;
         o.driver = i == 0 ? "alice" : "bob";
         o.driverIndex = i;
-        o.durationSec = 3600.0;
+        o.durationSec = seconds;
         o.seed = 7 + (unsigned)i;
         paths[i] = "C:\\ZUV DATA\\TRACKS\\T\\S\\" + ZuvGenFileName(o);
         if (!ZuvGenWrite(o, HostPath(paths[i]), error))
@@ -71,7 +74,7 @@ inline bool WriteTwoHourSessions(std::string paths[2], std::string *error)
 ** labels file and the two one-hour sessions, whose program paths go to
 ** `paths`. False with the reason. */
 inline bool PrepareBenchDrive(const char *name, bool standardInterface, std::string *drive, std::string paths[2],
-                              std::string *error)
+                              std::string *error, double seconds = 3600.0)
 {
     std::string tmpl = std::string("/tmp/lunvo_") + name + "_XXXXXX";
     if (!mkdtemp(tmpl.data())) {
@@ -91,5 +94,15 @@ inline bool PrepareBenchDrive(const char *name, bool standardInterface, std::str
         *error = "cannot prepare " + *drive;
         return false;
     }
-    return WriteTwoHourSessions(paths, error);
+    return WriteTwoHourSessions(paths, error, seconds);
+}
+
+/* The row a summary line reads: the run itself, or, with
+** --benchmark_repetitions, the median of its repetitions (never the mean,
+** deviation or variation rows, nor a single repetition). */
+inline bool SummaryRun(const benchmark::BenchmarkReporter::Run &r)
+{
+    if (r.run_type == benchmark::BenchmarkReporter::Run::RT_Aggregate)
+        return r.aggregate_name == "median";
+    return r.repetitions <= 1;
 }

@@ -9,7 +9,8 @@
 **                        windows applied, cursor readouts, the paint;
 **                        arg 0 lap to lap, arg 1 lap to the whole session
 ** The line printed at the end gives the lap-to-lap change against its
-** target (100 ms) and against the baseline.
+** target (100 ms) and against the baseline (the medians with
+** --benchmark_repetitions).
 */
 #include <QApplication>
 #include <QWidget>
@@ -174,10 +175,12 @@ struct Reporter : benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &r : runs) {
+            if (!SummaryRun(r))
+                continue;
             const double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            if (r.benchmark_name().find("BM_BuildTracesOnly") == 0)
+            if (r.run_name.function_name == "BM_BuildTracesOnly")
                 gBaselineSeconds = s;
-            else if (r.benchmark_name() == "BM_LapChange/0/iterations:20")
+            else if (r.run_name.function_name == "BM_LapChange" && r.run_name.args == "0")
                 gChangeSeconds = s;
         }
         ConsoleReporter::ReportRuns(runs);

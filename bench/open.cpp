@@ -9,7 +9,8 @@
 **                         as the interface file names them) and the paint
 ** Counters of BM_OkToFirstPaint: load_ms (the load inside the open, from the
 ** loader's own stage clocks), refresh_paint_ms (the rest) and draw_share =
-** refresh_paint / load; the line printed at the end compares the two means.
+** refresh_paint / load; the line printed at the end compares the two (the
+** medians with --benchmark_repetitions).
 */
 #include <QApplication>
 #include <QWidget>
@@ -167,10 +168,12 @@ struct Reporter : benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &r : runs) {
+            if (!SummaryRun(r))
+                continue;
             double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            if (r.benchmark_name().find("BM_LoadOnly") == 0)
+            if (r.run_name.function_name == "BM_LoadOnly")
                 gLoadSeconds = s;
-            else if (r.benchmark_name().find("BM_OkToFirstPaint") == 0)
+            else if (r.run_name.function_name == "BM_OkToFirstPaint")
                 gOpenSeconds = s;
         }
         ConsoleReporter::ReportRuns(runs);

@@ -858,9 +858,36 @@ int ReadPilotFiles(PilotLoad *load)
                 load->failedPilot = r == LOAD_ERR_NO_COMMON ? -1 : i;
         }
     }
+    for (int i = 0; i < n && r == 0; i++)
+        NotePilotSampleBounds(&fresh[i]);
     load->noDistanceChannel = gNoDistanceChannel;
     gNoDistanceChannel = noDistance;
     return r;
+}
+
+void NoteSampleBounds(ChannelRecord *channel)
+{
+    channel->lowest = channel->highest = 0.0f;
+    if (channel->samples.empty())
+        return;
+    float lo = channel->samples[0], hi = lo;
+    for (float v : channel->samples) {
+        lo = v < lo ? v : lo;
+        hi = v > hi ? v : hi;
+    }
+    channel->lowest = lo;
+    channel->highest = hi;
+}
+
+void NotePilotSampleBounds(PilotSession *pilot)
+{
+    for (ChannelRecord &c : pilot->channels)
+        NoteSampleBounds(&c);
+    for (ChannelRecord &c : pilot->derivedBlock)
+        NoteSampleBounds(&c);
+    for (auto &c : pilot->extraDerived)
+        if (c)
+            NoteSampleBounds(c.get());
 }
 
 /* The current circumference written as the circumference at logging of a

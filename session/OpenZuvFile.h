@@ -143,6 +143,9 @@ struct ChannelRecord {
     float calX[MAX_CAL_POINTS] = {};   /* first six calibration points, raw */
     float calY[MAX_CAL_POINTS] = {};   /* and physical */
     int32_t present = 0;           /* 1 after decoding; 0 when the other pilot lacks it */
+    float lowest = 0, highest = 0; /* smallest and largest of samples (0, 0 when none): set by
+                                   ** NoteSampleBounds at the load and after each change of the
+                                   ** samples, so that no reader scans them for it */
     int8_t isSigned = 0;           /* raw above 0x7FFF is a negative 16-bit value */
     uint8_t imperialDone = 0;      /* IMPERIAL_* conversions applied to the samples at decoding */
 };
@@ -337,6 +340,11 @@ void ClosePilotFiles();
 /* Loads one file into a fresh record (header, decoding, derived channels,
 ** no math channels, no list sorting). Used by OpenPilotFiles. */
 int LoadPilotFile(const char *path, int index, PilotSession *out);
+
+/* lowest / highest of the channel from its samples; of every channel of the
+** pilot (all lists, derived and math channels included). */
+void NoteSampleBounds(ChannelRecord *channel);
+void NotePilotSampleBounds(PilotSession *pilot);
 
 void FreePilotSession(PilotSession *pilot);
 void FreeLapRecord(LapRecord *lap);

@@ -175,6 +175,7 @@ int RereadChannelSamples(PilotSession *pilot, ChannelRecord *channel)
     if (strncmp(channel->ident, "SPEED", 5) == 0 && pilot->speedCorrection != 1.0f)
         for (float &v : channel->samples)
             v *= pilot->speedCorrection;
+    NoteSampleBounds(channel);
     return 0;
 }
 

@@ -38,7 +38,7 @@
 
 std::string gProgramDir;
 
-enum { MAINPANEL_ID = 8, LANG_PANEL_ID = 2, CHANNELS_EASYTAB = 2, CHANNEL_TABLE = 2, CHANNELS_TOP = 81 };
+enum { MAINPANEL_ID = 8, LANG_PANEL_ID = 2, CHANNELS_EASYTAB = 2, CHANNEL_TABLE = 2 };
 enum { MENU_DATA_MANAGER = 3 };
 
 /* The start-up panels (all but MAINPANEL): file, id, child of MAINPANEL. */
@@ -210,6 +210,7 @@ static void BuildChannelTablesWindow()
     UiFont font;
     font.pointSize = 8;
     TabSetFont(gChannelsPanel, tab, font);
+    NoteChannelTablesWindow();
 }
 
 /* The channel-table window runs down the right of the screen beside the
@@ -225,7 +226,7 @@ static void FitChannelTablesWindow()
         GetCtrlBoundingRect(gChannelsPanel, gChannelTablesTab, &tablesRect) != 0 ||
         GetPanelAttribute(gDataPanel, ATTR_HEIGHT, &pageHeight) != 0)
         return;
-    const int windowHeight = pagesRect.top + pagesRect.height - CHANNELS_TOP;
+    const int windowHeight = pagesRect.top + pagesRect.height - CHANNEL_TABLES_TOP;
     const int barHeight = tablesRect.height - pageHeight;
     const int newPageHeight = windowHeight - tablesRect.top - barHeight;
     if (newPageHeight < 100)
@@ -294,11 +295,7 @@ void RelayoutMainWindow()
         TabSetActivePanel(gMainPanel, gMainTabStrip, shown);
     PlaceZoomBarGeometry();
     FitZoomBar();
-    if (gChannelsPanel > 0) {
-        int tablesWidth = 0;
-        GetPanelAttribute(gChannelsPanel, ATTR_WIDTH, &tablesWidth);
-        SetPanelPos(gChannelsPanel, CHANNELS_TOP, gScreenWidth - std::max(185, tablesWidth + 4));
-    }
+    PlaceChannelTablesWindow(CHANNEL_TABLES_TOP);
     FitChannelTablesWindow();
 }
 

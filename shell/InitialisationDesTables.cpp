@@ -164,15 +164,13 @@ static const std::vector<ChannelRecord *> *SessionList(int kind, int session)
 
 static void ChannelBounds(const ChannelRecord *c, float *lo, float *hi)
 {
-    *lo = *hi = 0.0f;
-    if (c && !c->samples.empty()) {
-        *lo = ArrayMin(c->samples.data(), (int)c->samples.size());
-        *hi = ArrayMax(c->samples.data(), (int)c->samples.size());
-    }
+    *lo = c ? c->lowest : 0.0f;
+    *hi = c ? c->highest : 0.0f;
 }
 
 /* The values a value column can show: the smallest and largest sample of
-** each row's channel, for A - B the widest differences of the two. */
+** each row's channel (as its record keeps them), for A - B the widest
+** differences of the two. */
 static std::vector<double> ColumnValueBounds(int kind, int column, int rows)
 {
     std::vector<double> bounds;
@@ -198,14 +196,30 @@ static std::vector<double> ColumnValueBounds(int kind, int column, int rows)
     return bounds;
 }
 
+/* The channel-table window's width in its resource, 0 before the window is
+** built. Set by NoteChannelTablesWindow; user-interface thread. */
+static int sTablesResourceWidth = 0;
+
+void NoteChannelTablesWindow()
+{
+    sTablesResourceWidth = 0;
+    if (gChannelsPanel > 0)
+        GetPanelAttribute(gChannelsPanel, ATTR_WIDTH, &sTablesResourceWidth);
+}
+
+void PlaceChannelTablesWindow(int top)
+{
+    int width = 0;
+    if (gChannelsPanel > 0 && GetPanelAttribute(gChannelsPanel, ATTR_WIDTH, &width) == 0)
+        SetPanelPos(gChannelsPanel, top, gScreenWidth - std::max(185, width + 4));
+}
+
 void FitChannelTableColumns()
 {
-    static int baseWidth = 0;   /* the window's width in its resource */
     int windowWidth = 0;
     if (gChannelsPanel <= 0 || GetPanelAttribute(gChannelsPanel, ATTR_WIDTH, &windowWidth) != 0)
         return;
-    if (baseWidth == 0)
-        baseWidth = windowWidth;
+    const int baseWidth = sTablesResourceWidth > 0 ? sTablesResourceWidth : windowWidth;
     /* What each table's columns need: the names whole, every value whole. */
     std::vector<std::vector<int>> needs(4);
     int extra = baseWidth - windowWidth;   /* back to the resource's width when the tables allow it */
@@ -252,9 +266,9 @@ void FitChannelTableColumns()
         if (gChannelTablesTab > 0 && TabGetActivePanel(gChannelsPanel, gChannelTablesTab, &shown) == 0 && shown > 0)
             TabSetActivePanel(gChannelsPanel, gChannelTablesTab, shown);
         SetPanelAttribute(gChannelsPanel, ATTR_WIDTH, windowWidth);
-        int top = 0;   /* still 185 pixels from the right edge, or more */
+        int top = CHANNEL_TABLES_TOP;
         GetPanelAttribute(gChannelsPanel, ATTR_TOP, &top);
-        SetPanelPos(gChannelsPanel, top, gScreenWidth - std::max(185, windowWidth + 4));
+        PlaceChannelTablesWindow(top);
     }
     /* Names at their width, the values sharing what is left. */
     for (int kind = 0; kind < 4; kind++) {
@@ -379,12 +393,8 @@ void ShowChannelTables()
 {
     if (gChannelsPanel <= 0)
         return;
-    /* 185 pixels from the right edge, or more when the window is wider:
-    ** it stays wholly on the screen. */
     FitChannelTableColumns();
-    int width = 0;
-    GetPanelAttribute(gChannelsPanel, ATTR_WIDTH, &width);
-    SetPanelPos(gChannelsPanel, 81, gScreenWidth - std::max(185, width + 4));
+    PlaceChannelTablesWindow(CHANNEL_TABLES_TOP);
     DisplayPanel(gChannelsPanel);
     /* A tab hidden for an earlier session comes back when this one has
     ** such channels. */

@@ -58,8 +58,18 @@ void FillMathTable();
 void FillDiagTable();
 void FillSuspTable();
 /* Sizes the channel tables' columns to their names and to the values their
-** channels can show (the window widens when a table needs it). */
+** channels can show, as the channels' records keep their bounds (the
+** window widens when a table needs it, and narrows back to its resource's
+** width when they allow). */
 void FitChannelTableColumns();
+/* Top of the channel-table window: the top of the main tab strip. */
+enum { CHANNEL_TABLES_TOP = 81 };
+/* Takes the channel-table window's width as its resource gives it: the
+** narrowest FitChannelTableColumns makes it. Called once the window is built. */
+void NoteChannelTablesWindow();
+/* The channel-table window at `top`, 185 pixels from the screen's right
+** edge, or more when it is wider: always wholly on the screen. */
+void PlaceChannelTablesWindow(int top);
 /* The labels of the first `count` channels of a list. */
 std::vector<std::string> CopyNameList(const std::vector<ChannelRecord *> &list, int count);
 

@@ -300,6 +300,12 @@ int ComputeLapDelta(LapRecord *lapA, LapRecord *lapB, PilotSession *pilotB)
     if (b == N)
         for (int i = n; i < N; i++)
             p[i] = p[i - 1];
+    /* The channel's bounds take in the new gap (the rest of its samples
+    ** are as they were): the tables' columns fit it without a scan. */
+    for (int i = 0; i < b; i++) {
+        perf->lowest = std::min(perf->lowest, p[i]);
+        perf->highest = std::max(perf->highest, p[i]);
+    }
     RefreshPerfAnaTraces();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "tests/fixtures/importsession.h"
 #include "tests/ui/views/viewsfixture.h"
 #include "views/diags.h"
+#include "session/datasetup.h"
 #include "views/modeles.h"
 #include "views/gestiontours.h"
 #include "views/readouts.h"
@@ -713,6 +714,48 @@ TEST_F(ReadoutsTest, ChannelTablesShowEveryNameAndValueWhole)
     int left = 0;
     GetPanelAttribute(gChannelsPanel, ATTR_LEFT, &left);
     EXPECT_LE(left + window, gScreenWidth) << "on the screen";
+}
+
+// The tables' value columns fit the values a channel can show after an
+// edit changed them (a gain written into the session file), at the next
+// refit, and again after the window's height changed (a scroll bar comes
+// with a short window).
+TEST_F(ReadoutsTest, ChannelTablesRefitToEditedValuesAndToTheWindowsHeight)
+{
+    Open(2);
+    SetPanelAttribute(gMainPanel, ATTR_WINDOW_ZOOM, VAL_NO_ZOOM);
+    ASSERT_EQ(SimulatePanelResize(gMainPanel, 1080, 1920), 0);
+    RunPending();
+    int before = 0, after = 0;
+    GetPanelAttribute(gChannelsPanel, ATTR_WIDTH, &before);
+    const int row = RowOf(gPilots[0]->analogList, "FUEL");
+    ChannelRecord *fuel = gPilots[0]->analogList[(size_t)row - 1];
+    ChannelConfig config = ConfigOf(fuel);
+    config.gain = 2.5e8f;
+    config.min = config.max = 0.0f;
+    ASSERT_EQ(WriteChannelConfig(gPilots[0], fuel, config, CFG_GAIN | CFG_MIN | CFG_MAX), 0);
+    const float highest = ArrayMax(fuel->samples.data(), (int)fuel->samples.size());
+    ASSERT_GT(highest, 1e9f);
+    const int table = Table(gDataPanel);
+    auto wholeAt = [&](int height) {
+        SCOPED_TRACE(height);
+        ASSERT_EQ(SimulatePanelResize(gMainPanel, height, 1920), 0);
+        RunPending();
+        for (int r = 1; r <= gPilots[0]->nbAnalog; r++) {
+            const ChannelRecord *c = gPilots[0]->analogList[(size_t)r - 1];
+            for (float v : {ArrayMin(c->samples.data(), (int)c->samples.size()),
+                            ArrayMax(c->samples.data(), (int)c->samples.size())}) {
+                int whole = 0;
+                ASSERT_EQ(SetTableCellVal(gDataPanel, table, UiCell{2, r}, (double)v), 0);
+                ASSERT_EQ(TableCellShownWhole(gDataPanel, table, {2, r}, &whole), 0);
+                EXPECT_EQ(whole, 1) << c->ident << " " << v;
+            }
+        }
+    };
+    wholeAt(1000);
+    GetPanelAttribute(gChannelsPanel, ATTR_WIDTH, &after);
+    EXPECT_GT(after, before) << "the window widened for the new values";
+    wholeAt(420);
 }
 
 // The Data Window's rows follow their channels by name through opens: a

@@ -10,6 +10,7 @@
 
 #include "platform/text.h"
 #include "shell/InitialisationDesTables.h"
+#include "shell/presets.h"
 #include "tests/fixtures/importsession.h"
 #include "views/gestiontours.h"
 
@@ -311,15 +312,11 @@ TEST_F(ViewsTest, WithoutDistanceChannelThePageStaysInTime)
     EXPECT_EQ(G(1).courbes[0]->x[20], 20.0f / G(1).courbes[0]->canal->rate);
 }
 
-/* A lap change fixes a graph's y range from the channel's display range;
-** the next sessions start afresh: an imported SPEED that runs past the
-** first session's range is drawn whole on its graph. */
-TEST_F(ViewsTest, AnotherSessionsTracesAreNotCutByTheLastOnesRange)
+/* A lap change fixes a graph's y range from the channel's display range.
+** Shows SPEED on graph 0 and changes the lap: the range is fixed. */
+static void FixGraphRangeBySpeed(ViewsTest *t)
 {
-    Load(1);
-    snprintf(gPilotFilePath[0], PATH_SIZE, "%s", gPilots[0]->filePath);
-    ASSERT_EQ(LoadPilotsAndDisplay(), 0);   /* shown as the open shows it */
-    Graphe &g = G(0);
+    Graphe &g = t->G(0);
     if (g.nbcourbes == 0) {
         ASSERT_EQ(PlaceChannelTrace(&g, 0, "SPEED"), 1);
     }
@@ -332,21 +329,58 @@ TEST_F(ViewsTest, AnotherSessionsTracesAreNotCutByTheLastOnesRange)
     ASSERT_NE(other, gPilots[0]->currentLapIndex);
     ASSERT_EQ(SelectPilotLap(gPilots[0], other), 1);
     ASSERT_EQ(g.fixedRange, 1) << "the lap change fixed the range";
+}
 
+/* The graph's y axis holds every value of its first trace. */
+static void ExpectWholeRange(const Graphe &g, float atLeast)
+{
+    ASSERT_GE(g.nbcourbes, 1);
+    const Courbe &c = *g.courbes[0];
+    const float top = ArrayMax(c.y.data(), c.n), bottom = ArrayMin(c.y.data(), c.n);
+    ASSERT_GT(top, atLeast);
+    GraphScaling mode;
+    double lo = 0, hi = 0;
+    GetAxisScalingMode(g.panel, g.ctrl, GRAPH_Y_AXIS, &mode, &lo, &hi);
+    EXPECT_LE(lo, bottom);
+    EXPECT_GE(hi, top) << "the y range holds the trace's data";
+}
+
+/* The next sessions start afresh: an imported SPEED that runs past the
+** first session's range is drawn whole when it comes onto the graph after
+** the open (here with no start preset read into the graphs). */
+TEST_F(ViewsTest, AnotherSessionsTracesAreNotCutByTheLastOnesRange)
+{
+    Load(1);
+    snprintf(gPilotFilePath[0], PATH_SIZE, "%s", gPilots[0]->filePath);
+    ASSERT_EQ(LoadPilotsAndDisplay(), 0);   /* shown as the open shows it */
+    FixGraphRangeBySpeed(this);
     std::string text = "SPEED;\nkm/h;\n";
     for (int i = 0; i < 400; i++)
         text += CFormat("%d;\n", 120 + (int)(360.0 * std::fabs(std::sin(i / 40.0))));
     const std::string imported = ImportSession(drive, "T", "S", "imported", text);
     ASSERT_FALSE(imported.empty());
     snprintf(gPilotFilePath[0], PATH_SIZE, "%s", imported.c_str());
+    gOpenHooks.loadStartPreset = nullptr;
     ASSERT_EQ(LoadPilotsAndDisplay(), 0);
-    ASSERT_EQ(g.nbcourbes, 1) << "the screen keeps SPEED on its graph";
-    const Courbe &c = *g.courbes[0];
-    const float top = ArrayMax(c.y.data(), c.n), bottom = ArrayMin(c.y.data(), c.n);
-    ASSERT_GT(top, 470.0f);
-    GraphScaling mode;
-    double lo = 0, hi = 0;
-    GetAxisScalingMode(g.panel, g.ctrl, GRAPH_Y_AXIS, &mode, &lo, &hi);
-    EXPECT_LE(lo, bottom);
-    EXPECT_GE(hi, top) << "the y range holds the new session's data";
+    ASSERT_EQ(G(0).nbcourbes, 0);
+    ASSERT_EQ(PlaceChannelTrace(&G(0), 0, "SPEED"), 1);
+    ExpectWholeRange(G(0), 470.0f);
+}
+
+/* A preset read into the graph brings its own traces' range: RPM after the
+** range SPEED fixed is drawn whole. */
+TEST_F(ViewsTest, APresetsTracesAreNotCutByTheRangeTheGraphHad)
+{
+    Load(1);
+    snprintf(gPilotFilePath[0], PATH_SIZE, "%s", gPilots[0]->filePath);
+    ASSERT_EQ(LoadPilotsAndDisplay(), 0);
+    FixGraphRangeBySpeed(this);
+    MakeDirs("C:\\ZUV DATA\\INIFILES");
+    ASSERT_TRUE(WriteWholeFile(HostPath(PresetPath(9)),
+                               "<PRESET nom=\"rpm\"><ONGLET><GRAPHE nbcourbes=\"1\" origscale=\"1\">"
+                               "<COURBE chname=\"RPM\" pilot=\"0\" couleur=\"255\" typepoints=\"0\" typereliage=\"0\""
+                               " typecourbe=\"0\"/></GRAPHE></ONGLET></PRESET>"));
+    LoadPreset(PresetPath(9));
+    ASSERT_STREQ(G(0).courbes[0]->canal->ident, "RPM");
+    ExpectWholeRange(G(0), 1000.0f);
 }
