@@ -17,6 +17,7 @@
 #include "platform/ui/uitable.h"
 #include "session/OpenZuvFile.h"
 #include "session/createcanaux.h"
+#include "session/error.h"
 #include "session/helpers.h"
 #include "views/curseurs.h"
 #include "views/floatwindows.h"
@@ -102,8 +103,12 @@ static int NewDiagTable(int left, const ChannelRecord *c)
         return 0;
     const int bits = std::clamp(c->nbBits, 0, (int)MAX_BITS);
     InsertTableColumns(gDiagWPanel, table, -1, 2, VAL_CELL_STRING);
-    for (int col = 1; col <= 2; col++)
-        SetTableColumnAttribute(gDiagWPanel, table, col, ATTR_COLUMN_WIDTH, 20);
+    /* the bit on at the cursor; the bit on before it */
+    const char *heads[2] = {LangText("On", "Actif"), LangText("Before", "Avant")};
+    for (int col = 1; col <= 2; col++) {
+        SetTableColumnAttribute(gDiagWPanel, table, col, ATTR_LABEL_TEXT, heads[col - 1]);
+        SetTableColumnAttribute(gDiagWPanel, table, col, ATTR_COLUMN_WIDTH, 48);
+    }
     if (bits > 0)
         InsertTableRows(gDiagWPanel, table, -1, bits);
     SetCtrlAttribute(gDiagWPanel, table, ATTR_TABLE_EDITABLE, 0);

@@ -319,7 +319,8 @@ static void DataWindowColumns(int panel, int table, int unitTable, int sessions)
         SetTableColumnAttribute(panel, table, col, ATTR_TEXT_COLOR, colour);
     }
     InsertTableColumns(panel, unitTable, -1, 1, VAL_CELL_STRING);
-    SetTableColumnAttribute(panel, unitTable, 1, ATTR_COLUMN_WIDTH, 40);
+    SetTableColumnAttribute(panel, unitTable, 1, ATTR_LABEL_TEXT, LangText("Unit", "Unité"));
+    SetTableColumnAttribute(panel, unitTable, 1, ATTR_COLUMN_WIDTH, 48);
 }
 
 /* Each pilot's value column as wide as the widest value its rows' channels

@@ -868,6 +868,15 @@ int TableCellShownWhole(int panel, int control, UiCell cell, int *whole)
     int st;
     QTableWidget *t = Table(panel, control, nullptr, &st);
     if (!t) return st;
+    if (cell.row == 0 && cell.column >= 1 && cell.column <= t->columnCount()) {
+        /* the column's label in the top header, over the column it names */
+        const QHeaderView *top = t->horizontalHeader();
+        const QTableWidgetItem *h = t->horizontalHeaderItem(cell.column - 1);
+        const int margins = 2 * t->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, top);
+        const int need = (int)std::ceil(QFontMetricsF(top->font()).horizontalAdvance(h ? h->text() : QString())) + margins;
+        *whole = !top->isHidden() && need <= t->columnWidth(cell.column - 1);
+        return 0;
+    }
     const bool rowLabel = cell.column == 0;
     if (!CellOk(t, rowLabel ? UiCell{1, cell.row} : cell, &st)) return st;
     const int top = t->rowViewportPosition(cell.row - 1);

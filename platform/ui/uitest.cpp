@@ -10,6 +10,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontMetricsF>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <cmath>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -204,6 +208,27 @@ int SimulateUserValue(int panel, int control, const std::string &text)
         return 0;
     }
     return UiFail(UIE_BAD_ATTRIBUTE, "control " + c->constant + " takes no text from the user");
+}
+
+int CtrlTextShownWhole(int panel, int control, int *whole)
+{
+    int st;
+    UiControl *c = Usable(panel, control, &st);
+    if (!c) return st;
+    QLineEdit *le = qobject_cast<QLineEdit *>(c->body.data());
+    if (!le)
+        if (auto *sb = qobject_cast<QAbstractSpinBox *>(c->body.data())) le = sb->findChild<QLineEdit *>();
+    if (!le) return UiFail(UIE_BAD_ATTRIBUTE, "control " + c->constant + " has no text field");
+    /* what a line edit keeps for its text: its rectangle less the frame and text margins */
+    QStyleOptionFrame opt;
+    opt.initFrom(le);
+    opt.rect = le->rect();
+    opt.lineWidth = le->hasFrame() ? le->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, le) : 0;
+    const QRect field = le->style()->subElementRect(QStyle::SE_LineEditContents, &opt, le)
+                            .marginsRemoved(le->textMargins());
+    const int need = (int)std::ceil(QFontMetricsF(le->font()).horizontalAdvance(le->text())) + 4;   /* the cursor's 2 px each side */
+    *whole = need <= field.width();
+    return 0;
 }
 
 int SimulateListCheck(int panel, int control, int index, int checked)

@@ -73,7 +73,10 @@ int SimulateTabClick(int panel, int tab, int page);
 /* *whole = 1 when the text of a table cell shows whole: it fits its column
 ** in the cell's font, within the cell margins, and the cell lies inside the
 ** table's visible area (no elision, no scrolling). Column 0 is the row's
-** label in the side header. */
+** label in the side header; row 0 is the column's label in the top header. */
 int TableCellShownWhole(int panel, int control, UiCell cell, int *whole);
+/* *whole = 1 when a text or numeric field shows its whole text in its
+** font, inside the field's frame and margins (nothing scrolled out). */
+int CtrlTextShownWhole(int panel, int control, int *whole);
 /* Point of the panel at the centre of a table cell (for click tests). */
 int TableCellPanelPoint(int panel, int control, UiCell cell, int *x, int *y);

@@ -188,4 +188,27 @@ TEST_F(ChannelTableTest, FrenchTypesAndCalibrationKindsShowWhole)
     RemovePopup(1);
 }
 
+// Large gains and offsets, with the decimals that keep 0.001 readable,
+// show whole in their cells.
+TEST_F(ChannelTableTest, LargeGainsAndOffsetsShowWhole)
+{
+    Open(1);
+    const int row = RowOf("FUEL");
+    ASSERT_GT(row, 0);
+    const struct { float gain, offset; } cases[] = {{1.0f, 4500.0f}, {-1000.0f, -32768.0f}, {0.001f, 0.001f}};
+    for (const auto &c : cases) {
+        ChannelRecord &ch = gPilots[0]->channels[(size_t)row - 1];
+        ch.gain = c.gain;
+        ch.offset = c.offset;
+        ASSERT_EQ(Menu(MENUBAR_SESSION_CHANNELS_PILOTA), 0) << UiLastError();
+        ProcessDrawEvents();
+        for (int col : {6, 7}) {
+            int whole = 0;
+            ASSERT_EQ(TableCellShownWhole(gChanTablePanel, CHANTABLE_TABLE, UiCell{col, row}, &whole), 0);
+            EXPECT_EQ(whole, 1) << "gain " << c.gain << " offset " << c.offset << " column " << col;
+        }
+        RemovePopup(1);
+    }
+}
+
 }  // namespace

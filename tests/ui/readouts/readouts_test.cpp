@@ -8,6 +8,7 @@
 #include "shell/InitialisationDesTables.h"
 #include "platform/text.h"
 #include "platform/ui/uitoolbar.h"
+#include "session/error.h"
 #include "shell/options.h"
 #include "tests/fixtures/importsession.h"
 #include "tests/ui/views/viewsfixture.h"
@@ -518,6 +519,39 @@ TEST_F(ReadoutsTest, AReopenLeavesNoIntervalAndDiagnosticLabelsReadTheirValue)
         EXPECT_EQ(CursorColour(G(i), 6), GRAPH_TRANSPARENT) << "graph " << i;
     ASSERT_GT(G(3).nbBits, 0) << "the diagnostic graph comes back with the sessions";
     EXPECT_EQ(labelValue(), expectedValue()) << "after the reopen";
+}
+
+/* Every column of the Data Window and of a diagnostic table has its
+** header, shown whole, in either language. */
+TEST_F(ReadoutsTest, DataWindowAndDiagnosticColumnsHaveWholeHeaders)
+{
+    struct Head { int panel; const char *table; int column; const char *english, *french; };
+    for (int language : {0, 1}) {
+        SelectMessageTable(language);
+        Open(2);
+        ClickCell(gDataPanel, 2, RowOf(gPilots[0]->analogList, "SPEEDFL"), EVENT_RIGHT_CLICK);
+        AjouteDataWindow();
+        ClickCell(gDiagPanel, 2, 1, EVENT_RIGHT_CLICK);
+        AfficheDiagnostic();
+        ASSERT_EQ(gDiagTables.count, 1);
+        RunPending();
+        const int diag = gDiagTables.controls[0];
+        const Head heads[] = {{gDataWindowPanel, "TABLE", 1, "Channel", "Canal"},
+                              {gDataWindowPanel, "TABLE_UNIT", 1, "Unit", "Unit\xC3\xA9"},
+                              {gDiagWPanel, nullptr, 1, "On", "Actif"},
+                              {gDiagWPanel, nullptr, 2, "Before", "Avant"}};
+        for (const Head &h : heads) {
+            const int table = h.table ? GetCtrlByConstant(h.panel, h.table) : diag;
+            std::string label;
+            GetTableColumnAttribute(h.panel, table, h.column, ATTR_LABEL_TEXT, &label);
+            EXPECT_EQ(label, language ? h.french : h.english);
+            int whole = 0;
+            ASSERT_EQ(TableCellShownWhole(h.panel, table, {h.column, 0}, &whole), 0);
+            EXPECT_EQ(whole, 1) << label;
+        }
+        ResetDataWindow();
+    }
+    SelectMessageTable(0);
 }
 
 /* A diagnostic graph redraws its own channel after a lap change, whatever

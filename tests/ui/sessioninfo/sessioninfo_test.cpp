@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <regex>
 
+#include "session/error.h"
 #include "shell/clavier.h"
 #include "shell/options.h"
 #include "shell/sessioninfo.h"
@@ -40,6 +41,25 @@ TEST_F(SessionInfoTest, LengthOfASessionInHoursMinutesSeconds)
                  {200 * 36000, "10h00min00s"}};
     for (const auto &c : cases)
         EXPECT_EQ(SessionLengthText(c.samples), c.text) << c.samples;
+}
+
+// The longest session length shows whole in either language.
+TEST_F(SessionInfoTest, LongestSessionLengthShowsWhole)
+{
+    Load(1);
+    gScreenState = 1;
+    for (int language : {0, 1}) {
+        SelectMessageTable(language);
+        gPilots[0]->sampleCount[7] = 200 * (88 * 3600 + 58 * 60 + 58);
+        SessionInfo(0, MENUBAR_SESSION_SESSION_PILOTA, nullptr, 0);
+        ProcessDrawEvents();
+        EXPECT_EQ(Text(gInfoPanel, INFO_SESSIONTIME), language ? "88 h 58 min 58 s" : "88h58min58s");
+        int whole = 0;
+        ASSERT_EQ(CtrlTextShownWhole(gInfoPanel, INFO_SESSIONTIME, &whole), 0);
+        EXPECT_EQ(whole, 1) << "language " << language;
+        RemovePopup(0);
+    }
+    SelectMessageTable(0);
 }
 
 TEST_F(SessionInfoTest, EditedHeaderIsWrittenAtItsFieldsAndReadBack)
