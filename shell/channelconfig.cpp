@@ -72,6 +72,18 @@ int ZeroChannelAtCursor()
     }
     const int p = std::clamp(c->fileIndex, 0, 1), k = std::clamp(c->rateIndex, 0, NB_RATES - 1);
     const float value = GetLapSample(c, pilot->currentLap, gCurrentPage->indexCurseur[p][k]);
+    /* It rewrites the channel's calibration in the file, with no way back:
+    ** asked first, No by default. */
+    char shown[FLOAT_DECIMAL_SIZE];
+    FloatToDecimal(value, shown, sizeof shown);
+    const char *zero = c->imperialDone & IMPERIAL_TEMPERATURE ? "32" : "0";   /* 0 degC shown in degF */
+    const std::string question =
+        CFormat(LangText("Zero %s of pilot %s at the cursor (%s becomes %s)? The session file will be changed.",
+                         "Mettre à zéro %s du pilote %s au curseur (%s devient %s) ? Le fichier de session sera "
+                         "modifié."),
+                c->label, p == 0 ? "A" : "B", shown, zero);
+    if (ConfirmPopup(MessageText(26), question, true) != 1)
+        return -1;
     if (!SessionFileEditable(pilot))
         return -1;
     const int r = WriteZeroOffset(pilot, c, value);

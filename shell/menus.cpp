@@ -7,6 +7,7 @@
 ** User-interface thread only.
 */
 #include "shell/menus.h"
+#include "shell/sessioninfo.h"
 
 #include <string>
 
@@ -243,7 +244,9 @@ int KeycutsTextClick(int panel, int control, int event, void *callbackData, int 
 int PrintSessionInfo(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
     (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
-    if (event == EVENT_COMMIT && PrintPanelDialog(panel) < 0)
+    std::string title;
+    GetPanelAttribute(panel, ATTR_TITLE, &title);
+    if (event == EVENT_COMMIT && PrintTextDialog(title, SessionInfoText(panel)) < 0)
         MessagePopup(MessageText(0), LangText("The session information could not be printed: the printer or the file "
                                               "could not be used.",
                                               "Les informations de session n'ont pas pu être imprimées : l'imprimante "

@@ -67,6 +67,63 @@ void FillSessionInfo(int panel, const PilotSession *pilot)
         SetTableCellVal(panel, INFO_TABLE_LAP, UiCell{1, i + 1}, std::string(pilot->laps[(size_t)i].timeText));
 }
 
+/* Characters of a UTF-8 text (labels are padded by them). */
+static size_t Utf8Length(const std::string &s)
+{
+    size_t n = 0;
+    for (unsigned char c : s)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+std::string SessionInfoText(int panel)
+{
+    struct Field { int control; bool numeric; const char *unit; } const fields[] = {
+        {INFO_TRACK, false, ""},       {INFO_SESSION, false, ""},     {INFO_DATE, false, ""},
+        {INFO_TIME, false, ""},        {INFO_NAME, false, ""},        {INFO_DESCRIPTION, false, ""},
+        {INFO_SESSIONTIME, false, ""}, {INFO_NBLAPS, true, ""},       {INFO_BESTLAP, false, ""},
+        {INFO_PERIMETER, true, " mm"}, {INFO_NBDENTS, true, ""},      {INFO_NBCHANNELS, true, ""},
+        {INFO_NBSUSPS, true, ""},      {INFO_NBDIAGS, true, ""},      {INFO_MEMSTATUS, true, ""},
+        {INFO_IMPERIAL, false, ""},
+    };
+    std::string text, pilot;
+    GetCtrlVal(panel, INFO_PILOT, &pilot);
+    text = pilot + "\n\n";
+    std::vector<std::pair<std::string, std::string>> lines;
+    size_t width = 0;
+    for (const Field &f : fields) {
+        std::string label, value;
+        GetCtrlAttribute(panel, f.control, ATTR_LABEL_TEXT, &label);
+        if (f.numeric) {
+            int v = 0;
+            GetCtrlVal(panel, f.control, &v);
+            value = std::to_string(v) + f.unit;
+        } else {
+            GetCtrlVal(panel, f.control, &value);
+        }
+        width = std::max(width, Utf8Length(label));
+        lines.emplace_back(label, value);
+    }
+    for (const auto &[label, value] : lines) {
+        /* A comment of several lines keeps them, under its value column. */
+        std::string shown = value;
+        for (size_t at = 0; (at = shown.find('\n', at)) != std::string::npos; at += width + 4)
+            shown.insert(at + 1, width + 3, ' ');
+        text += label + ":" + std::string(width + 2 - Utf8Length(label), ' ') + shown + "\n";
+    }
+    std::string laps;
+    GetCtrlAttribute(panel, INFO_TABLE_LAP, ATTR_LABEL_TEXT, &laps);
+    text += "\n" + laps + "\n";
+    int rows = 0;
+    GetNumTableRows(panel, INFO_TABLE_LAP, &rows);
+    for (int r = 1; r <= rows; r++) {
+        std::string time;
+        GetTableCellVal(panel, INFO_TABLE_LAP, UiCell{1, r}, &time);
+        text += CFormat("%4d   %s\n", r, time.c_str());
+    }
+    return text;
+}
+
 void SessionInfo(int menuBar, int menuItem, void *callbackData, int panel)
 {
     (void)menuBar, (void)callbackData, (void)panel;

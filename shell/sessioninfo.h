@@ -24,6 +24,10 @@ struct ZuvPatch;
 /* Menu Session > Session > Pilot A / Pilot B. */
 void SessionInfo(int menuBar, int menuItem, void *callbackData, int panel);
 /* Fills the popup from a session. */
+/* What the session information popup shows, as text to print: each field
+** with its label, then every lap of the lap table (not only those the
+** table shows), no buttons. */
+std::string SessionInfoText(int panel);
 void FillSessionInfo(int panel, const PilotSession *pilot);
 /* "01h05min03s" for a session of that many 200 Hz samples. */
 std::string SessionLengthText(int samples200);

@@ -204,6 +204,12 @@ int PrintPanel(int panel, const std::string &pdfPath);
 ** file could not be used (UiLastError says which). Scripted: a POPUP_PRINT
 ** answer gives the PDF file. */
 int PrintPanelDialog(int panel);
+/* The print dialog, then `text` printed as pages of plain text (as many as
+** it takes) on the printer it chose, a PDF file among them: 1 printed, 0
+** cancelled, negative when the printer or the file could not be used.
+** Scripted: a POPUP_PRINT answer gives the PDF file; the shown popup's text
+** is the text printed. */
+int PrintTextDialog(const std::string &title, const std::string &text);
 int GetActivePanel();
 
 /* ---- Controls ---------------------------------------------------------- */
@@ -330,7 +336,8 @@ int RemovePopup(int all);
 int MessagePopup(const std::string &title, const std::string &message);
 void SetErrorPopupTitle(const std::string &title);
 bool IsErrorPopupTitle(const std::string &title);
-int ConfirmPopup(const std::string &title, const std::string &message);  /* 1 yes, 0 no */
+/* 1 yes, 0 no; defaultNo: No is the answer Enter gives (a change that cannot be undone). */
+int ConfirmPopup(const std::string &title, const std::string &message, bool defaultNo = false);
 /* 1 and *text replaced by the answer (at most maxLength characters); 0 on
 ** cancel with *text unchanged. *text is also the default shown. */
 int PromptPopup(const std::string &title, const std::string &message, int maxLength, std::string *text);

@@ -19,6 +19,9 @@
 #include <QPicture>
 #include <QPrinter>
 #include <QStyleFactory>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTranslator>
 
@@ -328,6 +331,43 @@ int PrintPanel(int panel, const std::string &pdfPath)
     if (!PaintPanelOn(p, &printer, printer.pageLayout().paintRectPixels(printer.resolution())))
         return UiFail(UIE_FILE, "PrintPanel: the printer cannot be used");
     return 0;
+}
+
+/* Plain text in a fixed-width font, laid out in pages by the printer's page. */
+static bool PrintTextOn(QPrinter *printer, const std::string &title, const std::string &text)
+{
+    QTextDocument doc;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(10);
+    doc.setDefaultFont(font);
+    doc.setPlainText(QString::fromStdString(text));
+    printer->setDocName(QString::fromStdString(title));
+    doc.print(printer);
+    if (printer->outputFormat() == QPrinter::PdfFormat && !QFileInfo::exists(printer->outputFileName()))
+        return false;
+    return printer->printerState() != QPrinter::Error;
+}
+
+int PrintTextDialog(const std::string &title, const std::string &text)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (UiScripting()) {
+        int answer = 0;
+        std::string file;
+        const bool taken = TakeScriptedAnswer(POPUP_PRINT, title, text, &answer, &file);
+        if (!taken || !answer) return 0;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(HostPath(file)));
+    } else {
+        QPrintDialog dlg(&printer, QApplication::activeWindow());
+        dlg.setWindowTitle(QString::fromStdString(title));
+        if (dlg.exec() != QDialog::Accepted) return 0;
+    }
+    if (!PrintTextOn(&printer, title, text))
+        return UiFail(UIE_FILE, printer.outputFileName().isEmpty()
+                                    ? std::string("PrintTextDialog: the printer cannot be used")
+                                    : "PrintTextDialog: cannot write \"" + printer.outputFileName().toStdString() + "\"");
+    return 1;
 }
 
 int PrintPanelDialog(int panel)

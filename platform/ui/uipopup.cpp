@@ -236,16 +236,20 @@ int MessagePopup(const std::string &title, const std::string &message)
     return 1;
 }
 
-int ConfirmPopup(const std::string &title, const std::string &message)
+int ConfirmPopup(const std::string &title, const std::string &message, bool defaultNo)
 {
     if (UiScripting()) {
         int a = 0;
         std::string t;
-        if (!TakeScriptedAnswer(POPUP_CONFIRM, title, message, &a, &t)) return 0;
-        return a ? 1 : 0;
+        const bool taken = TakeScriptedAnswer(POPUP_CONFIRM, title, message, &a, &t);
+        gShown.back().defaultNo = defaultNo;
+        return taken && a ? 1 : 0;
     }
     return QMessageBox::question(DialogParent(), QString::fromStdString(title), QString::fromStdString(message),
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes ? 1 : 0;
+                                 QMessageBox::Yes | QMessageBox::No, defaultNo ? QMessageBox::No : QMessageBox::Yes) ==
+                   QMessageBox::Yes
+               ? 1
+               : 0;
 }
 
 int PromptPopup(const std::string &title, const std::string &message, int maxLength, std::string *text)

@@ -33,6 +33,7 @@ struct UiShownPopup {
     UiPopupKind kind;
     std::string title, text;
     bool error = false;                /* a message popup shown as an error box (error icon) */
+    bool defaultNo = false;            /* a confirm popup whose default answer is No */
 };
 const std::vector<UiShownPopup> &ShownPopups();
 

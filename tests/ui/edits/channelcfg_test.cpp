@@ -194,6 +194,7 @@ TEST_F(ChannelDialogTest, ZeroAtCursorMakesTheChannelReadZeroThere)
         const int idx = gCurrentPage->indexCurseur[0][c->rateIndex] = 40;
         const float gain = c->gain, offset = c->offset;
         const float value = GetLapSample(c, gPilots[0]->currentLap, idx);
+        QueuePopupAnswer(POPUP_CONFIRM, 1);
         ASSERT_EQ(ZeroChannelAtCursor(), 0);
         const double metric = unit ? (value - 32.0) / 1.8 : value;
         const float raw = (float)((metric - offset) / gain);

@@ -211,7 +211,11 @@ const FileEdit kFileEdits[] = {
          SimulateTableCellEdit(gChanTablePanel, CHANTABLE_TABLE, UiCell{3, row}, "gal");
          SimulateClick(gChanTablePanel, CHANTABLE_OK);
      }},
-    {"zero to cursor", 1, [](EditsTest &) { ChooseChannel("FUEL"); },
+    {"zero to cursor", 1,
+     [](EditsTest &) {
+         ChooseChannel("FUEL");
+         QueuePopupAnswer(POPUP_CONFIRM, 1);   /* its question, answered Yes */
+     },
      [](EditsTest &) { ZeroChannelAtCursor(); }},
 };
 

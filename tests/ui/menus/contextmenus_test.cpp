@@ -4,12 +4,18 @@
 
 #include <cmath>
 
+#include <functional>
+
+#include "platform/text.h"
 #include "platform/ui/graph.h"
 #include "platform/ui/uitable.h"
+#include "session/error.h"
 #include "session/helpers.h"
+#include "shell/channelconfig.h"
 #include "shell/menus.h"
 #include "shell/presets.h"
 #include "uir/contextmenus.h"
+#include "uir/xy1024.h"
 #include "views/contextmenus.h"
 #include "views/curseurs.h"
 #include "views/gestiongraphes.h"
@@ -76,6 +82,63 @@ struct ContextTest : MenusTest {
         ApplyZoomWindow(page);
     }
 };
+
+/* Zero to cursor rewrites the channel's calibration in the session file:
+** from the trace's popup and from the channel tables' menu it asks first,
+** naming the channel, the pilot and the value, with No as the default, in
+** the program's language; No leaves the file as it was. */
+TEST_F(ContextTest, ZeroToCursorAsksFirst)
+{
+    RegisterChannelConfigCallbacks();   /* the program's own command, not the counter */
+    const std::string file = HostPath(gPilots[0]->filePath);
+    const std::string before = ReadWholeFile(file);
+    ChannelRecord *rpm = FindChannelByName(gPilots[0], "RPM");
+    ASSERT_NE(rpm, nullptr);
+    char value[FLOAT_DECIMAL_SIZE];
+    FloatToDecimal(GetLapSample(rpm, gPilots[0]->currentLap, page->indexCurseur[0][rpm->rateIndex]), value,
+                   sizeof value);
+    int row = 0, rows = 0;   /* RPM's row in the table of analog channels */
+    GetNumTableRows(gDataPanel, DATA_TABLE, &rows);
+    for (int r = 1; r <= rows && !row; r++) {
+        std::string label;
+        GetTableCellVal(gDataPanel, DATA_TABLE, UiCell{1, r}, &label);
+        row = label == rpm->label ? r : 0;
+    }
+    ASSERT_GT(row, 0);
+    /* Each asks with the answer given to its question. */
+    auto fromTracePopup = [&](int answer) {
+        Only(3, 0, "RPM");
+        RightClickLabel(3);
+        QueuePopupAnswer(POPUP_CONFIRM, answer);
+        ASSERT_EQ(SimulateClick(gContextPanel, CONTEXT_ZERO), 0);
+    };
+    auto fromTableMenu = [&](int answer) {
+        int x = 0, y = 0;
+        ASSERT_EQ(TableCellPanelPoint(gDataPanel, DATA_TABLE, UiCell{2, row}, &x, &y), 0);   /* pilot A's column */
+        QueuePopupAnswer(POPUP_CTRL_MENU, 1);   /* "Zero to cursor" */
+        QueuePopupAnswer(POPUP_CONFIRM, answer);
+        ASSERT_EQ(SimulatePanelClick(gDataPanel, x, y, UI_RIGHT), 0);
+    };
+    struct Case { std::function<void(int)> from; int language; } const cases[] = {
+        {fromTracePopup, 0}, {fromTracePopup, 1}, {fromTableMenu, 0}, {fromTableMenu, 1}};
+    for (const Case &c : cases) {
+        SelectMessageTable(c.language);
+        c.from(0);
+        EXPECT_EQ(PendingPopupAnswers(), 0) << c.language;
+        ASSERT_FALSE(ShownPopups().empty());
+        const UiShownPopup &q = ShownPopups().back();
+        EXPECT_EQ(q.kind, POPUP_CONFIRM);
+        EXPECT_TRUE(q.defaultNo);
+        EXPECT_EQ(q.text, c.language ? CFormat("Mettre à zéro RPM du pilote A au curseur (%s devient 0) ? Le fichier "
+                                               "de session sera modifié.", value)
+                                     : CFormat("Zero RPM of pilot A at the cursor (%s becomes 0)? The session file "
+                                               "will be changed.", value));
+        EXPECT_TRUE(ReadWholeFile(file) == before) << "answered No: nothing written";
+    }
+    SelectMessageTable(0);
+    fromTableMenu(1);
+    EXPECT_FALSE(ReadWholeFile(file) == before) << "answered Yes: the offset written";
+}
 
 TEST_F(ContextTest, TheLabelMenuOffersWhatTheChannelAllows)
 {

@@ -180,6 +180,33 @@ TEST_F(SessionInfoTest, PrintGoesThroughThePrintDialogAndReportsAFailure)
     RemovePopup(0);
 }
 
+// The print holds the whole information: every field with its label and
+// every lap of the session, however many the table shows at once, and no
+// button.
+TEST_F(SessionInfoTest, PrintHoldsEveryLapAndNoButton)
+{
+    Load(1, 3600.0);
+    const PilotSession *a = gPilots[0];
+    ASSERT_GT(a->nbLaps, 20);
+    SessionInfo(0, MENUBAR_SESSION_SESSION_PILOTA, nullptr, 0);
+    QueuePopupAnswer(POPUP_PRINT, 1, drive.Sub("info.pdf"));
+    ASSERT_EQ(SimulateClick(gInfoPanel, INFO_PRINT), 0);
+    ASSERT_FALSE(ShownPopups().empty());
+    const std::string printed = ShownPopups().back().text;
+    EXPECT_EQ(ReadWholeFile(drive.Sub("info.pdf")).substr(0, 5), "%PDF-");
+    size_t at = 0;
+    for (int k = 0; k < a->nbLaps; k++) {   /* each lap, in order */
+        at = printed.find(a->laps[(size_t)k].timeText, at);
+        ASSERT_NE(at, std::string::npos) << "lap " << k + 1 << ": " << printed;
+    }
+    for (const char *field : {"Track:", "Comments:", "Wheel Perimeter:", "Best Lap:", "Nb Laps:"})
+        EXPECT_NE(printed.find(field), std::string::npos) << field;
+    EXPECT_NE(printed.find(a->name), std::string::npos);
+    for (const char *button : {"Print", "OK", "Cancel"})
+        EXPECT_EQ(printed.find(button), std::string::npos) << button;
+    RemovePopup(0);
+}
+
 TEST_F(SessionInfoTest, WindowsAreKeptOnTheScreen)
 {
     const struct {

@@ -126,6 +126,22 @@ TEST_F(SessionTest, CircumferenceNotSetIsWrittenBackAndLaterGivesTheRatio)
     EXPECT_NEAR(FindChannelByName(gPilots[0], "SPEED")->samples[1000], speed1 * 1887.0f / 1850.0f, 1e-3);
 }
 
+/* One file opened as pilot A and as pilot B: the circumference at logging
+** is written once, when the load is adopted, and both pilots take the
+** file's stamp after that write, so neither is refused as a changed file. */
+TEST_F(SessionTest, OneFileAsBothPilotsStaysEditableAfterTheCircumferenceWrite)
+{
+    ZuvGenOptions o = SmallSession();
+    o.circumferenceNotSet = true;
+    const std::string host = Put(0, ZuvGenBuild(o));
+    snprintf(gPilotFilePath[1], PATH_SIZE, "%s", gPilotFilePath[0]);
+    gNbPilots = 2;
+    ASSERT_EQ(OpenPilotFiles(), 0);
+    EXPECT_EQ(GetU16((const uint8_t *)ReadWholeFile(host).data() + 0x060), 1850);
+    for (int p : {0, 1})
+        EXPECT_EQ(CheckSessionFile(gPilots[p]), ZUV_WRITE_OK) << "pilot " << p;
+}
+
 TEST_F(SessionTest, SampleOffsetsByVersion)
 {
     std::vector<float> rpm;
