@@ -345,7 +345,9 @@ void DrawZoomBar()
 
 void FitZoomBar()
 {
-    if (!BarReady())
+    /* Not BarReady: a bar that had no width (a narrow window) takes its
+    ** width back here when the window widens again. */
+    if (gZoomBar.panel <= 0 || gZoomBar.control <= 0)
         return;
     UiRect r;
     if (GetCtrlBoundingRect(gZoomBar.panel, gZoomBar.control, &r) != 0)

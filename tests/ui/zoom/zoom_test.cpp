@@ -220,6 +220,28 @@ TEST_F(ZoomTest, ZoomBarDragMovesTheWindowAndTheCursor)
     EXPECT_NEAR(Width(page) / m, 0.25, 1e-4);
 }
 
+// A window narrowed until the zoom bar has no room, then widened again:
+// the bar comes back, drawn, and a drag on it moves the zoomed window.
+TEST_F(ZoomTest, ZoomBarComesBackAfterANarrowWindow)
+{
+    Open(1);
+    SetPanelAttribute(gMainPanel, ATTR_WINDOW_ZOOM, VAL_NO_ZOOM);
+    ASSERT_EQ(SimulatePanelResize(gMainPanel, 480, 640), 0);
+    RunPending();
+    ASSERT_EQ(SimulatePanelResize(gMainPanel, 1000, 1600), 0);
+    RunPending();
+    ASSERT_GT(gZoomBar.width, 100) << "the bar has its width back";
+    const float m = page->zoomMax[0];
+    MoveCursor(0.0f);
+    ZoomPage(page, 1);
+    ZoomPage(page, 1);   // a quarter of the lap, at its start
+    EXPECT_EQ(gZoomBar.label, "25%");
+    const int bw = gZoomBar.width, y = gZoomBar.top + gZoomBar.height / 2;
+    QueueDragRelease(gMainPanel, gZoomBar.left + bw - 2, y);
+    ASSERT_EQ(SimulateClick(gMainPanel, Main("CANVAS"), bw / 8, gZoomBar.height / 2), 0);
+    EXPECT_NEAR(page->zoomMin[1] / m, 0.75, 1e-3) << "dragged to the end";
+}
+
 // Empty or not, every time graph of a page shows the page's window: after
 // the open on every page, after a zoom on the zoomed page.
 TEST_F(ZoomTest, EmptyGraphsShowThePageWindowToo)
