@@ -17,6 +17,7 @@
 #include "platform/ui/ui.h"
 #include "session/datasetup.h"
 #include "session/error.h"
+#include "session/exports.h"
 #include "session/fichxml.h"
 #include "session/laptools.h"
 #include "shell/Initialisation.h"
@@ -74,8 +75,8 @@ int ZeroChannelAtCursor()
     const float value = GetLapSample(c, pilot->currentLap, gCurrentPage->indexCurseur[p][k]);
     /* It rewrites the channel's calibration in the file, with no way back:
     ** asked first, No by default. */
-    char shown[FLOAT_DECIMAL_SIZE];
-    FloatToDecimal(value, shown, sizeof shown);
+    char shown[VALUE_TEXT_SIZE];   /* as recorded: 207.27, not its float's 207.26999 */
+    ValueToText(ChannelValueGrid(c), value, shown, sizeof shown);
     const char *zero = c->imperialDone & IMPERIAL_TEMPERATURE ? "32" : "0";   /* 0 degC shown in degF */
     const std::string question =
         CFormat(LangText("Zero %s of pilot %s at the cursor (%s becomes %s)? The session file will be changed.",

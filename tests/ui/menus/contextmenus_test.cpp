@@ -3,6 +3,7 @@
 #include "tests/ui/menus/menusfixture.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <functional>
 
@@ -10,6 +11,7 @@
 #include "platform/ui/graph.h"
 #include "platform/ui/uitable.h"
 #include "session/error.h"
+#include "session/exports.h"
 #include "session/helpers.h"
 #include "shell/channelconfig.h"
 #include "shell/menus.h"
@@ -92,12 +94,21 @@ TEST_F(ContextTest, ZeroToCursorAsksFirst)
     RegisterChannelConfigCallbacks();   /* the program's own command, not the counter */
     const std::string file = HostPath(gPilots[0]->filePath);
     const std::string before = ReadWholeFile(file);
-    ChannelRecord *rpm = FindChannelByName(gPilots[0], "RPM");
+    /* SPEED (gain 0.01): the value is asked about as recorded, "207.27",
+    ** not as the float the decoding gives ("207.26999"). */
+    ChannelRecord *rpm = FindChannelByName(gPilots[0], "SPEED");
     ASSERT_NE(rpm, nullptr);
-    char value[FLOAT_DECIMAL_SIZE];
-    FloatToDecimal(GetLapSample(rpm, gPilots[0]->currentLap, page->indexCurseur[0][rpm->rateIndex]), value,
-                   sizeof value);
-    int row = 0, rows = 0;   /* RPM's row in the table of analog channels */
+    char value[VALUE_TEXT_SIZE], floatText[FLOAT_DECIMAL_SIZE];
+    int &at = page->indexCurseur[0][rpm->rateIndex];   /* the cursor on the lap's first such sample */
+    for (at = 0; at < gPilots[0]->currentLap->count[rpm->rateIndex]; at++) {
+        const float sample = GetLapSample(rpm, gPilots[0]->currentLap, at);
+        ValueToText(ChannelValueGrid(rpm), sample, value, sizeof value);
+        FloatToDecimal(sample, floatText, sizeof floatText);
+        if (strcmp(value, floatText) != 0)
+            break;
+    }
+    ASSERT_STRNE(value, floatText) << "a sample whose float reads otherwise than its recorded value";
+    int row = 0, rows = 0;   /* SPEED's row in the table of analog channels */
     GetNumTableRows(gDataPanel, DATA_TABLE, &rows);
     for (int r = 1; r <= rows && !row; r++) {
         std::string label;
@@ -107,7 +118,7 @@ TEST_F(ContextTest, ZeroToCursorAsksFirst)
     ASSERT_GT(row, 0);
     /* Each asks with the answer given to its question. */
     auto fromTracePopup = [&](int answer) {
-        Only(3, 0, "RPM");
+        Only(3, 0, "SPEED");
         RightClickLabel(3);
         QueuePopupAnswer(POPUP_CONFIRM, answer);
         ASSERT_EQ(SimulateClick(gContextPanel, CONTEXT_ZERO), 0);
@@ -129,9 +140,9 @@ TEST_F(ContextTest, ZeroToCursorAsksFirst)
         const UiShownPopup &q = ShownPopups().back();
         EXPECT_EQ(q.kind, POPUP_CONFIRM);
         EXPECT_TRUE(q.defaultNo);
-        EXPECT_EQ(q.text, c.language ? CFormat("Mettre à zéro RPM du pilote A au curseur (%s devient 0) ? Le fichier "
+        EXPECT_EQ(q.text, c.language ? CFormat("Mettre à zéro SPEED du pilote A au curseur (%s devient 0) ? Le fichier "
                                                "de session sera modifié.", value)
-                                     : CFormat("Zero RPM of pilot A at the cursor (%s becomes 0)? The session file "
+                                     : CFormat("Zero SPEED of pilot A at the cursor (%s becomes 0)? The session file "
                                                "will be changed.", value));
         EXPECT_TRUE(ReadWholeFile(file) == before) << "answered No: nothing written";
     }
