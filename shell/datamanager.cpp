@@ -556,7 +556,7 @@ static void RenameLapItem(int item, const std::string &label)
     const int r = WriteLapName(path, name, index, &written);
     if (r == 0) {
         sLapNames[item] = written;
-        RefillLapRings();   /* an open session of that file shows the new name at once */
+        RefillLapRingsKeepingLaps();   /* an open session of that file shows the new name at once */
     } else {
         SayLapNameRefused(path, name, r);
     }

@@ -389,7 +389,7 @@ int OKLapDisplay(int, int, int event, void *, int, int)
     if (event != EVENT_COMMIT)
         return 0;
     RemovePopup(0);
-    RefreshLapRings();
+    ReselectBestLapsAndRefillRings();
     /* Every pilot whose flags changed is written, not only the one shown
     ** last. A pilot that shares its file with the other, or whose write was
     ** refused, is read back so that memory and file agree. */
@@ -408,7 +408,7 @@ int OKLapDisplay(int, int, int event, void *, int, int)
                 if (q == p || (joined && q == 1))
                     for (int i = 0; i < gPilots[q]->nbLaps && i < (int)gDisplayShownFlags[q].size(); i++)
                         gPilots[q]->laps[i].enabled = gDisplayShownFlags[q][i];
-            RefreshLapRings();
+            ReselectBestLapsAndRefillRings();
         }
         if (r != 0)
             ShowSessionWriteError(pilot, r);

@@ -264,7 +264,7 @@ int SelectPilotLap(PilotSession *pilot, int index)
     return index < 0 ? 0 : 1;
 }
 
-void RefillLapRings()
+void RefillLapRingsKeepingLaps()
 {
     if (LoadedPilots() < 1 || !RingsAlive())
         return;
@@ -285,7 +285,7 @@ void RefillLapRings()
     }
 }
 
-void RefreshLapRings()
+void ReselectBestLapsAndRefillRings()
 {
     if (LoadedPilots() < 1)
         return;
@@ -293,7 +293,7 @@ void RefreshLapRings()
     for (int k = 0; k < LoadedPilots(); k++)
         before[k] = gPilots[k]->currentLap;
     SelectBestLaps();   /* the best lap may have changed with the laps shown */
-    RefillLapRings();
+    RefillLapRingsKeepingLaps();
     /* The best-lap choice may have moved a session to another lap: its
     ** traces follow, or they would show a lap the readouts do not. */
     for (int k = 0; k < LoadedPilots(); k++)

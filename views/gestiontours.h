@@ -41,13 +41,14 @@ void BuildLapToolbar();
 /* The sessions' labels ("Pilot A"...): name (first 20 characters), " : ",
 ** best lap time. Right after BuildLapToolbar. */
 void BuildPilotToolbar();
-/* Refills the rings after the lap display table was confirmed, as
-** BuildLapToolbar fills them, with the best laps chosen again; a session
-** whose shown lap changed with the new best-lap choice is redrawn on it. */
-void RefreshLapRings();
-/* Refills the rings and the sessions' labels from the laps as they are
-** (after a lap was renamed): the shown laps stay. */
-void RefillLapRings();
+/* After the lap display table was confirmed: the best laps chosen again
+** (SelectBestLaps), the rings refilled (RefillLapRingsKeepingLaps), and a
+** session whose shown lap changed with the new choice redrawn on it. */
+void ReselectBestLapsAndRefillRings();
+/* Refills the rings' items and the sessions' labels from the laps as they
+** are (after a lap was renamed), as BuildLapToolbar fills them: the best
+** and shown laps stay, nothing is redrawn. */
+void RefillLapRingsKeepingLaps();
 
 /* Makes lap index (valid) or, index < 0, the whole session current for the
 ** session: the gap recomputed with two sessions, every page back to the

@@ -479,14 +479,14 @@ TEST_F(ZoomTest, LapRingsOfferValidLapsWithTheBestStarred)
     EXPECT_EQ(Text(gToolbarPanel, gPilotLabelCtrls[1]), std::string("DRIVER B : ") + gPilots[1]->bestLap->timeText);
 
     // After the lap display table: the same names (a lap has one name).
-    RefreshLapRings();
+    ReselectBestLapsAndRefillRings();
     EXPECT_EQ(RingTexts(0), texts);
     EXPECT_EQ(RingValues(0), expected);
 
     // The best lap disabled in the lap display table: the label follows.
     LapRecord *oldBest = a->bestLap;
     oldBest->enabled = 0;
-    RefreshLapRings();
+    ReselectBestLapsAndRefillRings();
     ASSERT_NE(a->bestLap, oldBest);
     EXPECT_STRNE(a->bestLap->timeText, oldBest->timeText);
     EXPECT_EQ(Text(gToolbarPanel, gPilotLabelCtrls[0]), std::string("Jean-Eudes de la Mon : ") + a->bestLap->timeText);
