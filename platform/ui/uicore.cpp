@@ -127,6 +127,27 @@ void UiPanelWindow::closeEvent(QCloseEvent *e)
     CallPanel(FindPanel(handle), EVENT_CLOSE, 0, 0);
 }
 
+/* A window fitted to the screen before the window manager framed it (and
+** maximised at once) is fitted again when the user first unmaximises it,
+** its frame now known, so its title bar and borders lie on the screen. */
+void UiPanelWindow::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange)
+        return;
+    const auto *change = static_cast<QWindowStateChangeEvent *>(e);
+    UiPanel *p = FindPanel(handle);
+    if (p && p->fitsScreen && !p->zoomFromCode && (change->oldState() & Qt::WindowMaximized) && !(windowState() & Qt::WindowMaximized) &&
+        !(windowState() & Qt::WindowMinimized)) {
+        const int panel = handle;
+        QTimer::singleShot(60, [panel] {   /* after the window manager has given back the old size */
+            UiPanel *q = FindPanel(panel);
+            if (q && q->window && !(q->window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+                FitPanelToScreen(panel);
+        });
+    }
+}
+
 /* A size the panel's record does not hold yet comes from the user (or the
 ** window manager): the panel's callback hears of it with EVENT_PANEL_SIZE.
 ** Sizes set from code are recorded first, so they raise nothing. */
@@ -329,7 +350,9 @@ int SetPanelAttribute(int panel, int attribute, int value)
     case ATTR_WINDOW_ZOOM: {
         Qt::WindowStates st = value == VAL_MAXIMIZE ? Qt::WindowMaximized
                             : value == VAL_MINIMIZE ? Qt::WindowMinimized : Qt::WindowNoState;
+        p->zoomFromCode = true;
         p->window->setWindowState(st);
+        p->zoomFromCode = false;
         return 0;
     }
     case ATTR_FLOATING: {
@@ -498,8 +521,10 @@ int FitPanelToScreen(int panel)
     if (!p) return UiFail(UIE_BAD_PANEL, "FitPanelToScreen: no panel " + std::to_string(panel));
     if (p->parent && !p->floating) return UiFail(UIE_BAD_PANEL, "FitPanelToScreen: panel inside another");
     QRect scr = QGuiApplication::primaryScreen()->availableGeometry();
-    /* the window manager's frame (known once the window was shown) fits too */
-    QMargins frame = p->window->windowHandle() ? p->window->windowHandle()->frameMargins() : QMargins();
+    /* the window manager's frame (known once the window was shown, else the
+    ** last one seen) fits too */
+    const QMargins frame = FrameOf(p->window);
+    p->fitsScreen = !(p->window->windowHandle() && !p->window->windowHandle()->frameMargins().isNull());
     int mb = p->menuBarWidget ? p->menuBarWidget->sizeHint().height() : 0;
     p->width = std::max(1, scr.width() - frame.left() - frame.right());
     p->height = std::max(1, scr.height() - frame.top() - frame.bottom() - mb);

@@ -127,6 +127,8 @@ struct UiPanel {
     int width = 400, height = 300;     /* content size */
     bool placeKept = false;            /* top-level hidden by HidePanel: shown back at insidePos */
     QPoint insidePos;                  /* the top left of its inside (frame excluded) when hidden */
+    bool fitsScreen = false;           /* fitted by FitPanelToScreen before its frame was known */
+    bool zoomFromCode = false;         /* while SetPanelAttribute changes its maximised state */
     std::map<int, std::unique_ptr<UiControl>> controls;
     int nextCtrlId = 1;
 };
@@ -226,5 +228,6 @@ public:
 protected:
     void closeEvent(QCloseEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
 };
 void LayoutPanelWindow(UiPanel *p);
