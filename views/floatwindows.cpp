@@ -54,9 +54,24 @@ static std::vector<UiRect> ReadRects(const PageGraphes *page)
     return rects;
 }
 
+/* The other floating windows shown, with their frames: read too. */
+static void AddFloatingWindows(int panel, std::vector<UiRect> *rects)
+{
+    for (int other : {gFloatMapPanel, gDataWindowPanel, gDiagWPanel}) {
+        int visible = 0, ft = 0, fl = 0, fb = 0, fr = 0;
+        UiRect r;
+        if (other <= 0 || other == panel || GetPanelAttribute(other, ATTR_VISIBLE, &visible) != 0 || !visible ||
+            GetPanelScreenPos(other, &r.top, &r.left) != 0 || GetPanelAttribute(other, ATTR_WIDTH, &r.width) != 0 ||
+            GetPanelAttribute(other, ATTR_HEIGHT, &r.height) != 0 || GetPanelFrameMargins(other, &ft, &fl, &fb, &fr) != 0)
+            continue;
+        rects->push_back({r.top - ft, r.left - fl, r.height + ft + fb, r.width + fl + fr});
+    }
+}
+
 bool PlaceWhereNothingIsRead(int panel)
 {
-    const std::vector<UiRect> read = ReadRects(gCurrentPage);
+    std::vector<UiRect> read = ReadRects(gCurrentPage);
+    AddFloatingWindows(panel, &read);
     UiRect w;   /* the window with its frame */
     int screenH = 0, screenW = 0, pagesTop = 0, unused = 0, ft = 0, fl = 0, fb = 0, fr = 0;
     if (GetPanelAttribute(panel, ATTR_WIDTH, &w.width) != 0 || GetPanelAttribute(panel, ATTR_HEIGHT, &w.height) != 0 ||
@@ -75,17 +90,28 @@ bool PlaceWhereNothingIsRead(int panel)
     return false;
 }
 
+/* The first place: where nothing is read, else the screen's bottom right,
+** over the channel tables' foot. */
+static void PlaceFirst(int panel)
+{
+    int screenH = 0, screenW = 0, width = 0, height = 0;
+    if (!PlaceWhereNothingIsRead(panel) && GetScreenSize(&screenH, &screenW) == 0 &&
+        GetPanelAttribute(panel, ATTR_WIDTH, &width) == 0 && GetPanelAttribute(panel, ATTR_HEIGHT, &height) == 0)
+        SetPanelInsidePos(panel, screenH - height, screenW - width);
+    KeepPanelOnScreen(panel);
+}
+
 void ShowFloatingWindow(int panel)
 {
     if (panel <= 0)
         return;
-    if (std::find(sPlaced.begin(), sPlaced.end(), panel) == sPlaced.end()) {
+    const bool first = std::find(sPlaced.begin(), sPlaced.end(), panel) == sPlaced.end();
+    if (first) {
         sPlaced.push_back(panel);
-        int screenH = 0, screenW = 0, width = 0, height = 0;
-        if (!PlaceWhereNothingIsRead(panel) && GetScreenSize(&screenH, &screenW) == 0 &&
-            GetPanelAttribute(panel, ATTR_WIDTH, &width) == 0 && GetPanelAttribute(panel, ATTR_HEIGHT, &height) == 0)
-            SetPanelInsidePos(panel, screenH - height, screenW - width);   /* over the channel tables' foot */
+        PlaceFirst(panel);
     }
     DisplayPanel(panel);
     KeepPanelOnScreen(panel);
+    if (first)
+        WhenPanelFramed(panel, PlaceFirst);   /* placed again with its real frame */
 }

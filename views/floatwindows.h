@@ -8,7 +8,8 @@
 
 /* Puts the floating window `panel` at the lowest, then rightmost, place below
 ** the toolbars where it covers no graph of the shown page (nor its slides,
-** names and values) nor the filled rows of the channel table shown. False
+** names and values), the filled rows of the channel table shown nor the
+** other floating windows shown. False
 ** when the screen leaves no such place at the window's size (it stays put). */
 bool PlaceWhereNothingIsRead(int panel);
 

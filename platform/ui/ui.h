@@ -188,6 +188,11 @@ int GetPanelFrameMargins(int panel, int *top, int *left, int *bottom, int *right
 ** wherever its frame then goes (SetPanelPos places the frame's corner once
 ** the window manager has framed the window). */
 int SetPanelInsidePos(int panel, int top, int left);
+/* Runs fn(panel) once the window manager has framed the panel's window (a
+** moment after it is first shown), so a place chosen with a guessed frame
+** can be chosen again with the real one; nothing where it is framed already
+** or where windows have no frame. */
+int WhenPanelFramed(int panel, void (*fn)(int panel));
 /* Places a top-level panel's window over the screen's available area (the
 ** screen less the desktop's own bars), its menu bar included: the panel's
 ** content takes what is left. */

@@ -458,21 +458,38 @@ static QMargins FrameOf(QWidget *w)
 }
 
 /* A window just shown is framed by the window manager a moment later; until
-** then its frame is a guess. Checked again once the frame is known (for
-** about a second at most), so the frame's edge never hangs off the screen. */
-static void KeepOnScreenOnceFramed(int panel, int tries)
+** then its frame is a guess. `fn` runs once the frame is known (tried for
+** about a second; never where windows have no frame, as offscreen). */
+static void RunOnceFramed(int panel, int tries, void (*fn)(int panel))
 {
-    QTimer::singleShot(40, [panel, tries] {
+    QTimer::singleShot(40, [panel, tries, fn] {
         UiPanel *p = FindPanel(panel);
         if (!p || !p->window)
             return;
         const QWindow *h = p->window->windowHandle();
         if (p->window->isVisible() && h && !h->frameMargins().isNull())
-            KeepPanelOnScreen(panel);
+            fn(panel);
         else if (tries > 1)
-            KeepOnScreenOnceFramed(panel, tries - 1);
+            RunOnceFramed(panel, tries - 1, fn);
     });
 }
+
+static bool Framed(const UiPanel *p)
+{
+    const QWindow *h = p->window->windowHandle();
+    return h && !h->frameMargins().isNull();
+}
+
+int WhenPanelFramed(int panel, void (*fn)(int panel))
+{
+    UiPanel *p = FindPanel(panel);
+    if (!p) return UiFail(UIE_BAD_PANEL, "WhenPanelFramed: no panel " + std::to_string(panel));
+    if (!Framed(p) && QGuiApplication::platformName() != "offscreen")
+        RunOnceFramed(panel, 25, fn);
+    return 0;
+}
+
+static void KeepOnScreenNow(int panel) { KeepPanelOnScreen(panel); }
 
 int KeepPanelOnScreen(int panel)
 {
@@ -481,9 +498,7 @@ int KeepPanelOnScreen(int panel)
     if (p->parent && !p->floating) return 0;
     QRect scr = QGuiApplication::primaryScreen()->availableGeometry();
     FitTitle(p);
-    const QWindow *h = p->window->windowHandle();
-    if ((!h || h->frameMargins().isNull()) && QGuiApplication::platformName() != "offscreen")
-        KeepOnScreenOnceFramed(panel, 25);
+    WhenPanelFramed(panel, KeepOnScreenNow);   /* its edge checked again with the real frame */
     QRect g = p->window->geometry().marginsAdded(FrameOf(p->window));
     int x = std::clamp(g.x(), scr.left(), std::max(scr.left(), scr.right() - g.width() + 1));
     int y = std::clamp(g.y(), scr.top(), std::max(scr.top(), scr.bottom() - g.height() + 1));
