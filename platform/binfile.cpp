@@ -84,6 +84,22 @@ static bool SeamLetsThrough()
     return CountedSeamLetsThrough(&gBinWriteFailAfter, &gBinWriteFailCount);
 }
 
+/* f takes the open descriptor fd (closed when that fails), after closing
+** what f held. */
+static bool AdoptDescriptor(BinFile *f, int fd, BinMode mode, int64_t size)
+{
+    FILE *fp = fdopen(fd, mode == BIN_UPDATE ? "r+b" : "rb");
+    if (!fp) {
+        close(fd);
+        return false;
+    }
+    BinClose(f);
+    f->fp = fp;
+    f->size = size;
+    f->mode = mode;
+    return true;
+}
+
 bool BinOpen(BinFile *f, const std::string &path, BinMode mode)
 {
     std::string host = HostPath(path);
@@ -110,16 +126,7 @@ bool BinOpen(BinFile *f, const std::string &path, BinMode mode)
         close(fd);
         return false;
     }
-    FILE *fp = fdopen(fd, mode == BIN_UPDATE ? "r+b" : "rb");
-    if (!fp) {
-        close(fd);
-        return false;
-    }
-    BinClose(f);
-    f->fp = fp;
-    f->size = (int64_t)st.st_size;
-    f->mode = mode;
-    return true;
+    return AdoptDescriptor(f, fd, mode, (int64_t)st.st_size);
 }
 
 void BinClose(BinFile *f)
@@ -234,15 +241,7 @@ bool BinCloseChecked(BinFile *f, BinFile *spare)
         return closed;
     if (closed)
         return close(kept) == 0;
-    FILE *again = fdopen(kept, mode == BIN_UPDATE ? "r+b" : "rb");
-    if (!again) {
-        close(kept);
-        return false;
-    }
-    BinClose(spare);
-    spare->fp = again;
-    spare->size = size;
-    spare->mode = mode;
+    AdoptDescriptor(spare, kept, mode, size);
     return false;
 }
 

@@ -81,6 +81,16 @@ static void PlaceMapWindowFirst()
     SetPanelPos(gFloatMapPanel, screenH - side, screenW - width);
 }
 
+/* The first place chosen again once the window manager has framed the
+** window: before, its frame was a guess. */
+static void PlaceMapOnceFramed(int panel)
+{
+    PlaceWhereNothingIsRead(panel);
+    KeepFloatingPanelOnScreen(panel);
+    GetPanelAttribute(panel, ATTR_LEFT, &gOptions.mapLeft);
+    GetPanelAttribute(panel, ATTR_TOP, &gOptions.mapTop);
+}
+
 int ShowMap(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
 {
     (void)panel, (void)control, (void)callbackData, (void)eventData1, (void)eventData2;
@@ -95,13 +105,16 @@ int ShowMap(int panel, int control, int event, void *callbackData, int eventData
         FitMainMapGraph();
         /* Never placed: where it hides nothing read (the default place
         ** covered graphs' labels). Kept on the screen below. */
-        if (gOptions.mapTop == MAP_WINDOW_DEFAULT_TOP && gOptions.mapLeft == MAP_WINDOW_DEFAULT_LEFT)
+        const bool first = gOptions.mapTop == MAP_WINDOW_DEFAULT_TOP && gOptions.mapLeft == MAP_WINDOW_DEFAULT_LEFT;
+        if (first)
             PlaceMapWindowFirst();
         DisplayPanel(gFloatMapPanel);
         gMapShown = 1;
         KeepFloatingPanelOnScreen(gFloatMapPanel);
         GetPanelAttribute(gFloatMapPanel, ATTR_LEFT, &gOptions.mapLeft);
         GetPanelAttribute(gFloatMapPanel, ATTR_TOP, &gOptions.mapTop);
+        if (first)
+            WhenPanelFramed(gFloatMapPanel, PlaceMapOnceFramed);   /* placed again with its real frame */
     }
     ConnectGoogleEarth();
     return 0;

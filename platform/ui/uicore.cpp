@@ -460,24 +460,23 @@ static QMargins FrameOf(QWidget *w)
 /* A window just shown is framed by the window manager a moment later; until
 ** then its frame is a guess. `fn` runs once the frame is known (tried for
 ** about a second; never where windows have no frame, as offscreen). */
+static bool Framed(const UiPanel *p)
+{
+    const QWindow *h = p->window->windowHandle();
+    return h && !h->frameMargins().isNull();
+}
+
 static void RunOnceFramed(int panel, int tries, void (*fn)(int panel))
 {
     QTimer::singleShot(40, [panel, tries, fn] {
         UiPanel *p = FindPanel(panel);
         if (!p || !p->window)
             return;
-        const QWindow *h = p->window->windowHandle();
-        if (p->window->isVisible() && h && !h->frameMargins().isNull())
+        if (p->window->isVisible() && Framed(p))
             fn(panel);
         else if (tries > 1)
             RunOnceFramed(panel, tries - 1, fn);
     });
-}
-
-static bool Framed(const UiPanel *p)
-{
-    const QWindow *h = p->window->windowHandle();
-    return h && !h->frameMargins().isNull();
 }
 
 int WhenPanelFramed(int panel, void (*fn)(int panel))
@@ -539,7 +538,7 @@ int FitPanelToScreen(int panel)
     /* the window manager's frame (known once the window was shown, else the
     ** last one seen) fits too */
     const QMargins frame = FrameOf(p->window);
-    p->fitsScreen = !(p->window->windowHandle() && !p->window->windowHandle()->frameMargins().isNull());
+    p->fitsScreen = !Framed(p);
     int mb = p->menuBarWidget ? p->menuBarWidget->sizeHint().height() : 0;
     p->width = std::max(1, scr.width() - frame.left() - frame.right());
     p->height = std::max(1, scr.height() - frame.top() - frame.bottom() - mb);
