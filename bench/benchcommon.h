@@ -16,25 +16,15 @@
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "tests/fixtures/offscreen.h"
 #include "tools/zuvgen/zuvgen.h"
 
 /* The offscreen screen is 1920x1080, as the desktop the program is made
-** for: the toolkit's default one is smaller than a page of graphs, and a
-** window is kept within its screen, so graphs outside it would never paint. */
+** for: a window is kept within its screen, so graphs outside a smaller one
+** would never paint. */
 inline void UseOffscreenWithoutDisplay()
 {
-    if (getenv("DISPLAY") || getenv("WAYLAND_DISPLAY"))
-        return;
-    const std::string config = std::filesystem::temp_directory_path() / "lunvo-bench-screen.json";
-    if (FILE *f = fopen(config.c_str(), "w")) {
-        fputs("{\"screens\": [{\"name\": \"bench\", \"x\": 0, \"y\": 0, \"width\": 1920, \"height\": 1080,"
-              " \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n",
-              f);
-        fclose(f);
-        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
-    } else {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
+    UseOffscreenScreen(std::filesystem::temp_directory_path() / "lunvo-bench-screen.json", 1920, 1080);
 }
 
 /* Removes the folder it names, if any, when the program ends. */

@@ -274,7 +274,8 @@ void PlaceZoomBar()
 }
 
 /* Below this the formulas would give graphs of no size: a smaller window
-** shows part of a page laid out for this size. */
+** (on a screen smaller than the window's minimum) shows part of a page laid
+** out for this size. */
 enum { MIN_LAYOUT_WIDTH = 640, MIN_LAYOUT_HEIGHT = 480 };
 
 void RelayoutMainWindow()
@@ -398,6 +399,7 @@ int StartLunvo()
     /* The screen's free area first, so that the window fits even where no
     ** window manager honours the maximise; the pages follow its size. */
     FitPanelToScreen(gMainPanel);
+    SetPanelMinimumSize(gMainPanel, MAIN_WINDOW_MIN_HEIGHT, MAIN_WINDOW_MIN_WIDTH);
     RelayoutMainWindow();
     SetPanelAttribute(gMainPanel, ATTR_WINDOW_ZOOM, VAL_MAXIMIZE);
     FocusPageGraphs();   /* the keys go to the graphs, not to the first list */

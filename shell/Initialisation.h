@@ -46,6 +46,10 @@ int LoadPanelLocalised(int *handle, const std::string &uirFile, int panelId, int
 int LoadAllPanels();
 void InitPilotColours();
 void PlaceZoomBar();
+/* The main window's smallest content size, menu bar aside: the toolbar,
+** the zoom row with a bar wide enough to drag, the clock clear of the
+** channel tables and a page of four graphs whose labels stay apart. */
+enum { MAIN_WINDOW_MIN_WIDTH = 960, MAIN_WINDOW_MIN_HEIGHT = 660 };
 /* Lays the main window's contents out again for its client size (pages,
 ** zoom bar, channel tables); nothing happens when the size is unchanged. */
 void RelayoutMainWindow();

@@ -197,6 +197,10 @@ int WhenPanelFramed(int panel, void (*fn)(int panel));
 ** screen less the desktop's own bars), its menu bar included: the panel's
 ** content takes what is left. */
 int FitPanelToScreen(int panel);
+/* The smallest content size (menu bar aside) to which the user can resize a
+** top-level panel; never more than the screen's available area leaves for
+** it, frame and menu bar counted. 0, 0: no minimum. */
+int SetPanelMinimumSize(int panel, int height, int width);
 /* Where a panel's content starts on the screen (a panel inside another too). */
 int GetPanelScreenPos(int panel, int *top, int *left);
 /* Places a top-level panel with its top-left corner at the mouse, kept on the screen. */

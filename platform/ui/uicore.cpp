@@ -127,9 +127,13 @@ void UiPanelWindow::closeEvent(QCloseEvent *e)
     CallPanel(FindPanel(handle), EVENT_CLOSE, 0, 0);
 }
 
-/* A window fitted to the screen before the window manager framed it (and
-** maximised at once) is fitted again when the user first unmaximises it,
-** its frame now known, so its title bar and borders lie on the screen. */
+static QMargins FrameOf(QWidget *w);
+
+/* A window fitted to the screen (and maximised at once) is fitted again
+** when it is unmaximised back to a place that overruns the screen's free
+** area: the window manager gives back the size it had before it was framed,
+** the title bar above the screen. Checked each time, since the window
+** manager may unmaximise and maximise it again by itself while it frames it. */
 void UiPanelWindow::changeEvent(QEvent *e)
 {
     QWidget::changeEvent(e);
@@ -142,7 +146,10 @@ void UiPanelWindow::changeEvent(QEvent *e)
         const int panel = handle;
         QTimer::singleShot(60, [panel] {   /* after the window manager has given back the old size */
             UiPanel *q = FindPanel(panel);
-            if (q && q->window && !(q->window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+            if (!q || !q->window || (q->window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+                return;
+            const QRect scr = QGuiApplication::primaryScreen()->availableGeometry();
+            if (!scr.contains(q->window->geometry().marginsAdded(FrameOf(q->window))))
                 FitPanelToScreen(panel);
         });
     }
@@ -165,6 +172,21 @@ void UiPanelWindow::resizeEvent(QResizeEvent *e)
     }
 }
 
+/* The panel's minimum, cut to what the screen's available area leaves for
+** its window once framed: a minimum larger than the screen would push the
+** window past its edges. */
+static void ApplyMinimumSize(UiPanel *p)
+{
+    if (!p->window || !p->window->isWindow() || (p->isPopup && !p->parent))
+        return;
+    const QRect scr = QGuiApplication::primaryScreen()->availableGeometry();
+    const QMargins frame = FrameOf(p->window);
+    const int mb = p->menuBarWidget && !p->menuBarWidget->isHidden() ? p->menuBarWidget->sizeHint().height() : 0;
+    const int w = std::min(p->minWidth, scr.width() - frame.left() - frame.right());
+    const int h = std::min(p->minHeight + mb, scr.height() - frame.top() - frame.bottom());
+    p->window->setMinimumSize(p->minWidth > 0 ? std::max(w, 1) : 0, p->minHeight > 0 ? std::max(h, 1) : 0);
+}
+
 void LayoutPanelWindow(UiPanel *p)
 {
     int mb = p->menuBarWidget ? p->menuBarWidget->sizeHint().height() : 0;
@@ -173,6 +195,7 @@ void LayoutPanelWindow(UiPanel *p)
     } else if (p->window->minimumSize() == p->window->maximumSize()) {   /* no longer a popup */
         p->window->setMinimumSize(0, 0);
         p->window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        ApplyMinimumSize(p);
     }
     p->window->resize(p->width, p->height + mb);
     if (p->menuBarWidget) p->menuBarWidget->setGeometry(0, 0, p->width, mb);
@@ -538,12 +561,25 @@ int FitPanelToScreen(int panel)
     /* the window manager's frame (known once the window was shown, else the
     ** last one seen) fits too */
     const QMargins frame = FrameOf(p->window);
-    p->fitsScreen = !Framed(p);
+    p->fitsScreen = true;
     int mb = p->menuBarWidget ? p->menuBarWidget->sizeHint().height() : 0;
     p->width = std::max(1, scr.width() - frame.left() - frame.right());
     p->height = std::max(1, scr.height() - frame.top() - frame.bottom() - mb);
+    ApplyMinimumSize(p);   /* cut to the frame now known */
     LayoutPanelWindow(p);
     p->window->move(scr.topLeft());
+    return 0;
+}
+
+int SetPanelMinimumSize(int panel, int height, int width)
+{
+    UiPanel *p = FindPanel(panel);
+    if (!p) return UiFail(UIE_BAD_PANEL, "SetPanelMinimumSize: no panel " + std::to_string(panel));
+    if (p->parent && !p->floating) return UiFail(UIE_BAD_PANEL, "SetPanelMinimumSize: panel inside another");
+    if (height < 0 || width < 0) return UiFail(UIE_BAD_VALUE, "SetPanelMinimumSize: size must not be negative");
+    p->minWidth = width;
+    p->minHeight = height;
+    ApplyMinimumSize(p);
     return 0;
 }
 

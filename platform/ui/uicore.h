@@ -125,9 +125,10 @@ struct UiPanel {
     int floatOver = 0;                 /* top-level: panel whose window it stays above, 0 none */
     bool isPopup = false;
     int width = 400, height = 300;     /* content size */
+    int minWidth = 0, minHeight = 0;   /* smallest content size the user may give it, 0 none */
     bool placeKept = false;            /* top-level hidden by HidePanel: shown back at insidePos */
     QPoint insidePos;                  /* the top left of its inside (frame excluded) when hidden */
-    bool fitsScreen = false;           /* fitted by FitPanelToScreen before its frame was known */
+    bool fitsScreen = false;           /* fitted by FitPanelToScreen: fitted again when unmaximised off it */
     bool zoomFromCode = false;         /* while SetPanelAttribute changes its maximised state */
     std::map<int, std::unique_ptr<UiControl>> controls;
     int nextCtrlId = 1;

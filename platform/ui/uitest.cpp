@@ -231,6 +231,31 @@ int CtrlTextShownWhole(int panel, int control, int *whole)
     return 0;
 }
 
+int CtrlRectInWindow(int panel, int control, UiRect *rect, int *whole)
+{
+    QWidget *w = nullptr;
+    if (control == 0) {
+        UiPanel *p = FindPanel(panel);
+        if (!p) return UiFail(UIE_BAD_PANEL, "no panel " + std::to_string(panel));
+        w = p->parent && !p->floating ? p->window.data() : p->content.data();
+    } else {
+        UiControl *c = FindControl(panel, control);
+        if (!c || !c->body) return UiFail(UIE_BAD_CONTROL, "no control " + std::to_string(control));
+        w = c->body;
+    }
+    QWidget *top = w->window();
+    QWidget *content = top;
+    for (const auto &[handle, p] : gPanels)
+        if (p->window == top && p->content) content = p->content;
+    const QRect r(w->mapTo(top, QPoint(0, 0)) - content->mapTo(top, QPoint(0, 0)), w->size());
+    QRect seen(w->mapTo(top, QPoint(0, 0)), w->size());
+    for (QWidget *up = w->parentWidget(); up; up = up->parentWidget())
+        seen &= QRect(up->mapTo(top, QPoint(0, 0)), up->size());
+    *rect = UiRect{r.top(), r.left(), r.height(), r.width()};
+    *whole = w->isVisibleTo(top) && top->isVisible() && seen.size() == w->size();
+    return 0;
+}
+
 int SimulateListCheck(int panel, int control, int index, int checked)
 {
     int st;

@@ -79,5 +79,10 @@ int TableCellShownWhole(int panel, int control, UiCell cell, int *whole);
 /* *whole = 1 when a text or numeric field shows its whole text in its
 ** font, inside the field's frame and margins (nothing scrolled out). */
 int CtrlTextShownWhole(int panel, int control, int *whole);
+/* Where a control (0: the panel itself) lies in its window's content, and
+** *whole = 1 when it is shown and no enclosing panel, tab page or the window
+** cuts any of it (a toolbar item moved to the toolbar's overflow is not
+** shown). */
+int CtrlRectInWindow(int panel, int control, UiRect *rect, int *whole);
 /* Point of the panel at the centre of a table cell (for click tests). */
 int TableCellPanelPoint(int panel, int control, UiCell cell, int *x, int *y);

@@ -9,10 +9,13 @@
 #include "platform/ui/uitoolbar.h"
 #include "session/createcanaux.h"
 #include "session/error.h"
+#include "shell/Initialisation.h"
 #include "shell/InitialisationDesTables.h"
 #include "shell/options.h"
 #include "tests/ui/views/viewsfixture.h"
 #include "views/gestiontours.h"
+#include "views/pages.h"
+#include "views/panels.h"
 #include "views/readouts.h"
 
 namespace {
@@ -220,26 +223,81 @@ TEST_F(ZoomTest, ZoomBarDragMovesTheWindowAndTheCursor)
     EXPECT_NEAR(Width(page) / m, 0.25, 1e-4);
 }
 
-// A window narrowed until the zoom bar has no room, then widened again:
-// the bar comes back, drawn, and a drag on it moves the zoomed window.
-TEST_F(ZoomTest, ZoomBarComesBackAfterANarrowWindow)
+// The user narrows the window as far as it goes, in either language: it
+// stops at its minimum, where the toolbar, the zoom row, the clock, both tab
+// strips and the graphs lie whole and apart; the zoom bar is drawn and a drag
+// on it moves the zoomed window, there and once the window is wide again.
+TEST_F(ZoomTest, AtItsSmallestTheWindowShowsEveryControlWholeAndTheZoomBarWorks)
 {
-    Open(1);
-    SetPanelAttribute(gMainPanel, ATTR_WINDOW_ZOOM, VAL_NO_ZOOM);
-    ASSERT_EQ(SimulatePanelResize(gMainPanel, 480, 640), 0);
-    RunPending();
-    ASSERT_EQ(SimulatePanelResize(gMainPanel, 1000, 1600), 0);
-    RunPending();
-    ASSERT_GT(gZoomBar.width, 100) << "the bar has its width back";
-    const float m = page->zoomMax[0];
-    MoveCursor(0.0f);
-    ZoomPage(page, 1);
-    ZoomPage(page, 1);   // a quarter of the lap, at its start
-    EXPECT_EQ(gZoomBar.label, "25%");
-    const int bw = gZoomBar.width, y = gZoomBar.top + gZoomBar.height / 2;
-    QueueDragRelease(gMainPanel, gZoomBar.left + bw - 2, y);
-    ASSERT_EQ(SimulateClick(gMainPanel, Main("CANVAS"), bw / 8, gZoomBar.height / 2), 0);
-    EXPECT_NEAR(page->zoomMin[1] / m, 0.75, 1e-3) << "dragged to the end";
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language ? "French" : "English");
+        if (language != gLanguage) {
+            gLanguage = language;   // stored at shutdown: the next start is in it
+            ShutdownLunvo();
+            AnswerFirstStartPopups("STANDARD.DEF");
+            ASSERT_EQ(StartLunvo(), 0);
+            page = gInterface.onglets[0].get();
+        }
+        Open(2);
+        SetPanelAttribute(gMainPanel, ATTR_WINDOW_ZOOM, VAL_NO_ZOOM);
+        ASSERT_EQ(SimulatePanelResize(gMainPanel, 480, 640), 0);
+        RunPending();
+        int width = 0, height = 0;
+        GetPanelAttribute(gMainPanel, ATTR_WIDTH, &width);
+        GetPanelAttribute(gMainPanel, ATTR_HEIGHT, &height);
+        EXPECT_EQ(width, (int)MAIN_WINDOW_MIN_WIDTH);
+        EXPECT_EQ(height, (int)MAIN_WINDOW_MIN_HEIGHT);
+
+        struct Seen {
+            std::string name;
+            UiRect rect;
+        };
+        std::vector<Seen> seen;   /* what must not overlap, in the window's content */
+        auto expectWhole = [&seen](int panel, int ctrl, const std::string &name, bool apart = true) {
+            UiRect r;
+            int whole = 0;
+            ASSERT_EQ(CtrlRectInWindow(panel, ctrl, &r, &whole), 0) << name;
+            EXPECT_TRUE(whole) << name << " is cut or hidden";
+            if (apart)
+                seen.push_back({name, r});
+        };
+        for (const char *name : {"ABSCISSE", "UNIT", "TIME_DISTANCE", "SCREENS_RING", "TEXTMSG_12", "PAN_MOINS",
+                                 "PAN_PLUS", "RESTORE_PAN", "ZOOMLABEL", "RESTORE_ZOOM", "ZOOM_MOINS", "ZOOM_PLUS",
+                                 "CANVAS"})
+            expectWhole(gMainPanel, Main(name), name);
+        for (int item = 1; item <= ToolbarNumItems(gLapToolbar); item++)
+            if (ToolbarGetCtrl(gLapToolbar, item) > 0)
+                expectWhole(gToolbarPanel, ToolbarGetCtrl(gLapToolbar, item), "toolbar item " + std::to_string(item));
+        int clockShown = 0;
+        GetPanelAttribute(gTimeWPanel, ATTR_VISIBLE, &clockShown);
+        ASSERT_TRUE(clockShown) << "the sessions have the logger's clock";
+        expectWhole(gTimeWPanel, 0, "clock");
+        expectWhole(gMainPanel, gMainTabStrip, "pages' tab strip", false);
+        expectWhole(gChannelsPanel, 0, "channel tables");
+        expectWhole(gChannelsPanel, gChannelTablesTab, "channel tables' tab strip", false);
+        for (size_t i = 0; i < page->graphes.size(); i++)
+            expectWhole(page->graphes[i].panel, page->graphes[i].ctrl, "graph " + std::to_string(i));
+        for (size_t a = 0; a < seen.size(); a++)
+            for (size_t b = a + 1; b < seen.size(); b++)
+                EXPECT_FALSE(RectsOverlap(seen[a].rect, seen[b].rect)) << seen[a].name << " over " << seen[b].name;
+
+        const float m = page->zoomMax[0];
+        for (auto [h, w] : {std::pair{480, 640}, std::pair{1000, 1200}}) {
+            ASSERT_EQ(SimulatePanelResize(gMainPanel, h, w), 0);
+            RunPending();
+            ASSERT_GT(gZoomBar.width, 200) << "the bar keeps room to drag at " << w;
+            MoveCursor(0.0f);
+            ZoomPage(page, 0);
+            ZoomPage(page, 1);
+            ZoomPage(page, 1);   // a quarter of the lap, at its start
+            EXPECT_EQ(gZoomBar.label, language ? "25 %" : "25%");
+            const int bw = gZoomBar.width, y = gZoomBar.top + gZoomBar.height / 2;
+            QueueDragRelease(gMainPanel, gZoomBar.left + bw - 2, y);
+            ASSERT_EQ(SimulateClick(gMainPanel, Main("CANVAS"), bw / 8, gZoomBar.height / 2), 0);
+            EXPECT_NEAR(page->zoomMin[1] / m, 0.75, 1e-3) << "dragged to the end at " << w;
+        }
+    }
+    gLanguage = 0;
 }
 
 // Empty or not, every time graph of a page shows the page's window: after
