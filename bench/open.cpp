@@ -194,7 +194,7 @@ int main(int argc, char **argv)
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (gLoadSeconds > 0 && gOpenSeconds > 0)
-        printf("draw_share = (OK to first paint - load) / load = %.2f (target <= 0.50)\n",
+        printf("draw_share = (OK to first paint - load) / load = %.2f (target <= 0.20: OK to first paint at most 1.2x the load)\n",
                (gOpenSeconds - gLoadSeconds) / gLoadSeconds);
     benchmark::Shutdown();
     return 0;

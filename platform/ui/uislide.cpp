@@ -19,7 +19,8 @@
 ** source-over of the premultiplied pixel is the fill's own blend) or first
 ** covered whole by an opaque fill; two partial coverings of one pixel fall
 ** in two layers (the grip's fill and its edges, two edges at a corner),
-** blitted in the style's order. The grip's layers are drawn away from their
+** blitted in the style's order. The grip's layers outlive a new size of
+** the slide (a window resized): only the groove's is drawn again. The grip's layers are drawn away from their
 ** image's border and blitted at the grip's place (a whole-pixel shift draws
 ** the same pixels); the groove's layer is drawn at its place in an image of
 ** the slide's size (where its rounded ends meet the slide's edge the raster
@@ -28,7 +29,8 @@
 ** paint makes the calls straight. A test grabs our paint and the style
 ** sheet's over a table of sizes, positions and states.
 **
-** Module state: gPaintedByStyle, set by tests only (user-interface thread).
+** Module state: gPaintedByStyle, set by tests only, and gGripLayersDrawn,
+** read by tests (user-interface thread).
 */
 #include "platform/ui/uislide.h"
 
@@ -45,6 +47,7 @@
 namespace {
 
 bool gPaintedByStyle = false;   /* tests: paint through the style sheet */
+long gGripLayersDrawn = 0;      /* grip layers drawn so far (tests) */
 
 /* A slim track with a small grip: the style's filled groove would read as a
 ** progress bar beside a graph. PaintLayer draws these colours and radii. */
@@ -172,32 +175,38 @@ bool BlitsExactly(QPainter *p)
     return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
 }
 
-/* One look's layers: the groove's at the slide's size cut to the groove,
-** the grip's with LAYER_MARGIN around it. */
-struct SlideLayers {
-    bool made = false;        /* the images below are drawn */
-    QImage groove;            /* pixels of the groove rectangle */
-    QImage grip[LAYER_COUNT]; /* LAYER_GRIP_FILL .. LAYER_EDGE_TOP */
-};
-
-void MakeLayers(SlideLayers *out, QSize slide, const QRect &groove, QSize gripSize, const GripLook &look)
+/* The groove's layer, drawn at the slide's size and cut to the groove (its
+** colour is the same in every look). */
+QImage MakeGrooveLayer(QSize slide, const QRect &groove)
 {
     QImage whole(slide, QImage::Format_ARGB32_Premultiplied);
     whole.fill(0);
     {
         QPainter p(&whole);
-        PaintLayer(&p, LAYER_GROOVE, groove, QRect(), look);
+        PaintLayer(&p, LAYER_GROOVE, groove, QRect(), kGripNormal);
     }
-    out->groove = whole.copy(groove);
+    return whole.copy(groove);
+}
+
+/* One look's grip layers, with LAYER_MARGIN around the grip. They depend
+** on the grip's size alone: a slide resized with its window keeps them. */
+struct GripLayers {
+    QSize size;               /* the grip they were drawn for; empty: none yet */
+    QImage image[LAYER_COUNT]; /* LAYER_GRIP_FILL .. LAYER_EDGE_TOP */
+};
+
+void MakeGripLayers(GripLayers *out, QSize gripSize, const GripLook &look)
+{
     const QRect grip(QPoint(LAYER_MARGIN, LAYER_MARGIN), gripSize);
     for (int layer = LAYER_GRIP_FILL; layer < LAYER_COUNT; layer++) {
-        QImage &img = out->grip[layer];
+        QImage &img = out->image[layer];
         img = QImage(gripSize + QSize(2 * LAYER_MARGIN, 2 * LAYER_MARGIN), QImage::Format_ARGB32_Premultiplied);
         img.fill(0);
         QPainter p(&img);
         PaintLayer(&p, layer, QRect(), grip, look);
     }
-    out->made = true;
+    out->size = gripSize;
+    gGripLayersDrawn++;
 }
 
 /* A slide of the style sheet's look painted by PaintLayer. The groove and
@@ -236,12 +245,13 @@ protected:
                 PaintLayer(&p, layer, groove_, grip, *kLooks[look]);
             return;
         }
-        SlideLayers &layers = layers_[look];
-        if (!layers.made) MakeLayers(&layers, size(), groove_, grip.size(), *kLooks[look]);
-        p.drawImage(groove_.topLeft(), layers.groove);
+        if (grooveLayer_.isNull()) grooveLayer_ = MakeGrooveLayer(size(), groove_);
+        GripLayers &layers = gripLayers_[look];
+        if (layers.size != grip.size()) MakeGripLayers(&layers, grip.size(), *kLooks[look]);
+        p.drawImage(groove_.topLeft(), grooveLayer_);
         const QPoint at = grip.topLeft() - QPoint(LAYER_MARGIN, LAYER_MARGIN);
         for (int layer = LAYER_GRIP_FILL; layer < LAYER_COUNT; layer++)
-            p.drawImage(at, layers.grip[layer]);
+            p.drawImage(at, layers.image[layer]);
     }
 
 private:
@@ -261,8 +271,7 @@ private:
         if (fitted_ && key == key_) return drawable_;
         fitted_ = true;
         key_ = key;
-        for (SlideLayers &layers : layers_)
-            layers = SlideLayers();
+        grooveLayer_ = QImage();
         QStyleOptionSlider o = opt;
         groove_ = style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderGroove, this);
         o.sliderPosition = opt.upsideDown ? opt.maximum : opt.minimum;
@@ -285,7 +294,8 @@ private:
     QRect groove_;           /* the groove, from the style */
     QRect gripAtZero_;       /* the grip where sliderPositionFromValue gives 0 */
     int span_ = 0;           /* pixels the grip travels */
-    SlideLayers layers_[LOOK_COUNT];   /* per look (LOOK_*), made at first use */
+    QImage grooveLayer_;     /* for the size in key_, made at first use */
+    GripLayers gripLayers_[LOOK_COUNT];   /* per look (LOOK_*), made at first use */
 };
 
 }  // namespace
@@ -293,6 +303,11 @@ private:
 QAbstractSlider *CreateSlideWidget(bool vertical, QWidget *parent)
 {
     return new UiSlide(vertical ? Qt::Vertical : Qt::Horizontal, parent);
+}
+
+long SlideGripLayersDrawn()
+{
+    return gGripLayersDrawn;
 }
 
 void SetSlidesPaintedByStyle(bool byStyle)

@@ -16,3 +16,7 @@ QAbstractSlider *CreateSlideWidget(bool vertical, QWidget *parent);
 /* Tests: when set, slides paint through the style sheet (the look our own
 ** paint must give pixel for pixel). Off at start. */
 void SetSlidesPaintedByStyle(bool byStyle);
+
+/* Tests: the grip layers slides have drawn so far (once per look and grip
+** size of a slide, whatever the slide's own size). */
+long SlideGripLayersDrawn();

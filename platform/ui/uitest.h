@@ -71,6 +71,9 @@ int SimulateTimerTick(int panel, int control);
 int SimulateMenuItem(int menuBar, int item);
 int SimulateToolbarButton(int toolbar, int item);
 int SimulateTabClick(int panel, int tab, int page);
+/* Texts the tables have measured for their columns' widths so far: each
+** text in each font once, however often a fitting asks for it. */
+long TableTextsMeasured();
 /* *whole = 1 when the text of a table cell shows whole: it fits its column
 ** in the cell's font, within the cell margins, and the cell lies inside the
 ** table's visible area (no elision, no scrolling). Column 0 is the row's

@@ -856,6 +856,42 @@ TEST_F(Ui, SlidesPaintPixelForPixelAsTheStyleSheetWould)
     DiscardPanel(panel);
 }
 
+// A slide resized with its window keeps painting the style sheet's pixels,
+// and draws its grip again for no new size of its own.
+TEST_F(Ui, ResizedSlidePaintsAsTheStyleSheetWithoutDrawingItsGripAgain)
+{
+    int panel = NewPanel(0, "Slides", 20, 20, 300, 1700);
+    DisplayPanel(panel);
+    const int slides[] = {NewCtrl(panel, CTRL_NUMERIC_VSLIDE, "", 10, 10, "V"),
+                          NewCtrl(panel, CTRL_NUMERIC_HSLIDE, "", 260, 10, "H")};
+    const QSize sizes[2][3] = {{{8, 105}, {8, 231}, {8, 180}}, {{1585, 24}, {1545, 24}, {200, 24}}};
+    for (int k = 0; k < 2; k++) {
+        SetCtrlAttribute(panel, slides[k], ATTR_MIN_VALUE, -10.0);
+        SetCtrlAttribute(panel, slides[k], ATTR_MAX_VALUE, 10.0);
+        SetCtrlVal(panel, slides[k], 3.0);
+        auto *slide = qobject_cast<QAbstractSlider *>(UiControlWidget(panel, slides[k]));
+        ASSERT_TRUE(slide);
+        auto grab = [&](bool byStyle) {
+            SetSlidesPaintedByStyle(byStyle);
+            QImage img = slide->parentWidget()->grab(slide->geometry()).toImage().convertToFormat(QImage::Format_ARGB32);
+            SetSlidesPaintedByStyle(false);
+            return img;
+        };
+        long drawn = -1;
+        for (const QSize &size : sizes[k]) {
+            SetCtrlAttribute(panel, slides[k], ATTR_WIDTH, size.width());
+            SetCtrlAttribute(panel, slides[k], ATTR_HEIGHT, size.height());
+            const QImage ours = grab(false);
+            EXPECT_EQ(ours, grab(true)) << size.width() << "x" << size.height();
+            if (drawn >= 0) {
+                EXPECT_EQ(SlideGripLayersDrawn(), drawn) << size.width() << "x" << size.height();
+            }
+            drawn = SlideGripLayersDrawn();
+        }
+    }
+    DiscardPanel(panel);
+}
+
 // A table sized by its visible rows and columns takes the room of its
 // headers whether its panel is shown yet or not.
 TEST_F(Ui, TableSizedOnAHiddenPanelCountsItsHeaders)

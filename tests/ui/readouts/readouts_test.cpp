@@ -750,6 +750,26 @@ TEST_F(ReadoutsTest, ChannelTablesShowEveryNameAndValueWhole)
     EXPECT_LE(left + window, gScreenWidth) << "on the screen";
 }
 
+// Fitting the tables' columns at each size of a window drag measures the
+// names and bounds once: the next steps find them measured.
+TEST_F(ReadoutsTest, ChannelTablesMeasureTheirTextsOnceThroughADrag)
+{
+    Open(2);
+    SetPanelAttribute(gMainPanel, ATTR_WINDOW_ZOOM, VAL_NO_ZOOM);
+    const std::pair<int, int> drag[] = {{1000, 1880}, {1040, 1920}, {1020, 1900}};
+    for (const auto &[height, width] : drag) {
+        ASSERT_EQ(SimulatePanelResize(gMainPanel, height, width), 0);
+        RunPending();
+    }
+    const long measured = TableTextsMeasured();
+    for (int step = 0; step < 4; step++)
+        for (const auto &[height, width] : drag) {
+            ASSERT_EQ(SimulatePanelResize(gMainPanel, height - step, width - step), 0);
+            RunPending();
+        }
+    EXPECT_EQ(TableTextsMeasured(), measured);
+}
+
 // The tables' value columns fit the values a channel can show after an
 // edit changed them (a gain written into the session file), at the next
 // refit, and again after the window's height changed (a scroll bar comes
