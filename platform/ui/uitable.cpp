@@ -549,9 +549,9 @@ static QHash<QString, qreal> sAdvances;
 static long sAdvancesMeasured = 0;
 enum { kAdvancesKept = 20000 };
 
-static qreal TextAdvance(const QFont &font, const QString &text)
+static qreal TextAdvance(const QFont &font, const QString &fontKey, const QString &text)
 {
-    QString key = font.key();
+    QString key = fontKey;   /* font.key(), made once by the caller: it costs more than a look-up */
     key += QChar(0);
     key += text;
     const auto it = sAdvances.constFind(key);
@@ -571,10 +571,10 @@ long TableTextsMeasured()
 /* Column width a text needs in a cell: the text as the cell lays it out
 ** (in fractions of a pixel, rounded up), the style's margins on both sides
 ** and the grid line, which the table draws inside the column. */
-static int CellWidthFor(QTableWidget *t, const QFont &font, const QString &text)
+static int CellWidthFor(QTableWidget *t, const QFont &font, const QString &fontKey, const QString &text)
 {
     const int margins = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
-    return (int)std::ceil(TextAdvance(font, text)) + margins + (t->showGrid() ? 1 : 0);
+    return (int)std::ceil(TextAdvance(font, fontKey, text)) + margins + (t->showGrid() ? 1 : 0);
 }
 
 /* The font of a column's cells: the table's, bold when the column is. */
@@ -610,10 +610,11 @@ int TableColumnWidthNeeded(int panel, int control, int column, const std::vector
     const int precision = ColumnHeader(t, column - 1)->data(ROLE_PRECISION).toInt();
     /* the column's label too, as its header lays it out */
     int need = t->horizontalHeader()->isHidden() ? 0 : t->horizontalHeader()->sectionSizeHint(column - 1);
+    const QString fontKey = font.key();
     for (const std::string &s : texts)
-        need = std::max(need, CellWidthFor(t, font, QString::fromStdString(s)));
+        need = std::max(need, CellWidthFor(t, font, fontKey, QString::fromStdString(s)));
     for (double v : numbers)
-        need = std::max(need, CellWidthFor(t, font, FormatNumber(v, precision)));
+        need = std::max(need, CellWidthFor(t, font, fontKey, FormatNumber(v, precision)));
     *width = need;
     return 0;
 }
@@ -923,7 +924,7 @@ int TableCellShownWhole(int panel, int control, UiCell cell, int *whole)
     const QString text = it ? it->text() : QString();
     const QFont font = it && it->data(Qt::FontRole).isValid() ? it->font() : t->font();
     const int col = cell.column - 1;
-    bool fits = CellWidthFor(t, font, text) <= t->columnWidth(col);
+    bool fits = CellWidthFor(t, font, font.key(), text) <= t->columnWidth(col);
     if (auto *cb = qobject_cast<QComboBox *>(t->cellWidget(cell.row - 1, col))) {
         /* a ring cell: its text has the combo box's field, beside the arrow */
         QStyleOptionComboBox opt;
