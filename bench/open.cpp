@@ -7,9 +7,9 @@
 **                         screen, traces of the first tab (SPEED, RPM and
 **                         THROTTLE of both drivers, placed by the start preset
 **                         as the interface file names them) and the paint
-** Counters of BM_OkToFirstPaint: load_ms (the load inside the open, from the
-** loader's own stage clocks), refresh_paint_ms (the rest) and draw_share =
-** refresh_paint / load; the line printed at the end compares the two (the
+** Counters of BM_OkToFirstPaint: load_ms (the load inside the open, the
+** whole read of both files by the loader's clock), refresh_paint_ms (the
+** rest) and draw_share = refresh_paint / load; the line printed at the end compares the two (the
 ** medians with --benchmark_repetitions).
 */
 #include <QApplication>
@@ -148,7 +148,7 @@ void BM_OkToFirstPaint(benchmark::State &state)
         total += LoadClock() - t0;
         state.PauseTiming();
         const LoadTimings &l = gLoadTimings;
-        load += l.read + l.decode + l.filter + l.derived + l.math;
+        load += l.total;
         if (gNbPilots != 2 || gScreenState != 1)
             Fail("open failed");
         traces = 0;

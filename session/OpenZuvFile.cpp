@@ -831,6 +831,7 @@ int ReadPilotFiles(PilotLoad *load)
     const int noDistance = gNoDistanceChannel;   /* the decoding sets it: kept on a failure */
     gNoDistanceChannel = 0;
     gLoadTimings = LoadTimings{};
+    const double start = LoadClock();
     PilotSession *fresh = load->pilots;
     PilotSession *loaded[2] = {&fresh[0], &fresh[1]};
     int r = 0;
@@ -862,6 +863,7 @@ int ReadPilotFiles(PilotLoad *load)
         NotePilotSampleBounds(&fresh[i]);
     load->noDistanceChannel = gNoDistanceChannel;
     gNoDistanceChannel = noDistance;
+    gLoadTimings.total = LoadClock() - start;
     return r;
 }
 

@@ -271,6 +271,7 @@ struct LoadTimings {
     double filter = 0;    /* FIR filtering (recorded and math channels) */
     double derived = 0;   /* travel speeds, R_ROLL, SPEED, ACC_LONG, distances, TOP_LAP */
     double math = 0;      /* math channels, their filtering excluded */
+    double total = 0;     /* the whole read: the stages above, the checks and each channel's bounds */
 };
 extern LoadTimings gLoadTimings;
 double LoadClock();       /* monotonic seconds */
