@@ -22,6 +22,8 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 
 #include "platform/text.h"
 #include "platform/ui/uicore.h"
@@ -151,12 +153,24 @@ public:
     }
 };
 
+/* Cell texts laid out for painting so far (tests: a repaint of the same
+** texts lays out none again). */
+static long sCellTextsLaidOut = 0;
+
+long TableCellTextsLaidOut()
+{
+    return sCellTextsLaidOut;
+}
+
 /* Data tables repaint many cells at every cursor move. The style paints a
 ** cell's text by laying it out three times (its size, its elision, the
 ** drawing); a plain cell - one line of text that fits, no check box, icon,
 ** focus frame or edit in progress - is painted here the way the style
 ** paints it, with one layout, centred on its height. Any other cell is
-** left to the style. */
+** left to the style.
+** Each cell keeps its last layout: a repaint that shows the same text in
+** the same font and room (every cell at each step of a window resize)
+** draws it again without shaping it anew, which was most of the paint. */
 class PlainCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -177,17 +191,8 @@ public:
 
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
         const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
-        QTextOption textOption;
-        textOption.setWrapMode(opt.features & QStyleOptionViewItem::WrapText ? QTextOption::WordWrap : QTextOption::ManualWrap);
-        textOption.setTextDirection(opt.direction);
-        textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
-        QTextLayout layout(opt.text, opt.font);
-        layout.setTextOption(textOption);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(textRect.width());
-        line.setPosition(QPointF(0, 0));
-        layout.endLayout();
+        const QTextLayout &layout = CellLayout(index, opt, textRect.width());
+        const QTextLine line = layout.lineAt(0);
         if (line.naturalTextWidth() > textRect.width() || line.textLength() != opt.text.size())
             return style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);   /* the style elides */
 
@@ -201,6 +206,49 @@ public:
         p->setPen(opt.palette.color(cg, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         layout.draw(p, QPointF(textRect.x(), y));
         p->restore();
+    }
+
+private:
+    struct Laid {
+        QString text;
+        QFont font;
+        int width = -1;
+        QTextOption::WrapMode wrap = QTextOption::ManualWrap;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        Qt::Alignment alignment;
+        std::unique_ptr<QTextLayout> layout;
+    };
+    mutable std::unordered_map<quint64, Laid> laid_;   /* by row and column */
+
+    /* The cell's text laid out as one line in `width` pixels: the one kept
+    ** for the cell when nothing it depends on changed. */
+    const QTextLayout &CellLayout(const QModelIndex &index, const QStyleOptionViewItem &opt, int width) const
+    {
+        const QTextOption::WrapMode wrap = opt.features & QStyleOptionViewItem::WrapText ? QTextOption::WordWrap : QTextOption::ManualWrap;
+        const Qt::Alignment alignment = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
+        Laid &l = laid_[(quint64)(quint32)index.row() << 32 | (quint32)index.column()];
+        if (l.layout && l.width == width && l.wrap == wrap && l.direction == opt.direction && l.alignment == alignment &&
+            l.text == opt.text && l.font == opt.font)
+            return *l.layout;
+        sCellTextsLaidOut++;
+        l.text = opt.text;
+        l.font = opt.font;
+        l.width = width;
+        l.wrap = wrap;
+        l.direction = opt.direction;
+        l.alignment = alignment;
+        QTextOption textOption;
+        textOption.setWrapMode(wrap);
+        textOption.setTextDirection(opt.direction);
+        textOption.setAlignment(alignment);
+        l.layout = std::make_unique<QTextLayout>(opt.text, opt.font);
+        l.layout->setTextOption(textOption);
+        l.layout->beginLayout();
+        QTextLine line = l.layout->createLine();
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, 0));
+        l.layout->endLayout();
+        return *l.layout;
     }
 };
 

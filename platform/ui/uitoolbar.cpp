@@ -12,6 +12,8 @@
 ** keeps the pages in tab order (UiControl.tabPages).
 */
 #include <QComboBox>
+#include <QEvent>
+#include <QHash>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionTab>
@@ -321,6 +323,13 @@ int SimulateToolbarButton(int toolbar, int item)
 
 /* ---- tab strips ------------------------------------------------------------------ */
 
+static long sTabLabelsMeasured = 0;
+
+long TabLabelsMeasured()
+{
+    return sTabLabelsMeasured;
+}
+
 namespace {
 /* Tabs drawn with their own background colours. */
 class UiTabBar : public QTabBar {
@@ -332,10 +341,16 @@ protected:
     QSize tabSizeHint(int index) const override
     {
         QSize s = QTabBar::tabSizeHint(index);
-        const int tight = fontMetrics().horizontalAdvance(tabText(index)) + 14;
+        const int tight = LabelAdvance(tabText(index)) + 14;
         if (tight < s.width())
             s.setWidth(tight);
         return s;
+    }
+    void changeEvent(QEvent *e) override
+    {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+            advances_.clear();
+        QTabBar::changeEvent(e);
     }
     void paintEvent(QPaintEvent *) override
     {
@@ -355,6 +370,25 @@ protected:
             p.drawItemText(opt.rect, Qt::AlignCenter | Qt::TextShowMnemonic, opt.palette,
                            (opt.state & QStyle::State_Enabled) != 0, opt.text, QPalette::WindowText);
         }
+    }
+private:
+    /* The advances of the labels (and of their elided forms) in the bar's
+    ** font, as the toolkit keeps its own label sizes: the tabs are laid out
+    ** again at each size of the window, and measuring their labels each
+    ** time was most of that. */
+    mutable QHash<QString, int> advances_;
+
+    int LabelAdvance(const QString &text) const
+    {
+        const auto it = advances_.constFind(text);
+        if (it != advances_.constEnd())
+            return it.value();
+        if (advances_.size() >= 256)
+            advances_.clear();
+        sTabLabelsMeasured++;
+        const int advance = fontMetrics().horizontalAdvance(text);
+        advances_.insert(text, advance);
+        return advance;
     }
 };
 

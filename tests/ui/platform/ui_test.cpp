@@ -726,6 +726,9 @@ TEST_F(Ui, TableCellsPaintPixelForPixelAsTheStyleWould)
     table->resize(420, 330);
     PaintNow();
     const QImage ours = table->viewport()->grab().toImage();
+    const long laid = TableCellTextsLaidOut();
+    EXPECT_EQ(table->viewport()->grab().toImage(), ours) << "painted again from the cells' kept layouts";
+    EXPECT_EQ(TableCellTextsLaidOut(), laid);
     QAbstractItemDelegate *own = table->itemDelegate();
     QStyledItemDelegate styled;
     table->setItemDelegate(&styled);

@@ -751,7 +751,9 @@ TEST_F(ReadoutsTest, ChannelTablesShowEveryNameAndValueWhole)
 }
 
 // Fitting the tables' columns at each size of a window drag measures the
-// names and bounds once: the next steps find them measured.
+// names and bounds once: the next steps find them measured. So the tab
+// strips their labels, and the tables' cells, repainted with the same texts
+// at each step, are not laid out again.
 TEST_F(ReadoutsTest, ChannelTablesMeasureTheirTextsOnceThroughADrag)
 {
     Open(2);
@@ -761,13 +763,15 @@ TEST_F(ReadoutsTest, ChannelTablesMeasureTheirTextsOnceThroughADrag)
         ASSERT_EQ(SimulatePanelResize(gMainPanel, height, width), 0);
         RunPending();
     }
-    const long measured = TableTextsMeasured();
+    const long measured = TableTextsMeasured(), labels = TabLabelsMeasured(), cells = TableCellTextsLaidOut();
     for (int step = 0; step < 4; step++)
         for (const auto &[height, width] : drag) {
             ASSERT_EQ(SimulatePanelResize(gMainPanel, height - step, width - step), 0);
             RunPending();
         }
     EXPECT_EQ(TableTextsMeasured(), measured);
+    EXPECT_EQ(TabLabelsMeasured(), labels);
+    EXPECT_EQ(TableCellTextsLaidOut(), cells);
 }
 
 // The tables' value columns fit the values a channel can show after an
