@@ -1173,6 +1173,7 @@ TEST_F(Ui, EscapeOnAnOpenListClosesTheListOnly)
     SimulateKey(choose, ring, VAL_ESC_VKEY);
     ProcessSystemEvents();
     EXPECT_EQ(EventsOf(CHOOSE_CANCEL), std::vector<int>{EVENT_COMMIT});
+    DiscardPanel(choose);   /* no popup left installed for the next test */
 }
 
 TEST_F(Ui, InstalledPopupsStackAndTheWaitLoopEnds)
