@@ -165,12 +165,7 @@ static void PlaceCtrl(int panel, int ctrl, const CtrlRect &r)
 {
     if (ctrl <= 0 || !r.placed)
         return;
-    SetCtrlAttribute(panel, ctrl, ATTR_TOP, r.top);
-    SetCtrlAttribute(panel, ctrl, ATTR_LEFT, r.left);
-    if (r.height > 0)
-        SetCtrlAttribute(panel, ctrl, ATTR_HEIGHT, r.height);
-    if (r.width > 0)
-        SetCtrlAttribute(panel, ctrl, ATTR_WIDTH, r.width);
+    SetCtrlGeometry(panel, ctrl, r.top, r.left, r.height, r.width);
 }
 
 int SetGraphGeometry(Graphe *graph, int left, int top, int height, int width, int visible)

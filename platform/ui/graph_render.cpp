@@ -554,13 +554,24 @@ void GraphWidget::RenderCache(double dpr, QSize logical)
     p.setFont(f);
     p.setPen(Rgb(labelRgb));
     QFontMetrics fm(f);
+    if (f != labelFont_) {
+        labelFont_ = f;
+        labelWidths_.clear();
+    }
     int gap = (int)std::lround(4 * dpr);
     if (hasX && axes_[0].labels) {
         int dec = axes_[0].precision >= 0 ? axes_[0].precision : tx.decimals;
         int lastRight = INT32_MIN;
         for (double t : tx.values) {
             QString s = QString::fromStdString(GraphTickLabel(t, dec));
-            int w = fm.horizontalAdvance(s), c = ColumnOf(v, t);
+            auto known = labelWidths_.constFind(s);
+            if (known == labelWidths_.constEnd()) {
+                if (labelWidths_.size() >= 1024)
+                    labelWidths_.clear();
+                labelsMeasured_++;
+                known = labelWidths_.insert(s, fm.horizontalAdvance(s));
+            }
+            int w = known.value(), c = ColumnOf(v, t);
             int x = std::clamp(c - w / 2, 0, std::max(0, dev.width() - w));
             if (x < lastRight + gap)
                 continue;                   /* would touch the previous label */

@@ -24,6 +24,8 @@
 ** made by CreateGraphWidget; tests put their own). A callback may delete the
 ** widget: the handlers stop when it is gone.
 */
+#include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -174,6 +176,8 @@ public:
     QImage RenderImage(double dpr = 1.0);
     /* Times the traces were rendered into the cache (tests, benchmarks). */
     long TraceRenderCount() const { return traceRenders_; }
+    /* Tick labels measured so far (tests): each text once per label font. */
+    long TickLabelsMeasured() const { return labelsMeasured_; }
     /* Drops the cached traces as a plot change would (benchmarks). */
     void InvalidateTraces();
 
@@ -219,6 +223,11 @@ private:
     bool cacheValid_ = false;
     double cacheDpr_ = 0;
     long traceRenders_ = 0;
+    /* Widths of the x tick labels in labelFont_: a resize renders the same
+    ** labels again, and measuring them was a tenth of the render. */
+    QHash<QString, int> labelWidths_;
+    QFont labelFont_;
+    long labelsMeasured_ = 0;
 
     enum DragState { DRAG_IDLE, DRAG_PRESSED, DRAG_MOVING };
     DragState dragState_ = DRAG_IDLE;

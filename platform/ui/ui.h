@@ -245,6 +245,9 @@ int SetCtrlAttribute(int panel, int control, int attribute, double value);
 int SetCtrlAttribute(int panel, int control, int attribute, const std::string &value);
 inline int SetCtrlAttribute(int panel, int control, int attribute, const char *value) { return SetCtrlAttribute(panel, control, attribute, std::string(value)); }
 int GetCtrlAttribute(int panel, int control, int attribute, int *value);
+/* Places a control in one move: as ATTR_TOP, ATTR_LEFT, ATTR_HEIGHT and
+** ATTR_WIDTH set in turn (a height or width <= 0 keeps the control's own). */
+int SetCtrlGeometry(int panel, int control, int top, int left, int height, int width);
 int GetCtrlAttribute(int panel, int control, int attribute, double *value);
 int GetCtrlAttribute(int panel, int control, int attribute, std::string *value);
 

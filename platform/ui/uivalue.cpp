@@ -235,6 +235,21 @@ static void SetGeometryPart(UiControl *c, int attr, int v)
     PlaceLabel(c);
 }
 
+int SetCtrlGeometry(int panel, int control, int top, int left, int height, int width)
+{
+    int st;
+    UiControl *c = Ctrl(panel, control, &st);
+    if (!c) return st;
+    QRect g = c->body->geometry();
+    g.moveTo(left, top);
+    if (height > 0) g.setHeight(height);
+    if (width > 0) g.setWidth(width);
+    if (height > 0 || width > 0) c->autoSize = false;   /* the program sizes it now */
+    c->body->setGeometry(g);
+    PlaceLabel(c);
+    return 0;
+}
+
 static void ApplyNumericRange(UiControl *c)
 {
     if (c->kind == CTRL_NUMERIC) {

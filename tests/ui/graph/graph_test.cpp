@@ -440,6 +440,31 @@ TEST(GraphRender, CursorMoveDoesNotRenderTracesAgain)
     EXPECT_EQ(g.w.TraceRenderCount(), before + 5);
 }
 
+// A graph resized back and forth (a drag of the window's corner) renders
+// the same tick labels at each size: it measures each text once, and draws
+// every pixel as a graph rendered afresh at that size does.
+TEST(GraphRender, ResizeMeasuresItsTickLabelsOnce)
+{
+    SpikeTrace t(20000, 10);
+    const QSize sizes[] = {{1500, 170}, {1460, 160}};
+    Graph g(sizes[0].width(), sizes[0].height());
+    g.w.AddPlot(t.x.data(), t.y.data(), (int)t.x.size(), 0, 10, 0, kRed);
+    g.Image();
+    g.w.resize(sizes[1]);
+    g.Image();
+    const long measured = g.w.TickLabelsMeasured();
+    EXPECT_GT(measured, 0);
+    for (int step = 0; step < 3; step++)
+        for (const QSize &size : sizes) {
+            g.w.resize(size);
+            const QImage img = g.Image();
+            Graph fresh(size.width(), size.height());
+            fresh.w.AddPlot(t.x.data(), t.y.data(), (int)t.x.size(), 0, 10, 0, kRed);
+            EXPECT_EQ(img, fresh.Image()) << size.width() << "x" << size.height();
+        }
+    EXPECT_EQ(g.w.TickLabelsMeasured(), measured);
+}
+
 /* Records the region of every paint the widget receives. */
 struct PaintSpy : QObject {
     QRegion painted;

@@ -1,11 +1,15 @@
 // Cursor readouts, the lap gap, the channel tables under the mouse and the
 // Data Window, on the started program with generated sessions.
+#include <QEvent>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <unistd.h>
 #include <string>
 
 #include "shell/InitialisationDesTables.h"
+#include "shell/creecontrols.h"
+#include "platform/ui/uiinternal.h"
 #include "platform/text.h"
 #include "platform/ui/uitoolbar.h"
 #include "session/error.h"
@@ -772,6 +776,34 @@ TEST_F(ReadoutsTest, ChannelTablesMeasureTheirTextsOnceThroughADrag)
     EXPECT_EQ(TableTextsMeasured(), measured);
     EXPECT_EQ(TabLabelsMeasured(), labels);
     EXPECT_EQ(TableCellTextsLaidOut(), cells);
+}
+
+// A graph of a shown page placed anew (as each step of a window resize
+// places every graph) moves and resizes once, not once per side.
+TEST_F(ReadoutsTest, GraphPlacedAnewMovesAndResizesOnce)
+{
+    Open(2);
+    PageGraphes *page = gInterface.onglets[0].get();
+    ASSERT_FALSE(page->graphes.empty());
+    Graphe *graph = &page->graphes[0];
+    QWidget *w = UiControlWidget(page->panel, graph->ctrl);
+    ASSERT_TRUE(w && w->isVisible());
+    struct Counter : QObject {
+        int moves = 0, resizes = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            moves += e->type() == QEvent::Move;
+            resizes += e->type() == QEvent::Resize;
+            return false;
+        }
+    } counter;
+    const QRect was = w->geometry();
+    w->installEventFilter(&counter);
+    SetGraphGeometry(graph, was.left() + 7, was.top() + 5, 150, 900, 1);
+    w->removeEventFilter(&counter);
+    EXPECT_NE(w->geometry(), was);
+    EXPECT_EQ(counter.moves, 1);
+    EXPECT_EQ(counter.resizes, 1);
 }
 
 // The tables' value columns fit the values a channel can show after an
