@@ -11,9 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/files.h"
 #include "tests/fixtures/offscreen.h"
@@ -96,3 +98,26 @@ inline bool SummaryRun(const benchmark::BenchmarkReporter::Run &r)
         return r.aggregate_name == "median";
     return r.repetitions <= 1;
 }
+
+/* The console report, keeping each benchmark's summary row (SummaryRun) in
+** seconds for the line a benchmark prints at its end: Seconds("BM_Name"),
+** or "BM_Name/arg" for one argument's run; 0 when it did not run. */
+struct SummaryReporter : benchmark::ConsoleReporter {
+    std::map<std::string, double> seconds;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs)
+            if (SummaryRun(r)) {
+                const std::string &args = r.run_name.args;
+                seconds[r.run_name.function_name + (args.empty() ? "" : "/" + args)] =
+                    r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double Seconds(const std::string &name) const
+    {
+        auto it = seconds.find(name);
+        return it == seconds.end() ? 0.0 : it->second;
+    }
+};

@@ -41,7 +41,6 @@
 namespace {
 
 std::string gDrive;
-double gBaselineSeconds = 0, gChangeSeconds = 0;
 int gLaps[2] = {-1, -1};   /* two valid laps of pilot A to switch between */
 
 DriveCleanup gDriveCleanup(&gDrive);
@@ -171,22 +170,6 @@ void BM_LapChange(benchmark::State &state)
     state.counters["traces"] = traces;
 }
 
-struct Reporter : benchmark::ConsoleReporter {
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            if (!SummaryRun(r))
-                continue;
-            const double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            if (r.run_name.function_name == "BM_BuildTracesOnly")
-                gBaselineSeconds = s;
-            else if (r.run_name.function_name == "BM_LapChange" && r.run_name.args == "0")
-                gChangeSeconds = s;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 BENCHMARK(BM_BuildTracesOnly)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_LapChange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -198,11 +181,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Prepare();
-    Reporter reporter;
+    SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (gBaselineSeconds > 0 && gChangeSeconds > 0)
-        printf("lap change %.1f ms (target < 100 ms), %.1fx building the traces alone\n", 1000 * gChangeSeconds,
-               gChangeSeconds / gBaselineSeconds);
+    const double baseline = reporter.Seconds("BM_BuildTracesOnly"), change = reporter.Seconds("BM_LapChange/0");
+    if (baseline > 0 && change > 0)
+        printf("lap change %.1f ms (target < 100 ms), %.1fx building the traces alone\n", 1000 * change,
+               change / baseline);
     benchmark::Shutdown();
     return 0;
 }

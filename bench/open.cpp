@@ -43,7 +43,6 @@ namespace {
 
 std::string gDrive;
 std::string gPaths[2];
-double gLoadSeconds = 0, gOpenSeconds = 0;
 
 DriveCleanup gDriveCleanup(&gDrive);
 
@@ -85,6 +84,16 @@ void Prepare()
     gOpenHooks.loadStartPreset = FirstTabPreset;
 }
 
+/* Both drivers' files read and adopted, as BM_LoadOnly times it. */
+void LoadBothDrivers()
+{
+    gNbPilots = 2;
+    for (int i = 0; i < 2; i++)
+        snprintf(gPilotFilePath[i], PATH_SIZE, "%s", gPaths[i].c_str());
+    if (OpenPilotFiles() != 0)
+        Fail("load failed");
+}
+
 int Child(int parent, const std::string &label)
 {
     std::vector<int> children;
@@ -124,13 +133,8 @@ void PaintEverything()
 
 void BM_LoadOnly(benchmark::State &state)
 {
-    for (auto _ : state) {
-        gNbPilots = 2;
-        for (int i = 0; i < 2; i++)
-            snprintf(gPilotFilePath[i], PATH_SIZE, "%s", gPaths[i].c_str());
-        if (OpenPilotFiles() != 0)
-            Fail("load failed");
-    }
+    for (auto _ : state)
+        LoadBothDrivers();
 }
 
 void BM_OkToFirstPaint(benchmark::State &state)
@@ -163,23 +167,6 @@ void BM_OkToFirstPaint(benchmark::State &state)
     state.counters["draw_share"] = load > 0 ? (total - load) / load : 0;
 }
 
-/* Records each benchmark's mean real time for the ratio printed at the end. */
-struct Reporter : benchmark::ConsoleReporter {
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            if (!SummaryRun(r))
-                continue;
-            double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            if (r.run_name.function_name == "BM_LoadOnly")
-                gLoadSeconds = s;
-            else if (r.run_name.function_name == "BM_OkToFirstPaint")
-                gOpenSeconds = s;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 BENCHMARK(BM_LoadOnly)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_OkToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -191,11 +178,18 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Prepare();
-    Reporter reporter;
+    /* Loads first, as many as a benchmark's: the process's first loads pay
+    ** for fresh memory until the allocator keeps the freed blocks (the first
+    ** ten took about twice as long), which would fall on whichever benchmark
+    ** runs first and make a run without repetitions compare cold with warm. */
+    for (int i = 0; i < 10; i++)
+        LoadBothDrivers();
+    SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (gLoadSeconds > 0 && gOpenSeconds > 0)
+    const double load = reporter.Seconds("BM_LoadOnly"), firstPaint = reporter.Seconds("BM_OkToFirstPaint");
+    if (load > 0 && firstPaint > 0)
         printf("draw_share = (OK to first paint - load) / load = %.2f (target <= 0.20: OK to first paint at most 1.2x the load)\n",
-               (gOpenSeconds - gLoadSeconds) / gLoadSeconds);
+               (firstPaint - load) / load);
     benchmark::Shutdown();
     return 0;
 }

@@ -32,7 +32,6 @@
 namespace {
 
 std::string gDrive;
-double gBareSeconds = 0, gScanningSeconds = 0, gResizeSeconds = 0;
 
 DriveCleanup gDriveCleanup(&gDrive);
 
@@ -121,24 +120,6 @@ void BM_Resize(benchmark::State &state)
         ResizeOnce(n++);
 }
 
-struct Reporter : benchmark::ConsoleReporter {
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            if (!SummaryRun(r))
-                continue;
-            const double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            if (r.run_name.function_name == "BM_BarePass")
-                gBareSeconds = s;
-            else if (r.run_name.function_name == "BM_ResizeScanning")
-                gScanningSeconds = s;
-            else if (r.run_name.function_name == "BM_Resize")
-                gResizeSeconds = s;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 BENCHMARK(BM_BarePass)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ResizeScanning)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Resize)->Unit(benchmark::kMillisecond)->Iterations(100);
@@ -151,12 +132,14 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Prepare();
-    Reporter reporter;
+    SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (gBareSeconds > 0 && gResizeSeconds > 0 && gScanningSeconds > 0)
+    const double bare = reporter.Seconds("BM_BarePass"), scanning = reporter.Seconds("BM_ResizeScanning"),
+                 resize = reporter.Seconds("BM_Resize");
+    if (bare > 0 && resize > 0 && scanning > 0)
         printf("resize %.2f ms = %.1f %% of a bare pass over the samples (target <= 5 %%); %.1f ms before the "
                "channels kept their bounds\n",
-               1000 * gResizeSeconds, 100 * gResizeSeconds / gBareSeconds, 1000 * gScanningSeconds);
+               1000 * resize, 100 * resize / bare, 1000 * scanning);
     benchmark::Shutdown();
     return 0;
 }
