@@ -162,7 +162,7 @@ void UiPanelWindow::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
     if (UiPanel *p = FindPanel(handle)) {
-        int mb = p->menuBarWidget && !p->menuBarWidget->isHidden() ? p->menuBarWidget->sizeHint().height() : 0;
+        int mb = ShownMenuBarHeight(p);
         if (p->menuBarWidget) p->menuBarWidget->setGeometry(0, 0, width(), mb);
         if (p->content) p->content->setGeometry(0, mb, width(), height() - mb);
         const bool changed = p->width != width() || p->height != height() - mb;
@@ -170,6 +170,11 @@ void UiPanelWindow::resizeEvent(QResizeEvent *e)
         p->height = height() - mb;
         if (changed && gSuppress == 0) CallPanel(p, EVENT_PANEL_SIZE, 0, 0);
     }
+}
+
+int ShownMenuBarHeight(const UiPanel *p)
+{
+    return p->menuBarWidget && !p->menuBarWidget->isHidden() ? p->menuBarWidget->sizeHint().height() : 0;
 }
 
 /* The panel's minimum, cut to what the screen's available area leaves for
@@ -181,7 +186,7 @@ static void ApplyMinimumSize(UiPanel *p)
         return;
     const QRect scr = QGuiApplication::primaryScreen()->availableGeometry();
     const QMargins frame = FrameOf(p->window);
-    const int mb = p->menuBarWidget && !p->menuBarWidget->isHidden() ? p->menuBarWidget->sizeHint().height() : 0;
+    const int mb = ShownMenuBarHeight(p);
     const int w = std::min(p->minWidth, scr.width() - frame.left() - frame.right());
     const int h = std::min(p->minHeight + mb, scr.height() - frame.top() - frame.bottom());
     p->window->setMinimumSize(p->minWidth > 0 ? std::max(w, 1) : 0, p->minHeight > 0 ? std::max(h, 1) : 0);

@@ -144,6 +144,8 @@ extern int gFocusPanel, gFocusCtrl;                       /* control that last g
 int UiNewHandle();
 UiPanel *FindPanel(int panel);
 UiControl *FindControl(int panel, int control);
+/* Height of the panel's menu bar while it is shown, else 0. */
+int ShownMenuBarHeight(const UiPanel *p);
 /* Looks up a control and records a readable error when there is none. */
 UiControl *Ctrl(int panel, int control, int *status);
 int UiFail(int code, const std::string &message);         /* records the words, returns code */

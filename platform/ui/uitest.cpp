@@ -142,7 +142,7 @@ int SimulatePanelResize(int panel, int height, int width)
     UiPanel *p = FindPanel(panel);
     if (!p) return UiFail(UIE_BAD_PANEL, "no panel " + std::to_string(panel));
     if (height < 1 || width < 1) return UiFail(UIE_BAD_VALUE, "SimulatePanelResize: size must be positive");
-    int mb = p->menuBarWidget && !p->menuBarWidget->isHidden() ? p->menuBarWidget->sizeHint().height() : 0;
+    int mb = ShownMenuBarHeight(p);
     const QSize old = p->window->size();
     p->window->resize(width, height + mb);
     /* a hidden window hears of its new size only when shown: tell it now */
