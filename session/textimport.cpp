@@ -364,17 +364,56 @@ float ImportGain(float range)
     return gain;
 }
 
-/* The k smallest and k largest samples of v, each in order from the
-** extreme (O(n) selections of a copy). */
-static void ExtremeSamples(const std::vector<float> &v, size_t k, std::vector<float> *low, std::vector<float> *high)
+/* The raw value the writer stores for v under that gain and offset. */
+static uint16_t ImportRaw(float v, float gain, float offset)
+{
+    float r = (v - offset) / gain;
+    r = r >= 0.0f ? std::min(r, (float)IMPORT_RAW_MAX) : 0.0f;   /* NaN too */
+    return (uint16_t)(r + 0.5f);       /* exact below 2^16: rounds half up */
+}
+
+/* How far v reads back from itself once written under that gain and
+** offset, as the loader decodes it. */
+static double ImportReadBackError(float v, float gain, float offset)
+{
+    const float back = (float)LinearValue(gain, offset, ImportRaw(v, gain, offset));
+    return std::fabs((double)back - (double)v);
+}
+
+/* A column's samples split for the far-value search: its k smallest (low,
+** from the smallest up), its k largest (high, from the largest down) and
+** the others (mid, in no order). */
+struct ImportExtremes {
+    std::vector<float> low, high, mid;
+};
+
+static void SplitExtremes(const std::vector<float> &v, size_t k, ImportExtremes *e)
 {
     std::vector<float> w = v;
     std::nth_element(w.begin(), w.begin() + (ptrdiff_t)(k - 1), w.end());
-    low->assign(w.begin(), w.begin() + (ptrdiff_t)k);
-    std::sort(low->begin(), low->end());
-    std::nth_element(w.begin(), w.end() - (ptrdiff_t)k, w.end());
-    high->assign(w.end() - (ptrdiff_t)k, w.end());
-    std::sort(high->begin(), high->end(), std::greater<float>());
+    std::nth_element(w.begin() + (ptrdiff_t)k, w.end() - (ptrdiff_t)k, w.end());
+    e->low.assign(w.begin(), w.begin() + (ptrdiff_t)k);
+    std::sort(e->low.begin(), e->low.end());
+    e->high.assign(w.end() - (ptrdiff_t)k, w.end());
+    std::sort(e->high.begin(), e->high.end(), std::greater<float>());
+    e->mid.assign(w.begin() + (ptrdiff_t)k, w.end() - (ptrdiff_t)k);
+}
+
+/* Worst read-back errors under a gain and offset: *mid over the middle
+** samples, (*low)[b] over low[b..], (*high)[t] over high[t..]. */
+static void ReadBackErrors(const ImportExtremes &e, float gain, float offset, double *mid,
+                           std::vector<double> *low, std::vector<double> *high)
+{
+    *mid = 0;
+    for (float x : e.mid)
+        *mid = std::max(*mid, ImportReadBackError(x, gain, offset));
+    auto suffix = [&](const std::vector<float> &side, std::vector<double> *worst) {
+        worst->assign(side.size() + 1, 0.0);
+        for (size_t i = side.size(); i-- > 0;)
+            (*worst)[i] = std::max((*worst)[i + 1], ImportReadBackError(side[i], gain, offset));
+    };
+    suffix(e.low, low);
+    suffix(e.high, high);
 }
 
 std::vector<ImportOutlier> FindImportOutliers(const ImportText &text)
@@ -382,28 +421,36 @@ std::vector<ImportOutlier> FindImportOutliers(const ImportText &text)
     std::vector<ImportOutlier> found;
     for (size_t k = 0; k < text.channels.size(); k++) {
         const std::vector<float> &v = text.channels[k].samples;
-        if (v.size() < 3)
+        if (v.size() < 4)
             continue;
-        /* Up to 1 % of the column or 5 values, whichever is more, and never
-        ** all but two. */
-        const size_t most = std::min(std::max<size_t>(IMPORT_OUTLIER_FEWEST, v.size() / 100), v.size() - 2);
-        std::vector<float> low, high;
-        ExtremeSamples(v, most + 1, &low, &high);
-        /* The fewest values, taken from either end, whose removal leaves a
-        ** column that varies, that a finer gain would keep apart, and that
-        ** the gain of what they leave squeezes under the limit; then again
-        ** on what is left, so that one question names them all. */
-        float gain = ImportGain(high[0] - low[0]);
+        /* Up to 1 % of the column or 5 values, whichever is more, from
+        ** either end, and never half of it. */
+        const size_t most = std::min(std::max<size_t>(IMPORT_OUTLIER_FEWEST, v.size() / 100), v.size() / 2 - 1);
+        ImportExtremes e;
+        SplitExtremes(v, most + 1, &e);
+        /* The fewest values, taken from either end, that kept make some
+        ** other value read back further from itself than half the step
+        ** the others would have without them: a constant or a varying
+        ** column alike. Then again on what is left (written under its
+        ** own gain and offset), so that one question names them all. */
+        float gain = ImportGain(e.high[0] - e.low[0]);
+        float offset = e.low[0];
         size_t top = 0, bottom = 0;
+        double midError;
+        std::vector<double> lowError, highError;
         for (bool more = true; more;) {
             more = false;
+            ReadBackErrors(e, gain, offset, &midError, &lowError, &highError);
             for (size_t n = top + bottom + 1; n <= most && !more; n++)
                 for (size_t t = top; t + bottom <= n; t++) {
-                    const float rest = high[t] - low[n - t];
-                    if (rest > 0 && rest / gain < (float)IMPORT_OUTLIER_STEPS && ImportGain(rest) < gain) {
+                    const size_t b = n - t;
+                    const float rest = ImportGain(e.high[t] - e.low[b]);
+                    const double worst = std::max({midError, lowError[b], highError[t]});
+                    if (rest < gain && worst > 0.5 * (double)rest) {
                         top = t;
-                        bottom = n - t;
-                        gain = ImportGain(rest);
+                        bottom = b;
+                        gain = rest;
+                        offset = e.low[b];
                         more = true;
                         break;
                     }
@@ -412,15 +459,15 @@ std::vector<ImportOutlier> FindImportOutliers(const ImportText &text)
         if (top + bottom == 0)
             continue;
         /* The samples beyond what stays, in file order. */
-        const float above = high[top], below = low[bottom];
+        const float above = e.high[top], below = e.low[bottom];
         ImportOutlier o;
         o.column = (int)k;
-        o.count = (int)(top + bottom);
         for (size_t i = 0; i < v.size() && o.rows.size() < top + bottom; i++)
             if ((top > 0 && v[i] > above) || (bottom > 0 && v[i] < below))
                 o.rows.push_back((int)i);
         if (o.rows.empty())
             continue;
+        o.count = (int)o.rows.size();
         o.line = (size_t)o.rows[0] < text.lines.size() ? text.lines[(size_t)o.rows[0]] : 0;
         o.value = v[(size_t)o.rows[0]];
         found.push_back(std::move(o));
@@ -564,11 +611,8 @@ void WriteImportChannel(int j, const ChannelRecord &channel, std::vector<uint8_t
     PutF32(d + 0x24, offset);
     file->resize(sampleOffset + ImportBlockSize(count), 0);
     uint8_t *raw = file->data() + sampleOffset;
-    for (size_t i = 0; i < count; i++) {
-        float r = (channel.samples[i] - offset) / gain;
-        r = r >= 0.0f ? std::min(r, (float)IMPORT_RAW_MAX) : 0.0f;   /* NaN too */
-        PutU16(raw + 2 * i, (uint16_t)(r + 0.5f));       /* exact below 2^16: rounds half up */
-    }
+    for (size_t i = 0; i < count; i++)
+        PutU16(raw + 2 * i, ImportRaw(channel.samples[i], gain, offset));
 }
 
 /* Descriptor and sample block of every channel, in column order. */

@@ -39,7 +39,6 @@ enum {
     IMPORT_SAMPLES_START = 0x4300,   /* first sample block */
     IMPORT_MAX_FILE = 0x1000000,     /* a version-1 file addresses its blocks with 24 bits */
     IMPORT_RAW_MAX = 65534,          /* largest raw value: 65535 is the loader's invalid marker */
-    IMPORT_OUTLIER_STEPS = 100,      /* see FindImportOutliers */
     IMPORT_OUTLIER_FEWEST = 5,       /* values a column may have set apart, whatever its length */
 };
 
@@ -100,14 +99,14 @@ int ConvertImportText(const std::string &sourcePath);
 float ImportGain(float range);
 
 /* A column that a few values would spoil: at most 1 % of its samples or
-** IMPORT_OUTLIER_FEWEST, whichever is more (all but two at most), its
-** largest or smallest, set a gain under which the
-** column's other samples, which do vary, would all fall on fewer than
-** IMPORT_OUTLIER_STEPS raw steps, so most of the column would read back
-** as (nearly) one value. The fewest such values are reported, and with
-** them those that would flatten what is left once they are set apart
-** (1e30 once over 1e6 three times over a speed trace: all four), within
-** the same limit. */
+** IMPORT_OUTLIER_FEWEST, whichever is more (under half of it), its
+** largest or smallest, which, kept, make some other sample of the column
+** read back further from itself than half the gain step the others would
+** be written with on their own (whether the others vary or are all
+** equal). The fewest such values are reported, and with them those that
+** would spoil what is left once they are set apart (1e30 once over 1e6
+** three times over a speed trace: all four), within the same limit. A
+** column not reported reads back within half its step of every value. */
 struct ImportOutlier {
     int column = 0;        /* index in ImportText.channels */
     int count = 0;         /* values that spoil it */

@@ -2,14 +2,18 @@
 // and the session (new ones included), importing, and the refusals.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <map>
 
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/uitest.h"
 #include "shell/importdialog.h"
+#include "session/OpenZuvFile.h"
 #include "session/error.h"
+#include "session/helpers.h"
 #include "session/selectiondestests.h"
 #include "session/textimport.h"
 #include "shell/Initialisation.h"
@@ -258,7 +262,7 @@ TEST_F(ImportDialogTest, FarValuesAreAllNamedAsTheFileWritesThem)
         SelectMessageTable(c.language);
         std::string text = "PRESSION;\n-;\n";
         for (int i = 0; i < 150; i++) {
-            std::string value = CFormat("%d%s5", 30 + i % 41, c.comma);
+            std::string value = CFormat("%d%s%d", 30 + i % 41, c.comma, 25 * (i % 4));   // 30.0, 31.25, 32.50 ...
             for (const auto &[at, written] : c.far)
                 if (at == i)
                     value = written;
@@ -275,6 +279,112 @@ TEST_F(ImportDialogTest, FarValuesAreAllNamedAsTheFileWritesThem)
     gLanguage = 0;
     SelectMessageTable(0);
     EXPECT_TRUE(ListDir("C:\\ZUV DATA\\TRACKS\\Spa\\Race1", "*", LIST_ALL).empty());
+}
+
+// A column is asked about exactly when a few of its values (up to 1 % or
+// 5), kept, would make one of the others read back further than half the
+// step the others would have on their own, whether the others vary or are
+// all equal. After Yes every value of a column not asked about reads back
+// within half its step of what the file writes, and the far values that
+// were kept do too; after No nothing is written.
+TEST_F(ImportDialogTest, EveryColumnThatAFewValuesWouldSpoilIsAskedAbout)
+{
+    struct Column {
+        const char *name;
+        std::vector<const char *> base;                   // line i holds base[i % size]
+        std::vector<std::pair<int, const char *>> far;    // data line index, value as written
+        const char *asked;                                // the question's line; "" not asked
+    } columns[] = {
+        {"PRESS", {"2.500"}, {{70, "-250000"}}, "PRESS: the value -250000 on line 73."},   // read back 0.0
+        {"HIGH", {"2.5"}, {{70, "250000"}}, ""},     // 2.5 is the offset: kept exactly
+        {"TEMP", {"90.5"}, {{150, "9000.5"}, {200, "-8000.75"}}, "TEMP: 2 values: 9000.5 on line 153; -8000.75 on line 203."},
+        {"MANY", {"7.25"}, {{5, "1e6"}, {6, "1e6"}, {7, "1e6"}, {8, "-5e5"}, {9, "-5e5"}},
+         "MANY: 5 values: 1e6 3 times, the first on line 8; -5e5 2 times, the first on line 11."},
+        {"ZERO", {"0"}, {{10, "1e6"}}, ""},          // kept exactly
+        {"ZERONEG", {"0"}, {{10, "-123456.7"}}, "ZERONEG: the value -123456.7 on line 13."},   // read back 3.3
+        {"TWO", {"10", "20.125"}, {{100, "1e5"}}, "TWO: the value 1e5 on line 103."},
+        {"TWOCLEAN", {"10", "20.125"}, {}, ""},
+        {"SPEED", {"30.5", "41.25", "52.75", "69.5"}, {{20, "1e6"}, {90, "1e6"}},
+         "SPEED: the value 1e6, 2 times, the first on line 23."},
+        {"RPM", {"1000", "4321.5", "7250.25"}, {}, ""},
+        {"SIX", {"30.5", "41.25", "52.75"}, {{1, "1e6"}, {2, "1e6"}, {3, "1e6"}, {4, "1e6"}, {5, "1e6"}, {6, "1e6"}}, ""},
+    };
+    const int n = 300;   // at most 5 values may be named
+    std::string text, names;
+    for (const Column &c : columns)
+        names += std::string(c.name) + ";";
+    text = names + "\n-;\n";
+    for (int i = 0; i < n; i++) {
+        for (const Column &c : columns) {
+            std::string value = c.base[(size_t)i % c.base.size()];
+            for (const auto &[at, written] : c.far)
+                if (at == i)
+                    value = written;
+            text += value + ";";
+        }
+        text += "\n";
+    }
+    WriteWholeFile(drive.Sub("far.dat"), text);
+    ImportText source;
+    ASSERT_EQ(ReadImportText(text, &source), IMPORT_OK);
+    SimulateUserValue(panel, IMPPANEL_LISTTRACKS, 0.0);
+    SimulateUserValue(panel, IMPPANEL_LISTSESSIONS, 0.0);
+    SimulateUserValue(panel, IMPPANEL_PILOTNAME, "Ann");
+    Browse("far.dat");
+
+    for (int yes = 0; yes <= 1; yes++) {
+        QueuePopupAnswer(POPUP_CONFIRM, yes);
+        if (yes)
+            QueuePopupAnswer(POPUP_MESSAGE, 1);
+        SimulateClick(panel, IMPPANEL_IMPORTBUTTON);
+        const UiShownPopup &question = ShownPopups()[ShownPopups().size() - (yes ? 2 : 1)];
+        ASSERT_EQ(question.kind, POPUP_CONFIRM);
+        for (const Column &c : columns) {
+            const bool named = question.text.find("\n" + std::string(c.name) + ": ") != std::string::npos;
+            EXPECT_EQ(named, *c.asked != 0) << c.name << ": " << question.text;
+            if (*c.asked) {
+                EXPECT_NE(question.text.find("\n" + std::string(c.asked) + "\n"), std::string::npos) << question.text;
+            }
+        }
+    }
+    std::vector<std::string> files = ListDir("C:\\ZUV DATA\\TRACKS\\Spa\\Race1", "*.ZUV");
+    ASSERT_EQ(files.size(), 1u);   // the first answer, No, wrote nothing
+
+    // What the written file reads back, through the loader.
+    snprintf(gPilotFilePath[0], PATH_SIZE, "C:\\ZUV DATA\\TRACKS\\Spa\\Race1\\%s", files[0].c_str());
+    gNbPilots = 1;
+    ASSERT_EQ(OpenPilotFiles(), 0);
+    for (size_t k = 0; k < std::size(columns); k++) {
+        const Column &c = columns[k];
+        const ChannelRecord *channel = FindChannelByName(gPilots[0], c.name);
+        ASSERT_NE(channel, nullptr) << c.name;
+        ASSERT_EQ(channel->nbSamples, n) << c.name;
+        const std::vector<float> &want = source.channels[k].samples;
+        std::map<int, bool> far;
+        for (const auto &[at, written] : c.far)
+            far[at] = true;
+        float low = INFINITY, high = -INFINITY;   // the other values' range
+        for (int i = 0; i < n; i++)
+            if (!*c.asked || !far.count(i))
+                low = std::min(low, want[(size_t)i]), high = std::max(high, want[(size_t)i]);
+        double worstOther = 0;
+        for (int i = 0; i < n; i++) {
+            const double off = std::fabs((double)channel->samples[(size_t)i] - want[(size_t)i]);
+            if (!*c.asked || far.count(i)) {
+                EXPECT_LE(off, channel->gain * 0.5 + std::fabs(want[(size_t)i]) * 1e-6)
+                    << c.name << " line " << i + 3 << " written " << want[(size_t)i] << " read "
+                    << channel->samples[(size_t)i] << " gain " << channel->gain;
+            } else {
+                worstOther = std::max(worstOther, off);
+            }
+        }
+        // What the question said of a column asked about holds.
+        if (*c.asked) {
+            EXPECT_GT(worstOther, 0.5 * ImportGain(high - low)) << c.name;
+        }
+    }
+    FreePilotSession(gPilots[0]);
+    gPilots[0] = nullptr;
 }
 
 }  // namespace

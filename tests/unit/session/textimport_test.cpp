@@ -191,7 +191,7 @@ TEST(TextImportRead, AFewFarValuesThatWouldFlattenTheirColumnAreCounted)
         int count, line;                          // 0: not flagged
     } cases[] = {
         {"two huge values over a speed trace", 30, 1, {{50, 1e6f}, {200, 1e6f}}, 2, 53},
-        {"one value each way", 3000, 100, {{120, 1e6f}, {10, -1e6f}}, 2, 13},
+        {"one value each way", 3000.5f, 100, {{120, 1e6f}, {10, -1e6f}}, 2, 13},
         {"one huge value", 0, 10, {{37, 1e12f}}, 1, 40},
         {"three far values", 30, 1, {{7, 1e6f}, {8, 1e6f}, {9, -1e6f}}, 3, 10},
         {"four far values", 30, 1, {{7, 1e6f}, {8, 1e6f}, {9, 1e6f}, {10, 1e6f}}, 4, 10},
