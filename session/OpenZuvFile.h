@@ -312,6 +312,9 @@ int CheckSessionFile(const PilotSession *pilot);
 ** failed write that put the bytes back, with the header unchanged) and the
 ** file's new time. ZUV_WRITE_* (nothing written unless ZUV_WRITE_OK). */
 int WritePilotPatches(const PilotSession *pilot, const std::vector<ZuvPatch> &patches);
+/* The file's stamp as the checks above compare it (size, time, id and its
+** header's bytes); false, *out untouched, when it is gone or unreadable. */
+bool ReadSessionFileStamp(const char *path, ZuvFileStamp *out);
 
 /* ---- the load ------------------------------------------------------- */
 
