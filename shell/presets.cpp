@@ -82,6 +82,8 @@ static void WriteXYGraph(XmlElement g, const Graphe &graph)
         if (!seen)
             pairs.push_back(pair);
     }
+    if (pairs.empty() && HasKeptChannels(&graph))
+        pairs.emplace_back(graph.chnameX, graph.chnameY);   /* a pair the open sessions lack */
     SetInt(g, "nbcourbes", (int)pairs.size());
     for (const auto &p : pairs) {
         XmlElement c = XmlAddChild(g, "COURBE");
@@ -115,9 +117,14 @@ int SavePresetOfTabs(const std::string &path, const std::string &name, const std
                 WriteXYGraph(g, graph);
             else if (graph.type == GRAPHE_STAT && graph.canal[0])
                 XmlSetAttrString(g, "canal", graph.canal[0]->ident);
-            if (graph.nbBits > 0 && !graph.canalDiag.empty()) {
+            else if (graph.type == GRAPHE_STAT && !graph.canalStat.empty())
+                XmlSetAttrString(g, "canal", graph.canalStat.c_str());   /* kept while the sessions lack it */
+            /* A diagnostic graph, drawn or keeping a channel the sessions
+            ** lack; its session too (absent: pilot A). */
+            if (graph.type == GRAPHE_TIME && graph.nbcourbes == 0 && !graph.canalDiag.empty()) {
                 XmlSetAttrString(g, "canal", graph.canalDiag.c_str());
                 SetInt(g, "diag", 1);
+                SetInt(g, "pilot", graph.pilotDiag);
             }
         }
     }
@@ -136,13 +143,17 @@ static std::string AttrText(XmlElement e, const char *name)
 static void ReadTimeGraph(Graphe *graph, XmlElement g, int mode, int *diag)
 {
     const int n = XmlChildCount(g);
-    if (n == 0) {
-        XmlGetAttrInt(g, "diag", diag);
-        if (*diag == 1)
-            XmlGetAttrString(g, "canal", &graph->canalDiag);
-    }
     const int single = n == 1 ? 1 : 0;
     EffaceGraphe(graph);
+    if (n == 0) {
+        XmlGetAttrInt(g, "diag", diag);
+        if (*diag == 1) {
+            XmlGetAttrString(g, "canal", &graph->canalDiag);
+            graph->pilotDiag = 0;
+            XmlGetAttrInt(g, "pilot", &graph->pilotDiag);
+            graph->pilotDiag = graph->pilotDiag == 1 ? 1 : 0;
+        }
+    }
     graph->fixedRange = 0;   /* the preset's traces set their own range */
     std::vector<PresetTrace> absents;
     for (XmlElement c = XmlFirstChild(g); c; c = XmlNextSibling(c)) {
@@ -174,11 +185,17 @@ static void ReadTimeGraph(Graphe *graph, XmlElement g, int mode, int *diag)
 static void ReadXYGraph(Graphe *graph, XmlElement g)
 {
     EffaceGraphe(graph);
+    graph->chnameX.clear();
+    graph->chnameY.clear();
     std::set<std::pair<std::string, std::string>> seen;
     for (XmlElement c = XmlFirstChild(g); c; c = XmlNextSibling(c)) {
         const std::string nameX = AttrText(c, "chnameX"), nameY = AttrText(c, "chnameY");
         if (!seen.insert({nameX, nameY}).second)
             continue;   /* one trace per pilot and pair, whatever the file repeats */
+        if (graph->chnameX.empty() && graph->chnameY.empty()) {
+            graph->chnameX = nameX;   /* kept while no open session has the pair */
+            graph->chnameY = nameY;
+        }
         for (int p = 0; p < gNbPilots && p < 2; p++) {
             ChannelRecord *x = FindChannelByName(gPilots[p], nameX.c_str());
             ChannelRecord *y = FindChannelByName(gPilots[p], nameY.c_str());
@@ -202,6 +219,10 @@ static void ReadStatGraph(Graphe *graph, XmlElement g)
     if (gNbPilots == 2)
         if (ChannelRecord *b = FindChannelByName(gPilots[1], name.c_str()))
             graph->canal[1] = b;
+    if (graph->canal[0])
+        graph->canalStat = graph->canal[0]->ident;
+    else if (!name.empty())
+        graph->canalStat = name;   /* kept while the open sessions lack it */
 }
 
 static void ReadGraph(Graphe *graph, const PageGraphes &page, XmlElement g)
@@ -214,13 +235,14 @@ static void ReadGraph(Graphe *graph, const PageGraphes &page, XmlElement g)
     else if (graph->type == GRAPHE_STAT)
         ReadStatGraph(graph, g);
     XmlGetAttrInt(g, "origscale", &graph->origscale);
-    if (graph->nbcourbes > 0 || !graph->absents.empty())
-        TraceCourbesGraphe(graph);
-    if (diag > 0 && gNbPilots >= 1) {
-        gCurrentPilot = gPilots[0];
-        gCurrentChannel = FindChannelByName(gPilots[0], graph->canalDiag.c_str());
-        if (gCurrentChannel)
-            TraceGrapheDiag(graph);
+    const int p = graph->pilotDiag;
+    ChannelRecord *bits = diag > 0 && p < gNbPilots ? FindChannelByName(gPilots[p], graph->canalDiag.c_str()) : nullptr;
+    if (bits) {
+        gCurrentPilot = gPilots[p];
+        gCurrentChannel = bits;
+        TraceGrapheDiag(graph);
+    } else if (graph->nbcourbes > 0 || HasKeptChannels(graph)) {
+        TraceCourbesGraphe(graph);   /* a kept channel is named absent */
     }
     const int l = page.niveauZoom == 1 ? 1 : 0;
     MajEchellesGraphe(graph, page.zoomMin[l], page.zoomMax[l]);

@@ -15,7 +15,11 @@
 **   XY graph             nbcourbes; COURBE chnameX, chnameY, one per
 **                        channel pair (each loaded pilot gets its trace)
 **   statistics graph     canal (pilot A's channel) when set
-**   diagnostic graph     also canal and diag = 1
+**   diagnostic graph     also canal, diag = 1 and pilot (0 A, 1 B; A when
+**                        absent)
+** A graph keeps what the open sessions lack (absent traces, a diagnostic
+** channel, an XY pair, a statistics channel) and the file stores it, so
+** that a later session that has the channel shows it again.
 **
 ** Owns no record; reads and rebuilds the traces of gInterface's graphs.
 ** User-interface thread only.

@@ -353,8 +353,11 @@ static int Delete(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    if (OnXYGraph() && gCurrentGraph == gContextGraph)
-        EffaceGraphe(gCurrentGraph);   /* Delete Traces: both sessions' traces go */
+    if (OnXYGraph() && gCurrentGraph == gContextGraph) {
+        EffaceGraphe(gCurrentGraph);   /* Delete Traces: both sessions' traces go, */
+        gCurrentGraph->chnameX.clear();   /* and the pair with them */
+        gCurrentGraph->chnameY.clear();
+    }
     else if (TraceKnown())
         SupprimeCourbe(gCurrentGraph, gContextTrace);
     gCurrentGraph = nullptr;

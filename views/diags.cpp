@@ -320,8 +320,24 @@ void RedrawGrapheDiag(Graphe *graph)
     if (!graph || graph->nbBits <= 0)
         return;
     const int p = graph->pilotDiag;
+    const std::string ident = graph->canalDiag;
     const PilotSession *s = p >= 0 && p < gNbPilots && p < 2 ? gPilots[p] : nullptr;
-    DrawGrapheDiag(graph, s, s ? FindChannelByName(s, graph->canalDiag.c_str()) : nullptr);
+    const ChannelRecord *c = s ? FindChannelByName(s, ident.c_str()) : nullptr;
+    if (c) {
+        DrawGrapheDiag(graph, s, c);
+        return;
+    }
+    KeepGrapheDiag(graph, ident, p);
+}
+
+void KeepGrapheDiag(Graphe *graph, const std::string &ident, int pilot)
+{
+    if (!graph || graph->ctrl <= 0)
+        return;
+    EffaceGraphe(graph);
+    graph->canalDiag = ident;
+    graph->pilotDiag = std::clamp(pilot, 0, 1);
+    TraceCourbesGraphe(graph);   /* names it absent */
 }
 
 /* ---- panels ------------------------------------------------------------------- */

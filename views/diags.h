@@ -7,6 +7,7 @@
 **
 ** Owns gDiagTables. User-interface thread only.
 */
+#include <string>
 #include <vector>
 
 struct ChannelRecord;
@@ -53,9 +54,13 @@ int ClockTextCtrl();
 void TraceGrapheDiag(Graphe *graph);
 /* Draws a diagnostic graph again from what it keeps (after a lap change):
 ** the channel named canalDiag of session pilotDiag, over its shown lap;
-** gCurrentPilot and gCurrentChannel are left alone. The graph is emptied
-** when that session or channel is no longer loaded. */
+** gCurrentPilot and gCurrentChannel are left alone. When that session or
+** channel is no longer loaded the graph keeps the channel (KeepGrapheDiag). */
 void RedrawGrapheDiag(Graphe *graph);
+/* The graph emptied but keeping bit-field channel `ident` of session
+** `pilot` while the open sessions lack it: nothing drawn, its label says
+** so, and the screen preset stores it for a session that has it. */
+void KeepGrapheDiag(Graphe *graph, const std::string &ident, int pilot);
 
 /* Puts a diagnostic graph's bit labels beside their bits again (after the
 ** graph moved or changed size). */

@@ -106,6 +106,10 @@ static void ForgetAbsentTraces(Graphe *graph)
     for (int k = graph->nbcourbes; k < end; k++)
         ClearSlotDisplay(graph, k);
     graph->absents.clear();
+    if (graph->nbBits <= 0 && !graph->canalDiag.empty()) {   /* a diagnostic channel not drawn */
+        ClearSlotDisplay(graph, std::clamp(graph->pilotDiag, 0, 3));
+        graph->canalDiag.clear();
+    }
 }
 
 /* ---- adding ----------------------------------------------------------------- */
@@ -166,6 +170,7 @@ void AjouteCanalGraphe(Graphe *graph, int column, int row, int kind, int mode)
         for (int p = 0; p < 2; p++)
             if (PilotSession *pilot = LoadedPilot(p))
                 graph->canal[p] = ChannelOfRow(pilot, kind, index);
+        graph->canalStat = graph->canal[0] ? graph->canal[0]->ident : "";
         return;
     }
     graph->fixedRange = 0;
@@ -222,7 +227,9 @@ void EffaceGraphe(Graphe *graph)
     /* An XY graph's labels are not one per trace (axis names in fields 0
     ** and 1, trace 1's values in fields 2 and 3): all of them go. */
     const bool xy = graph->type == GRAPHE_XY;
-    const int labelled = graph->nbcourbes + (int)graph->absents.size();   /* absent traces name free slots */
+    int labelled = graph->nbcourbes + (int)graph->absents.size();   /* absent traces name free slots */
+    if (!graph->canalDiag.empty())
+        labelled = std::max(labelled, std::clamp(graph->pilotDiag, 0, 3) + 1);   /* its session's slot */
     for (int k = 0; k < 4; k++) {
         if (!graph->courbes[k] && !xy && k >= labelled)
             continue;
@@ -231,6 +238,8 @@ void EffaceGraphe(Graphe *graph)
     }
     graph->nbcourbes = 0;
     graph->absents.clear();
+    graph->canalDiag.clear();
+    graph->canalStat.clear();
     graph->courbeSelect = -1;
     if (xy && graph->ctrl > 0)
         ResetXYAxes(graph);
@@ -552,10 +561,37 @@ static bool FileHasChannel(const PilotSession *pilot, const std::string &ident)
     return false;
 }
 
+std::string AbsentChannelText(int pilot, const std::string &ident)
+{
+    const PilotSession *session = LoadedPilot(pilot);
+    if (session && FileHasChannel(session, ident))
+        return LangText("not in both sessions", "pas dans les deux sessions");
+    return LangText("absent", "absent");
+}
+
+bool HasKeptChannels(const Graphe *graph)
+{
+    if (!graph)
+        return false;
+    if (graph->type == GRAPHE_XY)
+        return graph->nbcourbes == 0 && !graph->chnameX.empty() && !graph->chnameY.empty();
+    if (graph->type == GRAPHE_STAT)
+        return !graph->canal[0] && !graph->canalStat.empty();
+    return !graph->absents.empty() || (graph->nbBits <= 0 && !graph->canalDiag.empty());
+}
+
+/* A kept channel's label slot: its name greyed, the reason in place of a value. */
+static void WriteAbsentSlot(const Graphe *graph, int slot, const std::string &name, const std::string &why)
+{
+    WriteLabel(graph, graph->ctrlString[slot], name, kAbsentColour, 0);
+    WriteLabel(graph, graph->ctrlUnit[slot], "", kAbsentColour, 0);
+    WriteLabel(graph, graph->ctrlNum[slot], why, kAbsentColour, 0);
+}
+
 /* The free label slots name the graph's absent traces, greyed, with no
-** value: "absent" when the pilot's session lacks the channel, "not in both
-** sessions" when only the other session of the pair does. Those of a pilot
-** not open are not named: the screen shows one session. */
+** value (AbsentChannelText); a diagnostic channel the sessions lack is
+** named in its session's slot, as it is when drawn. Those of a pilot not
+** open are not named: the screen shows one session. */
 static void ShowAbsentTraces(Graphe *graph)
 {
     if (graph->noLabels || graph->type != GRAPHE_TIME)
@@ -566,12 +602,28 @@ static void ShowAbsentTraces(Graphe *graph)
         const PilotSession *pilot = LoadedPilot(a.pilot);
         if (!pilot)
             continue;
-        const char *why = FileHasChannel(pilot, a.chname) ? LangText("not in both sessions", "pas dans les deux sessions")
-                                                           : LangText("absent", "absent");
-        WriteLabel(graph, graph->ctrlString[slot], std::string(pilot->label) + ": " + a.chname, kAbsentColour, 0);
-        WriteLabel(graph, graph->ctrlUnit[slot], "", kAbsentColour, 0);
-        WriteLabel(graph, graph->ctrlNum[slot], why, kAbsentColour, 0);
+        WriteAbsentSlot(graph, slot, std::string(pilot->label) + ": " + a.chname, AbsentChannelText(a.pilot, a.chname));
         slot++;
+    }
+    if (graph->nbBits <= 0 && !graph->canalDiag.empty())
+        if (const PilotSession *pilot = LoadedPilot(graph->pilotDiag))
+            WriteAbsentSlot(graph, std::clamp(graph->pilotDiag, 0, 3), std::string(pilot->label) + ": " + graph->canalDiag,
+                            AbsentChannelText(graph->pilotDiag, graph->canalDiag));
+}
+
+/* An XY graph whose pair no open session has names its axes greyed, each
+** channel with the reason in its value field. */
+static void ShowAbsentXYPair(Graphe *graph)
+{
+    if (graph->noLabels || !HasKeptChannels(graph) || !LoadedPilot(0))
+        return;
+    const std::string names[2] = {graph->chnameY, graph->chnameX};
+    for (int axis = 0; axis < 2; axis++) {
+        const bool has = FindChannelByName(LoadedPilot(0), names[axis].c_str()) != nullptr;
+        WriteLabel(graph, graph->ctrlString[axis], std::string(axis == 0 ? "Y: " : "X: ") + names[axis],
+                   kAbsentColour, 0);
+        WriteLabel(graph, graph->ctrlUnit[axis], "", kAbsentColour, 0);
+        WriteLabel(graph, graph->ctrlNum[axis], has ? "" : AbsentChannelText(0, names[axis]), kAbsentColour, 0);
     }
 }
 
@@ -624,6 +676,7 @@ static void DrawXYGraph(Graphe *graph)
             WriteLabel(graph, graph->ctrlUnit[1], c.canalX->unit, 0x000000, bold);
         }
     }
+    ShowAbsentXYPair(graph);
 }
 
 void TraceCourbesGraphe(Graphe *graph)

@@ -12,6 +12,8 @@
 ** whose column drop added nothing); every function that removes traces
 ** keeps it so. User-interface thread only.
 */
+#include <string>
+
 struct ChannelRecord;
 struct Graphe;
 struct LapRecord;
@@ -71,6 +73,15 @@ void TraceCourbesGraphe(Graphe *graph);
 int MajEchellesGraphe(Graphe *graph, float xmin, float xmax);
 /* Writes value with the slot's decimals into its value label. */
 void AfficheValeurCourbe(Graphe *graph, int slot, float value);
+
+/* Why a channel kept on a graph is not drawn for session `pilot` (0 A, 1
+** B): "absent" when that session lacks it, "not in both sessions" when only
+** the pair's other session does (a pair shows the channels both have). */
+std::string AbsentChannelText(int pilot, const std::string &ident);
+/* Whether the graph keeps a channel it does not draw: absent traces, a
+** diagnostic channel, an XY pair or a statistics channel the open sessions
+** lack. */
+bool HasKeptChannels(const Graphe *graph);
 
 /* Invariants of a graph's trace slots (maininterface.h (1) and the
 ** selected trace); for assert(). */

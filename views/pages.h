@@ -77,8 +77,12 @@ struct Graphe {
     int width = 0, height = 0;
     std::vector<int> bitPlots;           /* diagnostic graph: plot of each bit */
     std::vector<int> bitLabels;          /* diagnostic graph: label control of each bit */
-    std::string canalDiag;               /* diagnostic graph: identifier of its bit-field channel */
+    std::string canalDiag;               /* diagnostic graph: identifier of its bit-field channel, kept
+                                         ** (not drawn, named absent) while the open sessions lack it;
+                                         ** empty once the graph is emptied */
     int pilotDiag = 0;                   /* diagnostic graph: index of the session it shows */
+    std::string canalStat;               /* statistics graph: identifier of its channel, kept while
+                                         ** the open sessions lack it; empty once the graph is emptied */
     std::vector<PresetTrace> absents;    /* time graph: preset traces the open sessions lack; kept
                                          ** until the user changes the graph (a drop, a removal, a
                                          ** clear, a preset); nbcourbes + absents.size() <= 4 */

@@ -31,6 +31,7 @@
 #include "uir/xy1024.h"
 #include "views/curseurs.h"
 #include "views/displayoptions.h"
+#include "views/gestiongraphes.h"
 #include "views/modeles.h"
 #include "views/pages.h"
 #include "views/panels.h"
@@ -322,10 +323,27 @@ static void DataRange(const PilotWindow pw[2], double *min, double *max)
     }
 }
 
+/* A channel the open sessions lack: its name and why, greyed, in place of
+** the histogram's title. */
+static void DrawKeptChannel(Graphe *graph)
+{
+    if (!HasKeptChannels(graph))
+        return;
+    int w = 0, h = 0;
+    CanvasSize(graph, &w, &h);
+    CanvasClear(graph->panel, graph->ctrl);
+    DrawText(graph, graph->canalStat + ": " + AbsentChannelText(0, graph->canalStat), 0x909090, 1, 0, 12, w,
+             VAL_CENTER_ALIGN);
+}
+
 void DrawStatHistogram(Graphe *graph, int autoRange)
 {
-    if (!graph || graph->type != GRAPHE_STAT || graph->ctrl <= 0 || !graph->canal[0])
+    if (!graph || graph->type != GRAPHE_STAT || graph->ctrl <= 0)
         return;
+    if (!graph->canal[0]) {
+        DrawKeptChannel(graph);
+        return;
+    }
     PilotWindow pw[2];
     for (int i = 0; i < 2 && i < gNbPilots; i++) {
         pw[i].channel = graph->canal[i];

@@ -98,6 +98,19 @@ struct MenusTest : ::testing::Test {
         return path;
     }
 
+    /* A generated session of the small channel set (SPEED, RPM, THROTTLE,
+    ** LAT, LONG: no GEAR, no DIAG) under TRACKS\TEST\S2; its system path. */
+    static std::string WriteSmallSession()
+    {
+        ZuvGenOptions o;
+        o.fullChannelSet = false;
+        o.seed = 3;
+        std::string path = "C:\\ZUV DATA\\TRACKS\\TEST\\S2\\" + ZuvGenFileName(o);
+        std::string error;
+        EXPECT_TRUE(ZuvGenWrite(o, HostPath(path), &error)) << error;
+        return path;
+    }
+
     /* Stores the last opened files in the options file. */
     static void StoreLastFiles(const std::string &a, const std::string &b)
     {
@@ -126,5 +139,26 @@ struct MenusTest : ::testing::Test {
         std::string s;
         GetCtrlVal(panel, ctrl, &s);
         return s;
+    }
+};
+
+/* Two full sessions (pilot A and B) and one of the small channel set,
+** written before each test; opened through File > Open Last Files. */
+struct SessionSetTest : MenusTest {
+    std::string full[2], small;
+
+    void SetUp() override
+    {
+        MenusTest::SetUp();
+        full[0] = WriteSession(0);
+        full[1] = WriteSession(1);
+        small = WriteSmallSession();
+    }
+
+    void OpenLast(const std::string &a, const std::string &b)
+    {
+        StoreLastFiles(a, b);
+        ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_FILE_OPENLAST), 0) << UiLastError();
+        ASSERT_EQ(gNbPilots, b.empty() ? 1 : 2);
     }
 };

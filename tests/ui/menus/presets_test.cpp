@@ -247,31 +247,12 @@ struct AbsentCase {
 
 void PrintTo(const AbsentCase &c, std::ostream *os) { *os << c.name; }
 
-struct AbsentTracesTest : MenusTest, ::testing::WithParamInterface<AbsentCase> {
-    std::string full[2], small;
-
-    void SetUp() override
-    {
-        MenusTest::SetUp();
-        full[0] = WriteSession(0);
-        full[1] = WriteSession(1);
-        ZuvGenOptions o;
-        o.fullChannelSet = false;   // SPEED, RPM, THROTTLE, LAT, LONG
-        o.seed = 3;
-        small = "C:\\ZUV DATA\\TRACKS\\TEST\\S2\\" + ZuvGenFileName(o);
-        std::string error;
-        ASSERT_TRUE(ZuvGenWrite(o, HostPath(small), &error)) << error;
-    }
+struct AbsentTracesTest : SessionSetTest, ::testing::WithParamInterface<AbsentCase> {
     std::string File(const std::string &which, int p) const
     {
         return which == "full" ? full[p] : which == "small" ? small : "";
     }
-    void Open(const std::string &a, const std::string &b)
-    {
-        StoreLastFiles(File(a, 0), File(b, 1));
-        ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_FILE_OPENLAST), 0) << UiLastError();
-        ASSERT_EQ(gNbPilots, b.empty() ? 1 : 2);
-    }
+    void Open(const std::string &a, const std::string &b) { OpenLast(File(a, 0), File(b, 1)); }
     // A channel dragged from the data table onto graph 3: column 1 both
     // sessions, 2 pilot A, 3 pilot B.
     void Drop(int column, const char *ident)

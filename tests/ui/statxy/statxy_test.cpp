@@ -383,12 +383,19 @@ TEST_F(StatXYTest, AnOpenOfSessionsWithoutTheXYChannelsLeavesNothingOfTheOldOnes
     Load(2, 300.0, 1, false);
     ASSERT_EQ(LoadPilotsAndDisplay(), 0);
     EXPECT_EQ(g.nbcourbes, 0);
-    for (int k = 0; k < 4; k++)
+    // No value of the old traces; the pair is kept for sessions that have
+    // it, named with the reason (SPEED is there, ACC_LAT is not).
+    auto text = [&](int ctrl) {
+        std::string s;
+        GetCtrlVal(g.panel, ctrl, &s);
+        return visible(ctrl) ? s : std::string("hidden");
+    };
+    EXPECT_EQ(text(g.ctrlString[0]) + "=" + text(g.ctrlNum[0]), "Y: ACC_LAT=absent");
+    EXPECT_EQ(text(g.ctrlString[1]) + "=" + text(g.ctrlNum[1]), "X: SPEED=");
+    for (int k = 0; k < 2; k++)
+        EXPECT_EQ(text(g.ctrlUnit[k]), "") << "unit field " << k;
+    for (int k = 2; k < 4; k++)
         EXPECT_EQ(visible(g.ctrlNum[k]), 0) << "value field " << k;
-    for (int k = 0; k < 2; k++) {
-        EXPECT_EQ(visible(g.ctrlString[k]), 0) << "name field " << k;
-        EXPECT_EQ(visible(g.ctrlUnit[k]), 0) << "unit field " << k;
-    }
     int plots = -1;
     GetGraphPlotCount(g.panel, g.ctrl, &plots);
     EXPECT_EQ(plots, 0);

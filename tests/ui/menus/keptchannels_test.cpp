@@ -1,0 +1,229 @@
+// A graph keeps the channel the user put on it while the open sessions lack
+// it: time, diagnostic, XY and statistics graphs, for pilot A, pilot B or
+// both, whichever way the sessions that have the channel come back (File >
+// Open Last Files, the Data Manager, a restart, a screen preset).
+#include "tests/ui/menus/menusfixture.h"
+
+#include <cstring>
+
+#include "session/helpers.h"
+#include "shell/datamanager.h"
+#include "shell/presets.h"
+#include "uir/testmanager.h"
+#include "views/curseurs.h"
+#include "views/gestiongraphes.h"
+#include "views/graphexy.h"
+#include "views/modeles.h"
+#include "views/panels.h"
+#include "views/readouts.h"
+#include "views/tablescanaux.h"
+
+namespace {
+
+enum Kind { TIME, DIAG, XY, STAT };
+enum Reopen { OPEN_LAST, DATA_MANAGER, RESTART, PRESET };
+
+struct KeptCase {
+    Kind kind;
+    int column;   // channel-table column dropped from: 1 both sessions, 2 pilot A, 3 pilot B
+    Reopen reopen;
+};
+
+std::string CaseName(const KeptCase &c)
+{
+    static const char *kinds[] = {"Time", "Diag", "XY", "Stat"};
+    static const char *columns[] = {"", "Both", "PilotA", "PilotB"};
+    static const char *reopens[] = {"OpenLast", "DataManager", "Restart", "Preset"};
+    return std::string(kinds[c.kind]) + columns[c.column] + reopens[c.reopen];
+}
+
+void PrintTo(const KeptCase &c, std::ostream *os) { *os << CaseName(c); }
+
+struct KeptChannelsTest : SessionSetTest, ::testing::WithParamInterface<KeptCase> {
+    // Both full sessions chosen in the Data Manager's tree, as pilot A and B.
+    void OpenByDataManager()
+    {
+        ASSERT_EQ(SimulateMenuItem(Bar(), 3), 0) << UiLastError();   // File > Data Manager
+        std::vector<int> c;
+        GetTreeChildren(gTestTreePanel, TEST_TREE_TREE, 0, &c);
+        ASSERT_FALSE(c.empty());
+        auto child = [](int parent, const std::string &label) {
+            std::vector<int> items;
+            GetTreeChildren(gTestTreePanel, TEST_TREE_TREE, parent, &items);
+            for (int i : items) {
+                std::string s;
+                GetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, i, ATTR_LABEL_TEXT, &s);
+                if (s == label)
+                    return i;
+            }
+            ADD_FAILURE() << "no item " << label;
+            return 0;
+        };
+        const int session = child(child(c[0], "TEST"), "S1");
+        ASSERT_EQ(SimulateTreeExpand(gTestTreePanel, TEST_TREE_TREE, session, true), 0);
+        std::vector<int> files;
+        GetTreeChildren(gTestTreePanel, TEST_TREE_TREE, session, &files);
+        ASSERT_EQ(files.size(), 2u);
+        for (int p = 0; p < 2; p++) {
+            QueuePopupAnswer(POPUP_CTRL_MENU, p == 0 ? TREE_MENU_PILOT_A : TREE_MENU_PILOT_B);
+            ASSERT_EQ(SimulateTreeClick(gTestTreePanel, TEST_TREE_TREE, files[(size_t)p], UI_RIGHT), 0);
+        }
+        ASSERT_EQ(SimulateClick(gTestTreePanel, TEST_TREE_TESTS_SELECTION), 0);
+        ASSERT_EQ(gNbPilots, 2);
+    }
+
+    static Graphe &Graph(int tab, int g) { return gInterface.onglets[(size_t)tab]->graphes[(size_t)g]; }
+    static Graphe &Target(Kind kind) { return kind == TIME || kind == DIAG ? Graph(0, 3) : Graph(2, kind == XY ? 0 : 1); }
+
+    static int Row(const std::vector<ChannelRecord *> &list, const char *ident)
+    {
+        for (size_t i = 0; i < list.size(); i++)
+            if (strcmp(list[i]->ident, ident) == 0)
+                return (int)i + 1;
+        ADD_FAILURE() << "no channel " << ident;
+        return -1;
+    }
+
+    // The user's channel put on the case's graph.
+    void PutChannel(const KeptCase &c)
+    {
+        Graphe &g = Target(c.kind);
+        const int data = Row(gPilots[0]->analogList, "GEAR");
+        if (c.kind == TIME || c.kind == DIAG) {
+            PageGraphes *page = gInterface.onglets[0].get();
+            MemoPositionsGraphes(page);
+            const int row = c.kind == DIAG ? Row(gPilots[0]->bitFieldList, "DIAG") : data;
+            ASSERT_EQ(DeposeCanalGraphe(page, c.column, row, c.kind == DIAG ? gDiagPanel : gDataPanel, 0,
+                                        g.left + g.width / 2, g.top + g.height / 2), 1);
+        } else if (c.kind == XY) {
+            int top = 0, left = 0, width = 0, height = 0;
+            GetCtrlAttribute(g.panel, g.ctrl, ATTR_TOP, &top);
+            GetCtrlAttribute(g.panel, g.ctrl, ATTR_LEFT, &left);
+            GetCtrlAttribute(g.panel, g.ctrl, ATTR_WIDTH, &width);
+            GetCtrlAttribute(g.panel, g.ctrl, ATTR_HEIGHT, &height);
+            DropChannelOnXY(&g, left, top, c.column, data, TABLE_KIND_DATA);   // names Y
+            DropChannelOnXY(&g, left + width / 2, top + height, c.column, Row(gPilots[0]->analogList, "SPEED"),
+                            TABLE_KIND_DATA);   // names X
+        } else {
+            AjouteCanalGraphe(&g, c.column, data, TABLE_KIND_DATA, 0);
+            TraceCourbesGraphe(&g);
+        }
+        ASSERT_TRUE(Drawn(c)) << "not drawn at the drop";
+    }
+
+    static bool Drawn(const KeptCase &c)
+    {
+        const Graphe &g = Target(c.kind);
+        switch (c.kind) {
+        case TIME: return g.nbcourbes > 0 && strcmp(g.courbes[0]->canal->ident, "GEAR") == 0;
+        case DIAG: return g.nbBits > 0 && g.canalDiag == "DIAG";
+        case XY: return g.nbcourbes > 0 && strcmp(g.courbes[0]->canal->ident, "GEAR") == 0;
+        case STAT: return g.canal[0] && strcmp(g.canal[0]->ident, "GEAR") == 0;
+        }
+        return false;
+    }
+
+    static bool Visible(const Graphe &g, int ctrl)
+    {
+        int visible = 0;
+        GetCtrlAttribute(g.panel, ctrl, ATTR_VISIBLE, &visible);
+        return ctrl > 0 && visible == 1;
+    }
+
+    // The names and values of the graph's labels that are shown, "A: GEAR=absent".
+    static std::string Labels(const Graphe &g)
+    {
+        std::string s;
+        for (int k = 0; k < 4; k++)
+            if (Visible(g, g.ctrlString[k]))
+                s += std::string(s.empty() ? "" : " ") + Text(g.panel, g.ctrlString[k]) + "=" +
+                     Text(g.panel, g.ctrlNum[k]);
+        return s;
+    }
+
+    // What a kept channel's labels say with pilot A's full session beside a
+    // session without the channel.
+    static std::string AbsentLabels(const KeptCase &c)
+    {
+        const std::string notInBoth = "not in both sessions", absent = "absent";
+        switch (c.kind) {
+        case TIME:
+            return c.column == 1 ? "A: GEAR=" + notInBoth + " B: GEAR=" + absent
+                                 : (c.column == 2 ? "A: GEAR=" + notInBoth : "B: GEAR=" + absent);
+        case DIAG: return c.column == 3 ? "B: DIAG=" + absent : "A: DIAG=" + notInBoth;
+        case XY: return "Y: GEAR=" + notInBoth + " X: SPEED=";
+        case STAT: return "";   // a canvas: its title says it
+        }
+        return "";
+    }
+};
+
+TEST_P(KeptChannelsTest, TheGraphShowsItsChannelAgainWhenASessionHasIt)
+{
+    const KeptCase c = GetParam();
+    OpenLast(full[0], full[1]);
+    PutChannel(c);
+    if (HasFatalFailure())
+        return;
+
+    // A pair whose second session lacks the channel: the pair shows neither.
+    OpenLast(full[0], small);
+    Graphe &g = Target(c.kind);
+    EXPECT_FALSE(Drawn(c));
+    EXPECT_TRUE(HasKeptChannels(&g));
+    EXPECT_EQ(g.nbcourbes, 0);
+    EXPECT_EQ(g.nbBits, 0);
+    EXPECT_EQ(Labels(g), AbsentLabels(c));
+    if (c.kind == STAT) {
+        EXPECT_EQ(g.canalStat, "GEAR");
+    }
+    if (c.reopen == PRESET) {
+        ASSERT_EQ(SavePreset(PresetPath(1), "kept"), 0);
+    }
+
+    switch (c.reopen) {
+    case OPEN_LAST: OpenLast(full[0], full[1]); break;
+    case DATA_MANAGER: OpenByDataManager(); break;
+    case RESTART:
+        Restart();
+        OpenLast(full[0], full[1]);
+        break;
+    case PRESET:
+        OpenLast(full[0], full[1]);
+        EffaceGraphe(&Target(c.kind));   // what comes back now is the preset's
+        LoadPreset(PresetPath(1));
+        ReplaceMainCursor(gCurrentPage);
+        break;
+    }
+    if (HasFatalFailure())
+        return;
+    for (int i = 0; i < 3; i++)
+        ProcessSystemEvents();   // the cursor's scheduled updates
+    Graphe &back = Target(c.kind);
+    EXPECT_TRUE(Drawn(c));
+    EXPECT_FALSE(HasKeptChannels(&back));
+    if (c.kind == TIME || c.kind == DIAG) {
+        // Its label reads the value at the cursor.
+        const int slot = c.kind == DIAG && c.column == 3 ? 1 : 0;
+        EXPECT_TRUE(Visible(back, back.ctrlNum[slot]));
+        const std::string value = Text(back.panel, back.ctrlNum[slot]);
+        EXPECT_FALSE(value.empty());
+        EXPECT_EQ(value.find_first_not_of("-0123456789."), std::string::npos) << value;
+    }
+}
+
+std::vector<KeptCase> AllCases()
+{
+    std::vector<KeptCase> cases;
+    for (Kind kind : {TIME, DIAG, XY, STAT})
+        for (int column : {1, 2, 3})
+            for (Reopen reopen : {OPEN_LAST, DATA_MANAGER, RESTART, PRESET})
+                if (!(kind == STAT && column != 1))   // a statistics graph takes every session's channel
+                    cases.push_back({kind, column, reopen});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Graphs, KeptChannelsTest, ::testing::ValuesIn(AllCases()),
+                         [](const ::testing::TestParamInfo<KeptCase> &i) { return CaseName(i.param); });
+
+} // namespace
