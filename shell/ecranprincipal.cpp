@@ -57,38 +57,20 @@ void quit(int menuBar, int menuItem, void *callbackData, int panel)
     QuitUserInterface(0);
 }
 
-/* ---- the map window's first place ------------------------------------------ */
+/* ---- the map window ------------------------------------------------------------- */
 
-/* The first place of the map window: where it covers nothing read; where
-** the screen leaves no such place at its size, made as narrow as the
-** channel tables and put over their lower part. */
-static void PlaceMapWindowFirst()
+/* The map window's shrink step at its first place: as narrow as the channel
+** tables, never under its smallest side. */
+static void ShrinkMapWindow(int panel)
 {
-    if (PlaceWhereNothingIsRead(gFloatMapPanel))
-        return;
-    int tablesWidth = 0, width = 0, height = 0, screenH = 0, screenW = 0;
+    int tablesWidth = 0, width = 0, height = 0;
     GetPanelAttribute(gChannelsPanel, ATTR_WIDTH, &tablesWidth);
-    GetPanelAttribute(gFloatMapPanel, ATTR_WIDTH, &width);
-    GetPanelAttribute(gFloatMapPanel, ATTR_HEIGHT, &height);
+    GetPanelAttribute(panel, ATTR_WIDTH, &width);
+    GetPanelAttribute(panel, ATTR_HEIGHT, &height);
     const int side = std::clamp(tablesWidth, (int)MAP_WINDOW_SMALLEST_SIDE,
                                 std::max((int)MAP_WINDOW_SMALLEST_SIDE, std::min(width, height)));
-    SetPanelSize(gFloatMapPanel, side, side);
+    SetPanelSize(panel, side, side);
     FitMainMapGraph();
-    if (PlaceWhereNothingIsRead(gFloatMapPanel))
-        return;
-    GetScreenSize(&screenH, &screenW);
-    GetPanelAttribute(gFloatMapPanel, ATTR_WIDTH, &width);   /* as wide as its title at least */
-    SetPanelPos(gFloatMapPanel, screenH - side, screenW - width);
-}
-
-/* The first place chosen again once the window manager has framed the
-** window: before, its frame was a guess. */
-static void PlaceMapOnceFramed(int panel)
-{
-    PlaceWhereNothingIsRead(panel);
-    KeepFloatingPanelOnScreen(panel);
-    GetPanelAttribute(panel, ATTR_LEFT, &gOptions.mapLeft);
-    GetPanelAttribute(panel, ATTR_TOP, &gOptions.mapTop);
 }
 
 int ShowMap(int panel, int control, int event, void *callbackData, int eventData1, int eventData2)
@@ -103,18 +85,10 @@ int ShowMap(int panel, int control, int event, void *callbackData, int eventData
         gMapShown = 0;
     } else {
         FitMainMapGraph();
-        /* Never placed: where it hides nothing read (the default place
-        ** covered graphs' labels). Kept on the screen below. */
-        const bool first = gOptions.mapTop == MAP_WINDOW_DEFAULT_TOP && gOptions.mapLeft == MAP_WINDOW_DEFAULT_LEFT;
-        if (first)
-            PlaceMapWindowFirst();
-        DisplayPanel(gFloatMapPanel);
+        ShowFloatingWindow(gFloatMapPanel, ShrinkMapWindow);
         gMapShown = 1;
-        KeepFloatingPanelOnScreen(gFloatMapPanel);
         GetPanelAttribute(gFloatMapPanel, ATTR_LEFT, &gOptions.mapLeft);
         GetPanelAttribute(gFloatMapPanel, ATTR_TOP, &gOptions.mapTop);
-        if (first)
-            WhenPanelFramed(gFloatMapPanel, PlaceMapOnceFramed);   /* placed again with its real frame */
     }
     ConnectGoogleEarth();
     return 0;

@@ -32,6 +32,7 @@
 #include "shell/InitialisationDesTables.h"
 #include "shell/maininterface.h"
 #include "views/curseurs.h"
+#include "views/floatwindows.h"
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
 #include "views/reports.h"
@@ -184,6 +185,8 @@ static void ReadWindowOptions(XmlElement root)
         if (gFloatMapPanel > 0) {
             SetPanelPos(gFloatMapPanel, gOptions.mapTop, gOptions.mapLeft);
             SetPanelSize(gFloatMapPanel, gOptions.mapHeight, gOptions.mapWidth);
+            if (!neverPlaced)
+                MarkFloatingWindowPlaced(gFloatMapPanel);   /* shown where it was left */
         }
         XmlElement google = Child(map, "GOOGLE");
         GetFlag(google, "on", &gDataSettings.googleOn);

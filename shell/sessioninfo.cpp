@@ -245,37 +245,6 @@ int OkInfo(int panel, int control, int event, void *callbackData, int eventData1
     return 0;
 }
 
-/* ---- floating windows --------------------------------------------------------- */
-
-void KeepRectOnScreen(int top, int left, int width, int height, int screenW, int screenH, int *newTop,
-                      int *newLeft)
-{
-    *newTop = top;
-    *newLeft = left;
-    if (std::abs(left + width) > screenW - 1)
-        *newLeft = screenW - width;
-    if (std::abs(top + height) > screenH - 1)
-        *newTop = screenH - height;
-    if (top < 20)
-        *newTop = 20;
-    if (left < 1)
-        *newLeft = 1;
-}
-
-int KeepFloatingPanelOnScreen(int panel)
-{
-    int top = 0, left = 0, width = 0, height = 0;
-    if (GetPanelAttribute(panel, ATTR_TOP, &top) != 0 || GetPanelAttribute(panel, ATTR_LEFT, &left) != 0 ||
-        GetPanelAttribute(panel, ATTR_WIDTH, &width) != 0 || GetPanelAttribute(panel, ATTR_HEIGHT, &height) != 0)
-        return 0;
-    int t = top, l = left;
-    KeepRectOnScreen(top, left, width, height, gScreenWidth, gScreenHeight, &t, &l);
-    if (t != top || l != left)
-        SetPanelPos(panel, t, l);
-    KeepPanelOnScreen(panel);   /* the window manager's frame on the screen too */
-    return 0;
-}
-
 int FloatMinimize(int panel, int event, void *callbackData, int eventData1, int eventData2)
 {
     (void)callbackData, (void)eventData2;

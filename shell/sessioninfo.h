@@ -47,13 +47,6 @@ int OkInfo(int panel, int control, int event, void *callbackData, int eventData1
 int FloatMinimize(int panel, int event, void *callbackData, int eventData1, int eventData2);
 /* A panel callback that ignores every event. */
 int GestionZoomPanel(int panel, int event, void *callbackData, int eventData1, int eventData2);
-/* The position (top, left) a window of that size gets to stay on a screen
-** of MW x MH: its right and bottom edges moved in, its top at least 20
-** and its left at least 1 (tested on the position it had). */
-void KeepRectOnScreen(int top, int left, int width, int height, int screenW, int screenH, int *newTop,
-                      int *newLeft);
-/* Moves a floating window back onto the first screen. */
-int KeepFloatingPanelOnScreen(int panel);
 
 /* Registers the callbacks above under their resource names. */
 void RegisterSessionInfoCallbacks();

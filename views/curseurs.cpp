@@ -370,12 +370,12 @@ static void SetIntervalCursorColour(PageGraphes *page, int colour)
             SetCursorAttribute(g.panel, g.ctrl, CURSOR_INTERVAL, CURSOR_ATTR_COLOUR, colour);
 }
 
+/* A shown window's rectangle with its frame. */
 static bool PanelRect(int panel, UiRect *r)
 {
     int visible = 0;
     return panel > 0 && GetPanelAttribute(panel, ATTR_VISIBLE, &visible) == 0 && visible &&
-           GetPanelAttribute(panel, ATTR_TOP, &r->top) == 0 && GetPanelAttribute(panel, ATTR_LEFT, &r->left) == 0 &&
-           GetPanelAttribute(panel, ATTR_HEIGHT, &r->height) == 0 && GetPanelAttribute(panel, ATTR_WIDTH, &r->width) == 0;
+           GetPanelFrameRect(panel, r) == 0;
 }
 
 /* The interval box at the screen's bottom right, over the channel tables'

@@ -1,6 +1,13 @@
 /*
 ** Floating windows' places (see floatwindows.h). Owns the list of windows
-** already placed in this run. User-interface thread only.
+** that have a place of their own. User-interface thread only.
+**
+** The first place is the one rule of every floating window: of the places
+** below the toolbars, on a 4-pixel grid, the window takes the one that covers
+** the least of, in this order: (1) the other floating windows shown, (2) the
+** graphs' names and values, (3) anything else being read (graphs and their
+** slides, the filled rows of the channel table shown); among equals the
+** lowest, then the rightmost.
 */
 #include "views/floatwindows.h"
 
@@ -13,7 +20,29 @@
 #include "views/pages.h"
 #include "views/panels.h"
 
-static std::vector<int> sPlaced;   /* panels shown at least once in this run */
+/* A window with a place of its own: shown once in this run, or given a
+** stored place (MarkFloatingWindowPlaced). */
+struct PlacedWindow {
+    int panel;                  /* its panel */
+    void (*shrink)(int panel);  /* its shrink step at its first place, or null */
+};
+static std::vector<PlacedWindow> sPlaced;
+
+static PlacedWindow *FindPlaced(int panel)
+{
+    for (PlacedWindow &w : sPlaced)
+        if (w.panel == panel)
+            return &w;
+    return nullptr;
+}
+
+/* What the screen shows that a floating window may cover, in the order of
+** the rule above. */
+struct ScreenContents {
+    std::vector<UiRect> windows;   /* the other floating windows shown, with their frames */
+    std::vector<UiRect> readouts;  /* the graphs' names, values and units */
+    std::vector<UiRect> read;      /* the graphs, their slides, the channel table's filled rows */
+};
 
 /* A control's rectangle on the screen; false when it is hidden. */
 static bool ScreenRectOf(int panel, int ctrl, UiRect *r)
@@ -27,91 +56,133 @@ static bool ScreenRectOf(int panel, int ctrl, UiRect *r)
     return true;
 }
 
-/* What a user reads on the screen: every shown graph of the page with its
-** slides, labels and values, and the filled rows of the channel table shown. */
-static std::vector<UiRect> ReadRects(const PageGraphes *page)
+static void AddPageContents(const PageGraphes *page, ScreenContents *c)
 {
-    std::vector<UiRect> rects;
     UiRect r;
-    if (page)
-        for (const Graphe &g : page->graphes) {
-            for (int ctrl : {g.ctrl, g.ySlide, g.xSlide})
+    if (!page)
+        return;
+    for (const Graphe &g : page->graphes) {
+        for (int ctrl : {g.ctrl, g.ySlide, g.xSlide})
+            if (ScreenRectOf(g.panel, ctrl, &r))
+                c->read.push_back(r);
+        for (int k = 0; k < 4; k++)
+            for (int ctrl : {g.ctrlString[k], g.ctrlNum[k], g.ctrlUnit[k]})
                 if (ScreenRectOf(g.panel, ctrl, &r))
-                    rects.push_back(r);
-            for (int k = 0; k < 4; k++)
-                for (int ctrl : {g.ctrlString[k], g.ctrlNum[k], g.ctrlUnit[k]})
-                    if (ScreenRectOf(g.panel, ctrl, &r))
-                        rects.push_back(r);
-        }
+                    c->readouts.push_back(r);
+    }
+}
+
+/* The channel table shown, down to its last row. */
+static void AddTableRows(ScreenContents *c)
+{
     int table = 0, rows = 0, top = 0, left = 0;
-    UiRect last;
+    UiRect r, last;
     if (gChannelTablesTab > 0 && TabGetActivePanel(gChannelsPanel, gChannelTablesTab, &table) == 0 && table > 0 &&
         GetNumTableRows(table, 2, &rows) == 0 && rows > 0 && ScreenRectOf(table, 2, &r) &&
         GetTableCellRect(table, 2, {1, rows}, &last) == 0 && GetPanelScreenPos(table, &top, &left) == 0) {
-        r.height = std::min(r.height, top + last.top + last.height - r.top);   /* down to the last row */
-        rects.push_back(r);
+        r.height = std::min(r.height, top + last.top + last.height - r.top);
+        c->read.push_back(r);
     }
-    return rects;
 }
 
-/* The other floating windows shown, with their frames: read too. */
-static void AddFloatingWindows(int panel, std::vector<UiRect> *rects)
+static void AddFloatingWindows(int panel, ScreenContents *c)
 {
     for (int other : {gFloatMapPanel, gDataWindowPanel, gDiagWPanel}) {
-        int visible = 0, ft = 0, fl = 0, fb = 0, fr = 0;
+        int visible = 0;
         UiRect r;
-        if (other <= 0 || other == panel || GetPanelAttribute(other, ATTR_VISIBLE, &visible) != 0 || !visible ||
-            GetPanelScreenPos(other, &r.top, &r.left) != 0 || GetPanelAttribute(other, ATTR_WIDTH, &r.width) != 0 ||
-            GetPanelAttribute(other, ATTR_HEIGHT, &r.height) != 0 || GetPanelFrameMargins(other, &ft, &fl, &fb, &fr) != 0)
-            continue;
-        rects->push_back({r.top - ft, r.left - fl, r.height + ft + fb, r.width + fl + fr});
+        if (other > 0 && other != panel && GetPanelAttribute(other, ATTR_VISIBLE, &visible) == 0 && visible &&
+            GetPanelFrameRect(other, &r) == 0)
+            c->windows.push_back(r);
     }
 }
 
-bool PlaceWhereNothingIsRead(int panel)
+static long long Covered(const UiRect &w, const std::vector<UiRect> &rects)
 {
-    std::vector<UiRect> read = ReadRects(gCurrentPage);
-    AddFloatingWindows(panel, &read);
-    UiRect w;   /* the window with its frame */
-    int screenH = 0, screenW = 0, pagesTop = 0, unused = 0, ft = 0, fl = 0, fb = 0, fr = 0;
-    if (GetPanelAttribute(panel, ATTR_WIDTH, &w.width) != 0 || GetPanelAttribute(panel, ATTR_HEIGHT, &w.height) != 0 ||
-        GetScreenSize(&screenH, &screenW) != 0 || GetPanelFrameMargins(panel, &ft, &fl, &fb, &fr) != 0)
-        return false;
-    w.width += fl + fr;
-    w.height += ft + fb;
-    if (gChannelsPanel > 0)
-        GetPanelScreenPos(gChannelsPanel, &pagesTop, &unused);
-    for (w.top = screenH - w.height; w.top >= pagesTop; w.top -= 4)
-        for (w.left = screenW - w.width; w.left >= 0; w.left -= 4)
-            if (std::none_of(read.begin(), read.end(), [&](const UiRect &q) { return RectsOverlap(w, q); })) {
-                SetPanelInsidePos(panel, w.top + ft, w.left + fl);
-                return true;
-            }
-    return false;
+    long long area = 0;
+    for (const UiRect &q : rects) {
+        const int x = std::min(w.left + w.width, q.left + q.width) - std::max(w.left, q.left);
+        const int y = std::min(w.top + w.height, q.top + q.height) - std::max(w.top, q.top);
+        if (x > 0 && y > 0)
+            area += (long long)x * y;
+    }
+    return area;
 }
 
-/* The first place: where nothing is read, else the screen's bottom right,
-** over the channel tables' foot. */
+/* What a window at `w` covers, the rule's three counts; smaller is better. */
+struct Cover {
+    long long windows = 0, readouts = 0, read = 0;
+    bool operator<(const Cover &o) const
+    {
+        return windows != o.windows ? windows < o.windows : readouts != o.readouts ? readouts < o.readouts : read < o.read;
+    }
+    bool none() const { return windows == 0 && readouts == 0 && read == 0; }
+};
+
+/* Moves the window to its best place at its present size; returns what it
+** covers there. */
+static Cover PlaceBest(int panel)
+{
+    ScreenContents shown;
+    AddPageContents(gCurrentPage, &shown);
+    AddTableRows(&shown);
+    AddFloatingWindows(panel, &shown);
+    UiRect w, best;
+    int top = 0, left = 0, screenH = 0, screenW = 0, pagesTop = 0, unused = 0;
+    Cover least;
+    least.windows = -1;
+    if (GetPanelFrameRect(panel, &w) != 0 || GetPanelAttribute(panel, ATTR_TOP, &top) != 0 ||
+        GetPanelAttribute(panel, ATTR_LEFT, &left) != 0 || GetScreenSize(&screenH, &screenW) != 0)
+        return {};
+    const int frameTop = top - w.top, frameLeft = left - w.left;   /* the inside within the frame */
+    if (gChannelsPanel > 0)
+        GetPanelScreenPos(gChannelsPanel, &pagesTop, &unused);
+    const int lowest = screenH - w.height;
+    for (w.top = lowest; w.top >= std::min(pagesTop, lowest) && !least.none(); w.top -= 4)
+        for (w.left = screenW - w.width; w.left >= 0 && !least.none(); w.left -= 4) {
+            const Cover c = {Covered(w, shown.windows), Covered(w, shown.readouts), Covered(w, shown.read)};
+            if (least.windows < 0 || c < least) {   /* the first of equals: the lowest, then rightmost */
+                least = c;
+                best = w;
+            }
+        }
+    if (least.windows < 0)
+        return {};
+    SetPanelPos(panel, best.top + frameTop, best.left + frameLeft);
+    return least;
+}
+
 static void PlaceFirst(int panel)
 {
-    int screenH = 0, screenW = 0, width = 0, height = 0;
-    if (!PlaceWhereNothingIsRead(panel) && GetScreenSize(&screenH, &screenW) == 0 &&
-        GetPanelAttribute(panel, ATTR_WIDTH, &width) == 0 && GetPanelAttribute(panel, ATTR_HEIGHT, &height) == 0)
-        SetPanelInsidePos(panel, screenH - height, screenW - width);
+    const PlacedWindow *placed = FindPlaced(panel);
+    if (!PlaceBest(panel).none() && placed && placed->shrink) {
+        placed->shrink(panel);
+        PlaceBest(panel);
+    }
     KeepPanelOnScreen(panel);
 }
 
-void ShowFloatingWindow(int panel)
+void ShowFloatingWindow(int panel, void (*shrink)(int panel))
 {
     if (panel <= 0)
         return;
-    const bool first = std::find(sPlaced.begin(), sPlaced.end(), panel) == sPlaced.end();
+    const bool first = !FindPlaced(panel);
     if (first) {
-        sPlaced.push_back(panel);
+        sPlaced.push_back({panel, shrink});
         PlaceFirst(panel);
     }
     DisplayPanel(panel);
     KeepPanelOnScreen(panel);
     if (first)
         WhenPanelFramed(panel, PlaceFirst);   /* placed again with its real frame */
+}
+
+void MarkFloatingWindowPlaced(int panel)
+{
+    if (panel > 0 && !FindPlaced(panel))
+        sPlaced.push_back({panel, nullptr});
+}
+
+void ResetFloatingWindows()
+{
+    sPlaced.clear();
 }

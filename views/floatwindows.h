@@ -1,18 +1,22 @@
 #pragma once
 /*
 ** Floating windows' places: the map window, the Data Window and the
-** diagnostic window float over the pages. At its first show of a run a
-** window without a place of its own goes where it covers nothing being
-** read; later it shows where the user left it.
+** diagnostic window float over the pages. A window shows where the user left
+** it; a window without a place of its own (never shown in this run, and for
+** the map window never stored in the options) first goes where it covers
+** nothing being read, else where it covers the least of it, and never over
+** another floating window shown.
 */
 
-/* Puts the floating window `panel` at the lowest, then rightmost, place below
-** the toolbars where it covers no graph of the shown page (nor its slides,
-** names and values), the filled rows of the channel table shown nor the
-** other floating windows shown. False
-** when the screen leaves no such place at the window's size (it stays put). */
-bool PlaceWhereNothingIsRead(int panel);
+/* Shows a floating window, kept whole on the screen with its frame. At its
+** first show it is placed first (above); `shrink`, when given, may make the
+** window smaller when no place covers nothing, and the search runs again at
+** the new size. */
+void ShowFloatingWindow(int panel, void (*shrink)(int panel) = nullptr);
 
-/* Shows a floating window, kept whole on the screen with its frame; at its
-** first show of the run it is first placed by PlaceWhereNothingIsRead. */
-void ShowFloatingWindow(int panel);
+/* The window has a place of its own (a stored one set by the caller): its
+** next show keeps it. */
+void MarkFloatingWindowPlaced(int panel);
+
+/* Forgets which windows were placed: each shows as at its first show. */
+void ResetFloatingWindows();

@@ -172,22 +172,20 @@ int NewPanel(int parent, const std::string &title, int top, int left, int height
 int DiscardPanel(int panel);
 int DisplayPanel(int panel);
 int HidePanel(int panel);
+/* A top-level panel's place is its inside's top-left corner on the screen
+** (the window manager's frame is outside it): SetPanelPos places it so and
+** ATTR_TOP and ATTR_LEFT read it so, framed or not; a place read and set
+** back moves nothing. */
 int SetPanelPos(int panel, int top, int left);
 int SetPanelSize(int panel, int height, int width);
 int SetPanelAttribute(int panel, int attribute, int value);
 int SetPanelAttribute(int panel, int attribute, const std::string &value);
 int GetPanelAttribute(int panel, int attribute, int *value);
 int GetPanelAttribute(int panel, int attribute, std::string *value);
-/* Moves a top-level panel so that it lies wholly on the screen. */
+/* Moves a top-level panel so that it lies wholly on the screen's available
+** area, its frame included (the frame known once framed, else the last one
+** seen); a window already whole is not moved. */
 int KeepPanelOnScreen(int panel);
-/* The window manager's frame around a top-level panel, in pixels on each
-** side: its own once it has been framed, else the last frame seen on the
-** screen (all 0 where windows have none). */
-int GetPanelFrameMargins(int panel, int *top, int *left, int *bottom, int *right);
-/* Places a top-level panel by its content's top-left corner on the screen,
-** wherever its frame then goes (SetPanelPos places the frame's corner once
-** the window manager has framed the window). */
-int SetPanelInsidePos(int panel, int top, int left);
 /* Runs fn(panel) once the window manager has framed the panel's window (a
 ** moment after it is first shown), so a place chosen with a guessed frame
 ** can be chosen again with the real one; nothing where it is framed already
@@ -259,6 +257,11 @@ inline bool RectsOverlap(const UiRect &a, const UiRect &b)
            b.top < a.top + a.height;
 }
 int GetCtrlBoundingRect(int panel, int control, UiRect *rect);
+/* A panel's rectangle on the screen with the window manager's frame around
+** it: its own once it has been framed, else the last frame seen on the
+** screen (none where windows have no frame). A panel inside another: its
+** own rectangle on the screen. */
+int GetPanelFrameRect(int panel, UiRect *rect);
 
 /* ---- Rings, list boxes, check lists (and the toolbar's rings) ----------
 ** index -1 appends. Item values are int, double or string as inserted. */

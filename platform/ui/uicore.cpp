@@ -128,6 +128,7 @@ void UiPanelWindow::closeEvent(QCloseEvent *e)
 }
 
 static QMargins FrameOf(QWidget *w);
+static QRect OuterRect(UiPanel *p);
 
 /* A window fitted to the screen (and maximised at once) is fitted again
 ** when it is unmaximised back to a place that overruns the screen's free
@@ -149,7 +150,7 @@ void UiPanelWindow::changeEvent(QEvent *e)
             if (!q || !q->window || (q->window->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
                 return;
             const QRect scr = QGuiApplication::primaryScreen()->availableGeometry();
-            if (!scr.contains(q->window->geometry().marginsAdded(FrameOf(q->window))))
+            if (!scr.contains(OuterRect(q)))
                 FitPanelToScreen(panel);
         });
     }
@@ -179,7 +180,9 @@ int ShownMenuBarHeight(const UiPanel *p)
 
 /* The panel's minimum, cut to what the screen's available area leaves for
 ** its window once framed: a minimum larger than the screen would push the
-** window past its edges. */
+** window past its edges. A window the user can resize is never narrower
+** than its title, whoever resizes it: the user cannot shrink it below that,
+** so the width it is left at is the width it is given back. */
 static void ApplyMinimumSize(UiPanel *p)
 {
     if (!p->window || !p->window->isWindow() || (p->isPopup && !p->parent))
@@ -187,9 +190,14 @@ static void ApplyMinimumSize(UiPanel *p)
     const QRect scr = QGuiApplication::primaryScreen()->availableGeometry();
     const QMargins frame = FrameOf(p->window);
     const int mb = ShownMenuBarHeight(p);
-    const int w = std::min(p->minWidth, scr.width() - frame.left() - frame.right());
+    const int minW = std::max(p->minWidth, UiTitleWidth(p->window->windowTitle()));
+    const int w = std::max(1, std::min(minW, scr.width() - frame.left() - frame.right()));
     const int h = std::min(p->minHeight + mb, scr.height() - frame.top() - frame.bottom());
-    p->window->setMinimumSize(p->minWidth > 0 ? std::max(w, 1) : 0, p->minHeight > 0 ? std::max(h, 1) : 0);
+    if (p->width < w) {   /* recorded first: a size from code raises no event */
+        p->width = w;
+        p->window->resize(w, p->height + mb);
+    }
+    p->window->setMinimumSize(w, p->minHeight > 0 ? std::max(h, 1) : 0);
 }
 
 void LayoutPanelWindow(UiPanel *p)
@@ -300,10 +308,15 @@ int UiTitleWidth(const QString &title)
 }
 
 /* A top-level window is at least as wide as its title needs: a small popup
-** with a long title (in French above all) is widened, never cut. */
+** with a long title (in French above all) is widened, never cut; a window
+** the user resizes gets that width as its minimum. */
 static void FitTitle(UiPanel *p)
 {
-    if (p->parent) return;
+    if (!p->window->isWindow()) return;
+    if (!(p->isPopup && !p->parent)) {
+        ApplyMinimumSize(p);
+        return;
+    }
     const int need = UiTitleWidth(p->window->windowTitle());
     if (p->width >= need) return;
     p->width = need;
@@ -347,7 +360,10 @@ int SetPanelPos(int panel, int top, int left)
     UiPanel *p = FindPanel(panel);
     if (!p) return UiFail(UIE_BAD_PANEL, "SetPanelPos: no panel " + std::to_string(panel));
     p->placeKept = false;   /* the place asked for wins */
-    p->window->move(left, top);
+    /* A top-level window is placed by its inside, as its place is read
+    ** (ATTR_TOP, ATTR_LEFT): the frame counted once, whether or not the
+    ** window manager has framed it yet. */
+    p->window->setGeometry(QRect(QPoint(left, top), p->window->size()));
     return 0;
 }
 
@@ -423,6 +439,7 @@ int SetPanelAttribute(int panel, int attribute, const std::string &value)
     if (attribute != ATTR_TITLE)
         return UiFail(UIE_BAD_ATTRIBUTE, "SetPanelAttribute: attribute does not take a text");
     p->window->setWindowTitle(QString::fromStdString(value));
+    FitTitle(p);
     return 0;
 }
 
@@ -432,8 +449,8 @@ int GetPanelAttribute(int panel, int attribute, int *value)
     if (!p) return UiFail(UIE_BAD_PANEL, "GetPanelAttribute: no panel " + std::to_string(panel));
     int v;
     switch (attribute) {
-    case ATTR_TOP: v = p->window->y(); break;
-    case ATTR_LEFT: v = p->window->x(); break;
+    case ATTR_TOP: v = p->window->geometry().y(); break;   /* the inside, frame excluded */
+    case ATTR_LEFT: v = p->window->geometry().x(); break;
     case ATTR_WIDTH: v = p->width; break;
     case ATTR_HEIGHT: v = p->height; break;
     case ATTR_VISIBLE: v = p->window->isVisible() ? 1 : 0; break;
@@ -526,7 +543,7 @@ int KeepPanelOnScreen(int panel)
     QRect scr = QGuiApplication::primaryScreen()->availableGeometry();
     FitTitle(p);
     WhenPanelFramed(panel, KeepOnScreenNow);   /* its edge checked again with the real frame */
-    QRect g = p->window->geometry().marginsAdded(FrameOf(p->window));
+    QRect g = OuterRect(p);
     int x = std::clamp(g.x(), scr.left(), std::max(scr.left(), scr.right() - g.width() + 1));
     int y = std::clamp(g.y(), scr.top(), std::max(scr.top(), scr.bottom() - g.height() + 1));
     if (x == g.x() && y == g.y())
@@ -539,21 +556,21 @@ int KeepPanelOnScreen(int panel)
     return 0;
 }
 
-int GetPanelFrameMargins(int panel, int *top, int *left, int *bottom, int *right)
+/* A window's rectangle on the screen with the window manager's frame; a
+** panel inside another, its own rectangle on the screen. */
+static QRect OuterRect(UiPanel *p)
 {
-    UiPanel *p = FindPanel(panel);
-    if (!p) return UiFail(UIE_BAD_PANEL, "GetPanelFrameMargins: no panel " + std::to_string(panel));
-    const QMargins m = p->parent && !p->floating ? QMargins() : FrameOf(p->window);
-    *top = m.top(), *left = m.left(), *bottom = m.bottom(), *right = m.right();
-    return 0;
+    if (p->window->isWindow())
+        return p->window->geometry().marginsAdded(FrameOf(p->window));
+    return QRect(p->window->mapToGlobal(QPoint(0, 0)), p->window->size());
 }
 
-int SetPanelInsidePos(int panel, int top, int left)
+int GetPanelFrameRect(int panel, UiRect *rect)
 {
     UiPanel *p = FindPanel(panel);
-    if (!p) return UiFail(UIE_BAD_PANEL, "SetPanelInsidePos: no panel " + std::to_string(panel));
-    p->placeKept = false;
-    p->window->setGeometry(QRect(QPoint(left, top), p->window->size()));
+    if (!p) return UiFail(UIE_BAD_PANEL, "GetPanelFrameRect: no panel " + std::to_string(panel));
+    const QRect r = OuterRect(p);
+    *rect = {r.y(), r.x(), r.height(), r.width()};
     return 0;
 }
 

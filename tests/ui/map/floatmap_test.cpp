@@ -7,6 +7,7 @@
 #include "shell/options.h"
 #include "tests/ui/views/viewsfixture.h"
 #include "views/diags.h"
+#include "views/floatwindows.h"
 #include "views/mapviews.h"
 
 namespace {
@@ -112,11 +113,12 @@ TEST_F(FloatMapTest, FirstShownItHidesNothingBeingRead)
     EXPECT_EQ(top, 120);
 }
 
-// The Data Window and the diagnostic window, first shown in a run, cover no
-// graph of the page shown: not its plot, slides, trace names nor values;
-// where the screen leaves no such place, they go to its bottom right, over
-// the channel tables' foot, never in the middle of the graphs.
-TEST_F(FloatMapTest, DataAndDiagnosticWindowsFirstShowOverNoGraph)
+// The first place of every floating window follows one rule, whatever the
+// order they are shown in: never over another floating window shown, and
+// over none of the graphs' names and values (the four-graph page at
+// 1280 x 1024 leaves no place that covers nothing; one that covers no
+// readout there is); each lies whole on the screen.
+TEST_F(FloatMapTest, FloatingWindowsFirstShowOverNoOtherWindowNorReadout)
 {
     Load(2);
     SetChannelTableColumns();
@@ -134,31 +136,89 @@ TEST_F(FloatMapTest, DataAndDiagnosticWindowsFirstShowOverNoGraph)
     RunPending();
     ShowChannelTables();
     auto screenRect = [](QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
-    std::vector<QRect> graphs;
-    for (const Graphe &g : page->graphes) {
-        for (int ctrl : {g.ctrl, g.ySlide})
-            if (UiControl *c = FindControl(g.panel, ctrl); c && c->body->isVisible())
-                graphs.push_back(screenRect(c->body.data()));
+    std::vector<QRect> readouts;
+    for (const Graphe &g : page->graphes)
         for (int k = 0; k < g.nbcourbes; k++)
-            for (int ctrl : {g.ctrlString[k], g.ctrlNum[k]})
+            for (int ctrl : {g.ctrlString[k], g.ctrlNum[k], g.ctrlUnit[k]})
                 if (UiControl *c = FindControl(g.panel, ctrl); c && c->body->isVisible())
-                    graphs.push_back(screenRect(c->body.data()));
-    }
-    ASSERT_FALSE(graphs.empty());
-
-    ShowData(gMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);
+                    readouts.push_back(screenRect(c->body.data()));
+    ASSERT_FALSE(readouts.empty());
     ASSERT_GT(gPilots[0]->nbBitField, 0);
-    gCurrentPilot = gPilots[0];
-    gCurrentChannel = gPilots[0]->bitFieldList[0];
-    AfficheDiagnostic();
+
+    auto show = [](int panel) {
+        if (panel == gFloatMapPanel) {
+            ShowMap(gMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);
+        } else if (panel == gDataWindowPanel) {
+            ShowData(gMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);
+        } else {
+            gCurrentPilot = gPilots[0];
+            gCurrentChannel = gPilots[0]->bitFieldList[0];
+            AfficheDiagnostic();
+        }
+        RunPending();
+    };
+    const std::vector<int> orders[] = {{gDataWindowPanel, gDiagWPanel, gFloatMapPanel},
+                                       {gFloatMapPanel, gDiagWPanel, gDataWindowPanel}};
+    for (const std::vector<int> &order : orders) {
+        ResetFloatingWindows();
+        for (int panel : order)
+            HidePanel(panel);
+        gMapShown = 0;
+        std::vector<QRect> shown;
+        for (int panel : order) {
+            show(panel);
+            const QRect w = FindPanel(panel)->window->frameGeometry();
+            EXPECT_TRUE(QRect(0, 0, screenW, screenH).contains(w)) << panel;
+            for (const QRect &other : shown)
+                EXPECT_FALSE(w.intersects(other)) << "window " << panel << " over a window shown before it";
+            for (const QRect &r : readouts)
+                EXPECT_FALSE(w.intersects(r)) << "window " << panel << " covers a name or value at " << r.left() << ","
+                                              << r.top();
+            shown.push_back(w);
+        }
+    }
+}
+
+// A floating window comes back after a restart (the options written at the
+// end, read at the next start) with exactly the size and place it had, its
+// frame counted once; the user cannot make it narrower than its title, so
+// that width is the one stored.
+TEST_F(FloatMapTest, AfterARestartTheMapWindowHasTheSizeAndPlaceItHad)
+{
+    SetPanelAttribute(gFloatMapPanel, ATTR_TITLE, "CIRCUIT DE NEVERS MAGNY-COURS");
+    ShowMap(gMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);
     RunPending();
-    for (int panel : {gDataWindowPanel, gDiagWPanel}) {
-        const QRect w = FindPanel(panel)->window->frameGeometry();
-        EXPECT_TRUE(QRect(0, 0, screenW, screenH).contains(w)) << panel;
-        const bool atBottomRight = w.right() >= screenW - 4 && w.bottom() >= screenH - 4;
-        for (const QRect &r : graphs)
-            EXPECT_TRUE(!w.intersects(r) || (panel == gDiagWPanel && atBottomRight))
-                << "window " << panel << " covers a graph at " << r.left() << "," << r.top();
+    const struct { int height, width, top, left; } cases[] = {
+        {181, 207, 640, 700},   // narrower than its title asks
+        {260, 420, 300, 150},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(SimulatePanelResize(gFloatMapPanel, c.height, c.width), 0);
+        SetPanelPos(gFloatMapPanel, c.top, c.left);
+        RunPending();
+        int height = 0, width = 0, top = 0, left = 0;
+        GetPanelAttribute(gFloatMapPanel, ATTR_HEIGHT, &height);
+        GetPanelAttribute(gFloatMapPanel, ATTR_WIDTH, &width);
+        GetPanelAttribute(gFloatMapPanel, ATTR_TOP, &top);
+        GetPanelAttribute(gFloatMapPanel, ATTR_LEFT, &left);
+        EXPECT_GE(width, c.width);
+        WriteOptionsFile();
+        /* the next start: the window made anew at the resource's size and place */
+        ShowMap(gMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);
+        SetPanelSize(gFloatMapPanel, 135, 300);
+        SetPanelPos(gFloatMapPanel, 88, 789);
+        ResetFloatingWindows();
+        ASSERT_EQ(ReadOptionsFile(), 0);
+        ShowMap(gMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);
+        RunPending();
+        const int expected[] = {height, width, top, left};
+        int got[4] = {};
+        GetPanelAttribute(gFloatMapPanel, ATTR_HEIGHT, &got[0]);
+        GetPanelAttribute(gFloatMapPanel, ATTR_WIDTH, &got[1]);
+        GetPanelAttribute(gFloatMapPanel, ATTR_TOP, &got[2]);
+        GetPanelAttribute(gFloatMapPanel, ATTR_LEFT, &got[3]);
+        for (int k = 0; k < 4; k++)
+            EXPECT_EQ(got[k], expected[k]) << "height, width, top, left: " << k << " for " << c.width << " x " << c.height;
     }
 }
 

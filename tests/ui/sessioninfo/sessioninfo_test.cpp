@@ -207,22 +207,39 @@ TEST_F(SessionInfoTest, PrintHoldsEveryLapAndNoButton)
     RemovePopup(0);
 }
 
+// One rule keeps every floating window on the screen (1280 x 1024 here):
+// an edge of its frame past the screen is moved in to meet it; a window
+// already whole is left where it is.
 TEST_F(SessionInfoTest, WindowsAreKeptOnTheScreen)
 {
+    enum { KEEP = -1000, LOW = -2000 };   /* the place asked for; the frame's far edge at the screen's */
     const struct {
-        int top, left, width, height, newTop, newLeft;
+        int top, left, frameTop, frameLeft;
     } cases[] = {
-        {100, 1800, 300, 200, 100, 1620},   // right edge past the screen
-        {900, 100, 300, 300, 780, 100},     // bottom edge past it
-        {10, 100, 300, 200, 20, 100},       // too near the top
-        {100, -50, 300, 200, 100, 1},       // left of the screen
-        {100, 100, 300, 200, 100, 100},     // inside: unchanged
+        {100, 1100, KEEP, LOW},   // right edge past the screen
+        {900, 100, LOW, KEEP},    // bottom edge past it
+        {-10, 100, 0, KEEP},      // above it
+        {100, -50, KEEP, 0},      // left of it
+        {100, 100, KEEP, KEEP},   // inside: unchanged
     };
-    for (const auto &c : cases) {
-        int t = 0, l = 0;
-        KeepRectOnScreen(c.top, c.left, c.width, c.height, 1920, 1080, &t, &l);
-        EXPECT_EQ(t, c.newTop) << c.top << "," << c.left;
-        EXPECT_EQ(l, c.newLeft) << c.top << "," << c.left;
+    for (int panel : {gDataWindowPanel, gFloatMapPanel}) {
+        ASSERT_EQ(SetPanelSize(panel, 200, 300), 0);
+        DisplayPanel(panel);
+        for (const auto &c : cases) {
+            SetPanelPos(panel, c.top, c.left);
+            KeepPanelOnScreen(panel);
+            int t = 0, l = 0;
+            GetPanelAttribute(panel, ATTR_TOP, &t);
+            GetPanelAttribute(panel, ATTR_LEFT, &l);
+            UiRect f;
+            ASSERT_EQ(GetPanelFrameRect(panel, &f), 0);
+            EXPECT_EQ(c.frameTop == KEEP ? t : f.top, c.frameTop == KEEP ? c.top : c.frameTop == LOW ? 1024 - f.height : c.frameTop)
+                << c.top << "," << c.left;
+            EXPECT_EQ(c.frameLeft == KEEP ? l : f.left,
+                      c.frameLeft == KEEP ? c.left : c.frameLeft == LOW ? 1280 - f.width : c.frameLeft)
+                << c.top << "," << c.left;
+        }
+        HidePanel(panel);
     }
 }
 
