@@ -608,7 +608,7 @@ int LoadPilotsAndDisplay()
     if (gOpenHooks.fillPresetRing)
         gOpenHooks.fillPresetRing();
     RebindDataWindow();   /* the rows follow their channels into the new sessions */
-    ResetDiagWindow();
+    RebindDiagWindow();
 
     RefreshAfterOpen();
     for (auto &page : gInterface.onglets) {

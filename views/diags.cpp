@@ -58,6 +58,45 @@ void ResetDiagWindow()
     gDiagTables.count = 0;
     gDiagTables.nbPilots = 0;
     gDiagTables.channels.clear();
+    gDiagTables.idents.clear();
+    gDiagTables.kinds.clear();
+    if (gDiagWPanel > 0)
+        HidePanel(gDiagWPanel);   /* no table left to show */
+}
+
+/* Adds a table for the channel of that kind and identifier when pilot A's
+** session has it; false otherwise. */
+static bool AddDiagTableOf(int kind, const std::string &ident)
+{
+    ChannelRecord *a = gNbPilots >= 1 ? ChannelOfKindNamed(gPilots[0], kind, ident) : nullptr;
+    if (!a || a->channelClass != CLASS_BITFIELD)
+        return false;
+    gDiagTables.nbPilots = gNbPilots;
+    for (int k = 0; k < gNbPilots; k++)
+        gDiagTables.channels.push_back(k == 0 ? a : ChannelOfKindNamed(gPilots[k], kind, ident));
+    gDiagTables.idents.push_back(ident);
+    gDiagTables.kinds.push_back(kind);
+    gDiagTables.count++;
+    return true;
+}
+
+void RebindDiagWindow()
+{
+    int visible = 0;
+    if (gDiagWPanel > 0)
+        GetPanelAttribute(gDiagWPanel, ATTR_VISIBLE, &visible);
+    const std::vector<std::string> idents = visible ? gDiagTables.idents : std::vector<std::string>();
+    const std::vector<int> kinds = gDiagTables.kinds;
+    DiscardDiagTables();
+    gDiagTables = DiagTableList();
+    for (size_t t = 0; t < idents.size(); t++)
+        AddDiagTableOf(kinds[t], idents[t]);
+    if (gDiagTables.count == 0) {
+        ResetDiagWindow();
+        return;
+    }
+    BuildDiagTables();
+    UpdateDiagWindow(gCurrentPage);
 }
 
 void AddDiagChannel()
@@ -69,11 +108,8 @@ void AddDiagChannel()
         return;   /* a click outside the rows, or not a bit-field channel */
     if (gDiagTables.count > 0 && gDiagTables.nbPilots != gNbPilots)
         ResetDiagWindow();
-    gDiagTables.nbPilots = gNbPilots;
-    for (int k = 0; k < gNbPilots; k++)
-        gDiagTables.channels.push_back(ChannelOfRow(gPilots[k], gClickedTableKind, gClickedChannelIndex));
-    gDiagTables.count++;
-    BuildDiagTables();
+    if (AddDiagTableOf(gClickedTableKind, a->ident))
+        BuildDiagTables();
 }
 
 /* The "label" of each bit of the channel in diag.xml, looked up by the
@@ -150,6 +186,8 @@ void AfficheDiagnostic()
     if (gDiagTables.count > 0)
         DiscardDiagTables();
     AddDiagChannel();
+    if (gDiagTables.count == 0)
+        return;   /* nothing to show: a click outside the rows */
     UpdateDiagWindow(gCurrentPage);   /* the states at the cursor now, not at its next move */
     ShowFloatingWindow(gDiagWPanel);
 }

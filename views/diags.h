@@ -20,9 +20,12 @@ struct PageGraphes;
 **      session k's channel of table t (pilot A's is never null);
 **  (2) controls holds one DIAGW table control per table once built (0 when
 **      it could not be made); shown holds nbBits colour states per table.
-** The list grows by AfficheDiagnostic and is emptied by ResetDiagWindow
-** (which the Data Window's reset calls after every load, so no entry ever
-** outlives the sessions it points into).
+**  (3) idents and kinds hold each table's channel identifier and channel
+**      table kind, which outlive the sessions.
+** The list grows by AfficheDiagnostic; after every load RebindDiagWindow
+** points it into the new sessions (or empties it), so no entry ever
+** outlives the sessions it points into. The window is shown only while the
+** list has a table.
 */
 struct DiagTableList {
     int count = 0;                          /* tables */
@@ -30,6 +33,8 @@ struct DiagTableList {
     std::vector<ChannelRecord *> channels;  /* see (1) */
     std::vector<int> controls;              /* table control of each table on DIAGW */
     std::vector<std::vector<int>> shown;    /* last state shown per table and bit, -1 none */
+    std::vector<std::string> idents;        /* see (3) */
+    std::vector<int> kinds;                 /* see (3) */
 };
 extern DiagTableList gDiagTables;
 
@@ -41,6 +46,10 @@ void BuildDiagTables();
 void DiscardDiagTables();
 /* Empties the list and discards its tables. */
 void ResetDiagWindow();
+/* After a load: the window shown keeps the tables of its channels that pilot
+** A's new session has, pointed into the new sessions, and closes when none
+** is left; a hidden window forgets its channels. */
+void RebindDiagWindow();
 
 /* Step 6 of the readouts: colours the bit cells of every table from pilot
 ** A's bit states at the page's cursor. */

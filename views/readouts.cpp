@@ -73,6 +73,19 @@ ChannelRecord *ChannelOfRow(const PilotSession *pilot, int kind, int index)
     return nullptr;
 }
 
+ChannelRecord *ChannelOfKindNamed(PilotSession *session, int kind, const std::string &ident)
+{
+    for (int i = 0; i < 4096; i++) {
+        ChannelRecord *c = ChannelOfRow(session, kind, i);
+        if (!c)
+            return nullptr;
+        if (ident == c->ident)
+            return c;
+    }
+    return nullptr;
+}
+
+
 double CursorValue(const ChannelRecord *c, int k, const PageGraphes *page)
 {
     if (!c || !page || k < 0 || k > 1 || k >= gNbPilots || !gPilots[k])

@@ -221,19 +221,6 @@ int AjouteLigneDataWindow()
     return 0;
 }
 
-/* The session's channel of that table kind and identifier; null when none. */
-static ChannelRecord *ChannelOfKindNamed(PilotSession *session, int kind, const std::string &ident)
-{
-    for (int i = 0; i < 4096; i++) {
-        ChannelRecord *c = ChannelOfRow(session, kind, i);
-        if (!c)
-            return nullptr;
-        if (ident == c->ident)
-            return c;
-    }
-    return nullptr;
-}
-
 void RebindDataWindow()
 {
     DataWindowList &list = ListeDataWindow;

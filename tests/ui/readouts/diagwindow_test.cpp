@@ -1,0 +1,84 @@
+// The diagnostic window through opens: it shows the tables of the channels
+// it was asked for that the open sessions have, or closes.
+#include <unistd.h>
+
+#include "platform/files.h"
+#include "platform/ui/uitable.h"
+#include "shell/InitialisationDesTables.h"
+#include "tests/ui/views/viewsfixture.h"
+#include "views/diags.h"
+#include "views/readouts.h"
+
+namespace {
+
+struct DiagWindowTest : ViewsTest {
+    std::string oldCwd;
+    void SetUp() override
+    {
+        ViewsTest::SetUp();
+        char buf[4096];   /* diag.xml in the working folder, as beside the program */
+        oldCwd = getcwd(buf, sizeof buf) ? buf : ".";
+        ASSERT_TRUE(WriteWholeFile(drive.Sub("diag.xml"), ReadWholeFile(LUNVO_SOURCE_DIR "/ui/diag.xml")));
+        ASSERT_EQ(chdir(drive.path.c_str()), 0);
+    }
+    void TearDown() override
+    {
+        ResetDiagWindow();
+        ViewsTest::TearDown();
+        (void)!chdir(oldCwd.c_str());
+    }
+    /* Opens generated sessions through the open-and-refresh sequence. */
+    void OpenPair(int nbPilots, bool withDiag)
+    {
+        Load(nbPilots, 300.0, 1, withDiag);
+        ASSERT_EQ(LoadPilotsAndDisplay(), 0);
+    }
+    static bool Shown()
+    {
+        int visible = 0;
+        GetPanelAttribute(gDiagWPanel, ATTR_VISIBLE, &visible);
+        return visible != 0;
+    }
+};
+
+TEST_F(DiagWindowTest, AfterEveryOpenItShowsItsChannelsTablesOrCloses)
+{
+    OpenPair(2, true);
+    ASSERT_GT(gPilots[0]->nbBitField, 0);
+    gClickedTableKind = TABLE_KIND_DIAG;   /* the Diag table's first row */
+    gClickedChannelIndex = 0;
+    AfficheDiagnostic();
+    ASSERT_EQ(gDiagTables.count, 1);
+    ASSERT_TRUE(Shown());
+    const std::string ident = gDiagTables.idents.at(0);
+
+    const struct { int nbPilots; bool withDiag; bool shown; } opens[] = {
+        {2, true, true},     // the same pair again
+        {1, true, true},     // pilot A alone
+        {2, false, false},   // sessions without the channel: closed
+        {2, true, false},    // closed, it stays closed
+    };
+    for (const auto &o : opens) {
+        OpenPair(o.nbPilots, o.withDiag);
+        RunPending();
+        EXPECT_EQ(Shown(), o.shown) << o.nbPilots << (o.withDiag ? " with" : " without");
+        if (!o.shown) {
+            EXPECT_EQ(gDiagTables.count, 0);
+            continue;
+        }
+        ASSERT_EQ(gDiagTables.count, 1);
+        ASSERT_EQ(gDiagTables.channels.size(), (size_t)o.nbPilots);
+        EXPECT_EQ(gDiagTables.channels[0], ChannelOfKindNamed(gPilots[0], TABLE_KIND_DIAG, ident)) << "pilot A's new channel";
+        const int table = gDiagTables.controls.at(0);
+        ASSERT_GT(table, 0) << "the table is there";
+        int rows = 0;
+        GetNumTableRows(gDiagWPanel, table, &rows);
+        EXPECT_EQ(rows, gDiagTables.channels[0]->nbBits);
+        bool read = false;   /* the states at the cursor are shown */
+        for (int state : gDiagTables.shown.at(0))
+            read = read || state >= 0;
+        EXPECT_TRUE(read);
+    }
+}
+
+}  // namespace
