@@ -393,13 +393,14 @@ void ShowChannelTables()
 {
     if (gChannelsPanel <= 0)
         return;
+    /* A tab hidden for an earlier session comes back when this one has
+    ** such channels: before the fitting, so the strip is wide enough for
+    ** every tab shown. */
+    SetTabShown(gDiagPanel, gPilots[0]->nbBitField > 0);
+    SetTabShown(gSuspPanel, gPilots[0]->nbSusp > 0);
     FitChannelTableColumns();
     PlaceChannelTablesWindow(CHANNEL_TABLES_TOP);
     DisplayPanel(gChannelsPanel);
-    /* A tab hidden for an earlier session comes back when this one has
-    ** such channels. */
-    SetTabShown(gDiagPanel, gPilots[0]->nbBitField > 0);
-    SetTabShown(gSuspPanel, gPilots[0]->nbSusp > 0);
 }
 
 /* ---- graphs ----------------------------------------------------------------------- */

@@ -118,7 +118,7 @@ int fonctionsdelatable(int panel, int control, int event, void *callbackData, in
     UiCell cell;
     int session = -1;
     if (!ClickedCell(panel, control, eventData2, eventData1, &cell, &session))
-        return 0;
+        return event == EVENT_RIGHT_CLICK ? 1 : 0;   /* outside every channel's cell: no menu */
     if (event == EVENT_RIGHT_CLICK)
         RightClickCell(panel, cell, session);
     else
@@ -385,8 +385,12 @@ int TableDataWindow(int panel, int control, int event, void *callbackData, int e
     case EVENT_LEFT_CLICK: case EVENT_LEFT_DOUBLE_CLICK:
     case EVENT_RIGHT_CLICK: case EVENT_RIGHT_DOUBLE_CLICK: {
         UiCell cell;
-        if (GetTableCellFromPoint(panel, control, eventData2, eventData1, &cell) == 0)
-            gClickedRow = cell.row;
+        int rows = 0;
+        GetNumTableRows(panel, control, &rows);
+        if (GetTableCellFromPoint(panel, control, eventData2, eventData1, &cell) != 0 || cell.row < 1 ||
+            cell.row > rows)
+            return event == EVENT_RIGHT_CLICK ? 1 : 0;   /* outside every row: no menu, nothing chosen */
+        gClickedRow = cell.row;
         break;
     }
     default:

@@ -323,10 +323,11 @@ int GetMenuBarAttribute(int menuBar, int item, int attribute, int *value);
 int GetMenuBarAttribute(int menuBar, int item, int attribute, std::string *value);
 
 /* Context menus of controls (table, tree, graph), opened by a right click
-** after the control's callback has had the EVENT_RIGHT_CLICK. Tables and
-** trees list built-in items (VAL_* below) until hidden; the program's items
-** are appended and numbered from 1. The menu opens only once the control
-** has at least one visible item of the program's. */
+** after the control's callback has had the EVENT_RIGHT_CLICK, unless the
+** callback swallowed it (returned nonzero: a click on nothing to act on).
+** Tables and trees list built-in items (VAL_* below) until hidden; the
+** program's items are appended and numbered from 1. The menu opens only
+** once the control has at least one visible item of the program's. */
 enum UiBuiltInMenuItem {
     VAL_SORT_MENU_ITEM = -1, VAL_FIND_MENU_ITEM = -2, VAL_GOTO_MENU_ITEM = -3,   /* tables */
     VAL_EXPAND_ALL_MENU_ITEM = -4, VAL_COLLAPSE_ALL_MENU_ITEM = -5,               /* trees */

@@ -69,7 +69,8 @@ int UiDispatchControlEvent(QWidget *controlWidget, int event, int eventData1, in
     if (!c) return 0;
     int panel = c->panel, id = c->id;
     int r = CallControl(c, event, eventData1, eventData2);
-    MaybeShowMenu(FindControl(panel, id), event, eventData1, eventData2);
+    if (r == 0)   /* a callback that swallows the right click shows no menu */
+        MaybeShowMenu(FindControl(panel, id), event, eventData1, eventData2);
     return r;
 }
 
@@ -182,8 +183,8 @@ bool UiFilter::Mouse(QWidget *w, QMouseEvent *e)
         int x, y;
         PanelPoint(c, w, e->position().toPoint(), &x, &y);
         int panel = c->panel, id = c->id;
-        CallControl(c, event, y, x);
-        MaybeShowMenu(FindControl(panel, id), event, y, x);
+        if (CallControl(c, event, y, x) == 0)   /* a swallowed right click shows no menu */
+            MaybeShowMenu(FindControl(panel, id), event, y, x);
         return false;
     }
     UiPanel *p = PanelOfWidget(w);

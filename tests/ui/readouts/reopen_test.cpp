@@ -1,9 +1,11 @@
-// The diagnostic window through opens: it shows the tables of the channels
-// it was asked for that the open sessions have, or closes.
+// The channel tables and the diagnostic window through opens of other
+// sessions: what they show follows the sessions now open.
 #include <unistd.h>
 
 #include "platform/files.h"
 #include "platform/ui/uitable.h"
+#include "platform/ui/uitoolbar.h"
+#include "views/panels.h"
 #include "shell/InitialisationDesTables.h"
 #include "tests/ui/views/viewsfixture.h"
 #include "views/diags.h"
@@ -11,7 +13,7 @@
 
 namespace {
 
-struct DiagWindowTest : ViewsTest {
+struct ReopenTest : ViewsTest {
     std::string oldCwd;
     void SetUp() override
     {
@@ -41,7 +43,7 @@ struct DiagWindowTest : ViewsTest {
     }
 };
 
-TEST_F(DiagWindowTest, AfterEveryOpenItShowsItsChannelsTablesOrCloses)
+TEST_F(ReopenTest, AfterEveryOpenItShowsItsChannelsTablesOrCloses)
 {
     OpenPair(2, true);
     ASSERT_GT(gPilots[0]->nbBitField, 0);
@@ -78,6 +80,32 @@ TEST_F(DiagWindowTest, AfterEveryOpenItShowsItsChannelsTablesOrCloses)
         for (int state : gDiagTables.shown.at(0))
             read = read || state >= 0;
         EXPECT_TRUE(read);
+    }
+}
+
+// Every tab the sessions give is shown whole after every open: a tab hidden
+// for sessions without such channels comes back with room in the strip
+// (under the French names, the widest).
+TEST_F(ReopenTest, AfterEveryOpenTheChannelTablesStripShowsEveryTabWhole)
+{
+    const std::pair<int, const char *> french[] = {{gDataPanel, "Donn\xC3\xA9" "es"}, {gMathPanel, "Math"},
+                                                   {gDiagPanel, "Diag"}, {gSuspPanel, "Susp"}};
+    for (const auto &[panel, name] : french)
+        TabSetTabAttribute(gChannelsPanel, gChannelTablesTab, panel, ATTR_LABEL_TEXT, std::string(name));
+    for (bool full : {false, true, false, true}) {
+        OpenPair(2, full);
+        RunPending();
+        int diag = 0, susp = 0;
+        TabGetTabAttribute(gChannelsPanel, gChannelTablesTab, gDiagPanel, ATTR_VISIBLE, &diag);
+        TabGetTabAttribute(gChannelsPanel, gChannelTablesTab, gSuspPanel, ATTR_VISIBLE, &susp);
+        EXPECT_EQ(diag, gPilots[0]->nbBitField > 0 ? 1 : 0);
+        EXPECT_EQ(susp, gPilots[0]->nbSusp > 0 ? 1 : 0);
+        EXPECT_EQ(diag, full ? 1 : 0) << "the small set has no diagnostic channel";
+        int needed = 0;
+        UiRect strip;
+        ASSERT_EQ(TabStripWidthNeeded(gChannelsPanel, gChannelTablesTab, &needed), 0);
+        ASSERT_EQ(GetCtrlBoundingRect(gChannelsPanel, gChannelTablesTab, &strip), 0);
+        EXPECT_LE(needed, strip.width) << (full ? "all four tables" : "the small set") << ": the strip scrolls";
     }
 }
 
