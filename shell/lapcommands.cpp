@@ -94,9 +94,7 @@ static void RefreshLapScreen()
     if (gCurrentPage) {
         InitAbscissePage(gCurrentPage);
         ApplyZoomWindow(gCurrentPage);
-        const float x = std::clamp(gCurrentPage->curseur, 0.0f, std::max(gCurrentPage->zoomMax[0], 0.0f));
-        DeplaceCurseurs(gCurrentPage, x, 5, 0.0f);
-        UpdateCursorReadouts(x, gCurrentPage);
+        ReplaceMainCursor(gCurrentPage);
     }
     if (gMainPanel > 0)
         EnableMenusAfterOpen();

@@ -252,7 +252,7 @@ void ReplaceMainCursor(PageGraphes *page)
 {
     if (!page || gNbPilots < 1 || !gPilots[0] || !gPilots[0]->currentLap)
         return;
-    const float x = std::clamp(page->curseur, 0.0f, std::max(page->zoomMax[0], 0.0f));
+    const float x = CursorInsideWindow(page, page->curseur);
     DeplaceCurseurs(page, x, CURSOR_MAIN, 0.0f);
     UpdateCursorReadouts(x, page);
 }

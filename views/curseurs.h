@@ -53,7 +53,8 @@ int MajIndexCurseurs(float x, PageGraphes *page);
 /* Moves cursor `cursor` (5 or 6) of every graph of the page to x. */
 void DeplaceCurseurs(PageGraphes *page, float x, int cursor, float y);
 /* The main cursor of the page placed again at its position (held within
-** the whole window) and every readout refreshed, after the traces or the
+** the window of its zoom level, on a sample: CursorInsideWindow) and every
+** readout refreshed, after the traces or the
 ** values it showed were rebuilt or redrawn. Nothing while no session is
 ** shown. */
 void ReplaceMainCursor(PageGraphes *page);

@@ -480,6 +480,7 @@ int InitAbscissePage(PageGraphes *page)
         return -1;
     ForceTimeWithoutDistance(page);
     BuildXBase(page);
+    FitZoomWindow(page);
     if (page->slideX > 0 && page->panel > 0) {
         /* The slide takes the whole window; it stays hidden on the pages
         ** whose layout hides it (XY and statistics grids, bottom graph). */

@@ -75,6 +75,27 @@ void ApplyZoomWindow(PageGraphes *page)
         DrawZoomBar();
 }
 
+void FitZoomWindow(PageGraphes *page)
+{
+    if (!page || page->niveauZoom != 1)
+        return;
+    const float m = page->zoomMax[0];
+    const float w = page->zoomMax[1] - page->zoomMin[1];
+    if (!(w > 0.0f) || !(w < m)) {
+        page->niveauZoom = 0;   /* the whole window is narrower: show it all */
+        return;
+    }
+    if (page->zoomMax[1] > m) {
+        page->zoomMin[1] = m - w;
+        page->zoomMax[1] = m;
+    }
+    if (page->zoomMin[1] < 0.0f) {
+        page->zoomMin[1] = 0.0f;
+        page->zoomMax[1] = w;
+    }
+}
+
+
 /* Level 1 becomes the window of width w centred on x, kept within [0, M]. */
 static void CentreLevelOne(PageGraphes *page, float x, float w)
 {
@@ -451,19 +472,51 @@ static int CursorSample(const PageGraphes *page)
     return AbscisseVersIndex(page->curseur - gPilots[0]->panOffset, page->tempsDistance, 200, (int)base.size(), base.data());
 }
 
-/* The cursor of a page on pilot A's sample i, in the page's unit. A
+/* Where the cursor stands on session p's sample i, in the page's unit. A
 ** distance is read as the last sample before it (DichotomieAbscisse): the
 ** cursor goes just past the sample's own distance. */
-static void PutCursorOnSample(PageGraphes *page, int i)
+static float SampleAbscissa(const PageGraphes *page, int p, int i)
 {
-    const std::vector<float> &base = page->xBase[0];
-    if (i < 0 || base.empty())
-        return;
-    const size_t k = (size_t)std::min(i, (int)base.size() - 1);
+    const std::vector<float> &base = page->xBase[p];
+    const size_t k = (size_t)std::clamp(i, 0, (int)base.size() - 1);
     float x = base[k];
     if (page->tempsDistance == 1 && k + 1 < base.size() && base[k + 1] > x)
         x = std::nextafter(x, base[k + 1]);
-    page->curseur = x + gPilots[0]->panOffset;
+    return x + (gPilots[p] ? gPilots[p]->panOffset : 0.0f);
+}
+
+/* The cursor of a page on pilot A's sample i. */
+static void PutCursorOnSample(PageGraphes *page, int i)
+{
+    if (i < 0 || page->xBase[0].empty())
+        return;
+    page->curseur = SampleAbscissa(page, 0, i);
+}
+
+float CursorInsideWindow(const PageGraphes *page, float x)
+{
+    if (!page || !SessionsShown())
+        return x;
+    const int l = Level(page);
+    const float lo = page->zoomMin[l], hi = std::max(page->zoomMax[l], lo);
+    x = std::clamp(x, lo, hi);
+    /* Pilot A's sample where A's lap reaches x (the cursor's indices are
+    ** counted on its samples), else the other session's. */
+    int p = 0;
+    if (page->xBase[0].empty() || (x > SampleAbscissa(page, 0, (int)page->xBase[0].size() - 1) && gNbPilots > 1 &&
+                                   !page->xBase[1].empty()))
+        p = 1;
+    const std::vector<float> &base = page->xBase[p];
+    if (base.empty() || !gPilots[p])
+        return x;
+    const int n = (int)base.size();
+    int i = AbscisseVersIndex(x - gPilots[p]->panOffset, page->tempsDistance, 200, n, base.data());
+    if (SampleAbscissa(page, p, i) < lo && i + 1 < n)
+        i++;   /* the sample before x lies left of the window */
+    if (SampleAbscissa(page, p, i) > hi && i > 0)
+        i--;
+    const float s = SampleAbscissa(page, p, i);
+    return s >= lo && s <= hi ? s : x;
 }
 
 void ChangeTimeDistance(PageGraphes *page, int recompute, int panel, int control)

@@ -36,6 +36,13 @@ void BisectStep(const float *array, int *loHi, double x);
 /* Scales every graph of the page for the window of its current level and
 ** gives the page's X slide that range. */
 void ApplyZoomWindow(PageGraphes *page);
+/* After the x base changed (another lap, a split, a merge, an open...):
+** the zoomed window is moved inside the whole window [0, M] keeping its
+** width, or the page goes back to the whole window when it no longer fits. */
+void FitZoomWindow(PageGraphes *page);
+/* x held inside the page's window of its level and moved to the nearest
+** 200 Hz sample of a shown lap that lies inside it. */
+float CursorInsideWindow(const PageGraphes *page, float x);
 /* Zoom: 1 in, -1 out, 0 whole lap, 2 the selected interval; centred on the
 ** current page's cursor (nothing when it is negative). */
 void ZoomPage(PageGraphes *page, int mode);
