@@ -405,7 +405,9 @@ int MoveMapStart(MapView *view, float x, float y)
     return 0;
 }
 
-/* The map window with no map says how to get one. */
+/* The map window with no map says how to get one, in lines that stay
+** whole: the window is never made smaller than they need. */
+static const double kGuidanceLeft = 0.03;   /* the lines' left edge, a share of the graph's width */
 static void ShowHowToGetAMap(MapView *view)
 {
     if (view->ctrl <= 0)
@@ -420,9 +422,16 @@ static void ShowHowToGetAMap(MapView *view)
     const int n = (int)(sizeof lines / sizeof lines[0]);
     SetAxisScalingMode(view->panel, view->ctrl, GRAPH_X_AXIS, GRAPH_MANUAL, 0.0, 1.0);
     SetAxisScalingMode(view->panel, view->ctrl, GRAPH_Y_AXIS, GRAPH_MANUAL, 0.0, 1.0);
-    for (int k = 0; k < n; k++)   /* short lines: the window may be as narrow as the channel tables */
-        PlotText(view->panel, view->ctrl, 0.03, 1.0 - (k + 1.0) / (n + 1.0), lines[k], "", 8, gMapTraceColour,
+    int side = 0;   /* the smallest graph that holds every line whole and apart */
+    for (int k = 0; k < n; k++) {   /* short lines: the window may be as narrow as the channel tables */
+        PlotText(view->panel, view->ctrl, kGuidanceLeft, 1.0 - (k + 1.0) / (n + 1.0), lines[k], "", 8, gMapTraceColour,
                  GRAPH_TRANSPARENT);
+        int height = 0, width = 0;
+        GraphTextPlotSize(lines[k], "", 8, &height, &width);
+        side = std::max({side, (int)std::ceil(width / (1.0 - kGuidanceLeft)), (n + 1) * height});
+    }
+    SetPanelMinimumSize(view->panel, side, side);
+    FitMainMapGraph();
 }
 
 int DrawMapView(MapView *view)

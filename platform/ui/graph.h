@@ -134,6 +134,8 @@ int PlotXY(int panel, int control, const double *x, const double *y, int n,
 ** font name takes the interface font; pointSize <= 0 takes 9 points. */
 int PlotText(int panel, int control, double x, double y, const std::string &text,
              const std::string &font, int pointSize, int textColour, int bgColour);
+/* The box (height and width in pixels) that PlotText draws that text in. */
+int GraphTextPlotSize(const std::string &text, const std::string &font, int pointSize, int *height, int *width);
 /* One plot, or every plot with GRAPH_ALL_PLOTS. Cursors stay. */
 int DeleteGraphPlot(int panel, int control, int plotHandle);
 int SetPlotAttribute(int panel, int control, int plotHandle, GraphPlotAttr attr, int value);

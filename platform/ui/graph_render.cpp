@@ -12,6 +12,7 @@
 ** 2 x width points. Other plots (XY, maps) are drawn point by point with
 ** repeated pixels dropped; markers and bars are deduplicated per pixel.
 */
+#include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -428,12 +429,26 @@ static void DrawBars(QPainter &p, const GraphView &v, const GraphPlot &pl, Scrat
     p.drawLines(lines.data(), (int)lines.size());
 }
 
+/* The font of a text plot, from the graph's own. */
+static QFont TextPlotFont(QFont f, const std::string &font, int pointSize, double dpr)
+{
+    if (!font.empty())
+        f.setFamily(QString::fromStdString(font));
+    f.setPixelSize(std::max(1, (int)std::lround(pointSize * 96.0 / 72.0 * dpr)));
+    return f;
+}
+
+int GraphTextPlotSize(const std::string &text, const std::string &font, int pointSize, int *height, int *width)
+{
+    const QFontMetricsF fm(TextPlotFont(QApplication::font(), font, pointSize, 1.0));
+    *width = (int)std::ceil(fm.horizontalAdvance(QString::fromStdString(text))) + 4;   /* its pad of 2 each side */
+    *height = (int)std::ceil(fm.height()) + 4;
+    return 0;
+}
+
 static void DrawText(QPainter &p, const GraphView &v, const GraphPlot &pl)
 {
-    QFont f = p.font();
-    if (!pl.font.empty())
-        f.setFamily(QString::fromStdString(pl.font));
-    f.setPixelSize(std::max(1, (int)std::lround(pl.pointSize * 96.0 / 72.0 * v.dpr)));
+    QFont f = TextPlotFont(p.font(), pl.font, pl.pointSize, v.dpr);
     p.setFont(f);
     QString s = QString::fromStdString(pl.text);
     QFontMetricsF fm(f);

@@ -193,11 +193,13 @@ static void ApplyMinimumSize(UiPanel *p)
     const int minW = std::max(p->minWidth, UiTitleWidth(p->window->windowTitle()));
     const int w = std::max(1, std::min(minW, scr.width() - frame.left() - frame.right()));
     const int h = std::min(p->minHeight + mb, scr.height() - frame.top() - frame.bottom());
-    if (p->width < w) {   /* recorded first: a size from code raises no event */
-        p->width = w;
-        p->window->resize(w, p->height + mb);
+    const int hh = p->minHeight > 0 ? std::max(h, 1) : 0;
+    if (p->width < w || p->height + mb < hh) {   /* recorded first: a size from code raises no event */
+        p->width = std::max(p->width, w);
+        p->height = std::max(p->height, hh - mb);
+        p->window->resize(p->width, p->height + mb);
     }
-    p->window->setMinimumSize(w, p->minHeight > 0 ? std::max(h, 1) : 0);
+    p->window->setMinimumSize(w, hh);
 }
 
 void LayoutPanelWindow(UiPanel *p)

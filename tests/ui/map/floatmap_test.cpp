@@ -1,6 +1,9 @@
 // The floating map window keeps the map's shape at any size.
 #include <algorithm>
 
+#include "platform/ui/graph.h"
+#include "session/error.h"
+#include "track/mapextraction.h"
 #include "platform/ui/uitable.h"
 #include "shell/InitialisationDesTables.h"
 #include "shell/ecranprincipal.h"
@@ -185,6 +188,8 @@ TEST_F(FloatMapTest, FloatingWindowsFirstShowOverNoOtherWindowNorReadout)
 // that width is the one stored.
 TEST_F(FloatMapTest, AfterARestartTheMapWindowHasTheSizeAndPlaceItHad)
 {
+    HidePanel(gFloatMapPanel);   /* as at start-up */
+    gMapShown = 0;
     SetPanelAttribute(gFloatMapPanel, ATTR_TITLE, "CIRCUIT DE NEVERS MAGNY-COURS");
     ShowMap(gMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);
     RunPending();
@@ -202,7 +207,7 @@ TEST_F(FloatMapTest, AfterARestartTheMapWindowHasTheSizeAndPlaceItHad)
         GetPanelAttribute(gFloatMapPanel, ATTR_TOP, &top);
         GetPanelAttribute(gFloatMapPanel, ATTR_LEFT, &left);
         EXPECT_GE(width, c.width);
-        WriteOptionsFile();
+        ASSERT_EQ(WriteOptionsFile(), 0);
         /* the next start: the window made anew at the resource's size and place */
         ShowMap(gMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);
         SetPanelSize(gFloatMapPanel, 135, 300);
@@ -220,6 +225,43 @@ TEST_F(FloatMapTest, AfterARestartTheMapWindowHasTheSizeAndPlaceItHad)
         for (int k = 0; k < 4; k++)
             EXPECT_EQ(got[k], expected[k]) << "height, width, top, left: " << k << " for " << c.width << " x " << c.height;
     }
+}
+
+// With no map for the track, the window's five lines of guidance stay whole
+// and apart in either language, however small the user drags the window:
+// the window is never smaller than they need.
+TEST_F(FloatMapTest, WithNoMapTheGuidanceStaysWholeAtAnySize)
+{
+    const std::vector<std::string> lines[2] = {
+        {"No map to show for this track.", "To make one:", "Map > Create Map;", "to choose it:", "Map > Select Map."},
+        {"Aucun trac\xC3\xA9 pour ce circuit.", "Pour en faire un :", "Trac\xC3\xA9 > Cr\xC3\xA9" "er un trac\xC3\xA9 ;",
+         "pour le choisir :", "Trac\xC3\xA9 > Choisir un trac\xC3\xA9."}};
+    HidePanel(gFloatMapPanel);   /* as at start-up */
+    gMapShown = 0;
+    for (int language : {0, 1}) {
+        SelectMessageTable(language);
+        gCurrentMapPath[0] = 0;
+        DrawMapView(&gMainMapView);
+        ShowMap(gMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);
+        RunPending();
+        int plots = 0;
+        GetGraphPlotCount(gMainMapView.panel, gMainMapView.ctrl, &plots);
+        ASSERT_EQ(plots, 5);
+        for (const auto &[height, width] : {std::pair{135, 149}, {40, 40}, {600, 180}}) {
+            ASSERT_EQ(SimulatePanelResize(gFloatMapPanel, height, width), 0);
+            RunPending();
+            UiRect graph;
+            ASSERT_EQ(GetCtrlBoundingRect(gMainMapView.panel, gMainMapView.ctrl, &graph), 0);
+            for (const std::string &line : lines[language]) {
+                int h = 0, w = 0;
+                ASSERT_EQ(GraphTextPlotSize(line, "", 8, &h, &w), 0);
+                EXPECT_LE(w, graph.width) << line << " at " << width << " x " << height;
+                EXPECT_LE(6 * h, graph.height) << "lines apart at " << width << " x " << height;
+            }
+        }
+        ShowMap(gMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);   /* hidden */
+    }
+    SelectMessageTable(0);
 }
 
 }  // namespace
