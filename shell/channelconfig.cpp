@@ -67,25 +67,33 @@ int ZeroChannelAtCursor()
     ChannelRecord *c = gCurrentChannel;
     if (!pilot || !c || !gCurrentPage || !pilot->currentLap)
         return -1;
+    /* Only a recorded channel with a linear calibration has an offset. */
     if (c->channelClass != CLASS_ANALOG || c->nbCalPoints >= 2) {
-        MessagePopup(MessageText(16), MessageText(2));   /* "Not available on this channel" */
+        MessagePopup(MessageText(16),
+                     c->channelClass != CLASS_ANALOG
+                         ? LangText("Not available on this channel: it is computed by the program, so it has no offset to set.",
+                                    "Non disponible sur ce canal : il est calculé par le programme, il n'a donc pas de "
+                                    "décalage à régler.")
+                         : LangText("Not available on this channel: it is calibrated by points, so it has no offset to set.",
+                                    "Non disponible sur ce canal : il est étalonné par points, il n'a donc pas de "
+                                    "décalage à régler."));
         return -1;
     }
+    /* A file that cannot be changed is told before anything is asked. */
+    if (!SessionFileEditable(pilot))
+        return -1;
     const int p = std::clamp(c->fileIndex, 0, 1), k = std::clamp(c->rateIndex, 0, NB_RATES - 1);
     const float value = GetLapSample(c, pilot->currentLap, gCurrentPage->indexCurseur[p][k]);
     /* It rewrites the channel's calibration in the file, with no way back:
-    ** asked first, No by default. */
-    char shown[VALUE_TEXT_SIZE];   /* as recorded: 207.27, not its float's 207.26999 */
-    ValueToText(ChannelValueGrid(c), value, shown, sizeof shown);
-    const char *zero = c->imperialDone & IMPERIAL_TEMPERATURE ? "32" : "0";   /* 0 degC shown in degF */
+    ** asked first, No by default. The values as the channel tables show them. */
+    const double zero = c->imperialDone & IMPERIAL_TEMPERATURE ? 32.0 : 0.0;   /* 0 degC shown in degF */
     const std::string question =
         CFormat(LangText("Zero %s of pilot %s at the cursor (%s becomes %s)? The session file will be changed.",
                          "Mettre à zéro %s du pilote %s au curseur (%s devient %s) ? Le fichier de session sera "
                          "modifié."),
-                c->label, p == 0 ? "A" : "B", shown, zero);
+                c->label, p == 0 ? "A" : "B", ChannelTableValueText(c, p, value).c_str(),
+                ChannelTableValueText(c, p, zero).c_str());
     if (ConfirmPopup(MessageText(26), question, true) != 1)
-        return -1;
-    if (!SessionFileEditable(pilot))
         return -1;
     const int r = WriteZeroOffset(pilot, c, value);
     if (r != 0)

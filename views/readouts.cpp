@@ -20,6 +20,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/uitable.h"
 #include "session/OpenZuvFile.h"
@@ -104,6 +105,24 @@ double CursorValue(const ChannelRecord *c, int k, const PageGraphes *page)
 static int TableCtrl(int panel)
 {
     return panel > 0 ? GetCtrlByConstant(panel, "TABLE") : -1;
+}
+
+std::string ChannelTableValueText(const ChannelRecord *c, int k, double value)
+{
+    int precision = 2;   /* a numeric table column's own */
+    const PilotSession *pilot = k >= 0 && k < 2 ? gPilots[k] : nullptr;
+    const struct { int kind, panel; } tables[] = {
+        {TABLE_KIND_DATA, gDataPanel}, {TABLE_KIND_SUSP, gSuspPanel}, {TABLE_KIND_MATH, gMathPanel}};
+    for (const auto &t : tables) {
+        const std::vector<ChannelRecord *> *list = pilot ? KindList(pilot, t.kind) : nullptr;
+        if (!list || std::find(list->begin(), list->end(), c) == list->end())
+            continue;
+        const int table = TableCtrl(t.panel);
+        if (table > 0)
+            GetTableColumnAttribute(t.panel, table, 2 + k, ATTR_PRECISION, &precision);
+        break;
+    }
+    return FormatDecimals(value, precision);
 }
 
 /* Rows 1..n of the panel's table, one value column per session from column 2. */

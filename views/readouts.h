@@ -47,6 +47,11 @@ ChannelRecord *ChannelOfKindNamed(PilotSession *session, int kind, const std::st
 ** there is none (index -1, no samples, no channel, no shown lap). */
 double CursorValue(const ChannelRecord *c, int k, const PageGraphes *page);
 
+/* A value of channel c of session k (0 or 1) as its channel table shows
+** it: with the decimals of the session's column of the table that lists
+** the channel (2 when none does). */
+std::string ChannelTableValueText(const ChannelRecord *c, int k, double value);
+
 /* Recomputes pilot B's PERF_ANA over the two shown laps for the abscissa
 ** mode of gCurrentPage, then rebuilds the PERF_ANA traces of every page
 ** (RefreshPerfAnaTraces). Nothing with fewer than two sessions or a lap

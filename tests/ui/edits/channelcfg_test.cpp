@@ -7,13 +7,16 @@
 #include <algorithm>
 
 #include "platform/binfile.h"
+#include "platform/text.h"
 #include "platform/ui/uitable.h"
 #include "shell/Initialisation.h"
 #include "shell/channelconfig.h"
+#include "session/error.h"
 #include "session/fichxml.h"
 #include "shell/options.h"
 #include "uir/xy1024.h"
 #include "views/modeles.h"
+#include "views/panels.h"
 #include "views/tablescanaux.h"
 
 namespace {
@@ -207,6 +210,44 @@ TEST_F(ChannelDialogTest, ZeroAtCursorMakesTheChannelReadZeroThere)
     const std::string before = File();
     QueuePopupAnswer(POPUP_MESSAGE, 1);
     EXPECT_EQ(ZeroChannelAtCursor(), -1);
+    EXPECT_EQ(File(), before);
+}
+
+/* Zero to cursor names the value as the channel tables show it, and says
+** why it is not offered on a channel that has no offset, in both languages. */
+TEST_F(ChannelDialogTest, ZeroAtCursorSaysWhatTheTablesShowAndWhyNot)
+{
+    Open(1);
+    ChannelRecord *fuel = Choose(0, "FUEL");
+    const int idx = gCurrentPage->indexCurseur[0][fuel->rateIndex] = 40;
+    const float value = GetLapSample(fuel, gPilots[0]->currentLap, idx);
+    int precision = -1;
+    GetTableColumnAttribute(gDataPanel, DATA_TABLE, 2, ATTR_PRECISION, &precision);
+    ASSERT_GE(precision, 0);
+    const std::string shown = FormatDecimals(value, precision), zero = FormatDecimals(0.0, precision);
+    ASSERT_NE(CFormat("%g", value), shown) << "a value the tables round";
+    struct Case {
+        int language;
+        const char *channel;
+        std::string text;   // the question or the refusal
+    } const cases[] = {
+        {0, "FUEL", "Zero FUEL of pilot A at the cursor (" + shown + " becomes " + zero + ")? The session file will be changed."},
+        {1, "FUEL", "Mettre \xC3\xA0 z\xC3\xA9ro FUEL du pilote A au curseur (" + shown + " devient " + zero +
+                        ") ? Le fichier de session sera modifi\xC3\xA9."},
+        {0, "OIL_T", "Not available on this channel: it is calibrated by points, so it has no offset to set."},
+        {1, "OIL_T", "Non disponible sur ce canal : il est \xC3\xA9talonn\xC3\xA9 par points, il n'a donc pas de "
+                     "d\xC3\xA9" "calage \xC3\xA0 r\xC3\xA9gler."},
+    };
+    const std::string before = File();
+    for (const Case &c : cases) {
+        SelectMessageTable(c.language);
+        Choose(0, c.channel);
+        QueuePopupAnswer(std::string(c.channel) == "FUEL" ? POPUP_CONFIRM : POPUP_MESSAGE, 0);
+        EXPECT_EQ(ZeroChannelAtCursor(), -1);
+        ASSERT_FALSE(ShownPopups().empty());
+        EXPECT_EQ(ShownPopups().back().text, c.text);
+    }
+    SelectMessageTable(0);
     EXPECT_EQ(File(), before);
 }
 

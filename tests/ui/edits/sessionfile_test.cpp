@@ -46,6 +46,13 @@ const Edit kEdits[] = {
          SimulateClick(gInfoPanel, INFO_OK);
          RemovePopup(0);
      }},
+    /* told before any question: a Yes would be followed by a refusal */
+    {"zero to cursor",
+     [](EditsTest &) {
+         gCurrentPilot = gPilots[0];
+         gCurrentChannel = FindChannelByName(gPilots[0], "FUEL");
+         ZeroChannelAtCursor();
+     }},
 };
 
 /* Lap `lap` of pilot p's file in the data manager's tree (the data manager

@@ -116,6 +116,12 @@ TEST_F(ContextTest, ZeroToCursorAsksFirst)
         row = label == rpm->label ? r : 0;
     }
     ASSERT_GT(row, 0);
+    /* ... and as the channel table shows it, with its decimals. */
+    int precision = -1;
+    GetTableColumnAttribute(gDataPanel, DATA_TABLE, 2, ATTR_PRECISION, &precision);
+    const std::string shown = FormatDecimals(GetLapSample(rpm, gPilots[0]->currentLap, at), precision),
+                      zero = FormatDecimals(0.0, precision);
+    ASSERT_EQ(shown, value);
     /* Each asks with the answer given to its question. */
     auto fromTracePopup = [&](int answer) {
         Only(3, 0, "SPEED");
@@ -140,10 +146,10 @@ TEST_F(ContextTest, ZeroToCursorAsksFirst)
         const UiShownPopup &q = ShownPopups().back();
         EXPECT_EQ(q.kind, POPUP_CONFIRM);
         EXPECT_TRUE(q.defaultNo);
-        EXPECT_EQ(q.text, c.language ? CFormat("Mettre à zéro SPEED du pilote A au curseur (%s devient 0) ? Le fichier "
-                                               "de session sera modifié.", value)
-                                     : CFormat("Zero SPEED of pilot A at the cursor (%s becomes 0)? The session file "
-                                               "will be changed.", value));
+        EXPECT_EQ(q.text, c.language ? CFormat("Mettre à zéro SPEED du pilote A au curseur (%s devient %s) ? Le fichier "
+                                               "de session sera modifié.", value, zero.c_str())
+                                     : CFormat("Zero SPEED of pilot A at the cursor (%s becomes %s)? The session file "
+                                               "will be changed.", value, zero.c_str()));
         EXPECT_TRUE(ReadWholeFile(file) == before) << "answered No: nothing written";
     }
     SelectMessageTable(0);
