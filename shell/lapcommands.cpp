@@ -151,14 +151,28 @@ static void SetSplitRow(int row, int32_t ms)
     SetTableCellVal(gSplitPanel, SPLIT_TABLE, UiCell{1, row}, gTimeText);
 }
 
-/* The part times for a split at 200 Hz sample idx, and the cursor there. */
-static void ShowSplitPoint(const LapRecord *lap, int idx)
+/* The part times of a split at n samples (200 Hz) from the start of a lap
+** of c samples lasting totalMs, or, where Apply refuses the point (at or
+** outside the lap's ends), that it lies outside the lap. True inside. */
+static bool ShowSplitParts(int n, int c, int32_t totalMs)
 {
-    SetSplitRow(2, 5 * idx);
-    SetSplitRow(3, lap->timeMs - 5 * idx);
-    if (!gCurrentPage || !gCurrentPilot)
+    if (n <= 0 || n >= c) {
+        const char *outside = LangText("Outside the lap", "Hors du tour");
+        SetTableCellVal(gSplitPanel, SPLIT_TABLE, UiCell{1, 2}, outside);
+        SetTableCellVal(gSplitPanel, SPLIT_TABLE, UiCell{1, 3}, outside);
+        return false;
+    }
+    SetSplitRow(2, 5 * n);
+    SetSplitRow(3, totalMs - 5 * n);
+    return true;
+}
+
+/* The part times for a split at 200 Hz sample n, and the cursor there. */
+static void ShowSplitPoint(const LapRecord *lap, int n, int c)
+{
+    if (!ShowSplitParts(n, c, lap->timeMs) || !gCurrentPage || !gCurrentPilot)
         return;
-    const float x = gCurrentPage->tempsDistance == 1 ? LapDistanceAt(lap, idx) : (float)idx / 200.0f;
+    const float x = gCurrentPage->tempsDistance == 1 ? LapDistanceAt(lap, n) : (float)n / 200.0f;
     DeplaceCurseurs(gCurrentPage, x + gCurrentPilot->panOffset, 5, 0.0f);
 }
 
@@ -192,8 +206,7 @@ void FillSplitLapPopup()
     SetCtrlVal(gSplitPanel, SPLIT_NUMERICDIST, (double)LapDistanceAt(lap, idx));
     SetCtrlVal(gSplitPanel, SPLIT_NUMERICTIME, idx / 200.0);
     SetSplitRow(1, 5 * c);
-    SetSplitRow(2, 5 * idx);
-    SetSplitRow(3, 5 * c - 5 * idx);
+    ShowSplitParts(idx, c, 5 * c);
 }
 
 int ApplTime(int panel, int control, int event, void *, int, int)
@@ -204,9 +217,10 @@ int ApplTime(int panel, int control, int event, void *, int, int)
         return 0;
     double t = 0;
     GetCtrlVal(panel, control, &t);
-    const int idx = std::clamp((int)std::lround(t * 200.0), 0, std::max(c - 1, 0));
-    SetCtrlVal(panel, SPLIT_NUMERICDIST, (double)LapDistanceAt(lap, idx));
-    ShowSplitPoint(lap, idx);
+    /* Apply splits where the time says, so the preview does too. */
+    const long n = std::lround(std::clamp(t, -1.0, c / 200.0 + 1.0) * 200.0);   /* held off overflow */
+    SetCtrlVal(panel, SPLIT_NUMERICDIST, (double)LapDistanceAt(lap, (int)std::clamp<long>(n, 0, std::max(c - 1, 0))));
+    ShowSplitPoint(lap, (int)n, c);
     return 0;
 }
 
@@ -218,11 +232,17 @@ int ApplDist(int panel, int control, int event, void *, int, int)
         return 0;
     double d = 0;
     GetCtrlVal(panel, control, &d);
-    int idx = AbscisseVersIndex((float)d, 1, 200, (int)lap->distance.size(), lap->distance.data());
-    idx = std::clamp(idx, 0, std::max(c - 1, 0));
-    SetCtrlVal(panel, SPLIT_NUMERICDIST, (double)LapDistanceAt(lap, idx));
+    /* A distance past the lap's last point is outside it: the time field,
+    ** which Apply reads, then holds the lap's end, which Apply refuses. */
+    const float last = LapDistanceAt(lap, std::max(c - 1, 0));
+    int idx = c;
+    if (d <= last) {
+        idx = AbscisseVersIndex((float)d, 1, 200, (int)lap->distance.size(), lap->distance.data());
+        idx = std::clamp(idx, 0, std::max(c - 1, 0));
+        SetCtrlVal(panel, SPLIT_NUMERICDIST, (double)LapDistanceAt(lap, idx));
+    }
     SetCtrlVal(panel, SPLIT_NUMERICTIME, idx / 200.0);
-    ShowSplitPoint(lap, idx);
+    ShowSplitPoint(lap, idx, c);
     return 0;
 }
 

@@ -76,6 +76,54 @@ TEST_F(LapMenuTest, RefusedSplitPointKeepsTheDialogOpen)
     EXPECT_EQ(visible, 0);
 }
 
+/* The preview says the point is outside the lap exactly when Apply would
+** refuse it, whether the time or the distance was entered last. */
+TEST_F(LapMenuTest, SplitPreviewSaysWhenThePointIsOutsideTheLap)
+{
+    Open(1);
+    PilotSession &a = *gPilots[0];
+    const LapRecord &lap = a.laps[a.currentLapIndex];
+    const double seconds = lap.count[7] / 200.0, length = lap.distance[lap.count[7] - 1];
+    struct Case {
+        const char *what;
+        int control;
+        double value;
+        bool outside;
+    } const cases[] = {
+        {"a time past the lap", SPLIT_NUMERICTIME, seconds + 27.0, true},
+        {"the lap's start", SPLIT_NUMERICTIME, 0.0, true},
+        {"a time in the lap", SPLIT_NUMERICTIME, 10.0, false},
+        {"a distance past the lap", SPLIT_NUMERICDIST, length + 500.0, true},
+        {"the start's distance", SPLIT_NUMERICDIST, 0.0, true},
+        {"a distance in the lap", SPLIT_NUMERICDIST, length / 2, false},
+    };
+    const std::string before = File();
+    for (int language : {0, 1}) {
+        SelectMessageTable(language);
+        for (const Case &c : cases) {
+            ASSERT_EQ(Menu(MENUBAR_LAP_SPLIT_PILOTA), 0) << UiLastError();
+            ASSERT_EQ(SimulateUserValue(gSplitPanel, c.control, c.value), 0) << c.what;
+            std::string first, second;
+            GetTableCellVal(gSplitPanel, SPLIT_TABLE, UiCell{1, 2}, &first);
+            GetTableCellVal(gSplitPanel, SPLIT_TABLE, UiCell{1, 3}, &second);
+            const std::string outside = language ? "Hors du tour" : "Outside the lap";
+            EXPECT_EQ(first == outside && second == outside, c.outside) << c.what << ": " << first << " / " << second;
+            // Apply agrees: a refusal with the dialog kept, or the split.
+            if (c.outside)
+                QueuePopupAnswer(POPUP_MESSAGE, 1);
+            ASSERT_EQ(SimulateClick(gSplitPanel, SPLIT_APPLY), 0);
+            EXPECT_EQ(PendingPopupAnswers(), 0) << c.what;
+            EXPECT_EQ(File() == before, c.outside) << c.what;
+            RemovePopup(1);
+            if (!c.outside) {   /* back to the laps as recorded */
+                ASSERT_EQ(Menu(MENUBAR_LAP_RESTORE_PILOTA), 0);
+                ASSERT_EQ(File(), before) << c.what;
+            }
+        }
+    }
+    SelectMessageTable(0);
+}
+
 /* The texts the program sets follow the message table chosen at start-up,
 ** the one language of every text. */
 TEST_F(LapMenuTest, SplitTextsFollowTheChosenLanguage)
