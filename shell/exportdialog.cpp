@@ -171,11 +171,12 @@ int ExportData(int panel, int, int event, void *, int, int)
     return 0;
 }
 
-/* The opener of a written workbook has ended, possibly long after. */
+/* The opener of a written workbook has ended, possibly long after: its
+** failure waits for whatever the user is doing. */
 static void WorkbookOpenerEnded(const std::string &hostPath, bool shown, void *)
 {
     if (!shown)
-        MessagePopup(Text(MSG_TITLE), CFormat(Text(MSG_BOOK_NOT_OPENED), hostPath.c_str()));
+        LateMessagePopup(Text(MSG_TITLE), CFormat(Text(MSG_BOOK_NOT_OPENED), hostPath.c_str()));
 }
 
 void ExportDataExcel(int, int, void *, int)
@@ -198,7 +199,7 @@ void ExportDataExcel(int, int, void *, int)
     const int started = SpreadsheetOpen(path, WorkbookOpenerEnded, nullptr);
     MessagePopup(Text(MSG_TITLE), CFormat(Text(MSG_BOOK_DONE), HostPath(path).c_str()));
     if (started != 0)
-        WorkbookOpenerEnded(HostPath(path), false, nullptr);
+        MessagePopup(Text(MSG_TITLE), CFormat(Text(MSG_BOOK_NOT_OPENED), HostPath(path).c_str()));
 }
 
 void ExportFileKVRN(int, int, void *, int)

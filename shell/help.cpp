@@ -70,11 +70,17 @@ std::string HelpPageAddress(int context)
     return LocalFileUrl(HelpPagePath(context));
 }
 
-static void TellHelpNotShown(const std::string &path)
+/* late: the browser answered after its command; the message then waits
+** for whatever the user is doing. */
+static void TellHelpNotShown(const std::string &path, bool late)
 {
-    MessagePopup(MessageText(0), CFormat(LangText("No program could show the help page. It is the file %s.",
-                                                  "Aucun programme n'a pu afficher la page d'aide. C'est le fichier %s."),
-                                         path.c_str()));
+    const std::string text = CFormat(LangText("No program could show the help page. It is the file %s.",
+                                              "Aucun programme n'a pu afficher la page d'aide. C'est le fichier %s."),
+                                     path.c_str());
+    if (late)
+        LateMessagePopup(MessageText(0), text);
+    else
+        MessagePopup(MessageText(0), text);
 }
 
 /* The browser's answer: it may have been started and failed after all. */
@@ -82,7 +88,7 @@ static void HelpBrowserDone(const std::string &address, bool shown, void *data)
 {
     (void)address;
     if (!shown)
-        TellHelpNotShown(*(const std::string *)data);
+        TellHelpNotShown(*(const std::string *)data, true);
 }
 
 void OpenHelpPage(int context)
@@ -98,7 +104,7 @@ void OpenHelpPage(int context)
     }
     sShownPath = path;
     if (InetLaunchDefaultWebBrowser(LocalFileUrl(path), HelpBrowserDone, &sShownPath) != 0)
-        TellHelpNotShown(path);
+        TellHelpNotShown(path, false);
 }
 
 void ShowHelpPage(int context)

@@ -350,6 +350,13 @@ int RemovePopup(int all);
 ** SetErrorPopupTitle gave (the error title of the program's language), as
 ** an information box otherwise. */
 int MessagePopup(const std::string &title, const std::string &message);
+/* A message that comes late, from work that ended by itself (a desktop
+** opener that failed long after its command): shown as MessagePopup does,
+** at once while the user is doing nothing, otherwise once the command, the
+** open menu or list, or the mouse press in progress has ended, so that it
+** never takes the click or key the user is giving. Several are shown in
+** the order they came. */
+void LateMessagePopup(const std::string &title, const std::string &message);
 void SetErrorPopupTitle(const std::string &title);
 bool IsErrorPopupTitle(const std::string &title);
 /* 1 yes, 0 no; defaultNo: No is the answer Enter gives (a change that cannot be undone). */

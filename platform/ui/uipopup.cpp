@@ -236,6 +236,47 @@ int MessagePopup(const std::string &title, const std::string &message)
     return 1;
 }
 
+/* ---- late messages ---------------------------------------------------------- */
+
+static std::deque<std::pair<std::string, std::string>> gLateMessages;   /* waiting, oldest first */
+static bool gLateScheduled = false;   /* a look at them is scheduled */
+
+/* The user is in the middle of something: a callback runs (a command, or a
+** blocking popup it shows), a menu or a drop-down list is open, a mouse
+** button is down. */
+static bool UserBusy()
+{
+    return gDispatchDepth > 0 || QApplication::activePopupWidget() != nullptr ||
+           QApplication::mouseButtons() != Qt::NoButton;
+}
+
+static void ShowLateMessages()
+{
+    gLateScheduled = false;
+    if (gLateMessages.empty())
+        return;
+    if (UserBusy()) {
+        gLateScheduled = true;
+        QTimer::singleShot(100, ShowLateMessages);
+        return;
+    }
+    DispatchGuard guard;   /* one that comes while this one is shown waits for it */
+    while (!gLateMessages.empty()) {
+        const std::pair<std::string, std::string> m = gLateMessages.front();
+        gLateMessages.pop_front();
+        MessagePopup(m.first, m.second);
+    }
+}
+
+void LateMessagePopup(const std::string &title, const std::string &message)
+{
+    gLateMessages.emplace_back(title, message);
+    if (!gLateScheduled) {
+        gLateScheduled = true;
+        QTimer::singleShot(0, ShowLateMessages);
+    }
+}
+
 int ConfirmPopup(const std::string &title, const std::string &message, bool defaultNo)
 {
     if (UiScripting()) {

@@ -316,4 +316,37 @@ TEST_F(ExportUiTest, KvrnOfTheShownLap)
     EXPECT_TRUE(ListDir(drive.path, "LAP-*").empty());
 }
 
+/* The user's command in progress while the opener fails: it serves events
+** for a while, as a command that works or waits does. */
+static size_t sShownWhenTheCommandEnded = 0;
+static void CommandThatTakesAWhile(int, int, void *, int)
+{
+    ServeEventsUntil([] { return false; }, 1.5);
+    sShownWhenTheCommandEnded = ShownPopups().size();
+}
+
+/* An opener that fails while the user is giving the next command does not
+** interrupt it: the failure is told once the command has ended, and the
+** command runs whole. */
+TEST_F(ExportUiTest, AnOpenersLateFailureWaitsForTheCommandInProgress)
+{
+    Open(1);
+    TempDir bin;
+    setenv("LUNVO_SPREADSHEET_PROGRAM", FakeOpener(bin, "fails-soon", "sleep 0.3; exit 3").c_str(), 1);
+    const std::string path = HostPath(WorkbookPathFor(gPilots[0]));
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    const size_t before = ShownPopups().size();
+    ASSERT_EQ(SimulateMenuItem(bar, MENUBAR_FILE_EXPORT_EXCEL), 0);
+    ASSERT_EQ(ShownPopups().size(), before + 1) << "the place told at once";
+    ASSERT_EQ(InstallMenuCallback(bar, MENUBAR_LAP_ALLSESSION, CommandThatTakesAWhile, nullptr), 0);
+    sShownWhenTheCommandEnded = 0;
+    ASSERT_EQ(SimulateMenuItem(bar, MENUBAR_LAP_ALLSESSION), 0);
+    EXPECT_EQ(sShownWhenTheCommandEnded, before + 1) << "a message came in the middle of the command";
+    ServeEventsUntil([] { return PendingPopupAnswers() == 0; }, 10.0);
+    ASSERT_EQ(ShownPopups().size(), before + 2);
+    EXPECT_EQ(ShownPopups().back().text, "No program could open the workbook " + path + ".");
+    unsetenv("LUNVO_SPREADSHEET_PROGRAM");
+}
+
 }  // namespace
