@@ -390,6 +390,19 @@ TEST_F(MenusTest, EscapeCancelsTheDialogsAndEnterTakesTheirOk)
         {"Session Information", [] { SimulateMenuItem(Bar(), MENUBAR_SESSION_SESSION_PILOTA); }, &gInfoPanel, INFO_NAME},
         {"Data Configuration", [] { OpenChannelConfig(); }, &gDataCfgPanel, DATACFG_B_VALUE},
         {"Select Map", [] { SimulateMenuItem(Bar(), MENUBAR_MAP_SELECTMAP); }, &gMapSelectPanel, MAPSELECT_TABLE},
+        // every other window of the menus
+        {"Keyboard Shortcuts", [] { SimulateMenuItem(Bar(), MENUBAR_HELP_KEYCUTS); }, &gKeycutsPanel, 0},
+        {"About", [] { SimulateMenuItem(Bar(), MENUBAR_HELP_ABOUT); }, &gAboutPanel, 0},
+        {"Network Options", [] { SimulateMenuItem(Bar(), MENUBAR_FILE_NETOPTIONS); }, &gNetOptPanel, 0},
+        {"Import", [] { SimulateMenuItem(Bar(), MENUBAR_FILE_IMPORT); }, &gImpPanel, 0},
+        {"Split", [] { SimulateMenuItem(Bar(), MENUBAR_LAP_SPLIT_PILOTA); }, &gSplitPanel, 0},
+        {"Merge", [] { SimulateMenuItem(Bar(), MENUBAR_LAP_MERGE_PILOTA); }, &gMergePanel, 0},
+        {"Lap Display", [] { SimulateMenuItem(Bar(), MENUBAR_LAP_DISPLAY); }, &gLapDisplayPanel, 0},
+        {"Save Screen", [] { SimulateMenuItem(Bar(), MENUBAR_INTERFACE_SAVESCREEN); }, &gSaveScreenPanel, 0},
+        {"User Interface", [] { SimulateMenuItem(Bar(), MENUBAR_OPTIONS_USERINTERFACE); }, &gUserIntPanel, 0},
+        {"Graph Options", [] { SimulateMenuItem(Bar(), MENUBAR_OPTIONS_GRAPHS); }, &gGraphPropsPanel, 0},
+        {"Map Options", [] { SimulateMenuItem(Bar(), MENUBAR_OPTIONS_MAP); }, &gMapPropPanel, 0},
+        {"Channels", [] { SimulateMenuItem(Bar(), MENUBAR_SESSION_CHANNELS_PILOTA); }, &gChanTablePanel, 0},
     };
     const std::string before = ReadWholeFile(HostPath(gPilots[0]->filePath));
     for (const Dialog &d : dialogs) {
