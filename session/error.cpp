@@ -197,3 +197,8 @@ const char *LangText(const char *english, const char *french)
 {
     return gMessages == gMessageTableFr ? french : english;
 }
+
+const char *LabelSeparator()
+{
+    return LangText(": ", " : ");
+}

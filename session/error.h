@@ -65,3 +65,7 @@ const char *EditMessageText(EditMessage which);
 ** titles and prompts): the French one when the French message table is
 ** chosen, else the English one. Both are UTF-8. */
 const char *LangText(const char *english, const char *french);
+/* What stands between a label and what it labels in a text put together
+** by code ("A: RPM", "Track: Spa"): ": " in English, " : " in French,
+** which sets a space before ":", as before ";", "?", "!" and "%". */
+const char *LabelSeparator();

@@ -327,7 +327,7 @@ void ReportDamagedTrackMap()
         return;
     reported = gCurrentMapPath;
     std::string text = LangText("The map file %s is damaged: the track map is not shown.",
-                                "Le fichier de carte %s est endommagé : le tracé n'est pas affiché.");
+                                "Le fichier de tracé %s est endommagé : le tracé n'est pas affiché.");
     text.replace(text.find("%s"), 2, HostPath(gCurrentMapPath));
     MessagePopup(MessageText(0), text);
 }

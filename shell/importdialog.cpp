@@ -148,7 +148,7 @@ static std::string OutlierLine(const ImportText &text, const ImportOutlier &o, s
                         far[0].line);
     std::string list;
     for (const Far &f : far) {
-        list += list.empty() ? "" : "; ";
+        list += list.empty() ? "" : LangText("; ", " ; ");
         list += f.count == 1 ? WithLine(WithTexts(ImportMessage(TEXT_FAR_VALUE), {f.written}), f.line)
                              : WithLine(WithLine(WithTexts(ImportMessage(TEXT_FAR_VALUE_REPEATED), {f.written}), f.count), f.line);
     }

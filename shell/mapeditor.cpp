@@ -32,11 +32,11 @@ static const char kEditorMapFolder[] = "c:\\Zuv Data\\map";
 
 /* Messages of this module that the shared tables do not have: English, French. */
 static const char *const kBadNameText[2] = {"A map name is a plain file name (no folder, no \"..\").",
-                                            "Un nom de carte est un simple nom de fichier (sans dossier, sans \"..\")."};
+                                            "Un nom de tracé est un simple nom de fichier (sans dossier, sans \"..\")."};
 static const char *const kNoNameText[2] = {"Please give the map a name; nothing was saved.",
-                                          "Veuillez donner un nom à la carte ; rien n'a été enregistré."};
+                                          "Veuillez donner un nom au tracé ; rien n'a été enregistré."};
 static const char *const kWriteFailedText[2] = {"The map file could not be written.",
-                                                "Le fichier de carte n'a pas pu être écrit."};
+                                                "Le fichier de tracé n'a pas pu être écrit."};
 
 /* ---- the editor -------------------------------------------------------------- */
 

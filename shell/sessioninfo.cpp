@@ -104,12 +104,15 @@ std::string SessionInfoText(int panel)
         width = std::max(width, Utf8Length(label));
         lines.emplace_back(label, value);
     }
+    /* "Track:" and "Circuit :", each value in one column. */
+    const std::string colon = LangText(":", " :");
+    const size_t column = width + colon.size() + 2;
     for (const auto &[label, value] : lines) {
         /* A comment of several lines keeps them, under its value column. */
         std::string shown = value;
-        for (size_t at = 0; (at = shown.find('\n', at)) != std::string::npos; at += width + 4)
-            shown.insert(at + 1, width + 3, ' ');
-        text += label + ":" + std::string(width + 2 - Utf8Length(label), ' ') + shown + "\n";
+        for (size_t at = 0; (at = shown.find('\n', at)) != std::string::npos; at += column + 1)
+            shown.insert(at + 1, column, ' ');
+        text += label + colon + std::string(column - colon.size() - Utf8Length(label), ' ') + shown + "\n";
     }
     std::string laps;
     GetCtrlAttribute(panel, INFO_TABLE_LAP, ATTR_LABEL_TEXT, &laps);

@@ -210,9 +210,8 @@ static void AppendMinMaxRow(int table, int row, const MinMaxRequest &q)
     const MinMaxRow r = ComputeMinMax(q.channel, pilot->currentLap, q.first, q.last);
     const int p = gMinMaxPanel;
     InsertTableRows(p, table, -1, 1);
-    char label[40];
-    snprintf(label, sizeof label, "%s: %s", pilot->label, q.channel->label);
-    SetTableRowAttribute(p, table, row, ATTR_LABEL_TEXT, std::string(label));
+    SetTableRowAttribute(p, table, row, ATTR_LABEL_TEXT,
+                         std::string(pilot->label) + LabelSeparator() + q.channel->label);
     SetTableCellVal(p, table, UiCell{1, row}, (double)r.min);
     SetTableCellVal(p, table, UiCell{2, row}, (double)r.max);
     SetTableCellVal(p, table, UiCell{3, row}, (double)r.mean);

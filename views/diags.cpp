@@ -245,7 +245,7 @@ static void DiagLabelsOfSlot(Graphe *graph, const PilotSession *s, const Channel
             SetCtrlAttribute(graph->panel, ctrl, ATTR_TEXT_COLOR, s->colour);
         }
     if (graph->ctrlString[slot] > 0)
-        SetCtrlVal(graph->panel, graph->ctrlString[slot], std::string(s->label) + ": " + c->ident);
+        SetCtrlVal(graph->panel, graph->ctrlString[slot], std::string(s->label) + LabelSeparator() + c->ident);
     if (graph->ctrlUnit[slot] > 0)
         SetCtrlVal(graph->panel, graph->ctrlUnit[slot], std::string());
 }

@@ -603,12 +603,12 @@ static void ShowAbsentTraces(Graphe *graph)
         const PilotSession *pilot = LoadedPilot(a.pilot);
         if (!pilot)
             continue;
-        WriteAbsentSlot(graph, slot, std::string(pilot->label) + ": " + a.chname, AbsentChannelText(a.pilot, a.chname));
+        WriteAbsentSlot(graph, slot, std::string(pilot->label) + LabelSeparator() + a.chname, AbsentChannelText(a.pilot, a.chname));
         slot++;
     }
     if (graph->nbBits <= 0 && !graph->canalDiag.empty())
         if (const PilotSession *pilot = LoadedPilot(graph->pilotDiag))
-            WriteAbsentSlot(graph, std::clamp(graph->pilotDiag, 0, 3), std::string(pilot->label) + ": " + graph->canalDiag,
+            WriteAbsentSlot(graph, std::clamp(graph->pilotDiag, 0, 3), std::string(pilot->label) + LabelSeparator() + graph->canalDiag,
                             AbsentChannelText(graph->pilotDiag, graph->canalDiag));
 }
 
@@ -621,7 +621,7 @@ static void ShowAbsentXYPair(Graphe *graph)
     const std::string names[2] = {graph->chnameY, graph->chnameX};
     for (int axis = 0; axis < 2; axis++) {
         const bool has = FindChannelByName(LoadedPilot(0), names[axis].c_str()) != nullptr;
-        WriteLabel(graph, graph->ctrlString[axis], std::string(axis == 0 ? "Y: " : "X: ") + names[axis],
+        WriteLabel(graph, graph->ctrlString[axis], std::string(axis == 0 ? "Y" : "X") + LabelSeparator() + names[axis],
                    kAbsentColour, 0);
         WriteLabel(graph, graph->ctrlUnit[axis], "", kAbsentColour, 0);
         WriteLabel(graph, graph->ctrlNum[axis], has ? "" : AbsentChannelText(0, names[axis]), kAbsentColour, 0);
@@ -642,7 +642,7 @@ static void DrawTimeGraph(Graphe *graph)
             continue;
         graph->nbdecim[t] = LitNbDecim(c.canal->label);
         const int bold = c.canal->filter >= 1;
-        WriteLabel(graph, graph->ctrlString[t], PilotLabel(c.canal) + ": " + c.canal->label, c.couleur, bold);
+        WriteLabel(graph, graph->ctrlString[t], PilotLabel(c.canal) + LabelSeparator() + c.canal->label, c.couleur, bold);
         WriteLabel(graph, graph->ctrlUnit[t], c.canal->unit, c.couleur, bold);
         WriteLabel(graph, graph->ctrlNum[t], "", c.couleur, bold);
     }
@@ -670,10 +670,10 @@ static void DrawXYGraph(Graphe *graph)
         ** as the channel tables name them (the label menu acts on them). */
         if (t > 0)
             continue;
-        WriteLabel(graph, graph->ctrlString[0], std::string("Y: ") + c.canal->label, 0x000000, bold);
+        WriteLabel(graph, graph->ctrlString[0], std::string("Y") + LabelSeparator() + c.canal->label, 0x000000, bold);
         WriteLabel(graph, graph->ctrlUnit[0], c.canal->unit, 0x000000, bold);
         if (c.canalX) {
-            WriteLabel(graph, graph->ctrlString[1], std::string("X: ") + c.canalX->label, 0x000000, bold);
+            WriteLabel(graph, graph->ctrlString[1], std::string("X") + LabelSeparator() + c.canalX->label, 0x000000, bold);
             WriteLabel(graph, graph->ctrlUnit[1], c.canalX->unit, 0x000000, bold);
         }
     }

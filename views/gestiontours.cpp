@@ -150,7 +150,7 @@ static std::vector<RingItem> RingItems(const PilotSession *pilot)
     std::vector<RingItem> items;
     for (int from = -1, i; (i = NextValidLap(pilot, from, 1, nullptr)) != from; from = i) {
         const LapRecord &lap = pilot->laps[(size_t)i];
-        std::string t = std::string(lap.name) + ": " + lap.timeText;
+        std::string t = std::string(lap.name) + LabelSeparator() + lap.timeText;
         if (pilot->bestLap == &lap)
             t += "*";
         items.push_back({t, i});

@@ -12,6 +12,7 @@
 
 #include "platform/ui/graph.h"
 #include "platform/ui/ui.h"
+#include "session/error.h"
 #include "session/OpenZuvFile.h"
 #include "session/helpers.h"
 #include "views/gestiongraphes.h"
@@ -34,7 +35,7 @@ static void ShowAxisName(const Graphe *graph, int axis, const ChannelRecord *c)
 {
     const int name = graph->ctrlString[axis], unit = graph->ctrlUnit[axis];
     if (name > 0) {
-        SetCtrlVal(graph->panel, name, std::string(axis == 0 ? "Y" : "X") + ": " + c->ident);
+        SetCtrlVal(graph->panel, name, std::string(axis == 0 ? "Y" : "X") + LabelSeparator() + c->ident);
         SetCtrlAttribute(graph->panel, name, ATTR_TEXT_COLOR, VAL_BLACK);
         SetCtrlAttribute(graph->panel, name, ATTR_VISIBLE, 1);
     }

@@ -494,7 +494,7 @@ int ApplyMapSetup(int panel, int control, int event, void *callbackData, int eve
     if (failed)
         MessagePopup(MessageText(0),   /* "Error" */
                      WithMapPath(LangText("The map file %s could not be written; the start line stays where it was.",
-                                          "Le fichier de carte %s n'a pas pu être écrit ; la ligne de départ reste où elle était.")));
+                                          "Le fichier de tracé %s n'a pas pu être écrit ; la ligne de départ reste où elle était.")));
     RemovePopup(0);
     return 0;
 }

@@ -332,7 +332,7 @@ static void DrawKeptChannel(Graphe *graph)
     int w = 0, h = 0;
     CanvasSize(graph, &w, &h);
     CanvasClear(graph->panel, graph->ctrl);
-    DrawText(graph, graph->canalStat + ": " + AbsentChannelText(0, graph->canalStat), 0x909090, 1, 0, 12, w,
+    DrawText(graph, graph->canalStat + LabelSeparator() + AbsentChannelText(0, graph->canalStat), 0x909090, 1, 0, 12, w,
              VAL_CENTER_ALIGN);
 }
 
