@@ -376,6 +376,11 @@ int SetPanelSize(int panel, int height, int width)
     if (height < 1 || width < 1) return UiFail(UIE_BAD_VALUE, "SetPanelSize: size must be positive");
     p->width = width;
     p->height = height;
+    if (p->window->isWindow() && !(p->isPopup && !p->parent)) {   /* never under its minimum, as the window is */
+        const QSize min = p->window->minimumSize();
+        p->width = std::max(p->width, min.width());
+        p->height = std::max(p->height, min.height() - ShownMenuBarHeight(p));
+    }
     LayoutPanelWindow(p);
     FitTitle(p);   /* never narrower than its title, whoever resizes it */
     return 0;

@@ -1,5 +1,6 @@
 // The floating map window keeps the map's shape at any size.
 #include <algorithm>
+#include <tuple>
 
 #include "platform/ui/graph.h"
 #include "session/error.h"
@@ -247,8 +248,14 @@ TEST_F(FloatMapTest, WithNoMapTheGuidanceStaysWholeAtAnySize)
         int plots = 0;
         GetGraphPlotCount(gMainMapView.panel, gMainMapView.ctrl, &plots);
         ASSERT_EQ(plots, 5);
-        for (const auto &[height, width] : {std::pair{135, 149}, {40, 40}, {600, 180}}) {
-            ASSERT_EQ(SimulatePanelResize(gFloatMapPanel, height, width), 0);
+        for (const auto &[height, width, byUser] :
+             {std::tuple{135, 149, true}, {40, 40, true}, {600, 180, true}, {100, 100, false}}) {
+            if (byUser) {
+                ASSERT_EQ(SimulatePanelResize(gFloatMapPanel, height, width), 0);
+            } else {   /* as the first place's shrink does */
+                ASSERT_EQ(SetPanelSize(gFloatMapPanel, height, width), 0);
+                FitMainMapGraph();
+            }
             RunPending();
             UiRect graph;
             ASSERT_EQ(GetCtrlBoundingRect(gMainMapView.panel, gMainMapView.ctrl, &graph), 0);
