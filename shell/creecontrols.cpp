@@ -172,8 +172,8 @@ int SetGraphGeometry(Graphe *graph, int left, int top, int height, int width, in
 {
     const int panel = graph->panel;
     SetCtrlAttribute(panel, graph->ctrl, ATTR_VISIBLE, visible);
-    if (graph->ySlide > 0)
-        SetCtrlAttribute(panel, graph->ySlide, ATTR_VISIBLE, visible);
+    if (graph->ySlide > 0)   /* a diagnostic graph has no scale: its bit names stand there */
+        SetCtrlAttribute(panel, graph->ySlide, ATTR_VISIBLE, visible && graph->nbBits <= 0);
     for (int k = 0; k < graph->nbcourbes && k < 4; k++) {
         SetCtrlAttribute(panel, graph->ctrlNum[k], ATTR_VISIBLE, visible);
         SetCtrlAttribute(panel, graph->ctrlString[k], ATTR_VISIBLE, visible);

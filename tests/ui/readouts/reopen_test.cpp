@@ -109,4 +109,32 @@ TEST_F(ReopenTest, AfterEveryOpenTheChannelTablesStripShowsEveryTabWhole)
     }
 }
 
+// A diagnostic graph's bit names stay clear of its scale slide (which it
+// does not show) whatever size the window is laid out at: its smallest, a
+// 1280 x 1024 screen's, maximised.
+TEST_F(ReopenTest, DiagnosticBitNamesLieClearOfTheScaleSlideAtEverySize)
+{
+    OpenPair(2, true);
+    Graphe &g = page->graphes.back();
+    gCurrentPilot = gPilots[0];
+    gCurrentChannel = gPilots[0]->bitFieldList.at(0);
+    TraceGrapheDiag(&g);
+    ASSERT_GT(g.nbBits, 0);
+    ASSERT_FALSE(g.bitLabels.empty());
+    SetPanelAttribute(gMainPanel, ATTR_WINDOW_ZOOM, VAL_NO_ZOOM);
+    for (const auto &[height, width] : {std::pair{660, 960}, {980, 1280}, {1040, 1920}}) {
+        ASSERT_EQ(SimulatePanelResize(gMainPanel, height, width), 0);
+        RunPending();
+        int shown = 0;
+        UiRect slide;
+        GetCtrlAttribute(g.panel, g.ySlide, ATTR_VISIBLE, &shown);
+        GetCtrlBoundingRect(g.panel, g.ySlide, &slide);
+        for (int label : g.bitLabels) {
+            UiRect r;
+            ASSERT_EQ(GetCtrlBoundingRect(g.panel, label, &r), 0);
+            EXPECT_FALSE(shown && RectsOverlap(r, slide)) << "a bit name under the slide at " << width << " x " << height;
+        }
+    }
+}
+
 }  // namespace
