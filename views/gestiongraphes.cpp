@@ -565,8 +565,9 @@ static bool FileHasChannel(const PilotSession *pilot, const std::string &ident)
 std::string AbsentChannelText(int pilot, const std::string &ident)
 {
     const PilotSession *session = LoadedPilot(pilot);
-    if (session && FileHasChannel(session, ident))
-        return LangText("not in both sessions", "pas dans les deux sessions");
+    const PilotSession *other = LoadedPilot(1 - pilot);
+    if (session && other && FileHasChannel(session, ident))
+        return std::string(LangText("not in ", "sans ")) + other->label;   /* short: it fits a value label */
     return LangText("absent", "absent");
 }
 

@@ -15,6 +15,7 @@
 #include <QStyleOptionFrame>
 #include <cmath>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -215,6 +216,12 @@ int CtrlTextShownWhole(int panel, int control, int *whole)
     int st;
     UiControl *c = Usable(panel, control, &st);
     if (!c) return st;
+    if (auto *label = qobject_cast<QLabel *>(c->body.data())) {
+        /* a text message: its text in its font within the label's contents */
+        const int need = (int)std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->text()));
+        *whole = need <= label->contentsRect().width() - 2 * label->margin();
+        return 0;
+    }
     QLineEdit *le = qobject_cast<QLineEdit *>(c->body.data());
     if (!le)
         if (auto *sb = qobject_cast<QAbstractSpinBox *>(c->body.data())) le = sb->findChild<QLineEdit *>();

@@ -85,8 +85,9 @@ long TabLabelsMeasured();
 ** table's visible area (no elision, no scrolling). Column 0 is the row's
 ** label in the side header; row 0 is the column's label in the top header. */
 int TableCellShownWhole(int panel, int control, UiCell cell, int *whole);
-/* *whole = 1 when a text or numeric field shows its whole text in its
-** font, inside the field's frame and margins (nothing scrolled out). */
+/* *whole = 1 when a text or numeric field (or a text message) shows its
+** whole text in its font, inside the field's frame and margins (nothing
+** scrolled out or cut). */
 int CtrlTextShownWhole(int panel, int control, int *whole);
 /* Where a control (0: the panel itself) lies in its window's content, and
 ** *whole = 1 when it is shown and no enclosing panel, tab page or the window

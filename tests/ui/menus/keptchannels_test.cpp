@@ -145,7 +145,7 @@ struct KeptChannelsTest : SessionSetTest, ::testing::WithParamInterface<KeptCase
     // session without the channel.
     static std::string AbsentLabels(const KeptCase &c)
     {
-        const std::string notInBoth = "not in both sessions", absent = "absent";
+        const std::string notInBoth = "not in B", absent = "absent";
         switch (c.kind) {
         case TIME:
             return c.column == 1 ? "A: GEAR=" + notInBoth + " B: GEAR=" + absent
@@ -210,6 +210,47 @@ TEST_P(KeptChannelsTest, TheGraphShowsItsChannelAgainWhenASessionHasIt)
         EXPECT_FALSE(value.empty());
         EXPECT_EQ(value.find_first_not_of("-0123456789."), std::string::npos) << value;
     }
+}
+
+// Every graph label, the reasons of the kept channels among them, shows its
+// whole text at both screen sizes and at the window's smallest, in English
+// and French.
+TEST_F(KeptChannelsTest, EveryGraphLabelIsShownWholeWithItsReason)
+{
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language ? "French" : "English");
+        if (language != gLanguage) {
+            gLanguage = language;   // stored at shutdown: the next start is in it
+            Restart();
+        }
+        OpenLast(full[0], full[1]);
+        PutChannel({TIME, 1, OPEN_LAST});
+        PutChannel({XY, 2, OPEN_LAST});
+        if (HasFatalFailure())
+            return;
+        OpenLast(full[0], small);
+        const std::string reason = language ? "sans B" : "not in B";
+        EXPECT_EQ(Labels(Target(TIME)), "A: GEAR=" + reason + " B: GEAR=absent");
+        EXPECT_EQ(Labels(Target(XY)), "Y: GEAR=" + reason + " X: SPEED=");
+        SetPanelAttribute(gMainPanel, ATTR_WINDOW_ZOOM, VAL_NO_ZOOM);
+        for (const auto &[height, width] : {std::pair{1080, 1920}, std::pair{1024, 1280}, std::pair{480, 640}}) {
+            ASSERT_EQ(SimulatePanelResize(gMainPanel, height, width), 0);
+            for (int i = 0; i < 3; i++)
+                ProcessSystemEvents();
+            for (size_t tab = 0; tab < gInterface.onglets.size(); tab++)
+                for (const Graphe &g : gInterface.onglets[tab]->graphes)
+                    for (int k = 0; k < 4; k++)
+                        for (int ctrl : {g.ctrlString[k], g.ctrlNum[k], g.ctrlUnit[k]}) {
+                            if (!Visible(g, ctrl))
+                                continue;
+                            int whole = 0;
+                            ASSERT_EQ(CtrlTextShownWhole(g.panel, ctrl, &whole), 0);
+                            EXPECT_EQ(whole, 1) << "\"" << Text(g.panel, ctrl) << "\" cut at " << width
+                                                << " on page " << tab;
+                        }
+        }
+    }
+    gLanguage = 0;
 }
 
 std::vector<KeptCase> AllCases()

@@ -347,7 +347,7 @@ const AbsentCase kAbsentCases[] = {
          t->Open("full", "");
          t->Drop(2, "GEAR");
          t->Open("full", "small");
-         EXPECT_EQ(AbsentTracesTest::Labels(Graph(0, 3)), "A: GEAR=not in both sessions");
+         EXPECT_EQ(AbsentTracesTest::Labels(Graph(0, 3)), "A: GEAR=not in B");
      },
      "A:GEAR", "small", "", "", "A: GEAR=absent"},
 };
