@@ -220,6 +220,8 @@ static void ResetXYAxes(Graphe *graph)
         }
 }
 
+static void ShowEmptyTimeAxes(const Graphe *graph, double xmin, double xmax);
+
 void EffaceGraphe(Graphe *graph)
 {
     if (!graph)
@@ -266,6 +268,8 @@ void EffaceGraphe(Graphe *graph)
         graph->nbBits = 0;
         InstallCtrlCallback(graph->panel, graph->ctrl, gestionde3graphes, nullptr);
     }
+    if (graph->type == GRAPHE_TIME && graph->ctrl > 0)
+        ShowEmptyTimeAxes(graph, 0.0, 0.0);
     ShowMainCursorMarker(graph);
 }
 
@@ -718,6 +722,17 @@ static void SetAxes(const Graphe *graph, double xmin, double xmax, double ymin, 
     SetSlideRange(graph, graph->ySlide, ymin, ymax);
 }
 
+/* A time graph with no trace shows one y axis however it was emptied
+** (cleared, its traces gone absent at an open, a restart): 0-10, its slide
+** too; its x axis still shows the page's window, like its neighbours. */
+static void ShowEmptyTimeAxes(const Graphe *graph, double xmin, double xmax)
+{
+    if (xmax > xmin)
+        SetAxisScalingMode(graph->panel, graph->ctrl, GRAPH_X_AXIS, GRAPH_MANUAL, xmin, xmax);
+    SetAxisScalingMode(graph->panel, graph->ctrl, GRAPH_Y_AXIS, GRAPH_MANUAL, 0.0, 10.0);
+    SetSlideRange(graph, graph->ySlide, 0.0, 10.0);
+}
+
 static int ScaleDiagGraph(Graphe *graph, float xmin, float xmax)
 {
     SetAxisScalingMode(graph->panel, graph->ctrl, GRAPH_X_AXIS, GRAPH_MANUAL, xmin, xmax);
@@ -798,6 +813,10 @@ int MajEchellesGraphe(Graphe *graph, float xmin, float xmax)
                 MajCourbesGraphe(graph, pilot->currentLap, p);
         TraceCourbesGraphe(graph);
     }
+    if (graph->type == GRAPHE_TIME && graph->nbcourbes == 0) {
+        ShowEmptyTimeAxes(graph, xmin, xmax);   /* before any scale rule: nothing to scale */
+        return -1;
+    }
     if (graph->autoScale == 1)
         return ReadBackAutoScale(graph);
     if (graph->ySlide > 0)
@@ -815,12 +834,8 @@ int MajEchellesGraphe(Graphe *graph, float xmin, float xmax)
         SetAxes(graph, xmin, xmax, graph->fixedMin, graph->fixedMax);
         return -1;
     }
-    if (graph->nbcourbes == 0) {
-        /* an empty graph still shows the page's window, like its neighbours */
-        if (graph->type == GRAPHE_TIME && xmax > xmin)
-            SetAxisScalingMode(graph->panel, graph->ctrl, GRAPH_X_AXIS, GRAPH_MANUAL, xmin, xmax);
+    if (graph->nbcourbes == 0)
         return -1;
-    }
     float lo = 0.0f, hi = 0.0f;
     DataRange(graph, xmin, xmax, &lo, &hi);
     WidenDegenerate(&lo, &hi);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "platform/ui/graph.h"
 #include "session/helpers.h"
 #include "shell/datamanager.h"
 #include "shell/presets.h"
@@ -251,6 +252,45 @@ TEST_F(KeptChannelsTest, EveryGraphLabelIsShownWholeWithItsReason)
         }
     }
     gLanguage = 0;
+}
+
+// A time graph left with no trace shows the same y axis (and slide range)
+// whichever way it was emptied: cleared, its traces gone absent at an open,
+// after a restart.
+TEST_F(KeptChannelsTest, AnEmptiedGraphShowsOneAxisWhicheverWayItWasEmptied)
+{
+    enum Way { CLEARED, GONE_ABSENT, RESTARTED };
+    for (Way way : {CLEARED, GONE_ABSENT, RESTARTED}) {
+        SCOPED_TRACE(way);
+        OpenLast(full[0], full[1]);
+        EffaceGraphe(&Target(TIME));
+        PutChannel({TIME, 2, OPEN_LAST});
+        if (HasFatalFailure())
+            return;
+        switch (way) {
+        case CLEARED:
+            EffaceGraphe(&Target(TIME));
+            break;
+        case GONE_ABSENT: OpenLast(small, ""); break;
+        case RESTARTED:
+            Restart();
+            OpenLast(small, "");
+            break;
+        }
+        for (int i = 0; i < 3; i++)
+            ProcessSystemEvents();
+        const Graphe &g = Target(TIME);
+        ASSERT_EQ(g.nbcourbes, 0);
+        GraphScaling mode;
+        double lo = -1, hi = -1, slideLo = -1, slideHi = -1;
+        ASSERT_EQ(GetAxisScalingMode(g.panel, g.ctrl, GRAPH_Y_AXIS, &mode, &lo, &hi), 0);
+        EXPECT_EQ(lo, 0.0);
+        EXPECT_EQ(hi, 10.0);
+        GetCtrlAttribute(g.panel, g.ySlide, ATTR_MIN_VALUE, &slideLo);
+        GetCtrlAttribute(g.panel, g.ySlide, ATTR_MAX_VALUE, &slideHi);
+        EXPECT_EQ(slideLo, 0.0);
+        EXPECT_EQ(slideHi, 10.0);
+    }
 }
 
 std::vector<KeptCase> AllCases()
