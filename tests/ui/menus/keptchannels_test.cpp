@@ -230,9 +230,9 @@ TEST_F(KeptChannelsTest, EveryGraphLabelIsShownWholeWithItsReason)
         if (HasFatalFailure())
             return;
         OpenLast(full[0], small);
-        const std::string reason = language ? "sans B" : "not in B";
-        EXPECT_EQ(Labels(Target(TIME)), "A: GEAR=" + reason + " B: GEAR=absent");
-        EXPECT_EQ(Labels(Target(XY)), "Y: GEAR=" + reason + " X: SPEED=");
+        const std::string reason = language ? "sans B" : "not in B", sep = language ? " : " : ": ";
+        EXPECT_EQ(Labels(Target(TIME)), "A" + sep + "GEAR=" + reason + " B" + sep + "GEAR=absent");
+        EXPECT_EQ(Labels(Target(XY)), "Y" + sep + "GEAR=" + reason + " X" + sep + "SPEED=");
         SetPanelAttribute(gMainPanel, ATTR_WINDOW_ZOOM, VAL_NO_ZOOM);
         for (const auto &[height, width] : {std::pair{1080, 1920}, std::pair{1024, 1280}, std::pair{480, 640}}) {
             ASSERT_EQ(SimulatePanelResize(gMainPanel, height, width), 0);
