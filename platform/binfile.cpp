@@ -45,7 +45,7 @@ BinFile::~BinFile()
     BinClose(this);
 }
 
-int gBinWriteFailAfter = -1, gBinWriteFailCount = 1;
+int gBinWriteFailAfter = -1, gBinWriteFailCount = 1, gBinWriteFailAgainAfter = -1;
 bool gBinCloseFailKeepsOpen = false;
 
 /* The stream a failing close of the seam left open (gBinCloseFailKeepsOpen),
@@ -56,7 +56,10 @@ void BinSeamOff()
 {
     gBinWriteFailAfter = -1;
     gBinWriteFailCount = 1;
+    gBinWriteFailAgainAfter = -1;
     gBinCloseFailKeepsOpen = false;
+    gReplaceFailAfter = -1;
+    gReplaceFailCount = 1;
     if (gSeamHeldOpen)
         fclose(gSeamHeldOpen);
     gSeamHeldOpen = nullptr;
@@ -81,7 +84,12 @@ static bool CountedSeamLetsThrough(int *after, int *count)
 
 static bool SeamLetsThrough()
 {
-    return CountedSeamLetsThrough(&gBinWriteFailAfter, &gBinWriteFailCount);
+    const bool through = CountedSeamLetsThrough(&gBinWriteFailAfter, &gBinWriteFailCount);
+    if (!through && gBinWriteFailAfter < 0 && gBinWriteFailAgainAfter >= 0) {
+        gBinWriteFailAfter = gBinWriteFailAgainAfter;   /* the second failure, further on */
+        gBinWriteFailAgainAfter = -1;
+    }
+    return through;
 }
 
 /* f takes the open descriptor fd (closed when that fails), after closing

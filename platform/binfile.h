@@ -42,10 +42,14 @@ bool BinWrite(BinFile *f, int64_t offset, const void *buf, size_t n);
 ** BinFlush after flushing, a BinSync after syncing, a BinCloseChecked after
 ** closing, or without closing while gBinCloseFailKeepsOpen is set, as a
 ** close that reports an error with its descriptor still open), and the seam
-** turns off (-1, a count of 1). */
-extern int gBinWriteFailAfter, gBinWriteFailCount;
+** turns off (-1, a count of 1). With gBinWriteFailAgainAfter >= 0, a second
+** failure follows: once the failing steps are over, that many more steps
+** succeed and the next one fails (a put-back that works, then a close that
+** does not). */
+extern int gBinWriteFailAfter, gBinWriteFailCount, gBinWriteFailAgainAfter;
 extern bool gBinCloseFailKeepsOpen;
-/* The seam off, and a descriptor its failing close kept open closed. */
+/* The seams off (this one and ReplaceFileContents'), and a descriptor a
+** failing close kept open closed. */
 void BinSeamOff();
 /* True when everything written reached the file. */
 bool BinFlush(BinFile *f);

@@ -667,6 +667,21 @@ void ClosePilotFiles()
     gUtcChannels = UtcChannels{};
 }
 
+void ResetOpenZuvFile()
+{
+    FreePilotSession(&gPilotA);
+    FreePilotSession(&gPilotB);
+    gPilots[0] = &gPilotA;
+    gPilots[1] = &gPilotB;
+    gPilots[2] = gPilots[3] = nullptr;
+    gNbPilots = -1;
+    memset(gPilotFilePath, 0, sizeof gPilotFilePath);
+    gCurrentPilot = nullptr;
+    gCurrentChannel = nullptr;
+    gUtcChannels = UtcChannels{};
+    gLoadTimings = LoadTimings{};
+}
+
 static int FailLoad(int code)
 {
     ClosePilotFiles();

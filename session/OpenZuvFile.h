@@ -340,6 +340,9 @@ int ReadPilotFiles(PilotLoad *load);
 void AdoptPilotFiles(PilotLoad *load);
 /* Empties the pilots asked for and sets gNbPilots to -1: nothing open. */
 void ClosePilotFiles();
+/* Back to the state of a program just started: both records empty, no
+** file path, nothing open. */
+void ResetOpenZuvFile();
 
 /* Loads one file into a fresh record (header, decoding, derived channels,
 ** no math channels, no list sorting). Used by OpenPilotFiles. */

@@ -71,6 +71,22 @@ static std::vector<std::string> sActivePath;
 ** and when a rename is written, so that a refused rename shows it again. */
 static std::map<int, std::string> sLapNames;
 
+/* The tree was listed before in this run: it opens as it was left, no
+** longer on the file last chosen. */
+static bool sListedBefore = false;
+
+void ResetDataManager()
+{
+    gSelectedFileCount = -1;
+    gSelectedFileItems[0] = gSelectedFileItems[1] = 0;
+    gClickedFileItem = 0;
+    sDecoratedPanel = 0;
+    sExpandedPaths.clear();
+    sActivePath.clear();
+    sLapNames.clear();
+    sListedBefore = false;
+}
+
 static void ErrorMessage(const std::string &text)
 {
     MessagePopup(MessageText(0), text);
@@ -442,7 +458,6 @@ int BuildDataTree()
         ShowSession(root, track, session, "");
     /* At the first listing of a run the tree opens on the file last chosen
     ** (the one open, or the one of the last run); afterwards as it was left. */
-    static bool sListedBefore = false;
     if (!sListedBefore && LastChosenFile(&file, &track, &session))
         ShowSession(root, track, session, file);
     sListedBefore = true;

@@ -20,6 +20,10 @@ extern int gSelectedFileCount;
 extern int gSelectedFileItems[2];   /* tree items of the files of pilot A and B; 0 none */
 extern int gClickedFileItem;        /* data-file item of the last click; 0 none */
 
+/* Back to the state of a program just started: nothing chosen, no tree
+** expanded or active to show again. */
+void ResetDataManager();
+
 /* File > Data Manager: rebuilds the tree and shows the popup. */
 void datamanager(int menuBar, int menuItem, void *callbackData, int panel);
 

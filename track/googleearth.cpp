@@ -29,6 +29,12 @@
 int gGoogleEarthApp = 0;
 char gKmlPlacemarkBuffer[KML_PLACEMARK_SIZE] = {};
 
+void ResetGoogleEarth()
+{
+    gGoogleEarthApp = 0;
+    memset(gKmlPlacemarkBuffer, 0, sizeof gKmlPlacemarkBuffer);
+}
+
 static const char kKmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 static const char kKml22Open[] = "\t<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n";
 static const char kKml21Open[] = "<kml xmlns=\"http://earth.google.com/kml/2.1\">\n";

@@ -21,6 +21,9 @@ extern int gGoogleEarthApp;
 ** connection, then always one whole document. */
 enum { KML_PLACEMARK_SIZE = 4096 };
 extern char gKmlPlacemarkBuffer[KML_PLACEMARK_SIZE];
+/* Back to the state of a program just started: no globe application, no
+** placemark (the application itself is not logged out). */
+void ResetGoogleEarth();
 
 /* The document "/init.kml" answers: the placemark, or before there is one
 ** a KML document with no placemark (never an empty answer). */

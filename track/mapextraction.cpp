@@ -29,6 +29,12 @@ static const int64_t MAP_MAX_FILE_BYTES = 64 << 20;
 
 char gCurrentMapPath[PATH_SIZE] = {};
 
+void ResetMapExtraction()
+{
+    gExtractedMap = ExtractedMap{};
+    memset(gCurrentMapPath, 0, sizeof gCurrentMapPath);
+}
+
 unsigned BytesToUInt(const uint8_t *bytes, int start, int count)
 {
     unsigned v = 0;

@@ -49,6 +49,8 @@ struct ExtractedMap {
     std::vector<float> dist;        /* distance along the line from point 0, map units */
 };
 extern ExtractedMap gExtractedMap;
+/* Back to the state of a program just started: no map, no extraction. */
+void ResetMapExtraction();
 
 /* Fills gExtractedMap from lap `lapIndex` of pilot A's session file `path`
 ** (rotation in radians, clockwise; closeFlag 1 closes the raw line on its

@@ -18,6 +18,12 @@
 std::unique_ptr<SplitSet> gSplitSet;
 std::string gSplitFilePath;
 
+void ResetSplitSets()
+{
+    gSplitSet.reset();
+    gSplitFilePath.clear();
+}
+
 static const char kNewSetName[] = "SplitSet 1";
 static const char kHeader[] = "Header";
 

@@ -38,6 +38,8 @@ struct SplitSet {
 
 extern std::unique_ptr<SplitSet> gSplitSet;   /* the current set; null until the first load */
 extern std::string gSplitFilePath;            /* file of the current set; "" when none */
+/* Back to the state of a program just started: no set, no file. */
+void ResetSplitSets();
 
 /* -1 without a current map; 1 when the track's set file exists (its path in
 ** gSplitFilePath); else 0 with gSplitFilePath "". */

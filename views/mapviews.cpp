@@ -62,6 +62,7 @@ static bool HasMarkers(const MapView *view)
 
 void InitMapView(MapView *view, int panel, int control)
 {
+    *view = MapView{};   /* a new start-up shows no map of the one before */
     view->panel = panel;
     view->ctrl = control;
     view->graphe = std::make_unique<Graphe>();

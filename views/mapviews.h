@@ -54,7 +54,7 @@ extern MapView gMapEditorView;      /* MAP_EDITOR: the editor draws its graph di
 /* At start-up, after the panels are loaded: every view but the video's set
 ** up on its graph, the views handed to the display options. */
 void InitMapViews();
-/* Ties a view to a graph and gives it a fresh graph record. */
+/* Ties a view to a graph and gives it a fresh graph record; nothing loaded. */
 void InitMapView(MapView *view, int panel, int control);
 
 /* Draws a map view by the map mode: the current track's map

@@ -32,3 +32,10 @@ int gChannelTablesTab = 0;
 int gLapToolbar = 0;
 int gMapShown = 0;
 int gSimShown = 0;
+
+void ResetScreenFlags()
+{
+    gScreenState = 0;
+    gMapShown = 0;
+    gSimShown = 0;
+}

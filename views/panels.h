@@ -45,3 +45,8 @@ extern int gLapToolbar;           /* the main toolbar */
 /* Shown flags of two floating windows (1 shown). */
 extern int gMapShown;
 extern int gSimShown;
+
+/* Back to the screen of a program just started: nothing shown (gScreenState
+** 0, both floating windows hidden). The panel handles are set by each
+** start-up's loading. */
+void ResetScreenFlags();

@@ -82,6 +82,13 @@ void QueueDragRelease(int panel, int x, int y)
 }
 
 int PendingPopupAnswers() { return (int)gAnswers.size(); }
+
+void ResetPopupScript()
+{
+    gAnswers.clear();
+    gShown.clear();
+    gInstallActions.clear();
+}
 const std::vector<UiShownPopup> &ShownPopups() { return gShown; }
 
 bool TakeScriptedAnswer(UiPopupKind kind, const std::string &title, const std::string &text, int *answer,

@@ -18,7 +18,8 @@
 
 namespace {
 
-Graphe &Graph(int tab, int g) { return gInterface.onglets[(size_t)tab]->graphes[(size_t)g]; }
+/* Checked: a start on another template has fewer graphs (a failure, not a crash). */
+Graphe &Graph(int tab, int g) { return gInterface.onglets.at((size_t)tab)->graphes.at((size_t)g); }
 
 void AddTrace(Graphe *g, int pilot, const char *ident, int colour)
 {
