@@ -10,6 +10,7 @@
 #include "platform/ui/uitable.h"
 #include "platform/text.h"
 #include "session/error.h"
+#include "session/settings.h"
 #include "shell/lapcommands.h"
 #include "shell/maininterface.h"
 #include "views/pangraphes.h"
@@ -45,6 +46,21 @@ TEST_F(LapMenuTest, SplitPopupSplitsAtItsTime)
     EXPECT_EQ(a.laps[lap].count[7], 2469);
     EXPECT_TRUE(CheckPilotSession(&a));
     EXPECT_EQ(File()[0x254], laps + 2);
+}
+
+/* The split point's distance is named in the units the distances are
+** shown in: metres, or feet with imperial units. */
+TEST_F(LapMenuTest, SplitPopupNamesItsDistanceInTheUnitsInUse)
+{
+    Open(1);
+    for (int unit : {1, 0}) {
+        gDataSettings.unit = unit;
+        ASSERT_EQ(Menu(MENUBAR_LAP_SPLIT_PILOTA), 0) << UiLastError();
+        std::string label;
+        ASSERT_EQ(GetCtrlAttribute(gSplitPanel, SPLIT_NUMERICDIST, ATTR_LABEL_TEXT, &label), 0);
+        EXPECT_EQ(label, unit == 1 ? "Distance (ft)" : "Distance (m)");
+        ASSERT_EQ(SimulateClick(gSplitPanel, SPLIT_CANCEL), 0);
+    }
 }
 
 /* A point outside the lap is refused with the dialog kept open: the user

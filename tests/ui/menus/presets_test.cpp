@@ -343,6 +343,16 @@ const AbsentCase kAbsentCases[] = {
          EXPECT_EQ(AbsentTracesTest::Labels(Graph(0, 3)), "A: GEAR=absent");
      },
      "A:SPEED A:RPM A:THROTTLE A:GEAR", "full", "", "A:SPEED A:RPM A:THROTTLE A:GEAR", ""},
+    {"APresetTraceThatEmptiesTheGraphForgetsTheAbsentOnesBeforeIt",
+     [](AbsentTracesTest *t) {
+         // B's SPEED beside A's RPM: a trace of another session and channel
+         // empties the graph, and A's absent trace read before it goes too.
+         t->WritePreset("A:RPM A:NOPE B:SPEED");
+         t->Open("full", "full");
+         EXPECT_EQ(AbsentTracesTest::Shown(Graph(0, 3)), "B:SPEED");
+         EXPECT_EQ(AbsentTracesTest::Labels(Graph(0, 3)), "");
+     },
+     "B:SPEED", "full", "full", "B:SPEED", ""},
     {"AChannelOnlyThePairsOtherSessionLacksIsNotInBoth",
      [](AbsentTracesTest *t) {
          t->Open("full", "");

@@ -4,6 +4,9 @@
 ** menus, trees, canvases, tabs, toolbars, drags) and what the callbacks
 ** received and the controls show is checked.
 */
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "tests/ui/platform/uifixture.h"
 
 namespace {
@@ -518,6 +521,23 @@ TEST_F(Ui, PanelGeometryCloseBoxAndEventLoop)
     TempDir dir;
     ASSERT_EQ(PrintPanel(demo, dir.Sub("panel.pdf")), 0);
     EXPECT_EQ(ReadWholeFile(dir.Sub("panel.pdf")).substr(0, 4), "%PDF");
+}
+
+// A window's minimum size is cut to the screen's free area (a screen smaller
+// than the minimum: the window would reach past its edges); a minimum that
+// fits is kept as asked.
+TEST_F(Ui, MinimumSizeIsCutToTheScreensFreeArea)
+{
+    DisplayPanel(demo);
+    QWidget *window = FindPanel(demo)->window;
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(SetPanelMinimumSize(demo, free.height() + 500, free.width() + 500), 0);
+    EXPECT_GT(window->minimumWidth(), 0);
+    EXPECT_LE(window->minimumWidth(), free.width());
+    EXPECT_LE(window->minimumHeight(), free.height());
+    ASSERT_EQ(SetPanelMinimumSize(demo, 300, 400), 0);
+    EXPECT_EQ(window->minimumWidth(), 400);
+    EXPECT_GE(window->minimumHeight(), 300);
 }
 
 TEST_F(Ui, ModalDragReportsTheReleaseRelativeToAPanel)

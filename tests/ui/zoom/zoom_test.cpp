@@ -302,6 +302,29 @@ TEST_F(ZoomTest, AtItsSmallestTheWindowShowsEveryControlWholeAndTheZoomBarWorks)
 
 // Empty or not, every time graph of a page shows the page's window: after
 // the open on every page, after a zoom on the zoomed page.
+// A bar left without width (a window too narrow for it; the main window's
+// minimum size now keeps users from that, not every window manager does)
+// takes its width back at the next size: drawn, and a drag on it moves the
+// zoomed window.
+TEST_F(ZoomTest, ZoomBarComesBackAfterHavingNoWidth)
+{
+    Open(1);
+    SetPanelAttribute(gMainPanel, ATTR_WINDOW_ZOOM, VAL_NO_ZOOM);
+    gZoomBar.width = 0;   /* as the narrow window left it */
+    ASSERT_EQ(SimulatePanelResize(gMainPanel, 900, 1200), 0);
+    RunPending();
+    ASSERT_GT(gZoomBar.width, 100) << "the bar has its width back";
+    const float m = page->zoomMax[0];
+    MoveCursor(0.0f);
+    ZoomPage(page, 1);
+    ZoomPage(page, 1);   // a quarter of the lap, at its start
+    EXPECT_EQ(gZoomBar.label, "25%");
+    const int bw = gZoomBar.width, y = gZoomBar.top + gZoomBar.height / 2;
+    QueueDragRelease(gMainPanel, gZoomBar.left + bw - 2, y);
+    ASSERT_EQ(SimulateClick(gMainPanel, Main("CANVAS"), bw / 8, gZoomBar.height / 2), 0);
+    EXPECT_NEAR(page->zoomMin[1] / m, 0.75, 1e-3) << "dragged to the end";
+}
+
 TEST_F(ZoomTest, EmptyGraphsShowThePageWindowToo)
 {
     Open(2);

@@ -76,8 +76,9 @@ TEST(ZuvWriter, SuccessOnlyOnceTheDiskHasThePatches)
     const std::string before = ReadWholeFile(path);
     const std::vector<ZuvPatch> patch = {{0x4310, {3}}, {0x4400, {'A', 'b'}}};
     /* Steps: the two patches (0, 1), the flush (2), the sync (3), the close
-    ** (4); then the put-back's writes, its sync and its close. */
-    struct Case { const char *step; int failAfter, failCount; bool keepsOpen; int result; } cases[] = {
+    ** (4); then the put-back's writes, its sync and its close. A second
+    ** failure comes `againAfter` steps after the first (-1: none). */
+    struct Case { const char *step; int failAfter, failCount; bool keepsOpen; int result; int againAfter = -1; } cases[] = {
         {"the first write", 0, 1, false, ZUV_WRITE_FAILED},
         {"the second write", 1, 1, false, ZUV_WRITE_FAILED},
         {"the flush", 2, 1, false, ZUV_WRITE_FAILED},
@@ -89,14 +90,19 @@ TEST(ZuvWriter, SuccessOnlyOnceTheDiskHasThePatches)
         {"the sync, the put-back's writes and its sync", 3, 4, false, ZUV_WRITE_DAMAGED},
         {"the close and the put-back's first write", 4, 2, false, ZUV_WRITE_DAMAGED},
         {"the close, still open, and the put-back's sync", 4, 4, true, ZUV_WRITE_DAMAGED},
+        /* the put-back works, the close after it does not: its bytes may be lost */
+        {"the first write, then the put-back's close", 0, 1, false, ZUV_WRITE_DAMAGED, 2},
+        {"the flush, then the put-back's close", 2, 1, false, ZUV_WRITE_DAMAGED, 3},
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(WriteWholeFile(path, before));
         gBinWriteFailAfter = c.failAfter;
         gBinWriteFailCount = c.failCount;
         gBinCloseFailKeepsOpen = c.keepsOpen;
+        gBinWriteFailAgainAfter = c.againAfter;
         EXPECT_EQ(WriteZuvPatches(path.c_str(), patch), c.result) << c.step;
         EXPECT_EQ(gBinWriteFailAfter, -1) << c.step << " reached";
+        EXPECT_EQ(gBinWriteFailAgainAfter, -1) << c.step << ": the second failure reached";
         BinSeamOff();
         if (c.result == ZUV_WRITE_FAILED) {
             EXPECT_TRUE(ReadWholeFile(path) == before) << c.step;
