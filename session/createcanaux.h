@@ -40,6 +40,12 @@ inline double LinearValue(double gain, double offset, double raw)
 {
     return gain * raw + offset;
 }
+/* Its inverse: the raw value (not rounded) that decodes to `value`, in
+** double. The writers of raw values (a zero offset, the import) use it. */
+inline double LinearRaw(double gain, double offset, double value)
+{
+    return (value - offset) / gain;
+}
 double CalibrateRaw(const ChannelRecord *channel, int32_t raw);
 int32_t InvalidRawValue(int size);             /* 255, 65535, -1 (0xFFFFFFFF), else 0 */
 float DecodeGpsDegrees(const uint8_t bytes[4]);

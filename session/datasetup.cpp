@@ -187,7 +187,7 @@ int WriteZeroOffset(PilotSession *pilot, ChannelRecord *c, float value)
         return -1;
     const double metric = MetricValue(c, value);
     ChannelConfig cfg = ConfigOf(c);
-    const float raw = (float)((metric - c->offset) / c->gain);
+    const float raw = (float)LinearRaw(c->gain, c->offset, metric);
     cfg.offset = c->gain == 0.0f ? 0.0f : (float)(-1.0 * raw * c->gain);
     return WriteChannelConfig(pilot, c, cfg, CFG_OFFSET);
 }

@@ -367,7 +367,7 @@ float ImportGain(float range)
 /* The raw value the writer stores for v under that gain and offset. */
 static uint16_t ImportRaw(float v, float gain, float offset)
 {
-    float r = (v - offset) / gain;
+    float r = (float)LinearRaw(gain, offset, v);
     r = r >= 0.0f ? std::min(r, (float)IMPORT_RAW_MAX) : 0.0f;   /* NaN too */
     return (uint16_t)(r + 0.5f);       /* exact below 2^16: rounds half up */
 }
