@@ -458,9 +458,3 @@ void LoadMathChannelsFor(PilotSession *const *pilots, int nbPilots)
     if (nbPilots > 0)
         gCurrentPilot = pilots[nbPilots - 1];
 }
-
-void LoadMathChannels()
-{
-    if (gNbPilots >= 1)
-        LoadMathChannelsFor(gPilots, std::min(gNbPilots, 2));
-}

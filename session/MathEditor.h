@@ -28,9 +28,8 @@ struct MathOperation {
     int32_t offset = 0;  /* for a reference: sample offset k */
 };
 
-/* Adds the math channels to every loaded pilot (gPilots[0..gNbPilots-1]). */
-void LoadMathChannels();
-/* The same over given pilots; gCurrentPilot ends on the last of them. */
+/* Adds the math channels of MATH.INI to the given pilots (the load's fresh
+** records); gCurrentPilot ends on the last of them. */
 void LoadMathChannelsFor(PilotSession *const *pilots, int nbPilots);
 
 /* Splits an "Operations" text into tokens. */

@@ -32,6 +32,7 @@
 #include "views/pages.h"
 #include "views/panels.h"
 #include "views/readouts.h"
+#include "uir/ecranprincipal.h"
 
 int gTimeDistance = 0;
 ZoomBar gZoomBar;
@@ -339,11 +340,8 @@ static void DimZoomOutButtons()
     const PageGraphes *p = gCurrentPage;
     const int whole = !p || p->niveauZoom != 1 || gNbPilots < 1 ||
                       !(p->zoomMax[1] - p->zoomMin[1] < p->zoomMax[0] - p->zoomMin[0]);
-    for (const char *name : {"ZOOM_MOINS", "RESTORE_ZOOM"}) {
-        const int c = GetCtrlByConstant(gMainPanel, name);
-        if (c > 0)
-            SetCtrlAttribute(gMainPanel, c, ATTR_DIMMED, whole);
-    }
+    SetCtrlAttribute(gMainPanel, MAINPANEL_ZOOM_MOINS, ATTR_DIMMED, whole);
+    SetCtrlAttribute(gMainPanel, MAINPANEL_RESTORE_ZOOM, ATTR_DIMMED, whole);
 }
 
 void DrawZoomBar()

@@ -206,11 +206,6 @@ int MovePanelToMouse(int panel);
 /* Renders the panel (its contents as shown) to a PDF file, or to the
 ** default printer when pdfPath is empty. */
 int PrintPanel(int panel, const std::string &pdfPath);
-/* The print dialog, then the panel printed on the printer it chose (a PDF
-** file among them): 1 printed, 0 cancelled, negative when the printer or the
-** file could not be used (UiLastError says which). Scripted: a POPUP_PRINT
-** answer gives the PDF file. */
-int PrintPanelDialog(int panel);
 /* The print dialog, then `text` printed as pages of plain text (as many as
 ** it takes) on the printer it chose, a PDF file among them: 1 printed, 0
 ** cancelled, negative when the printer or the file could not be used.

@@ -370,25 +370,3 @@ int PrintTextDialog(const std::string &title, const std::string &text)
     return 1;
 }
 
-int PrintPanelDialog(int panel)
-{
-    UiPanel *p = FindPanel(panel);
-    if (!p) return UiFail(UIE_BAD_PANEL, "PrintPanelDialog: no panel " + std::to_string(panel));
-    const std::string title = p->window->windowTitle().toStdString();
-    if (UiScripting()) {
-        int answer = 0;
-        std::string file;
-        if (!TakeScriptedAnswer(POPUP_PRINT, title, "", &answer, &file) || !answer) return 0;
-        return PrintPanelToPdf(p, HostPath(file)) == 0 ? 1 : -1;
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(p->window->windowTitle());
-    QPrintDialog dlg(&printer, p->window);
-    dlg.setWindowTitle(p->window->windowTitle());
-    if (dlg.exec() != QDialog::Accepted) return 0;
-    if (!PaintPanelOn(p, &printer, printer.pageLayout().paintRectPixels(printer.resolution())))
-        return UiFail(UIE_FILE, printer.outputFileName().isEmpty()
-                                    ? std::string("PrintPanelDialog: the printer cannot be used")
-                                    : "PrintPanelDialog: cannot write \"" + printer.outputFileName().toStdString() + "\"");
-    return 1;
-}

@@ -88,7 +88,7 @@ public:
     }
 
 private:
-    struct Laid {
+    struct KeptLayout {   /* a cell's text laid out, and what it was laid out for */
         QString text;
         QFont font;
         int width = -1;
@@ -97,7 +97,7 @@ private:
         Qt::Alignment alignment;
         std::unique_ptr<QTextLayout> layout;
     };
-    mutable std::unordered_map<quint64, Laid> laid_;   /* by row and column */
+    mutable std::unordered_map<quint64, KeptLayout> kept_;   /* by row and column */
 
     /* The cell's text laid out as one line in `width` pixels: the one kept
     ** for the cell when nothing it depends on changed. */
@@ -105,7 +105,7 @@ private:
     {
         const QTextOption::WrapMode wrap = opt.features & QStyleOptionViewItem::WrapText ? QTextOption::WordWrap : QTextOption::ManualWrap;
         const Qt::Alignment alignment = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
-        Laid &l = laid_[(quint64)(quint32)index.row() << 32 | (quint32)index.column()];
+        KeptLayout &l = kept_[(quint64)(quint32)index.row() << 32 | (quint32)index.column()];
         if (l.layout && l.width == width && l.wrap == wrap && l.direction == opt.direction && l.alignment == alignment &&
             l.text == opt.text && l.font == opt.font)
             return *l.layout;
