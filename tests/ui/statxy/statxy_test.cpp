@@ -379,8 +379,10 @@ TEST_F(StatXYTest, AnOpenOfSessionsWithoutTheXYChannelsLeavesNothingOfTheOldOnes
     };
     ASSERT_EQ(visible(g.ctrlNum[3]), 1);
 
-    // Sessions of the small channel set: no ACC_LAT.
-    Load(2, 300.0, 1, false);
+    // Sessions of the small channel set: no ACC_LAT. Opened as the program
+    // opens them (a Load first would free the shown sessions' channels
+    // under the screen that the open notes).
+    WriteSessions(2, 300.0, false);
     ASSERT_EQ(LoadPilotsAndDisplay(), 0);
     EXPECT_EQ(g.nbcourbes, 0);
     // No value of the old traces; the pair is kept for sessions that have

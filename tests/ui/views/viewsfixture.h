@@ -125,6 +125,20 @@ struct ViewsTest : ::testing::Test {
     std::string loggerTags[2] = {"VOKRA_T4B8", "VOKRA_T4B8"};   /* each generated file's logger */
     void Load(int nbPilots, double seconds = 300.0, int lap = 1, bool fullChannelSet = true)
     {
+        WriteSessions(nbPilots, seconds, fullChannelSet);
+        ASSERT_EQ(OpenPilotFiles(), 0);
+        for (int p = 0; p < nbPilots; p++)
+            ShowLap(p, lap);
+        for (auto &pg : gInterface.onglets)
+            ASSERT_EQ(InitAbscissePage(pg.get()), 1);
+    }
+
+    /* Writes the sessions Load loads and makes them the files to open
+    ** (gPilotFilePath, gNbPilots), opening nothing: LoadPilotsAndDisplay
+    ** then opens them as the program does, the shown sessions still whole
+    ** while it notes the screen. */
+    void WriteSessions(int nbPilots, double seconds = 300.0, bool fullChannelSet = true)
+    {
         for (int p = 0; p < nbPilots; p++) {
             ZuvGenOptions o;
             o.loggerTag = loggerTags[p];
@@ -139,11 +153,6 @@ struct ViewsTest : ::testing::Test {
             snprintf(gPilotFilePath[p], PATH_SIZE, "%s", path.c_str());
         }
         gNbPilots = nbPilots;
-        ASSERT_EQ(OpenPilotFiles(), 0);
-        for (int p = 0; p < nbPilots; p++)
-            ShowLap(p, lap);
-        for (auto &pg : gInterface.onglets)
-            ASSERT_EQ(InitAbscissePage(pg.get()), 1);
     }
 
     static void ShowLap(int p, int lap)
