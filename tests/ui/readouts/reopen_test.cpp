@@ -29,10 +29,12 @@ struct ReopenTest : ViewsTest {
         ViewsTest::TearDown();
         (void)!chdir(oldCwd.c_str());
     }
-    /* Opens generated sessions through the open-and-refresh sequence. */
+    /* Opens generated sessions as the program does: the files written,
+    ** then the open-and-refresh sequence (a Load first would free the
+    ** shown sessions' channels under the screen that the open notes). */
     void OpenPair(int nbPilots, bool withDiag)
     {
-        Load(nbPilots, 300.0, 1, withDiag);
+        WriteSessions(nbPilots, 300.0, withDiag);
         ASSERT_EQ(LoadPilotsAndDisplay(), 0);
     }
     static bool Shown()
