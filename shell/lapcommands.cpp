@@ -152,11 +152,11 @@ static void SetSplitRow(int row, int32_t ms)
 }
 
 /* The part times of a split at n samples (200 Hz) from the start of a lap
-** of c samples lasting totalMs, or, where Apply refuses the point (at or
-** outside the lap's ends), that it lies outside the lap. True inside. */
-static bool ShowSplitParts(int n, int c, int32_t totalMs)
+** of count200 samples lasting totalMs, or, where Apply refuses the point
+** (at or outside the lap's ends), that it lies outside the lap. True inside. */
+static bool ShowSplitParts(int n, int count200, int32_t totalMs)
 {
-    if (n <= 0 || n >= c) {
+    if (n <= 0 || n >= count200) {
         const char *outside = LangText("Outside the lap", "Hors du tour");
         SetTableCellVal(gSplitPanel, SPLIT_TABLE, UiCell{1, 2}, outside);
         SetTableCellVal(gSplitPanel, SPLIT_TABLE, UiCell{1, 3}, outside);
@@ -168,9 +168,9 @@ static bool ShowSplitParts(int n, int c, int32_t totalMs)
 }
 
 /* The part times for a split at 200 Hz sample n, and the cursor there. */
-static void ShowSplitPoint(const LapRecord *lap, int n, int c)
+static void ShowSplitPoint(const LapRecord *lap, int n, int count200)
 {
-    if (!ShowSplitParts(n, c, lap->timeMs) || !gCurrentPage || !gCurrentPilot)
+    if (!ShowSplitParts(n, count200, lap->timeMs) || !gCurrentPage || !gCurrentPilot)
         return;
     const float x = gCurrentPage->tempsDistance == 1 ? LapDistanceAt(lap, n) : (float)n / 200.0f;
     DeplaceCurseurs(gCurrentPage, x + gCurrentPilot->panOffset, 5, 0.0f);
@@ -194,55 +194,55 @@ void FillSplitLapPopup()
     /* The lap's distances are feet with imperial units. */
     SetCtrlAttribute(gSplitPanel, SPLIT_NUMERICDIST, ATTR_LABEL_TEXT,
                      gDataSettings.unit == 1 ? "Distance (ft)" : "Distance (m)");
-    int c = 0;
-    const LapRecord *lap = ToolLap(&c);
+    int count200 = 0;
+    const LapRecord *lap = ToolLap(&count200);
     if (!lap)
         return;
     int idx = 0;
     if (gCurrentPage)
         idx = AbscisseVersIndex(gCurrentPage->curseur - gCurrentPilot->panOffset, gCurrentPage->tempsDistance,
-                                200, c, lap->distance.data());
-    idx = std::clamp(idx, 0, std::max(c - 1, 0));
+                                200, count200, lap->distance.data());
+    idx = std::clamp(idx, 0, std::max(count200 - 1, 0));
     SetCtrlVal(gSplitPanel, SPLIT_NUMERICDIST, (double)LapDistanceAt(lap, idx));
     SetCtrlVal(gSplitPanel, SPLIT_NUMERICTIME, idx / 200.0);
-    SetSplitRow(1, 5 * c);
-    ShowSplitParts(idx, c, 5 * c);
+    SetSplitRow(1, 5 * count200);
+    ShowSplitParts(idx, count200, 5 * count200);
 }
 
 int ApplTime(int panel, int control, int event, void *, int, int)
 {
-    int c = 0;
-    const LapRecord *lap = ToolLap(&c);
+    int count200 = 0;
+    const LapRecord *lap = ToolLap(&count200);
     if (event != EVENT_COMMIT || !lap)
         return 0;
     double t = 0;
     GetCtrlVal(panel, control, &t);
     /* Apply splits where the time says, so the preview does too. */
-    const long n = std::lround(std::clamp(t, -1.0, c / 200.0 + 1.0) * 200.0);   /* held off overflow */
-    SetCtrlVal(panel, SPLIT_NUMERICDIST, (double)LapDistanceAt(lap, (int)std::clamp<long>(n, 0, std::max(c - 1, 0))));
-    ShowSplitPoint(lap, (int)n, c);
+    const long n = std::lround(std::clamp(t, -1.0, count200 / 200.0 + 1.0) * 200.0);   /* held off overflow */
+    SetCtrlVal(panel, SPLIT_NUMERICDIST, (double)LapDistanceAt(lap, (int)std::clamp<long>(n, 0, std::max(count200 - 1, 0))));
+    ShowSplitPoint(lap, (int)n, count200);
     return 0;
 }
 
 int ApplDist(int panel, int control, int event, void *, int, int)
 {
-    int c = 0;
-    const LapRecord *lap = ToolLap(&c);
+    int count200 = 0;
+    const LapRecord *lap = ToolLap(&count200);
     if (event != EVENT_COMMIT || !lap)
         return 0;
     double d = 0;
     GetCtrlVal(panel, control, &d);
     /* A distance past the lap's last point is outside it: the time field,
     ** which Apply reads, then holds the lap's end, which Apply refuses. */
-    const float last = LapDistanceAt(lap, std::max(c - 1, 0));
-    int idx = c;
+    const float last = LapDistanceAt(lap, std::max(count200 - 1, 0));
+    int idx = count200;
     if (d <= last) {
         idx = AbscisseVersIndex((float)d, 1, 200, (int)lap->distance.size(), lap->distance.data());
-        idx = std::clamp(idx, 0, std::max(c - 1, 0));
+        idx = std::clamp(idx, 0, std::max(count200 - 1, 0));
         SetCtrlVal(panel, SPLIT_NUMERICDIST, (double)LapDistanceAt(lap, idx));
     }
     SetCtrlVal(panel, SPLIT_NUMERICTIME, idx / 200.0);
-    ShowSplitPoint(lap, idx, c);
+    ShowSplitPoint(lap, idx, count200);
     return 0;
 }
 
@@ -253,8 +253,8 @@ int ApplySplit(int panel, int, int event, void *, int, int)
     double t = 0;
     GetCtrlVal(panel, SPLIT_NUMERICTIME, &t);
     const int n = (int)std::lround(t * 200.0);
-    int c = 0;
-    if (ToolLap(&c) && (n <= 0 || n >= c)) {
+    int count200 = 0;
+    if (ToolLap(&count200) && (n <= 0 || n >= count200)) {
         /* The dialog stays, for the user to correct the point. */
         ShowEditMessage(EDIT_MSG_SPLIT_POINT);
         return 0;
