@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "platform/ui/graph_ticks.h"
+#include "platform/ui/uiinternal.h"
 #include "platform/ui/graphwidget.h"
 
 static QColor Rgb(int c)
@@ -569,9 +570,9 @@ void GraphWidget::RenderCache(double dpr, QSize logical)
     p.setFont(f);
     p.setPen(Rgb(labelRgb));
     QFontMetrics fm(f);
-    if (f != labelFont_) {
+    if (f != labelFont_ || labelFontKey_.isEmpty()) {
         labelFont_ = f;
-        labelWidths_.clear();
+        labelFontKey_ = f.key();
     }
     int gap = (int)std::lround(4 * dpr);
     if (hasX && axes_[0].labels) {
@@ -579,14 +580,7 @@ void GraphWidget::RenderCache(double dpr, QSize logical)
         int lastRight = INT32_MIN;
         for (double t : tx.values) {
             QString s = QString::fromStdString(GraphTickLabel(t, dec));
-            auto known = labelWidths_.constFind(s);
-            if (known == labelWidths_.constEnd()) {
-                if (labelWidths_.size() >= 1024)
-                    labelWidths_.clear();
-                labelsMeasured_++;
-                known = labelWidths_.insert(s, fm.horizontalAdvance(s));
-            }
-            int w = known.value(), c = ColumnOf(v, t);
+            int w = qRound(UiTextAdvance(f, labelFontKey_, s)), c = ColumnOf(v, t);
             int x = std::clamp(c - w / 2, 0, std::max(0, dev.width() - w));
             if (x < lastRight + gap)
                 continue;                   /* would touch the previous label */

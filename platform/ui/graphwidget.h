@@ -25,7 +25,6 @@
 ** widget: the handlers stop when it is gone.
 */
 #include <QFont>
-#include <QHash>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -176,8 +175,6 @@ public:
     QImage RenderImage(double dpr = 1.0);
     /* Times the traces were rendered into the cache (tests, benchmarks). */
     long TraceRenderCount() const { return traceRenders_; }
-    /* Tick labels measured so far (tests): each text once per label font. */
-    long TickLabelsMeasured() const { return labelsMeasured_; }
     /* Drops the cached traces as a plot change would (benchmarks). */
     void InvalidateTraces();
 
@@ -223,11 +220,11 @@ private:
     bool cacheValid_ = false;
     double cacheDpr_ = 0;
     long traceRenders_ = 0;
-    /* Widths of the x tick labels in labelFont_: a resize renders the same
-    ** labels again, and measuring them was a tenth of the render. */
-    QHash<QString, int> labelWidths_;
+    /* The tick labels' font and its key, made once per font: the labels'
+    ** widths are kept by the layer's text widths (a resize renders the
+    ** same labels again, and measuring them was a tenth of the render). */
     QFont labelFont_;
-    long labelsMeasured_ = 0;
+    QString labelFontKey_;
 
     enum DragState { DRAG_IDLE, DRAG_PRESSED, DRAG_MOVING };
     DragState dragState_ = DRAG_IDLE;

@@ -468,41 +468,13 @@ static bool ColumnOk(QTableWidget *t, int column, int *st)
     return true;
 }
 
-/* The advance of texts as the fonts lay them out, kept by font and text:
-** fitting the channel tables' columns measures the same names and bounds
-** at each size of the main window (a drag of its corner), and measuring
-** was most of the fitting. Emptied when it grows past kAdvancesKept.
-** Module state, user-interface thread. */
-static QHash<QString, qreal> sAdvances;
-static long sAdvancesMeasured = 0;
-enum { kAdvancesKept = 20000 };
-
-static qreal TextAdvance(const QFont &font, const QString &fontKey, const QString &text)
-{
-    QString key = fontKey;   /* font.key(), made once by the caller: it costs more than a look-up */
-    key += QChar(0);
-    key += text;
-    const auto it = sAdvances.constFind(key);
-    if (it != sAdvances.constEnd()) return it.value();
-    if (sAdvances.size() >= kAdvancesKept) sAdvances.clear();
-    sAdvancesMeasured++;
-    const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
-    sAdvances.insert(key, advance);
-    return advance;
-}
-
-long TableTextsMeasured()
-{
-    return sAdvancesMeasured;
-}
-
 /* Column width a text needs in a cell: the text as the cell lays it out
 ** (in fractions of a pixel, rounded up), the style's margins on both sides
 ** and the grid line, which the table draws inside the column. */
 static int CellWidthFor(QTableWidget *t, const QFont &font, const QString &fontKey, const QString &text)
 {
     const int margins = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
-    return (int)std::ceil(TextAdvance(font, fontKey, text)) + margins + (t->showGrid() ? 1 : 0);
+    return (int)std::ceil(UiTextAdvance(font, fontKey, text)) + margins + (t->showGrid() ? 1 : 0);
 }
 
 /* The font of a column's cells: the table's, bold when the column is. */

@@ -74,15 +74,12 @@ int SimulateTimerTick(int panel, int control);
 int SimulateMenuItem(int menuBar, int item);
 int SimulateToolbarButton(int toolbar, int item);
 int SimulateTabClick(int panel, int tab, int page);
-/* Texts the tables have measured for their columns' widths so far: each
-** text in each font once, however often a fitting asks for it. */
-long TableTextsMeasured();
+/* Texts measured so far for their widths (table columns, tab labels, graph
+** tick labels): each text in each font once, however often a layout asks. */
+long TextsMeasured();
 /* Cell texts the tables have laid out for painting so far: a cell painted
 ** again with the same text, font and room is not laid out again. */
 long TableCellTextsLaidOut();
-/* Tab labels the tab strips have measured so far: each label (or elided
-** form of it) once per strip and font, however often the tabs are laid out. */
-long TabLabelsMeasured();
 /* *whole = 1 when the text of a table cell shows whole: it fits its column
 ** in the cell's font, within the cell margins, and the cell lies inside the
 ** table's visible area (no elision, no scrolling). Column 0 is the row's

@@ -323,13 +323,6 @@ int SimulateToolbarButton(int toolbar, int item)
 
 /* ---- tab strips ------------------------------------------------------------------ */
 
-static long sTabLabelsMeasured = 0;
-
-long TabLabelsMeasured()
-{
-    return sTabLabelsMeasured;
-}
-
 namespace {
 /* Tabs drawn with their own background colours. */
 class UiTabBar : public QTabBar {
@@ -348,8 +341,8 @@ protected:
     }
     void changeEvent(QEvent *e) override
     {
-        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
-            advances_.clear();
+        if (e->type() == QEvent::FontChange)
+            fontKey_.clear();
         QTabBar::changeEvent(e);
     }
     void paintEvent(QPaintEvent *) override
@@ -372,23 +365,13 @@ protected:
         }
     }
 private:
-    /* The advances of the labels (and of their elided forms) in the bar's
-    ** font, as the toolkit keeps its own label sizes: the tabs are laid out
-    ** again at each size of the window, and measuring their labels each
-    ** time was most of that. */
-    mutable QHash<QString, int> advances_;
+    mutable QString fontKey_;   /* font().key(), made again after a font change */
 
     int LabelAdvance(const QString &text) const
     {
-        const auto it = advances_.constFind(text);
-        if (it != advances_.constEnd())
-            return it.value();
-        if (advances_.size() >= 256)
-            advances_.clear();
-        sTabLabelsMeasured++;
-        const int advance = fontMetrics().horizontalAdvance(text);
-        advances_.insert(text, advance);
-        return advance;
+        if (fontKey_.isEmpty())
+            fontKey_ = font().key();
+        return qRound(UiTextAdvance(font(), fontKey_, text));
     }
 };
 

@@ -18,6 +18,7 @@
 #include "platform/ui/graph_ticks.h"
 #include "platform/ui/graphwidget.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/uitest.h"
 
 namespace {
 
@@ -452,7 +453,7 @@ TEST(GraphRender, ResizeMeasuresItsTickLabelsOnce)
     g.Image();
     g.w.resize(sizes[1]);
     g.Image();
-    const long measured = g.w.TickLabelsMeasured();
+    const long measured = TextsMeasured();
     EXPECT_GT(measured, 0);
     for (int step = 0; step < 3; step++)
         for (const QSize &size : sizes) {
@@ -462,7 +463,7 @@ TEST(GraphRender, ResizeMeasuresItsTickLabelsOnce)
             fresh.w.AddPlot(t.x.data(), t.y.data(), (int)t.x.size(), 0, 10, 0, kRed);
             EXPECT_EQ(img, fresh.Image()) << size.width() << "x" << size.height();
         }
-    EXPECT_EQ(g.w.TickLabelsMeasured(), measured);
+    EXPECT_EQ(TextsMeasured(), measured);
 }
 
 /* Records the region of every paint the widget receives. */

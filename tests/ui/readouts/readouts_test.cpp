@@ -767,14 +767,13 @@ TEST_F(ReadoutsTest, ChannelTablesMeasureTheirTextsOnceThroughADrag)
         ASSERT_EQ(SimulatePanelResize(gMainPanel, height, width), 0);
         RunPending();
     }
-    const long measured = TableTextsMeasured(), labels = TabLabelsMeasured(), cells = TableCellTextsLaidOut();
+    const long measured = TextsMeasured(), cells = TableCellTextsLaidOut();
     for (int step = 0; step < 4; step++)
         for (const auto &[height, width] : drag) {
             ASSERT_EQ(SimulatePanelResize(gMainPanel, height - step, width - step), 0);
             RunPending();
         }
-    EXPECT_EQ(TableTextsMeasured(), measured);
-    EXPECT_EQ(TabLabelsMeasured(), labels);
+    EXPECT_EQ(TextsMeasured(), measured);
     EXPECT_EQ(TableCellTextsLaidOut(), cells);
 }
 
