@@ -74,18 +74,15 @@ ChannelRecord *ChannelOfRow(const PilotSession *pilot, int kind, int index)
     return nullptr;
 }
 
-ChannelRecord *ChannelOfKindNamed(PilotSession *session, int kind, const std::string &ident)
+ChannelRecord *ChannelOfKindNamed(const PilotSession *session, int kind, const std::string &ident)
 {
-    for (int i = 0; i < 4096; i++) {
-        ChannelRecord *c = ChannelOfRow(session, kind, i);
-        if (!c)
-            return nullptr;
-        if (ident == c->ident)
+    if (!session)
+        return nullptr;
+    for (ChannelRecord *c : *KindList(session, kind))
+        if (c && ident == c->ident)
             return c;
-    }
     return nullptr;
 }
-
 
 double CursorValue(const ChannelRecord *c, int k, const PageGraphes *page)
 {

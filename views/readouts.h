@@ -40,8 +40,9 @@ void UpdateCursorTables(PageGraphes *page);
 ** pilot's channel with the same identifier in the same kind's list (null
 ** when it has none). Null when the row does not exist. */
 ChannelRecord *ChannelOfRow(const PilotSession *pilot, int kind, int index);
-/* The session's channel of that table kind and identifier; null when none. */
-ChannelRecord *ChannelOfKindNamed(PilotSession *session, int kind, const std::string &ident);
+/* The session's channel of that table kind and identifier, wherever the
+** session lists it; null when none. */
+ChannelRecord *ChannelOfKindNamed(const PilotSession *session, int kind, const std::string &ident);
 
 /* Value of channel c of session k (0 or 1) at the page's cursor; NaN when
 ** there is none (index -1, no samples, no channel, no shown lap). */

@@ -10,6 +10,7 @@
 #include "tests/ui/views/viewsfixture.h"
 #include "views/diags.h"
 #include "views/readouts.h"
+#include "views/tablescanaux.h"
 
 namespace {
 
@@ -88,6 +89,27 @@ TEST_F(ReopenTest, AfterEveryOpenItShowsItsChannelsTablesOrCloses)
 // Every tab the sessions give is shown whole after every open: a tab hidden
 // for sessions without such channels comes back with room in the strip
 // (under the French names, the widest).
+// A Data Window row (and a diagnostic table, through the same look-up) takes
+// each session's own channel of its name wherever that session lists it:
+// sessions of two loggers list their channels apart, and B may lack channels
+// A lists before it.
+TEST_F(ReopenTest, RowsTakeEachSessionsChannelOfTheirNameWhereverItIsListed)
+{
+    OpenPair(2, true);
+    std::vector<ChannelRecord *> &listB = gPilots[1]->analogList;
+    ASSERT_GE(listB.size(), 3u);
+    ChannelRecord *wanted = listB.back();
+    ASSERT_STREQ(wanted->ident, gPilots[0]->analogList.back()->ident);
+    listB.erase(listB.begin());   /* B lacks A's first channel: its rows are one up */
+    EXPECT_EQ(ChannelOfKindNamed(gPilots[1], TABLE_KIND_DATA, wanted->ident), wanted);
+
+    gClickedTableKind = TABLE_KIND_DATA;
+    gClickedChannelIndex = (int)gPilots[0]->analogList.size() - 1;
+    ASSERT_EQ(AjouteLigneDataWindow(), 0);
+    RebindDataWindow();   /* as after an open */
+    EXPECT_EQ(ListeDataWindow.channels.at(1), wanted) << "B's value in the Data Window row";
+}
+
 TEST_F(ReopenTest, AfterEveryOpenTheChannelTablesStripShowsEveryTabWhole)
 {
     const std::pair<int, const char *> french[] = {{gDataPanel, "Donn\xC3\xA9" "es"}, {gMathPanel, "Math"},
