@@ -75,7 +75,7 @@ int MajEchellesGraphe(Graphe *graph, float xmin, float xmax);
 void AfficheValeurCourbe(Graphe *graph, int slot, float value);
 
 /* Why a channel kept on a graph is not drawn for session `pilot` (0 A, 1
-** B): "absent" when that session lacks it, "absent from B" (from A) when
+** B): "absent" when that session lacks it, "not in B" ("not in A") when
 ** only the pair's other session lacks it (a pair shows the channels both
 ** have). */
 std::string AbsentChannelText(int pilot, const std::string &ident);

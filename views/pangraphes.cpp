@@ -76,27 +76,6 @@ void ApplyZoomWindow(PageGraphes *page)
         DrawZoomBar();
 }
 
-void FitZoomWindow(PageGraphes *page)
-{
-    if (!page || page->niveauZoom != 1)
-        return;
-    const float m = page->zoomMax[0];
-    const float w = page->zoomMax[1] - page->zoomMin[1];
-    if (!(w > 0.0f) || !(w < m)) {
-        page->niveauZoom = 0;   /* the whole window is narrower: show it all */
-        return;
-    }
-    if (page->zoomMax[1] > m) {
-        page->zoomMin[1] = m - w;
-        page->zoomMax[1] = m;
-    }
-    if (page->zoomMin[1] < 0.0f) {
-        page->zoomMin[1] = 0.0f;
-        page->zoomMax[1] = w;
-    }
-}
-
-
 /* Level 1 becomes the window of width w centred on x, kept within [0, M]. */
 static void CentreLevelOne(PageGraphes *page, float x, float w)
 {
@@ -111,6 +90,19 @@ static void CentreLevelOne(PageGraphes *page, float x, float w)
     }
     page->zoomMin[1] = a;
     page->zoomMax[1] = b;
+}
+
+void FitZoomWindow(PageGraphes *page)
+{
+    if (!page || page->niveauZoom != 1)
+        return;
+    const float w = page->zoomMax[1] - page->zoomMin[1];
+    if (!(w > 0.0f) || !(w < page->zoomMax[0])) {
+        page->niveauZoom = 0;   /* the whole window is narrower: show it all */
+        return;
+    }
+    if (page->zoomMin[1] < 0.0f || page->zoomMax[1] > page->zoomMax[0])
+        CentreLevelOne(page, page->zoomMin[1] + w / 2.0f, w);
 }
 
 static void StartLevelOne(PageGraphes *page)

@@ -60,10 +60,10 @@ void SupprimeDataWindow();            /* "Remove": the row of gClickedRow */
 ** row count when none matched. */
 int SupprimeLigneDataWindow(ChannelRecord *channel);
 void MajTablesDataWindow();           /* rebuilds both tables from the list */
-void ResetDataWindow();
+void ResetDataWindow();               /* empties it (and the diagnostic window's list) */
 /* After an open: each row takes the channel of its name in the sessions
 ** now open (empty where a session lacks it), and the tables are rebuilt. */
-void RebindDataWindow();               /* empties it (and the diagnostic window's list) */
+void RebindDataWindow();
 int TableDataWindow(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 
 /* Registers the callbacks of the channel tables, the Data Window and the
