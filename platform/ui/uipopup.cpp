@@ -83,12 +83,7 @@ void QueueDragRelease(int panel, int x, int y)
 
 int PendingPopupAnswers() { return (int)gAnswers.size(); }
 
-void ResetPopupScript()
-{
-    gAnswers.clear();
-    gShown.clear();
-    gInstallActions.clear();
-}
+
 const std::vector<UiShownPopup> &ShownPopups() { return gShown; }
 
 bool TakeScriptedAnswer(UiPopupKind kind, const std::string &title, const std::string &text, int *answer,
@@ -273,6 +268,14 @@ static void ShowLateMessages()
         gLateMessages.pop_front();
         MessagePopup(m.first, m.second);
     }
+}
+
+void ResetPopupScript()
+{
+    gAnswers.clear();
+    gShown.clear();
+    gInstallActions.clear();
+    gLateMessages.clear();   /* a look still scheduled finds none */
 }
 
 void LateMessagePopup(const std::string &title, const std::string &message)

@@ -28,8 +28,8 @@ void QueuePopupAnswer(UiPopupKind kind, int answer, const std::string &text = ""
 /* Release position of the next modal drag, relative to `panel`. */
 void QueueDragRelease(int panel, int x, int y);
 int PendingPopupAnswers();
-/* Forgets the queued answers and install actions and the record of shown
-** popups (a new test starts on none). */
+/* Forgets the queued answers and install actions, the late messages still
+** waiting and the record of shown popups (a new test starts on none). */
 void ResetPopupScript();
 /* What the blocking popups showed, oldest first: "kind|title|text". */
 struct UiShownPopup {

@@ -154,6 +154,18 @@ TEST_F(Ui, BlockingPopupsTakeScriptedAnswers)
     gFailures.clear();
 }
 
+// A late message still waiting when the popup script is reset (a test that
+// ends before a late failure is shown) is forgotten, not shown in what runs next.
+TEST_F(Ui, AResetForgetsTheLateMessagesWaiting)
+{
+    LateMessagePopup("Info", "a late failure");
+    ResetPopupScript();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ShownPopups().empty());
+    EXPECT_TRUE(gFailures.empty()) << gFailures.front();
+    gFailures.clear();
+}
+
 // Boxes titled "Error" (or the error title of the program's language) are
 // error boxes, with the error icon; the others information boxes.
 TEST_F(Ui, ErrorBoxesCarryTheErrorIcon)
