@@ -28,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/benchcommon.h"
+#include "tests/fixtures/channeltables.h"
 #include "tests/fixtures/firststart.h"
 #include <cstdio>
 #include <cstdlib>
@@ -72,12 +73,7 @@ const char kDiagXml[] =
 /* The open's table fill, 10 Data Window rows, the diagnostic window. */
 void OpenReadouts()
 {
-    SetChannelTableColumns();
-    FillDataTable();
-    FillMathTable();
-    FillDiagTable();
-    FillSuspTable();
-    ShowChannelTables();
+    FillChannelTables();
     for (int r = 0; r < 10; r++) {
         gClickedTableKind = r < 7 ? 0 : 3;
         gClickedChannelIndex = r < 7 ? r : r - 7;

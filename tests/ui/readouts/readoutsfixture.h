@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shell/InitialisationDesTables.h"
+#include "tests/fixtures/channeltables.h"
 #include "tests/ui/views/viewsfixture.h"
 #include "views/curseurs.h"
 #include "views/panels.h"
@@ -32,12 +33,7 @@ struct ReadoutsTest : ViewsTest {
                                    diagXml.empty() ? ReadWholeFile(LUNVO_SOURCE_DIR "/ui/diag.xml") : diagXml));
         ASSERT_EQ(chdir(drive.path.c_str()), 0);
         Load(nbPilots, seconds, lap);
-        SetChannelTableColumns();
-        FillDataTable();
-        FillMathTable();
-        FillDiagTable();
-        FillSuspTable();
-        ShowChannelTables();
+        FillChannelTables();
         if (gImagePanel > 0)
             HidePanel(gImagePanel);
     }
