@@ -4,11 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
-#include <functional>
-#include <sys/stat.h>
 
-#include "tests/fixtures/firststart.h"
 #include "platform/binfile.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -19,6 +15,7 @@
 #include "session/error.h"
 #include "session/selectiondestests.h"
 #include "tests/fixtures/importsession.h"
+#include "tests/ui/open/openfixture.h"
 #include "platform/xmldoc.h"
 #include "shell/datamanager.h"
 #include "shell/Initialisation.h"
@@ -35,8 +32,6 @@
 
 namespace {
 
-void FailTest(const std::string &message) { ADD_FAILURE() << message; }
-
 int PanelVisible(int panel)
 {
     int visible = -1;
@@ -44,116 +39,7 @@ int PanelVisible(int panel)
     return visible;
 }
 
-const int kTree = TEST_TREE_TREE;
 const int kTable = TEST_TREE_TABLE;
-
-int gAutoSaves = 0;
-void CountAutoSave() { gAutoSaves++; }
-
-struct OpenTest : ::testing::Test {
-    TempDir drive;
-    TempDir program;
-
-    void SetUp() override
-    {
-        drive.UseAsDriveC();
-        UiScriptPopups(FailTest);
-        gProgramDir = program.path + "/";
-        gLanguage = 0;
-        gScreenState = 0;
-        gAutoSaves = 0;
-        std::string def = ReadWholeFile(std::string(LUNVO_SOURCE_DIR) + "/ui/STANDARD.DEF");
-        ASSERT_TRUE(WriteWholeFile(program.Sub("STANDARD.DEF"), def));
-        AnswerFirstStartPopups();
-        ASSERT_EQ(StartLunvo(), 0);
-        ASSERT_GT(gTestTreePanel, 0);
-        gOpenHooks.autoSavePreset = CountAutoSave;
-    }
-
-    /* A session file under TRACKS\track\session; returns its system path. */
-    std::string AddSession(const std::string &track, const std::string &session, ZuvGenOptions opt)
-    {
-        std::string path = "C:\\ZUV DATA\\TRACKS\\" + track + "\\" + session + "\\" + ZuvGenFileName(opt);
-        std::string error;
-        EXPECT_TRUE(ZuvGenWrite(opt, HostPath(path), &error)) << error;
-        return path;
-    }
-
-    static void Patch(const std::string &path, int64_t offset, const std::vector<uint8_t> &bytes)
-    {
-        BinFile f;
-        ASSERT_TRUE(BinOpen(&f, HostPath(path), BIN_UPDATE));
-        ASSERT_TRUE(BinWrite(&f, offset, bytes.data(), bytes.size()));
-    }
-
-    void OpenDataManager()
-    {
-        ASSERT_EQ(SimulateMenuItem(GetPanelMenuBar(gMainPanel), 3), 0) << UiLastError();   // File > Data Manager
-    }
-
-    static std::vector<int> Children(int item)
-    {
-        std::vector<int> c;
-        GetTreeChildren(gTestTreePanel, kTree, item, &c);
-        return c;
-    }
-    static std::string Label(int item)
-    {
-        std::string s;
-        GetTreeItemAttribute(gTestTreePanel, kTree, item, ATTR_LABEL_TEXT, &s);
-        return s;
-    }
-    static std::string Cell(int item, int column)
-    {
-        std::string s;
-        GetTreeCellText(gTestTreePanel, kTree, item, column, &s);
-        return s;
-    }
-    static int Child(int parent, const std::string &label)
-    {
-        for (int c : Children(parent))
-            if (Label(c) == label)
-                return c;
-        ADD_FAILURE() << "no item " << label;
-        return 0;
-    }
-    /* The session item, expanded: its files are listed. */
-    static int Session(const std::string &track, const std::string &session)
-    {
-        int root = Children(0).at(0);
-        int s = Child(Child(root, track), session);
-        EXPECT_EQ(SimulateTreeExpand(gTestTreePanel, kTree, s, true), 0);
-        return s;
-    }
-    static void ChooseByMenu(int fileItem, int menuItem, bool answersMessage = false)
-    {
-        QueuePopupAnswer(POPUP_CTRL_MENU, menuItem);
-        if (answersMessage)
-            QueuePopupAnswer(POPUP_MESSAGE, 1);
-        ASSERT_EQ(SimulateTreeClick(gTestTreePanel, kTree, fileItem, UI_RIGHT), 0);
-    }
-    static void PressOk() { ASSERT_EQ(SimulateClick(gTestTreePanel, TEST_TREE_TESTS_SELECTION), 0); }
-    static std::string LastMessage()
-    {
-        const auto &shown = ShownPopups();
-        for (auto it = shown.rbegin(); it != shown.rend(); ++it)
-            if (it->kind == POPUP_MESSAGE)
-                return it->title + "|" + it->text;
-        return "";
-    }
-    static int MenuDimmed(int item)
-    {
-        int dimmed = -1;
-        GetMenuBarAttribute(GetPanelMenuBar(gMainPanel), item, ATTR_DIMMED, &dimmed);
-        return dimmed;
-    }
-    static int TableRows(int panel)
-    {
-        int rows = -1;
-        GetNumTableRows(panel, 2, &rows);
-        return rows;
-    }
-};
 
 /* Rewrites the working lap table: one entry per 10 Hz start (the last one
 ** is the session's end), the duration stored at each entry, 0xD0 on the
@@ -174,16 +60,6 @@ void WriteLapTable(const std::string &path, const std::vector<uint32_t> &starts,
     }
     uint8_t n = (uint8_t)starts.size();
     ASSERT_TRUE(BinWrite(&f, 0x254, &n, 1));
-}
-
-ZuvGenOptions Driver(const char *name, int index, double seconds)
-{
-    ZuvGenOptions o;
-    o.driver = name;
-    o.driverIndex = index;
-    o.durationSec = seconds;
-    o.minute = 30 + index;
-    return o;
 }
 
 TEST_F(OpenTest, TreeListsOnlySessionFilesWithHeaderSummaries)
@@ -543,160 +419,6 @@ TEST_F(OpenTest, StaleOrNonFileItemsNeverOpen)
     PressOk();
     EXPECT_EQ(LastMessage(), "Error|No file selected");
     EXPECT_EQ(gNbPilots, -1);
-}
-
-TEST_F(OpenTest, RenamedLapIsWrittenAndShownByBothPilotsOfTheFile)
-{
-    std::string path = AddSession("T", "S", Driver("driver1", 0, 400));
-    std::string old = AddSession("T", "S", [] { ZuvGenOptions o = Driver("old", 1, 400); o.version = 1; return o; }());
-    gOptions.openFileMode = 1;   // a double click opens the file as both pilots
-    OpenDataManager();
-    int session = Session("T", "S");
-    int file = Child(session, "driver1");
-    ASSERT_EQ(SimulateTreeClick(gTestTreePanel, kTree, file, UI_LEFT, true), 0);
-    ASSERT_EQ(gNbPilots, 2);
-
-    OpenDataManager();
-    session = Session("T", "S");
-    std::vector<int> laps = Children(Child(session, "driver1"));
-    std::string before = ReadWholeFile(HostPath(path));
-    ASSERT_EQ(SimulateTreeLabelEdit(gTestTreePanel, kTree, laps[2], "Qualif \xc3\xa9t\xc3\xa9"), 0);
-    std::string after = ReadWholeFile(HostPath(path));
-    ASSERT_EQ(after.size(), before.size());
-    EXPECT_EQ((uint8_t)after[0x4312], (uint8_t)before[0x4312] == 0 ? 2 : (uint8_t)before[0x4312] == 1 ? 3 : (uint8_t)before[0x4312]);
-    EXPECT_EQ(after.substr(0x4480, 12), std::string("Qualif \xe9t\xe9\0\0", 12));
-    for (int p = 0; p < 2; p++)
-        EXPECT_STREQ(gPilots[p]->laps[2].name, "Qualif \xc3\xa9t\xc3\xa9") << p;
-
-    // Refused on a file without lap names: the label stays, the file too.
-    std::vector<int> oldLaps = Children(Child(session, "old"));
-    std::string oldBytes = ReadWholeFile(HostPath(old));
-    QueuePopupAnswer(POPUP_MESSAGE, 1);
-    ASSERT_EQ(SimulateTreeLabelEdit(gTestTreePanel, kTree, oldLaps[2], "Mine"), 0);
-    EXPECT_EQ(Label(oldLaps[2]), "03");
-    EXPECT_EQ(ReadWholeFile(HostPath(old)), oldBytes);
-
-    // Indexes outside the name table are refused without a byte written.
-    for (int index : {-1, 99, 100}) {
-        EXPECT_EQ(WriteLapName(path, "X", index), -1) << index;
-        EXPECT_EQ(ReadWholeFile(HostPath(path)), after) << index;
-    }
-}
-
-// A rename the file cannot take says why, and the lap keeps the name it
-// had (not "Lap NN"); the file keeps its bytes.
-TEST_F(OpenTest, RefusedLapRenameSaysWhyAndKeepsTheName)
-{
-    const std::string named = AddSession("T", "S", Driver("driver1", 0, 400));
-    const std::string old = AddSession("T", "S", [] { ZuvGenOptions o = Driver("old", 1, 400); o.version = 1; return o; }());
-    const std::string other = AddSession("T", "S", Driver("other", 0, 400));
-    Patch(other, 0x4300, std::vector<uint8_t>(16, 'X'));
-    OpenDataManager();
-    ChooseByMenu(Child(Session("T", "S"), "driver1"), TREE_MENU_OPEN);
-    ASSERT_EQ(gNbPilots, 1);
-    OpenDataManager();
-    const int session = Session("T", "S");
-    const int lap = Children(Child(session, "driver1")).at(2);
-    ASSERT_EQ(SimulateTreeLabelEdit(gTestTreePanel, kTree, lap, "Qualif"), 0);
-    ASSERT_EQ(Label(lap), "Qualif");
-
-    struct Case {
-        const char *what, *file;
-        std::string path;
-        std::function<void()> change, undo;
-        const char *why, *kept;
-    };
-    const std::string host = HostPath(named);
-    const Case cases[] = {
-        {"read-only", "driver1", named, [&] { chmod(host.c_str(), 0444); }, [&] { chmod(host.c_str(), 0644); },
-         " is read-only: the lap name was not changed.", "Qualif"},
-        {"version 1", "old", old, [] {}, [] {}, " is of a version that keeps no lap names: the name was not changed.",
-         "03"},
-        {"another logger", "other", other, [] {}, [] {},
-         " comes from a logger that keeps no lap names: the name was not changed.", "03"},
-        {"replaced since the open", "driver1", named,
-         [&] {
-             std::string error;
-             ASSERT_TRUE(ZuvGenWrite(Driver("someone", 1, 300), host, &error)) << error;
-         },
-         [] {}, " was replaced or changed since it was opened: the lap name was not written.", "Qualif"},
-    };
-    for (const Case &c : cases) {
-        const int item = Children(Child(session, c.file)).at(2);
-        c.change();
-        const std::string bytes = ReadWholeFile(HostPath(c.path));
-        QueuePopupAnswer(POPUP_MESSAGE, 1);
-        ASSERT_EQ(SimulateTreeLabelEdit(gTestTreePanel, kTree, item, "Mine"), 0);
-        c.undo();
-        EXPECT_EQ(PendingPopupAnswers(), 0) << c.what;
-        EXPECT_EQ(LastMessage().find("Error|The session file " + HostPath(c.path) + c.why), 0u)
-            << c.what << ": " << LastMessage();
-        EXPECT_EQ(Label(item), c.kept) << c.what;
-        EXPECT_EQ(ReadWholeFile(HostPath(c.path)), bytes) << c.what;
-    }
-    EXPECT_STREQ(gPilots[0]->laps[2].name, "Qualif");
-}
-
-/* A lap has one name: the tree and the open session's rings give the same
-** one, also after a lap the user named mid-session (its number goes on, so
-** the laps after it keep theirs), and a rename shows in the rings at once.
-** A name with a character the file cannot keep is refused, in both
-** languages, with nothing written. */
-TEST_F(OpenTest, ALapShowsOneNameInTheTreeAndTheRingsAndARenameAtOnce)
-{
-    const std::string path = AddSession("T", "S", Driver("driver1", 0, 600));
-    Patch(path, 0x4310 + 1, {3});
-    Patch(path, 0x4400 + 64 * 1, {'W', 'a', 'r', 'm', 0});
-    OpenDataManager();
-    ChooseByMenu(Child(Session("T", "S"), "driver1"), TREE_MENU_OPEN);
-    ASSERT_EQ(gNbPilots, 1);
-    const PilotSession *a = gPilots[0];
-    auto ringTexts = [] {
-        std::vector<std::string> texts;
-        int n = 0;
-        GetNumListItems(gToolbarPanel, gLapRingCtrls[0], &n);
-        for (int i = 0; i < n; i++) {
-            std::string t;
-            GetLabelFromIndex(gToolbarPanel, gLapRingCtrls[0], i, &t);
-            texts.push_back(t);
-        }
-        return texts;
-    };
-    OpenDataManager();
-    std::vector<int> laps = Children(Child(Session("T", "S"), "driver1"));
-    ASSERT_GE(laps.size(), 4u);
-    ASSERT_GE(a->nbLaps, 4);
-    EXPECT_EQ(Label(laps[1]), "Warm");
-    for (int i = 0; i < 4; i++)
-        EXPECT_EQ(Label(laps[(size_t)i]), a->laps[i].name) << i;
-
-    const std::vector<std::string> before = ringTexts();
-    ASSERT_EQ(SimulateTreeLabelEdit(gTestTreePanel, kTree, laps[2], "Qualif"), 0);
-    EXPECT_EQ(Label(laps[2]), "Qualif");
-    const std::vector<std::string> after = ringTexts();
-    ASSERT_EQ(after.size(), before.size());
-    for (size_t i = 0; i < after.size(); i++)
-        if (after[i].rfind("Qualif: ", 0) != 0) {
-            EXPECT_EQ(after[i], before[i]) << i;   // the other laps keep their names
-        }
-    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const std::string &t) { return t.rfind("Qualif: ", 0) == 0; }), 1);
-    for (int i = 0; i < 4; i++)
-        EXPECT_EQ(Label(laps[(size_t)i]), a->laps[i].name) << i;
-
-    const std::string bytes = ReadWholeFile(HostPath(path));
-    for (const char *const *table : {gMessageTableEn, gMessageTableFr}) {
-        gMessages = table;
-        QueuePopupAnswer(POPUP_MESSAGE, 1);
-        ASSERT_EQ(SimulateTreeLabelEdit(gTestTreePanel, kTree, laps[3], "Tour \xce\xa9"), 0);
-        EXPECT_EQ(PendingPopupAnswers(), 0);
-        EXPECT_NE(LastMessage().find(table == gMessageTableEn ? "cannot hold the character \"\xce\xa9\""
-                                                               : "contenir le caractère « \xce\xa9 »"),
-                  std::string::npos)
-            << LastMessage();
-        EXPECT_EQ(Label(laps[3]), a->laps[3].name);
-        EXPECT_EQ(ReadWholeFile(HostPath(path)), bytes);
-    }
-    gMessages = gMessageTableEn;
 }
 
 TEST_F(OpenTest, DownloadIniListsItsSessionAndTheOpenSessionKeepsItsNames)
