@@ -44,8 +44,7 @@ std::vector<std::string> FrenchFaults(const std::string &text)
 
 TEST_F(MenusTest, FrenchTextsPutTogetherByTheProgramAreSpacedAsFrenchWrites)
 {
-    gLanguage = 1;
-    Restart();
+    UseLanguage(1);
     ASSERT_EQ(gLanguage, 1);
     OpenSessions(2);
     std::vector<std::pair<std::string, std::string>> texts;   // where, text

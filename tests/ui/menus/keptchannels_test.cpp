@@ -220,10 +220,7 @@ TEST_F(KeptChannelsTest, EveryGraphLabelIsShownWholeWithItsReason)
 {
     for (int language : {0, 1}) {
         SCOPED_TRACE(language ? "French" : "English");
-        if (language != gLanguage) {
-            gLanguage = language;   // stored at shutdown: the next start is in it
-            Restart();
-        }
+        UseLanguage(language);
         OpenLast(full[0], full[1]);
         PutChannel({TIME, 1, OPEN_LAST});
         PutChannel({XY, 2, OPEN_LAST});

@@ -431,8 +431,7 @@ TEST_F(MenusTest, EscapeCancelsTheDialogsAndEnterTakesTheirOk)
 // in a French engineer's words.
 TEST_F(MenusTest, TableMenusSpeakFrenchInTheFrenchProgram)
 {
-    gLanguage = 1;   // stored at shutdown, so the next start is French
-    Restart();
+    UseLanguage(1);
     ASSERT_EQ(gLanguage, 1);
     std::vector<std::string> items;
     ASSERT_EQ(GetCtrlMenuItems(gDataWindowPanel, DATAWINDOW_TABLE, &items), 0);
@@ -450,8 +449,7 @@ TEST_F(MenusTest, TableMenusSpeakFrenchInTheFrenchProgram)
 TEST_F(MenusTest, LanguageDialogStartsOnTheLanguageInUse)
 {
     for (int language : {1, 0}) {
-        gLanguage = language;   // stored at shutdown: the next start is in it
-        Restart();
+        UseLanguage(language);
         ASSERT_EQ(gLanguage, language);
         OpenSessions(1);
         int shown = -1;

@@ -76,6 +76,15 @@ struct MenusTest : ::testing::Test {
         Start();
     }
 
+    /* The program in `language` (0 English, 1 French), started again when
+    ** that changes the language. */
+    void UseLanguage(int language)
+    {
+        shutDown = true;
+        ASSERT_EQ(StartInLanguage(language, "STANDARD.DEF"), 0);
+        shutDown = false;
+    }
+
     static int Bar() { return GetPanelMenuBar(gMainPanel); }
     static int Dimmed(int item)
     {

@@ -231,13 +231,8 @@ TEST_F(ZoomTest, AtItsSmallestTheWindowShowsEveryControlWholeAndTheZoomBarWorks)
 {
     for (int language : {0, 1}) {
         SCOPED_TRACE(language ? "French" : "English");
-        if (language != gLanguage) {
-            gLanguage = language;   // stored at shutdown: the next start is in it
-            ShutdownLunvo();
-            AnswerFirstStartPopups("STANDARD.DEF");
-            ASSERT_EQ(StartLunvo(), 0);
-            page = gInterface.onglets[0].get();
-        }
+        ASSERT_EQ(StartInLanguage(language, "STANDARD.DEF"), 0);
+        page = gInterface.onglets[0].get();
         Open(2);
         SetPanelAttribute(gMainPanel, ATTR_WINDOW_ZOOM, VAL_NO_ZOOM);
         ASSERT_EQ(SimulatePanelResize(gMainPanel, 480, 640), 0);
