@@ -383,30 +383,33 @@ TEST_F(MenusTest, EscapeCancelsTheDialogsAndEnterTakesTheirOk)
     gCurrentChannel = FindChannelByName(gPilots[0], "WATER_T");
     struct Dialog {
         const char *name;
-        std::function<void()> open;
+        int item;   /* its menu item; 0: the channel table's Configuration */
         int *panel, focus;
     } dialogs[] = {
-        {"Data Manager", [] { SimulateMenuItem(Bar(), MENUBAR_FILE_DATAMANAGER); }, &gTestTreePanel, 0},
-        {"Session Information", [] { SimulateMenuItem(Bar(), MENUBAR_SESSION_SESSION_PILOTA); }, &gInfoPanel, INFO_NAME},
-        {"Data Configuration", [] { OpenChannelConfig(); }, &gDataCfgPanel, DATACFG_B_VALUE},
-        {"Select Map", [] { SimulateMenuItem(Bar(), MENUBAR_MAP_SELECTMAP); }, &gMapSelectPanel, MAPSELECT_TABLE},
+        {"Data Manager", MENUBAR_FILE_DATAMANAGER, &gTestTreePanel, 0},
+        {"Session Information", MENUBAR_SESSION_SESSION_PILOTA, &gInfoPanel, INFO_NAME},
+        {"Data Configuration", 0, &gDataCfgPanel, DATACFG_B_VALUE},
+        {"Select Map", MENUBAR_MAP_SELECTMAP, &gMapSelectPanel, MAPSELECT_TABLE},
         // every other window of the menus
-        {"Keyboard Shortcuts", [] { SimulateMenuItem(Bar(), MENUBAR_HELP_KEYCUTS); }, &gKeycutsPanel, 0},
-        {"About", [] { SimulateMenuItem(Bar(), MENUBAR_HELP_ABOUT); }, &gAboutPanel, 0},
-        {"Network Options", [] { SimulateMenuItem(Bar(), MENUBAR_FILE_NETOPTIONS); }, &gNetOptPanel, 0},
-        {"Import", [] { SimulateMenuItem(Bar(), MENUBAR_FILE_IMPORT); }, &gImpPanel, 0},
-        {"Split", [] { SimulateMenuItem(Bar(), MENUBAR_LAP_SPLIT_PILOTA); }, &gSplitPanel, 0},
-        {"Merge", [] { SimulateMenuItem(Bar(), MENUBAR_LAP_MERGE_PILOTA); }, &gMergePanel, 0},
-        {"Lap Display", [] { SimulateMenuItem(Bar(), MENUBAR_LAP_DISPLAY); }, &gLapDisplayPanel, 0},
-        {"Save Screen", [] { SimulateMenuItem(Bar(), MENUBAR_INTERFACE_SAVESCREEN); }, &gSaveScreenPanel, 0},
-        {"User Interface", [] { SimulateMenuItem(Bar(), MENUBAR_OPTIONS_USERINTERFACE); }, &gUserIntPanel, 0},
-        {"Graph Options", [] { SimulateMenuItem(Bar(), MENUBAR_OPTIONS_GRAPHS); }, &gGraphPropsPanel, 0},
-        {"Map Options", [] { SimulateMenuItem(Bar(), MENUBAR_OPTIONS_MAP); }, &gMapPropPanel, 0},
-        {"Channels", [] { SimulateMenuItem(Bar(), MENUBAR_SESSION_CHANNELS_PILOTA); }, &gChanTablePanel, 0},
+        {"Keyboard Shortcuts", MENUBAR_HELP_KEYCUTS, &gKeycutsPanel, 0},
+        {"About", MENUBAR_HELP_ABOUT, &gAboutPanel, 0},
+        {"Network Options", MENUBAR_FILE_NETOPTIONS, &gNetOptPanel, 0},
+        {"Import", MENUBAR_FILE_IMPORT, &gImpPanel, 0},
+        {"Split", MENUBAR_LAP_SPLIT_PILOTA, &gSplitPanel, 0},
+        {"Merge", MENUBAR_LAP_MERGE_PILOTA, &gMergePanel, 0},
+        {"Lap Display", MENUBAR_LAP_DISPLAY, &gLapDisplayPanel, 0},
+        {"Save Screen", MENUBAR_INTERFACE_SAVESCREEN, &gSaveScreenPanel, 0},
+        {"User Interface", MENUBAR_OPTIONS_USERINTERFACE, &gUserIntPanel, 0},
+        {"Graph Options", MENUBAR_OPTIONS_GRAPHS, &gGraphPropsPanel, 0},
+        {"Map Options", MENUBAR_OPTIONS_MAP, &gMapPropPanel, 0},
+        {"Channels", MENUBAR_SESSION_CHANNELS_PILOTA, &gChanTablePanel, 0},
     };
     const std::string before = ReadWholeFile(HostPath(gPilots[0]->filePath));
     for (const Dialog &d : dialogs) {
-        d.open();
+        if (d.item)
+            SimulateMenuItem(Bar(), d.item);
+        else
+            OpenChannelConfig();
         int visible = 0;
         GetPanelAttribute(*d.panel, ATTR_VISIBLE, &visible);
         ASSERT_EQ(visible, 1) << d.name;
