@@ -53,6 +53,17 @@ struct OpenTest : ::testing::Test {
         gOpenHooks.autoSavePreset = CountAutoSave;
     }
 
+    /* The program shut down as the end of its event loop does, the cursor
+    ** updates still scheduled run first. Left running, its screen keeps the
+    ** traces of sessions that the reset before the next test frees, and an
+    ** update still scheduled runs in that test's start-up on freed memory. */
+    void TearDown() override
+    {
+        for (int i = 0; i < 3; i++)
+            ProcessSystemEvents();
+        ShutdownLunvo();
+    }
+
     /* A session file under TRACKS\track\session; returns its system path. */
     std::string AddSession(const std::string &track, const std::string &session, ZuvGenOptions opt)
     {
