@@ -21,10 +21,11 @@
 namespace {
 
 struct ZoomTest : ViewsTest {
-    /* Sessions written and opened the way the data manager opens them. */
+    /* Sessions written and opened the way the data manager opens them (a
+    ** Load first would free the shown sessions under the screen). */
     void Open(int nbPilots, double seconds = 700.0, bool fullChannelSet = true)
     {
-        Load(nbPilots, seconds, 1, fullChannelSet);
+        WriteSessions(nbPilots, seconds, fullChannelSet);
         ASSERT_EQ(LoadPilotsAndDisplay(), 0);
         ASSERT_GT(gToolbarPanel, 0);
     }
