@@ -10,6 +10,7 @@
 #include "shell/maininterface.h"
 #include "shell/options.h"
 #include "views/panels.h"
+#include "tests/fixtures/freshprogram.h"
 #include "tests/fixtures/tempdir.h"
 #include "track/googleearth.h"
 #include "track/kmlserver.h"
@@ -31,13 +32,8 @@ struct LinkStartupTest : ::testing::Test {
     TempDir program;
     void SetUp() override
     {
-        drive.UseAsDriveC();
-        UiScriptPopups(FailTest);
+        UseFreshProgram(drive, program, FailTest);
         GlobeUseRecorder("");
-        gProgramDir = program.path + "/";
-        gLanguage = 0;
-        gScreenState = 0;
-        gInterfacePath.clear();
         const std::string def = ReadWholeFile(std::string(LUNVO_SOURCE_DIR) + "/ui/STANDARD.DEF");
         ASSERT_TRUE(WriteWholeFile(drive.Sub("ZUV DATA/INIFILES/STANDARD.DEF.USE"), def));
     }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/fixtures/firststart.h"
+#include "tests/fixtures/freshprogram.h"
 #include "tests/fixtures/tempdir.h"
 #include "platform/browser.h"
 #include "platform/files.h"
@@ -35,14 +36,9 @@ struct MenusTest : ::testing::Test {
 
     void SetUp() override
     {
-        drive.UseAsDriveC();
-        UiScriptPopups(MenusFailTest);
+        UseFreshProgram(drive, program, MenusFailTest);
         BrowserRecord(1);
-        gProgramDir = program.path + "/";
-        gLanguage = 0;
-        gScreenState = 0;
         gNbPilots = -1;
-        gInterfacePath.clear();
         for (const char *t : {"STANDARD.DEF", "COMPACT.DEF"}) {
             std::string def = ReadWholeFile(std::string(LUNVO_SOURCE_DIR) + "/ui/" + t);
             ASSERT_FALSE(def.empty());

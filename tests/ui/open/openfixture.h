@@ -22,6 +22,7 @@
 #include "shell/datamanager.h"
 #include "shell/maininterface.h"
 #include "tests/fixtures/firststart.h"
+#include "tests/fixtures/freshprogram.h"
 #include "tests/fixtures/tempdir.h"
 #include "tools/zuvgen/zuvgen.h"
 #include "uir/testmanager.h"
@@ -39,11 +40,7 @@ struct OpenTest : ::testing::Test {
 
     void SetUp() override
     {
-        drive.UseAsDriveC();
-        UiScriptPopups(OpenFailTest);
-        gProgramDir = program.path + "/";
-        gLanguage = 0;
-        gScreenState = 0;
+        UseFreshProgram(drive, program, OpenFailTest);
         gAutoSaves = 0;
         std::string def = ReadWholeFile(std::string(LUNVO_SOURCE_DIR) + "/ui/STANDARD.DEF");
         ASSERT_TRUE(WriteWholeFile(program.Sub("STANDARD.DEF"), def));

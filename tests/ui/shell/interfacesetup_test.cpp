@@ -13,6 +13,7 @@
 #include "shell/gestinterface.h"
 #include "shell/maininterface.h"
 #include "tests/fixtures/firststart.h"
+#include "tests/fixtures/freshprogram.h"
 #include "tests/fixtures/tempdir.h"
 #include "uir/gestinterface.h"
 
@@ -26,12 +27,7 @@ struct InterfaceSetupTest : ::testing::Test {
     int panel = 0;
     void SetUp() override
     {
-        drive.UseAsDriveC();
-        UiScriptPopups(FailTest);
-        gProgramDir = program.path + "/";
-        gLanguage = 0;
-        gScreenState = 0;
-        gInterfacePath.clear();
+        UseFreshProgram(drive, program, FailTest);
         ASSERT_TRUE(WriteWholeFile(program.Sub("STANDARD.DEF"),
                                    ReadWholeFile(std::string(LUNVO_SOURCE_DIR) + "/ui/STANDARD.DEF")));
         AnswerFirstStartPopups("STANDARD.DEF");

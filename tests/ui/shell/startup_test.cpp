@@ -10,6 +10,7 @@
 #include "shell/maininterface.h"
 #include "shell/options.h"
 #include "shell/pagelayout.h"
+#include "tests/fixtures/freshprogram.h"
 #include "tests/fixtures/tempdir.h"
 
 namespace {
@@ -21,12 +22,7 @@ struct StartupTest : ::testing::Test {
     TempDir program;
     void SetUp() override
     {
-        drive.UseAsDriveC();
-        UiScriptPopups(FailTest);
-        gProgramDir = program.path + "/";
-        gLanguage = 0;
-        gScreenState = 0;
-        gInterfacePath.clear();
+        UseFreshProgram(drive, program, FailTest);
     }
     void AddTemplate(const char *name)
     {

@@ -26,6 +26,7 @@
 #include "session/helpers.h"
 #include "shell/Initialisation.h"
 #include "shell/maininterface.h"
+#include "tests/fixtures/freshprogram.h"
 #include "tests/fixtures/tempdir.h"
 #include "tools/zuvgen/zuvgen.h"
 #include "views/curseurs.h"
@@ -98,12 +99,7 @@ struct ViewsTest : ::testing::Test {
 
     void SetUp() override
     {
-        drive.UseAsDriveC();
-        UiScriptPopups(ViewsFailTest);
-        gProgramDir = program.path + "/";
-        gLanguage = 0;
-        gScreenState = 0;
-        gInterfacePath.clear();
+        UseFreshProgram(drive, program, ViewsFailTest);
         std::string def = ReadWholeFile(std::string(LUNVO_SOURCE_DIR) + "/ui/STANDARD.DEF");
         ASSERT_FALSE(def.empty());
         ASSERT_TRUE(WriteWholeFile(program.Sub("STANDARD.DEF"), def));
