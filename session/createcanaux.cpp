@@ -239,6 +239,20 @@ double MetricValue(const ChannelRecord *channel, double value)
     return value;
 }
 
+double ShownValue(const ChannelRecord *channel, double value)
+{
+    const uint8_t done = channel->imperialDone;
+    if (done & IMPERIAL_TEMPERATURE)
+        value = Celc2Fahr((float)value);
+    if (done & IMPERIAL_SPEED)
+        value = Kmh2Mph((float)value);
+    if (done & IMPERIAL_PRESSURE)
+        value = Bar2PSI((float)value);
+    if (done & IMPERIAL_LENGTH)
+        value = MM2Inch((float)value);
+    return value;
+}
+
 void DecodeAnalogChannel(ChannelRecord *c, const uint8_t *raw)
 {
     LitSignedCanal(c->label, &c->isSigned);

@@ -32,6 +32,9 @@ void DecodeAnalogChannel(ChannelRecord *channel, const uint8_t *raw);
 /* A value of the channel as the file's calibration gives it: the imperial
 ** conversions of its samples undone. */
 double MetricValue(const ChannelRecord *channel, double value);
+/* Its inverse: a value in the file's units (a display range, a
+** calibration's result) in the units the channel's samples are shown in. */
+double ShownValue(const ChannelRecord *channel, double value);
 
 /* The decoding's formula of a linear calibration, and the only place that
 ** writes it: raw x gain + offset in double from the float gain and offset;

@@ -68,19 +68,23 @@ static void ShowMainCursorMarker(const Graphe *graph)
                            graph->nbcourbes > 0 ? POINT_EMPTY_SQUARE : POINT_NONE);
 }
 
-/* Sets the fixed y range from a channel's display range, or widens it. */
-static void WidenFixedRange(Graphe *graph, float min, float max)
+/* The y range a graph in real units is fixed to: the display ranges of the
+** channels it shows whose two bounds are set, in the units the samples are
+** shown in, joined; none when no channel has one. Taken from the traces
+** the graph holds at each scaling, so a drop, a lap change, a preset and
+** a unit change give a graph the same axis. */
+static void FixRangeFromTraces(Graphe *graph)
 {
-    if (!graph->fixedRange) {
-        graph->fixedMin = min;
-        graph->fixedMax = max;
+    graph->fixedRange = 0;
+    for (int t = 0; t < graph->nbcourbes; t++) {
+        const ChannelRecord *c = graph->courbes[t]->canal;
+        if (c->min == 0.0f || c->max == 0.0f)
+            continue;
+        const float lo = (float)ShownValue(c, c->min), hi = (float)ShownValue(c, c->max);
+        graph->fixedMin = graph->fixedRange ? std::min(graph->fixedMin, (double)lo) : lo;
+        graph->fixedMax = graph->fixedRange ? std::max(graph->fixedMax, (double)hi) : hi;
         graph->fixedRange = 1;
-        return;
     }
-    if (max > graph->fixedMax)
-        graph->fixedMax = max;
-    if (min < graph->fixedMin)
-        graph->fixedMin = min;
 }
 
 bool CheckGraphe(const Graphe *graph)
@@ -153,12 +157,6 @@ static void AddWithStyle(Graphe *graph, ChannelRecord *channel, LapRecord *lap, 
                  oneSession);
 }
 
-static void NoteDisplayRange(Graphe *graph, const ChannelRecord *channel)
-{
-    if (channel->min != 0.0f && channel->max != 0.0f)
-        WidenFixedRange(graph, channel->min, channel->max);
-}
-
 void AjouteCanalGraphe(Graphe *graph, int column, int row, int kind, int mode)
 {
     if (!graph)
@@ -183,7 +181,6 @@ void AjouteCanalGraphe(Graphe *graph, int column, int row, int kind, int mode)
             if (!channel)
                 continue;
             gCurrentChannel = channel;
-            NoteDisplayRange(graph, channel);
             AddWithStyle(graph, channel, pilot->currentLap, gCurveStyles[pilot->fileIndex & 7], mode, 0);
         }
         return;
@@ -196,7 +193,6 @@ void AjouteCanalGraphe(Graphe *graph, int column, int row, int kind, int mode)
     graph->courbeSelect = 0;
     if (!channel)
         return;
-    NoteDisplayRange(graph, channel);
     if (graph->nbcourbes < 4)
         AddWithStyle(graph, channel, pilot->currentLap, gCurveStyles[graph->nbcourbes], mode, 1);
 }
@@ -368,11 +364,8 @@ void MajCourbesGraphe(Graphe *graph, LapRecord *lap, int fileIndex)
         if (old.canal->fileIndex != fileIndex)
             return nullptr;
         *touched = true;
-        std::shared_ptr<Courbe> t = CreeCourbe(lap, old.canalX, old.canal, old.couleur, old.typepoints,
-                                               old.typereliage, old.typecourbe, old.mode);
-        if (t && (t->canal->min != 0.0f || t->canal->max != 0.0f))
-            WidenFixedRange(graph, t->canal->min, t->canal->max);
-        return t;
+        return CreeCourbe(lap, old.canalX, old.canal, old.couleur, old.typepoints, old.typereliage,
+                          old.typecourbe, old.mode);
     });
     if (graph->nbBits > 0 && graph->pilotDiag == fileIndex)
         RedrawGrapheDiag(graph);
@@ -830,6 +823,7 @@ int MajEchellesGraphe(Graphe *graph, float xmin, float xmax)
         SetSlideRange(graph, graph->ySlide, sel.min, sel.max);
         return -1;
     }
+    FixRangeFromTraces(graph);
     if (graph->fixedRange == 1) {
         SetAxes(graph, xmin, xmax, graph->fixedMin, graph->fixedMax);
         return -1;

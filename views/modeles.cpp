@@ -14,6 +14,7 @@
 
 #include "platform/ui/graph.h"
 #include "session/OpenZuvFile.h"
+#include "session/createcanaux.h"
 #include "views/curseurs.h"
 #include "views/pages.h"
 
@@ -268,9 +269,9 @@ static void ScaleToUnit(float *v, int n, float lo, float span)
 static void Normalise(Courbe *t)
 {
     const ChannelRecord *c = t->canal;
-    if (c->max > c->min) {
-        t->min = c->min;
-        t->max = c->max;
+    if (c->max > c->min) {   /* the display range, in the units the samples are shown in */
+        t->min = (float)ShownValue(c, c->min);
+        t->max = (float)ShownValue(c, c->max);
     } else {
         t->min = ArrayMin(t->y.data(), t->n);
         t->max = ArrayMax(t->y.data(), t->n);

@@ -68,7 +68,8 @@ struct Graphe {
     int nearestCursor = 0;               /* 0: main cursor snaps to the nearest trace; -1: XY and maps */
     int autoScale = 0;                   /* 1: the graph keeps its own axis scaling */
     int origscale = 0;                   /* 1 real units, 0 every trace normalised to 0..1 */
-    int fixedRange = 0;                  /* 1: y axis fixed to fixedMin..fixedMax */
+    int fixedRange = 0;                  /* 1: y axis fixed to fixedMin..fixedMax; set at each scaling
+                                         ** from the display ranges of the channels shown */
     int courbeSelect = 0;                /* trace whose scale the Y slide shows; -1 none */
     int nbBits = 0;                      /* diagnostic graph: number of bits; 0 otherwise */
     PageGraphes *page = nullptr;         /* page that owns the graph */

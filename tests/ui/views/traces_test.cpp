@@ -10,6 +10,7 @@
 
 #include "platform/text.h"
 #include "shell/InitialisationDesTables.h"
+#include "session/settings.h"
 #include "shell/presets.h"
 #include "tests/fixtures/importsession.h"
 #include "views/gestiontours.h"
@@ -312,23 +313,20 @@ TEST_F(ViewsTest, WithoutDistanceChannelThePageStaysInTime)
     EXPECT_EQ(G(1).courbes[0]->x[20], 20.0f / G(1).courbes[0]->canal->rate);
 }
 
-/* A lap change fixes a graph's y range from the channel's display range.
-** Shows SPEED on graph 0 and changes the lap: the range is fixed. */
-static void FixGraphRangeBySpeed(ViewsTest *t)
+/* A channel whose display range has both bounds fixes its graph's y range,
+** and a lap change keeps it. Shows OIL_T on graph 0 and changes the lap. */
+static void FixGraphRangeByOilTemperature(ViewsTest *t)
 {
     Graphe &g = t->G(0);
-    if (g.nbcourbes == 0) {
-        ASSERT_EQ(PlaceChannelTrace(&g, 0, "SPEED"), 1);
-    }
+    EffaceGraphe(&g);
+    ASSERT_EQ(PlaceChannelTrace(&g, 0, "OIL_T"), 1);
     ASSERT_EQ(g.nbcourbes, 1);
-    ASSERT_STREQ(g.courbes[0]->canal->ident, "SPEED");
-    const ChannelRecord *speed = FindChannelByName(gPilots[0], "SPEED");
-    ASSERT_TRUE(speed->max > 0.0f && speed->max < 480.0f) << speed->max;
+    ASSERT_STREQ(g.courbes[0]->canal->ident, "OIL_T");
     int status = 0;
     const int other = NextValidLap(gPilots[0], gPilots[0]->currentLapIndex, 1, &status);
     ASSERT_NE(other, gPilots[0]->currentLapIndex);
     ASSERT_EQ(SelectPilotLap(gPilots[0], other), 1);
-    ASSERT_EQ(g.fixedRange, 1) << "the lap change fixed the range";
+    ASSERT_EQ(g.fixedRange, 1) << "the display range fixed the axis";
 }
 
 /* The graph's y axis holds every value of its first trace. */
@@ -353,7 +351,7 @@ TEST_F(ViewsTest, AnotherSessionsTracesAreNotCutByTheLastOnesRange)
     Load(1);
     snprintf(gPilotFilePath[0], PATH_SIZE, "%s", gPilots[0]->filePath);
     ASSERT_EQ(LoadPilotsAndDisplay(), 0);   /* shown as the open shows it */
-    FixGraphRangeBySpeed(this);
+    FixGraphRangeByOilTemperature(this);
     std::string text = "SPEED;\nkm/h;\n";
     for (int i = 0; i < 400; i++)
         text += CFormat("%d;\n", 120 + (int)(360.0 * std::fabs(std::sin(i / 40.0))));
@@ -374,7 +372,7 @@ TEST_F(ViewsTest, APresetsTracesAreNotCutByTheRangeTheGraphHad)
     Load(1);
     snprintf(gPilotFilePath[0], PATH_SIZE, "%s", gPilots[0]->filePath);
     ASSERT_EQ(LoadPilotsAndDisplay(), 0);
-    FixGraphRangeBySpeed(this);
+    FixGraphRangeByOilTemperature(this);
     MakeDirs("C:\\ZUV DATA\\INIFILES");
     ASSERT_TRUE(WriteWholeFile(HostPath(PresetPath(9)),
                                "<PRESET nom=\"rpm\"><ONGLET><GRAPHE nbcourbes=\"1\" origscale=\"1\">"
@@ -383,4 +381,42 @@ TEST_F(ViewsTest, APresetsTracesAreNotCutByTheRangeTheGraphHad)
     LoadPreset(PresetPath(9));
     ASSERT_STREQ(G(0).courbes[0]->canal->ident, "RPM");
     ExpectWholeRange(G(0), 1000.0f);
+}
+
+/* A graph's y axis follows one rule whichever command drew it, in either
+** unit system: a lap rebuild of the other session (what Zero to cursor,
+** a split or a lap choice do) leaves every graph's axis as the drop gave
+** it, and an axis fixed by a display range is in the units shown, so it
+** holds the trace. */
+TEST_F(ViewsTest, ALapRebuildLeavesEveryGraphsAxisAsTheDropGaveIt)
+{
+    const char *channels[3] = {"SPEED", "OIL_T", "BRAKE_F"};
+    for (int unit : {0, 1}) {
+        SCOPED_TRACE(unit ? "imperial" : "metric");
+        for (int i = 0; i < 3; i++)
+            EffaceGraphe(&G(i));   /* nothing of the last sessions stays on the graphs */
+        gDataSettings.unit = unit;
+        Load(2);
+        double before[3][2] = {};
+        for (int i = 0; i < 3; i++) {
+            for (int p = 0; p < 2; p++)
+                ASSERT_EQ(PlaceChannelTrace(&G(i), p, channels[i]), 1);
+            GraphScaling mode;
+            GetAxisScalingMode(G(i).panel, G(i).ctrl, GRAPH_Y_AXIS, &mode, &before[i][0], &before[i][1]);
+        }
+        MajCourbesPilote(page, gPilots[1]->currentLap, 1);
+        for (int i = 0; i < 3; i++) {
+            GraphScaling mode;
+            double lo = 0, hi = 0;
+            GetAxisScalingMode(G(i).panel, G(i).ctrl, GRAPH_Y_AXIS, &mode, &lo, &hi);
+            EXPECT_DOUBLE_EQ(lo, before[i][0]) << channels[i];
+            EXPECT_DOUBLE_EQ(hi, before[i][1]) << channels[i];
+            for (int t = 0; t < G(i).nbcourbes; t++) {
+                const Courbe &c = *G(i).courbes[t];
+                EXPECT_GE(ArrayMax(c.y.data(), c.n), lo) << channels[i] << " drawn inside its axis";
+                EXPECT_LE(ArrayMin(c.y.data(), c.n), hi) << channels[i] << " drawn inside its axis";
+            }
+        }
+    }
+    gDataSettings.unit = 0;
 }
