@@ -225,8 +225,11 @@ void RelayoutPages()
             continue;
         ApplyPageLayout(page.get());
         MemoPositionsGraphes(page.get());
-        for (Graphe &graph : page->graphes)
+        for (Graphe &graph : page->graphes) {
             PlaceDiagBitLabels(&graph);
+            if (graph.type == GRAPHE_STAT)
+                DrawStatHistogram(&graph, 0);   /* its rows fit its new size, over the range shown */
+        }
     }
 }
 

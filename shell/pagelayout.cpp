@@ -10,6 +10,7 @@
 
 #include "shell/maininterface.h"
 
+#include <algorithm>
 #include <utility>
 
 enum { LEFT_MARGIN = 50, TOP_MARGIN = 5, GRAPH_GAP = 10 };
@@ -50,11 +51,14 @@ static void LayoutStacked(int n, int W, int H, PageLayout *out)
     PlaceSlide(out, PH - 32, W, 1);
 }
 
-/* One cell of layouts 3 and 4: statistics and XY graphs only. */
+/* One cell of layouts 3 and 4: statistics and XY graphs only. A statistics
+** graph is 420 x 260 where its cell has room, else as wide as leaves a gap
+** before the next cell and as high as the time graph of layout 3 (so never
+** over it nor over the cell below). */
 static void PlaceCell(const Graphe &g, int x0, int y0, int PW, int PH, GraphPlacement *p)
 {
     if (g.type == GRAPHE_STAT)
-        Place(p, x0 + 30, y0 + 5, 260, 420, 1);
+        Place(p, x0 + 30, y0 + 5, std::min(260, (PH - 45) / 2), std::min(420, PW / 2 - 30 - GRAPH_GAP), 1);
     else if (g.type == GRAPHE_XY)
         Place(p, x0 + 50, y0 + 35, (PH - 45) / 2 - 90, (PW - 140) / 2 - 30, 1);
 }
@@ -121,12 +125,16 @@ void ComputeGraphParts(int type, int left, int top, int height, int width, Graph
     SetRect(&g.graph, left, top, height, width);
     SetRect(&g.ySlide, left - 8, top, height, 0);   /* width 0: the slide keeps its own */
     if (type == GRAPHE_TIME) {
+        /* 36 pixels from one name to the next, less on a graph too low for
+        ** four of them (down to a name and its value, 30): the last value
+        ** ends before the graph below begins */
+        const int pitch = std::clamp((height + GRAPH_GAP - 30) / 3, 30, 36);
         for (int k = 0; k < 4; k++) {
             /* value and unit side by side under the name, never over each
             ** other: "6360.0" takes most of its 51 pixels, the unit follows */
-            SetRect(&g.nameLabel[k], left + width + 6, top + 36 * k, 15, 83);
-            SetRect(&g.valueLabel[k], left + width + 6, top + 36 * k + 15, 15, 51);
-            SetRect(&g.unitLabel[k], left + width + 58, top + 36 * k + 15, 15, 31);
+            SetRect(&g.nameLabel[k], left + width + 6, top + pitch * k, 15, 83);
+            SetRect(&g.valueLabel[k], left + width + 6, top + pitch * k + 15, 15, 51);
+            SetRect(&g.unitLabel[k], left + width + 58, top + pitch * k + 15, 15, 31);
         }
     } else if (type == GRAPHE_XY) {
         const int r = left + width - 60;

@@ -42,15 +42,19 @@ StatChannelList gStatChannels;
 
 enum {
     BAR_LEFT = 55,            /* left of the bars and of the row lines */
-    ROW_HEIGHT = 24,
+    ROW_HEIGHT = 24,          /* a row's height where the canvas has room */
     ROWS_TOP = 13,            /* top of the highest row */
+    ROWS_MARGIN = 7,          /* under the lowest row */
     TEXT_WIDTH = 85,          /* the percentage and time texts on the right */
     COLOUR_A = 0xFF0000,
     COLOUR_B = 0x0000FF,
     COLOUR_LINE = 0xC0C0C0,
 };
 
-static int RowTop(int k) { return ROW_HEIGHT * (STAT_BINS - 1 - k) + ROWS_TOP; }
+/* The rows' height on a canvas h pixels high: every row on it, even on a
+** graph laid out smaller than usual. */
+static int RowHeight(int h) { return std::clamp((h - ROWS_TOP - ROWS_MARGIN) / STAT_BINS, 8, (int)ROW_HEIGHT); }
+static int RowTop(int k, int rowHeight) { return rowHeight * (STAT_BINS - 1 - k) + ROWS_TOP; }
 
 /* ---- counting ------------------------------------------------------------- */
 
@@ -253,7 +257,7 @@ std::string StatRowText(const StatBins &bins, int k, float rate)
 }
 
 /* Rows of both pilots (nbShown 1 or 2; the second only when it has samples). */
-static void DrawRows(const Graphe *graph, const PilotWindow pw[2], int nbShown, int decimals, int w)
+static void DrawRows(const Graphe *graph, const PilotWindow pw[2], int nbShown, int decimals, int w, int h)
 {
     double top = 0.0;
     for (int i = 0; i < nbShown; i++)
@@ -263,8 +267,9 @@ static void DrawRows(const Graphe *graph, const PilotWindow pw[2], int nbShown, 
     const double half = std::fabs(pw[0].bins.centres[1] - pw[0].bins.centres[0]) / 2.0;
     const bool two = nbShown == 2;
     const int barArea = std::max(w - 175, 0);
+    const int rh = RowHeight(h), bar = two ? (rh - 4) / 2 : rh - 4;   /* 10 or 20 in a row of 24 */
     for (int k = STAT_BINS - 1; k >= 0; k--) {
-        const int y = RowTop(k);
+        const int y = RowTop(k, rh);
         if (k < STAT_BINS - 1)
             DrawText(graph, FormatDecimals(pw[0].bins.centres[k] + half, decimals), VAL_BLACK, y - 10, 3, 20, 47,
                      VAL_RIGHT_ALIGN);
@@ -273,12 +278,12 @@ static void DrawRows(const Graphe *graph, const PilotWindow pw[2], int nbShown, 
             const StatBins &b = pw[i].bins;
             const int colour = i == 0 ? COLOUR_A : COLOUR_B;
             const int length = (int)std::trunc(barArea * b.percent[k] / scale);
-            DrawBar(graph, colour, i == 0 ? y + 2 : y + 13, two ? 10 : 20, length);
-            DrawText(graph, StatRowText(b, k, pw[i].channel->rate), colour, i == 0 ? y : y + 11, w - 90,
-                     two ? 12 : 20, TEXT_WIDTH, VAL_LEFT_ALIGN);
+            DrawBar(graph, colour, i == 0 ? y + 2 : y + 3 + bar, bar, length);
+            DrawText(graph, StatRowText(b, k, pw[i].channel->rate), colour, i == 0 ? y : y + rh / 2 - 1, w - 90,
+                     two ? 12 : bar, TEXT_WIDTH, VAL_LEFT_ALIGN);
         }
     }
-    DrawRowLine(graph, RowTop(0) + ROW_HEIGHT, w);
+    DrawRowLine(graph, RowTop(0, rh) + rh, w);
 }
 
 static void SetRangeFields(const Graphe *graph, int decimals, double min, double max)
@@ -370,7 +375,7 @@ void DrawStatHistogram(Graphe *graph, int autoRange)
     const int decimals = LitNbDecim(pw[0].channel->label);
     SetRangeFields(graph, decimals, min, max);
     DrawText(graph, StatTitle(pw[0].channel), VAL_BLACK, 1, 0, 12, w, VAL_CENTER_ALIGN);
-    DrawRows(graph, pw, pw[1].n > 0 ? 2 : 1, decimals, w);
+    DrawRows(graph, pw, pw[1].n > 0 ? 2 : 1, decimals, w, h);
     CanvasEndBatchDraw(graph->panel, graph->ctrl);
 }
 
