@@ -88,7 +88,7 @@ static int NewStatField(int panel, double value)
 
 void NewStatMinMaxCtrls(int panel, int *minCtrl, int *maxCtrl)
 {
-    *maxCtrl = NewStatField(panel, 1000.0);
+    *maxCtrl = NewStatField(panel, 0.0);   /* no range until a histogram is drawn, as an emptied graph */
     *minCtrl = NewStatField(panel, 0.0);
     if (*maxCtrl > 0)
         InstallCtrlCallback(panel, *maxCtrl, NewMaxi, nullptr);

@@ -167,6 +167,17 @@ static bool ShowSplitParts(int n, int count200, int32_t totalMs)
     return true;
 }
 
+/* The page's cursor when the split popup opened: the preview moves the
+** cursor to the split point, and the screen after the popup has it back
+** where the user left it. */
+static float sCursorBeforeSplit = 0.0f;
+
+static void PutBackCursorAfterSplit()
+{
+    if (gCurrentPage)
+        gCurrentPage->curseur = sCursorBeforeSplit;
+}
+
 /* The part times for a split at 200 Hz sample n, and the cursor there. */
 static void ShowSplitPoint(const LapRecord *lap, int n, int count200)
 {
@@ -194,6 +205,8 @@ void FillSplitLapPopup()
     /* The lap's distances are feet with imperial units. */
     SetCtrlAttribute(gSplitPanel, SPLIT_NUMERICDIST, ATTR_LABEL_TEXT,
                      gDataSettings.unit == 1 ? "Distance (ft)" : "Distance (m)");
+    if (gCurrentPage)
+        sCursorBeforeSplit = gCurrentPage->curseur;
     int count200 = 0;
     const LapRecord *lap = ToolLap(&count200);
     if (!lap)
@@ -260,9 +273,12 @@ int ApplySplit(int panel, int, int event, void *, int, int)
         return 0;
     }
     RemovePopup(0);
+    PutBackCursorAfterSplit();
     PilotSession *pilot = gCurrentPilot;
-    if (!SessionFileEditable(pilot))
+    if (!SessionFileEditable(pilot)) {
+        ReplaceMainCursor(gCurrentPage);
         return 0;
+    }
     const int r = SplitCurrentLap(pilot, n);
     if (r == LAPEDIT_OUTSIDE)
         ShowEditMessage(EDIT_MSG_SPLIT_POINT);
@@ -270,6 +286,8 @@ int ApplySplit(int panel, int, int event, void *, int, int)
         ShowEditMessage(EDIT_MSG_TABLE_FULL);
     else if (r == LAPEDIT_OK)
         CommitLapEdit(pilot);
+    if (r != LAPEDIT_OK)
+        ReplaceMainCursor(gCurrentPage);
     return 0;
 }
 
@@ -594,10 +612,15 @@ void ShiftLapPilotB(int, int, void *, int)
 /* Cancel of the lap tools' and the calibration editor's popups: the
 ** popup goes, nothing changes. Registered under the resource name the
 ** popups share. */
-static int CancelToolPopup(int, int, int event, void *, int, int)
+static int CancelToolPopup(int panel, int, int event, void *, int, int)
 {
-    if (event == EVENT_COMMIT)
-        RemovePopup(0);
+    if (event != EVENT_COMMIT)
+        return 0;
+    RemovePopup(0);
+    if (panel == gSplitPanel && gSplitPanel > 0) {
+        PutBackCursorAfterSplit();   /* the preview's cursor goes */
+        ReplaceMainCursor(gCurrentPage);
+    }
     return 0;
 }
 

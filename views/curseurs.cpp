@@ -156,10 +156,23 @@ static void PlaceDiagCursor(Graphe *graph, float x, int cursor, float y)
     SetGraphCursor(graph->panel, graph->ctrl, CURSOR_MAIN, x, graph == gDraggedDiagGraph ? y : oldY);
 }
 
+/* Whether x lies past the end of the shown lap of the trace's session (its
+** 200 Hz x base, the session's shift taken off as the cursor indices take
+** it): the trace has no value there. */
+static bool PastLapEnd(const PageGraphes *page, const Courbe &c, float x)
+{
+    const int s = std::clamp(c.canal->fileIndex, 0, 1);
+    if (!page || page->xBase[s].empty())
+        return false;
+    const float shift = s < gNbPilots && gPilots[s] ? gPilots[s]->panOffset : 0.0f;
+    return x - shift > page->xBase[s].back();
+}
+
 static void PlaceCursors(Graphe *graph, float x, int cursor, float y, const CursorIndices &ci)
 {
     if (!graph || graph->ctrl <= 0)
         return;
+    const PageGraphes *page = PageOf(graph);
     int chosen = -1;
     float best = 0.0f, cx = 0.0f, cy = 0.0f, cv = 0.0f;
     for (int t = 0; t < graph->nbcourbes; t++) {
@@ -167,7 +180,10 @@ static void PlaceCursors(Graphe *graph, float x, int cursor, float y, const Curs
         const int i = TraceIndex(c, ci);
         const float xt = c.x[i], yt = graph->origscale == 0 ? c.yNorm[i] : c.y[i], v = c.y[i];
         SetGraphCursor(graph->panel, graph->ctrl, t + 1, xt, yt);
-        AfficheValeurCourbe(graph, t, v);
+        if (PastLapEnd(page, c, x) && !graph->noLabels && graph->ctrlNum[t] > 0)
+            SetCtrlVal(graph->panel, graph->ctrlNum[t], std::string());   /* past its lap: no value */
+        else
+            AfficheValeurCourbe(graph, t, v);
         if (graph->courbeSelect == t)
             SetSlideValue(graph, graph->ySlide, v);
         const float d = std::fabs(xt - x);

@@ -259,7 +259,9 @@ void EffaceGraphe(Graphe *graph)
                 DiscardCtrl(graph->panel, c);
         graph->bitLabels.clear();
         graph->bitPlots.clear();
+        /* The main cursor as every time graph has it: a solid line. */
         SetCursorAttribute(graph->panel, graph->ctrl, 5, CURSOR_ATTR_STYLE, CURSOR_VERTICAL_LINE);
+        SetCursorAttribute(graph->panel, graph->ctrl, 5, CURSOR_ATTR_LINE_STYLE, LINE_SOLID);
         SetCursorAttribute(graph->panel, graph->ctrl, 5, CURSOR_ATTR_ENABLED, 1);
         graph->nbBits = 0;
         InstallCtrlCallback(graph->panel, graph->ctrl, gestionde3graphes, nullptr);
@@ -533,6 +535,14 @@ static void WriteLabel(const Graphe *graph, int ctrl, const std::string &text, i
     SetCtrlAttribute(graph->panel, ctrl, ATTR_VISIBLE, 1);
 }
 
+/* The letter that names session p (0 A, 1 B) on the screen, open or not. */
+static std::string SessionLetter(int p)
+{
+    if (const PilotSession *pilot = LoadedPilot(p))
+        return pilot->label;
+    return std::string(1, (char)('A' + std::clamp(p, 0, 3)));
+}
+
 static std::string PilotLabel(const ChannelRecord *c)
 {
     const PilotSession *pilot = (c->fileIndex >= 0 && c->fileIndex < 4) ? gPilots[c->fileIndex] : nullptr;
@@ -563,6 +573,8 @@ std::string AbsentChannelText(int pilot, const std::string &ident)
 {
     const PilotSession *session = LoadedPilot(pilot);
     const PilotSession *other = LoadedPilot(1 - pilot);
+    if (!session && other)
+        return std::string(LangText("no pilot ", "pas de pilote ")) + SessionLetter(pilot);
     if (session && other && FileHasChannel(session, ident))
         return std::string(LangText("not in ", "sans ")) + other->label;   /* short: it fits a value label */
     return LangText("absent", "absent");
@@ -590,24 +602,19 @@ static void WriteAbsentSlot(const Graphe *graph, int slot, const std::string &na
 /* The free label slots name the graph's absent traces, greyed, with no
 ** value (AbsentChannelText); a diagnostic channel the sessions lack is
 ** named in its session's slot, as it is when drawn. Those of a pilot not
-** open are not named: the screen shows one session. */
+** open say so: "B: GEAR" and "no pilot B". */
 static void ShowAbsentTraces(Graphe *graph)
 {
-    if (graph->noLabels || graph->type != GRAPHE_TIME)
+    if (graph->noLabels || graph->type != GRAPHE_TIME || !LoadedPilot(0))
         return;
     int slot = graph->nbcourbes;
-    for (size_t i = 0; i < graph->absents.size() && slot < 4; i++) {
+    for (size_t i = 0; i < graph->absents.size() && slot < 4; i++, slot++) {
         const PresetTrace &a = graph->absents[i];
-        const PilotSession *pilot = LoadedPilot(a.pilot);
-        if (!pilot)
-            continue;
-        WriteAbsentSlot(graph, slot, std::string(pilot->label) + LabelSeparator() + a.chname, AbsentChannelText(a.pilot, a.chname));
-        slot++;
+        WriteAbsentSlot(graph, slot, SessionLetter(a.pilot) + LabelSeparator() + a.chname, AbsentChannelText(a.pilot, a.chname));
     }
     if (graph->nbBits <= 0 && !graph->canalDiag.empty())
-        if (const PilotSession *pilot = LoadedPilot(graph->pilotDiag))
-            WriteAbsentSlot(graph, std::clamp(graph->pilotDiag, 0, 3), std::string(pilot->label) + LabelSeparator() + graph->canalDiag,
-                            AbsentChannelText(graph->pilotDiag, graph->canalDiag));
+        WriteAbsentSlot(graph, std::clamp(graph->pilotDiag, 0, 3), SessionLetter(graph->pilotDiag) + LabelSeparator() + graph->canalDiag,
+                        AbsentChannelText(graph->pilotDiag, graph->canalDiag));
 }
 
 /* An XY graph whose pair no open session has names its axes greyed, each
@@ -720,6 +727,11 @@ static void SetAxes(const Graphe *graph, double xmin, double xmax, double ymin, 
 ** too; its x axis still shows the page's window, like its neighbours. */
 static void ShowEmptyTimeAxes(const Graphe *graph, double xmin, double xmax)
 {
+    /* Not the rows of a diagnostic graph it may have been: automatic
+    ** divisions and the scale slide shown. */
+    SetGraphAttribute(graph->panel, graph->ctrl, GRAPH_ATTR_Y_DIVISIONS, -1);
+    if (graph->ySlide > 0)
+        SetCtrlAttribute(graph->panel, graph->ySlide, ATTR_VISIBLE, 1);
     if (xmax > xmin)
         SetAxisScalingMode(graph->panel, graph->ctrl, GRAPH_X_AXIS, GRAPH_MANUAL, xmin, xmax);
     SetAxisScalingMode(graph->panel, graph->ctrl, GRAPH_Y_AXIS, GRAPH_MANUAL, 0.0, 10.0);

@@ -465,3 +465,27 @@ TEST_F(LapMenuTest, ShiftOfPilotBThatCannotMoveSaysWhy)
 }
 
 }  // namespace
+
+/* The split's preview puts the cursor at the split point; once the popup
+** is gone, by Cancel or by Apply, the cursor is where the user left it,
+** not held at the window's edge nearest the point. */
+TEST_F(LapMenuTest, SplitLeavesACursorInsideTheWindowWhereItWas)
+{
+    Open(2);
+    PageGraphes *page = gCurrentPage;
+    ASSERT_NE(page, nullptr);
+    ASSERT_GT(gPilots[1]->currentLap->count[7], 200 * 41);
+    for (auto &p : gInterface.onglets) {
+        p->niveauZoom = 1;
+        p->zoomMin[1] = 0.0f;
+        p->zoomMax[1] = 23.6f;
+    }
+    ApplyZoomWindow(page);
+    DeplaceCurseurs(page, 14.165f, 5, 0.0f);
+    for (int button : {SPLIT_CANCEL, SPLIT_APPLY}) {
+        ASSERT_EQ(Menu(MENUBAR_LAP_SPLIT_PILOTB), 0) << UiLastError();
+        ASSERT_EQ(SimulateUserValue(gSplitPanel, SPLIT_NUMERICTIME, 40.0), 0);
+        ASSERT_EQ(SimulateClick(gSplitPanel, button), 0);
+        EXPECT_NEAR(page->curseur, 14.165f, 0.003f) << (button == SPLIT_APPLY ? "Apply" : "Cancel");
+    }
+}

@@ -290,6 +290,73 @@ TEST_F(KeptChannelsTest, AnEmptiedGraphShowsOneAxisWhicheverWayItWasEmptied)
     }
 }
 
+// A graph of pilot B's channel with pilot A open alone names the channel,
+// greyed, with the reason, and draws it again when a pilot B is open.
+TEST_F(KeptChannelsTest, PilotBsChannelSaysSoWhenNoPilotBIsOpen)
+{
+    for (Kind kind : {TIME, DIAG}) {
+        SCOPED_TRACE(kind == TIME ? "time" : "diagnostic");
+        OpenLast(full[0], full[1]);
+        EffaceGraphe(&Target(kind));
+        PutChannel({kind, 3, OPEN_LAST});
+        if (HasFatalFailure())
+            return;
+        OpenLast(full[0], "");
+        const Graphe &g = Target(kind);
+        EXPECT_FALSE(Drawn({kind, 3, OPEN_LAST}));
+        EXPECT_EQ(Labels(g), kind == TIME ? "B: GEAR=no pilot B" : "B: DIAG=no pilot B");
+        for (int k = 0; k < 4; k++)
+            if (Visible(g, g.ctrlString[k])) {
+                int colour = 0;
+                GetCtrlAttribute(g.panel, g.ctrlString[k], ATTR_TEXT_COLOR, &colour);
+                EXPECT_EQ(colour, 0x909090) << "greyed";
+            }
+        OpenLast(full[0], full[1]);
+        EXPECT_TRUE(Drawn({kind, 3, OPEN_LAST}));
+    }
+}
+
+// A diagnostic graph emptied (Graph Properties > Delete Traces) is an empty
+// time graph like any other: the axis 0-10 in automatic divisions with its
+// scale slide, a solid main cursor, then and once a channel is dropped on it;
+// and an empty graph's rescale alone gives it that axis.
+TEST_F(KeptChannelsTest, AnEmptiedDiagnosticGraphIsAnEmptyTimeGraph)
+{
+    OpenLast(full[0], full[1]);
+    Graphe &g = Target(DIAG);
+    EffaceGraphe(&g);
+    PutChannel({DIAG, 2, OPEN_LAST});
+    if (HasFatalFailure())
+        return;
+    gCurrentGraph = &g;
+    ASSERT_EQ(DeleteAll(0, 0, EVENT_COMMIT, nullptr, 0, 0), 0);
+    auto expectPlainTimeGraph = [&g](const char *when) {
+        int divisions = 0, lineStyle = -1, slideVisible = 0;
+        GetGraphAttribute(g.panel, g.ctrl, GRAPH_ATTR_Y_DIVISIONS, &divisions);
+        GetCursorAttribute(g.panel, g.ctrl, 5, CURSOR_ATTR_LINE_STYLE, &lineStyle);
+        GetCtrlAttribute(g.panel, g.ySlide, ATTR_VISIBLE, &slideVisible);
+        EXPECT_EQ(divisions, -1) << when;
+        EXPECT_EQ(lineStyle, LINE_SOLID) << when;
+        EXPECT_EQ(slideVisible, 1) << when;
+    };
+    expectPlainTimeGraph("emptied");
+    GraphScaling mode;
+    double lo = -1, hi = -1;
+    GetAxisScalingMode(g.panel, g.ctrl, GRAPH_Y_AXIS, &mode, &lo, &hi);
+    EXPECT_EQ(lo, 0.0);
+    EXPECT_EQ(hi, 10.0);
+
+    SetAxisScalingMode(g.panel, g.ctrl, GRAPH_Y_AXIS, GRAPH_MANUAL, 5.0, 50.0);
+    const PageGraphes &page = *g.page;
+    MajEchellesGraphe(&g, page.zoomMin[0], page.zoomMax[0]);
+    GetAxisScalingMode(g.panel, g.ctrl, GRAPH_Y_AXIS, &mode, &lo, &hi);
+    EXPECT_EQ(lo, 0.0) << "an empty graph rescaled";
+    EXPECT_EQ(hi, 10.0) << "an empty graph rescaled";
+
+    PutChannel({TIME, 2, OPEN_LAST});
+    expectPlainTimeGraph("with a channel dropped");
+}
+
 std::vector<KeptCase> AllCases()
 {
     std::vector<KeptCase> cases;

@@ -537,4 +537,20 @@ TEST_F(StatXYTest, XYAxisLabelsFollowARenameOfTheChannel)
     EXPECT_EQ(Text(g.panel, g.ctrlString[0]), "Y: ACC_LAT");
 }
 
+/* A statistics graph without a histogram reads one range however it got
+** there: never used since the start, or emptied (as an open empties it). */
+TEST_F(StatXYTest, AStatisticsGraphWithoutAHistogramReadsOneRange)
+{
+    Graphe &g = Stat();
+    auto fields = [&g] {
+        double lo = -1, hi = -1;
+        GetCtrlVal(g.panel, g.ctrlMini, &lo);
+        GetCtrlVal(g.panel, g.ctrlMaxi, &hi);
+        return std::make_pair(lo, hi);
+    };
+    const auto atStart = fields();
+    EffaceGraphe(&g);
+    EXPECT_EQ(fields(), atStart);
+}
+
 }  // namespace

@@ -55,6 +55,36 @@ int CheckTraceCursors(const Graphe &g, const PageGraphes *page, float x)
     return chosen;
 }
 
+/* Past the end of a session's shown lap its trace has no value: the
+** label beside the graph reads nothing, while the longer lap's trace reads
+** its value; back inside both laps both read again. */
+TEST_F(ViewsTest, ALabelReadsNothingPastItsLapsEnd)
+{
+    Load(2);
+    const int countA = gPilots[0]->currentLap->count[7];
+    for (int lap = 0; lap < gPilots[1]->nbLaps; lap++)
+        if (std::abs(gPilots[1]->laps[(size_t)lap].count[7] - countA) > 400) {   /* 2 s apart */
+            ShowLap(1, lap);
+            break;
+        }
+    ASSERT_EQ(InitAbscissePage(page), 1);
+    const int shorter = page->xBase[0].back() < page->xBase[1].back() ? 0 : 1;
+    const float end = page->xBase[shorter].back();
+    ASSERT_LT(end + 0.6f, page->xBase[1 - shorter].back()) << "laps of different lengths";
+    Graphe &g = G(0);
+    EffaceGraphe(&g);
+    for (int p = 0; p < 2; p++)
+        ASSERT_EQ(PlaceChannelTrace(&g, p, "GEAR"), 1);
+    for (float x : {end + 0.5f, end - 0.5f}) {
+        DeplaceCurseurs(page, x, 5, 0.0f);
+        RunPending();
+        for (int t = 0; t < 2; t++) {
+            const bool past = g.courbes[t]->canal->fileIndex == shorter && x > end;
+            EXPECT_EQ(Text(g.panel, g.ctrlNum[t]).empty(), past) << "x " << x << " trace " << t;
+        }
+    }
+}
+
 }  // namespace
 
 TEST_F(ViewsTest, ClickMovesTheCursorOnEveryGraphAndSnapsToTheNearestTrace)
