@@ -193,13 +193,13 @@ static void ApplyMinimumSize(UiPanel *p)
     const int minW = std::max(p->minWidth, UiTitleWidth(p->window->windowTitle()));
     const int w = std::max(1, std::min(minW, scr.width() - frame.left() - frame.right()));
     const int h = std::min(p->minHeight + mb, scr.height() - frame.top() - frame.bottom());
-    const int hh = p->minHeight > 0 ? std::max(h, 1) : 0;
-    if (p->width < w || p->height + mb < hh) {   /* recorded first: a size from code raises no event */
+    const int windowMinHeight = p->minHeight > 0 ? std::max(h, 1) : 0;   /* menu bar counted; 0: none */
+    if (p->width < w || p->height + mb < windowMinHeight) {   /* recorded first: a size from code raises no event */
         p->width = std::max(p->width, w);
-        p->height = std::max(p->height, hh - mb);
+        p->height = std::max(p->height, windowMinHeight - mb);
         p->window->resize(p->width, p->height + mb);
     }
-    p->window->setMinimumSize(w, hh);
+    p->window->setMinimumSize(w, windowMinHeight);
 }
 
 void LayoutPanelWindow(UiPanel *p)
@@ -391,8 +391,9 @@ int SetPanelAttribute(int panel, int attribute, int value)
     UiPanel *p = FindPanel(panel);
     if (!p) return UiFail(UIE_BAD_PANEL, "SetPanelAttribute: no panel " + std::to_string(panel));
     switch (attribute) {
-    case ATTR_TOP: return SetPanelPos(panel, value, p->window->x());
-    case ATTR_LEFT: return SetPanelPos(panel, p->window->y(), value);
+    /* the other side kept as it reads, the inside's (x() and y() would be the frame's corner) */
+    case ATTR_TOP: return SetPanelPos(panel, value, p->window->geometry().x());
+    case ATTR_LEFT: return SetPanelPos(panel, p->window->geometry().y(), value);
     case ATTR_WIDTH: return SetPanelSize(panel, p->height, value);
     case ATTR_HEIGHT: return SetPanelSize(panel, value, p->width);
     case ATTR_VISIBLE: return value ? DisplayPanel(panel) : HidePanel(panel);

@@ -540,6 +540,54 @@ TEST_F(Ui, MinimumSizeIsCutToTheScreensFreeArea)
     EXPECT_GE(window->minimumHeight(), 300);
 }
 
+// A window the user can resize is never narrower than its title, and a
+// minimum above the window's size grows each side that is under it.
+TEST_F(Ui, MinimumSizeTakesTheTitleAndGrowsEachSideUnderIt)
+{
+    DisplayPanel(demo);
+    const std::string title = "A TITLE MUCH LONGER THAN THE WINDOW IS WIDE, IN CAPITALS";
+    SetPanelAttribute(demo, ATTR_TITLE, title);
+    ASSERT_EQ(SetPanelMinimumSize(demo, 10, 10), 0);
+    const int titleWidth = UiTitleWidth(QString::fromStdString(title));
+    EXPECT_GE(FindPanel(demo)->window->minimumWidth(), titleWidth);
+    int width = 0, height = 0;
+    GetPanelAttribute(demo, ATTR_WIDTH, &width);
+    EXPECT_GE(width, titleWidth);
+
+    SetPanelAttribute(demo, ATTR_TITLE, "Demo");
+    ASSERT_EQ(SetPanelMinimumSize(demo, 0, 0), 0);
+    SetPanelSize(demo, 100, 800);
+    ProcessSystemEvents();
+    gEvents.clear();
+    ASSERT_EQ(SetPanelMinimumSize(demo, 300, 400), 0);
+    ProcessSystemEvents();
+    GetPanelAttribute(demo, ATTR_HEIGHT, &height);
+    GetPanelAttribute(demo, ATTR_WIDTH, &width);
+    EXPECT_EQ(height, 300) << "the height under the minimum grows";
+    EXPECT_EQ(width, 800) << "the width over it stays";
+    for (const Ev &e : gEvents)
+        EXPECT_NE(e.event, EVENT_PANEL_SIZE) << "a size set by the program is no resize by the user";
+}
+
+// A place read and set back moves nothing: on a shown window (framed),
+// setting the top alone keeps the left as it reads, and the left alone the top.
+TEST_F(Ui, SettingOneSideOfAWindowsPlaceKeepsTheOther)
+{
+    DisplayPanel(demo);
+    ProcessSystemEvents();
+    SetPanelPos(demo, 100, 200);
+    const struct { int attribute, value, top, left; } steps[] = {
+        {ATTR_TOP, 100, 100, 200}, {ATTR_LEFT, 200, 100, 200}, {ATTR_TOP, 150, 150, 200}, {ATTR_LEFT, 250, 150, 250}};
+    for (const auto &s : steps) {
+        ASSERT_EQ(SetPanelAttribute(demo, s.attribute, s.value), 0);
+        int top = 0, left = 0;
+        GetPanelAttribute(demo, ATTR_TOP, &top);
+        GetPanelAttribute(demo, ATTR_LEFT, &left);
+        EXPECT_EQ(top, s.top) << (s.attribute == ATTR_TOP ? "top " : "left ") << s.value;
+        EXPECT_EQ(left, s.left) << (s.attribute == ATTR_TOP ? "top " : "left ") << s.value;
+    }
+}
+
 TEST_F(Ui, ModalDragReportsTheReleaseRelativeToAPanel)
 {
     int page = LoadPanel(demo, "demo.uir", PAGE1);
