@@ -83,6 +83,11 @@ void SelectMessageTable(int language)
         gMessages = gMessageTableFr;
 }
 
+void ResetMessageTable()
+{
+    gMessages = nullptr;
+}
+
 int LoadErrorMessageIndex(int code)
 {
     switch (code) {

@@ -20,6 +20,8 @@ const char *MessageText(int index);
 
 /* 0 English, 1 French; any other value leaves gMessages as it is. */
 void SelectMessageTable(int language);
+/* Back to no table, as before the start-up chose one (test resets). */
+void ResetMessageTable();
 
 /* Index in the message table of the text that reports a load result:
 ** -70 -> 7, -20 -> 4, -50 -> 6, -60 -> 5, any other negative code -> 8. */

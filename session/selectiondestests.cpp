@@ -24,6 +24,12 @@ char gTrackName[PATH_SIZE] = {};
 char gSessionName[PATH_SIZE] = {};
 int gForcedLapIndex = -1;
 
+void ResetSessionChoice()
+{
+    gTrackName[0] = gSessionName[0] = 0;
+    gForcedLapIndex = -1;
+}
+
 static const char kDlIniPath[] = "C:\\ZUV DATA\\INIFILES\\dl.ini";
 
 enum {

@@ -23,6 +23,8 @@ extern char gSessionName[PATH_SIZE];
 /* -1, or the index in the loaded laps (PilotSession.laps) of the lap to show
 ** first after the next open; the open sequence clears it once used. */
 extern int gForcedLapIndex;
+/* No track, session nor forced lap, as before the first open (test resets). */
+void ResetSessionChoice();
 
 /* What the data manager shows of one data file. */
 struct DataFileSummary {

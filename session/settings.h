@@ -26,3 +26,7 @@ extern int gLanguage;
 
 /* Pilot colours: red (A), blue (B), then green and magenta; start-up sets them. */
 extern int32_t gPilotColours[4];
+
+/* The settings, language and colours back to their values before start-up
+** (test resets). */
+void ResetSettings();

@@ -16,6 +16,11 @@
 
 int gHelpContext = 1;
 
+void ResetHelp()
+{
+    gHelpContext = 1;
+}
+
 static const char kHelpFile[] = "C:\\ZUV DATA\\INIFILES\\HELP.INI";
 static const char kHelpIndex[] = "indexhelp.htm";
 enum { HELP_ADDRESS_MAX = 349 };

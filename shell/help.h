@@ -11,6 +11,7 @@
 
 /* The help context of F1 and Help > Contextual: 1 for the whole run. */
 extern int gHelpContext;
+void ResetHelp();   /* the first help page (test resets) */
 
 /* The address of the help page of a context: the "adresse" of section
 ** "%03d" of HELP.INI, as a file of the program's help folder; the folder's

@@ -40,6 +40,11 @@
 
 AppOptions gOptions;
 
+void ResetOptions()
+{
+    gOptions = AppOptions();
+}
+
 const char kOptionsFilePath[] = "C:\\ZUV DATA\\INIFILES\\LUNVO.XML";
 
 static const char kDefaultOptionsText[] =

@@ -56,6 +56,7 @@ struct AppOptions {
 };
 
 extern AppOptions gOptions;       /* read everywhere; changed by the option popups */
+void ResetOptions();              /* the options as before the file was read (test resets) */
 
 /* The options file. */
 extern const char kOptionsFilePath[];

@@ -37,6 +37,11 @@
 PageGraphes gSplitManPage;
 PageGraphes *gSavedCurrentPage = nullptr;
 
+void ResetSplitManager()
+{
+    gSavedCurrentPage = nullptr;   /* gSplitManPage is built again each time the window opens */
+}
+
 enum { CURSOR_MAIN = 5, MSG_ERROR = 0, MSG_SELECT_MAP_FIRST = 9 };
 
 /* Messages of this module that the shared tables do not have: English, French. */

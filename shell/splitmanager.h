@@ -14,6 +14,7 @@ struct SplitSet;
 
 extern PageGraphes gSplitManPage;        /* the split manager's page: one distance graph */
 extern PageGraphes *gSavedCurrentPage;   /* page current before the split manager opened */
+void ResetSplitManager();   /* no page kept (test resets) */
 
 /* Once at start-up, after the panels are loaded: the page's graph, labels,
 ** slides and map view. */

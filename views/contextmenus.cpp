@@ -32,6 +32,12 @@
 
 int gContextTrace = -1;
 int gLabelColour = 0;
+
+void ResetContextMenus()
+{
+    gContextTrace = -1;
+    gLabelColour = 0;
+}
 ChannelConfigHooks gChannelConfigHooks;
 
 static int sLabelPanel = 0;   /* panel of the last clicked label */

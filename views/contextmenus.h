@@ -26,6 +26,7 @@ extern ChannelConfigHooks gChannelConfigHooks;
 
 extern int gContextTrace;   /* trace of gContextGraph whose label was clicked; -1 none */
 extern int gLabelColour;    /* text colour of the label whose min / max was asked for */
+void ResetContextMenus();   /* no trace chosen (test resets) */
 
 /* The trace whose name label is labelCtrl on gCurrentPage: sets
 ** gContextGraph, gContextTrace and gCurrentGraph and returns its channel;

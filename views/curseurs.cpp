@@ -40,6 +40,17 @@ int gIntervalDirection = 1;
 int gIntervalPanel = 0;
 Graphe *gContextGraph = nullptr;
 
+void ResetCursorState()
+{
+    gPendingCursorX = gPendingCursorY = 0.0f;
+    gPendingCursorNumber = 5;
+    gDraggedDiagGraph = gCurrentGraph = gContextGraph = nullptr;
+    gIntervalSelecting = 0;
+    gIntervalStart = gIntervalEnd = 0.0f;
+    gIntervalDirection = 1;
+    gIntervalPanel = 0;
+}
+
 enum { CURSOR_MAIN = 5, CURSOR_INTERVAL = 6, ZOOMPANEL_DELTA = 2, CONTEXT_2_TEXT = 7 };
 enum { INTERVAL_RED = 0xFF0000 };
 

@@ -38,6 +38,8 @@ extern float gIntervalEnd;
 extern int gIntervalDirection;       /* +1 dragged towards larger x, -1 otherwise */
 extern int gIntervalPanel;           /* panel of the graph the interval was dragged over */
 extern Graphe *gContextGraph;        /* that graph (shared with the trace menus) */
+/* No cursor pending, no interval, no graph chosen (test resets). */
+void ResetCursorState();
 
 /* x to a sample index: mode 0 time (x * rate rounded, clamped to 0..n-1),
 ** 1 distance (bisection over xArray), any other mode 0. */

@@ -8,3 +8,9 @@ int gMapTraceColour = 0;
 MapView *gMapViewsForOptions[5] = {};
 void (*gMapColourHook)(MapView *view, int background) = nullptr;
 OptionsFileHooks gOptionsFileHooks;
+
+void ResetDisplayOptions()
+{
+    gDisplayOptions = DisplayOptions{};
+    gMapTraceColour = 0;
+}

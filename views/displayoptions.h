@@ -36,6 +36,9 @@ extern DisplayOptions gDisplayOptions;   /* read by the views; changed by the op
 ** set gMapColourHook, which gives a view's graph its plot background;
 ** SetMapTraceColour (options.h) calls it and keeps the colour. */
 extern int gMapTraceColour;
+/* The display options and the map colour as before the options were read
+** (test resets). */
+void ResetDisplayOptions();
 extern MapView *gMapViewsForOptions[5];
 extern void (*gMapColourHook)(MapView *view, int background);
 

@@ -37,6 +37,12 @@
 int gTimeDistance = 0;
 ZoomBar gZoomBar;
 
+void ResetAbscissa()
+{
+    gTimeDistance = 0;
+    gZoomBar = ZoomBar();
+}
+
 float MaxFloat(float a, float b)
 {
     return a > b ? a : b;

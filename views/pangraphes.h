@@ -93,6 +93,7 @@ void CenterZoomOn(PageGraphes *page, float x);
 
 /* Reads the bar's geometry and draws it whole. */
 void InitZoomBar();
+void ResetAbscissa();   /* time abscissa, no zoom bar (test resets) */
 /* Draws the window of gCurrentPage on the bar with its share (ZoomShareText),
 ** and dims "-" and "Full" while the page shows its whole window. */
 void DrawZoomBar();

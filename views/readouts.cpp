@@ -38,6 +38,11 @@
 int gClickedTableKind = 0;
 int gClickedChannelIndex = 0;
 
+void ResetReadouts()
+{
+    gClickedTableKind = gClickedChannelIndex = 0;
+}
+
 static const double kNoValue = std::numeric_limits<double>::quiet_NaN();
 static std::vector<double> sValues;   /* scratch of the table blocks */
 

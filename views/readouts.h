@@ -28,6 +28,7 @@ enum { TABLE_KIND_DATA = 0, TABLE_KIND_MATH = 1, TABLE_KIND_DIAG = 2, TABLE_KIND
 
 extern int gClickedTableKind;      /* kind of the last right-clicked channel-table cell */
 extern int gClickedChannelIndex;   /* its row minus 1 */
+void ResetReadouts();              /* no cell clicked (test resets) */
 
 /* Refreshes every readout for cursor x (seconds or metres) of the page,
 ** whose indexCurseur must already be up to date for x (MajIndexCurseurs). */

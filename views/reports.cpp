@@ -38,6 +38,13 @@ ChannelRecord *gReportChannels[NB_REPORT_GRAPHS] = {};
 Graphe gReportGraphs[NB_REPORT_GRAPHS];
 float gPlaybackPosition = 0.0f;
 
+void ResetReports()
+{
+    for (ChannelRecord *&c : gReportChannels)
+        c = nullptr;
+    gPlaybackPosition = 0.0f;
+}
+
 /* Working records of one report graph: the lap and the max/avg/min channels. */
 struct ReportWork {
     LapRecord lap;

@@ -31,6 +31,7 @@ enum { NB_REPORT_GRAPHS = 4 };
 extern ChannelRecord *gReportChannels[NB_REPORT_GRAPHS];   /* channel of each report graph, null when unset */
 extern Graphe gReportGraphs[NB_REPORT_GRAPHS];            /* GRAPH_R1..GRAPH_R4 of the REPORTS panel */
 extern float gPlaybackPosition;                           /* playback position on the page's abscissa */
+void ResetReports();   /* no report channel, playback at 0 (test resets) */
 
 /* Binds gReportGraphs to the graphs of the REPORTS panel (gReportsPanel);
 ** done once the panel is loaded. */

@@ -25,6 +25,12 @@
 SplitReportPilot gSplitReport[2];
 int gSplitReportDelta = 0;
 
+void ResetSplitReport()
+{
+    gSplitReport[0] = gSplitReport[1] = SplitReportPilot{};
+    gSplitReportDelta = 0;
+}
+
 enum { BEST_BACKGROUND = 0xE0E0E0, FASTEST_BACKGROUND = 0x00FF00, PLAIN_BACKGROUND = 0xFFFFFF, TIME_DECIMALS = 3 };
 static const double kShortestSector = 0.1;   /* seconds: anything shorter is not a real sector */
 

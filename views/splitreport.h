@@ -35,6 +35,7 @@ struct SplitReportPilot {
 
 extern SplitReportPilot gSplitReport[2];   /* pilot A, pilot B */
 extern int gSplitReportDelta;              /* 1: the tables show the deltas */
+void ResetSplitReport();   /* empty tables, times shown (test resets) */
 
 /* Seconds from the lap start at which the lap reaches distance (its 200 Hz
 ** distance array searched as the cursor does). */

@@ -40,6 +40,11 @@
 
 StatChannelList gStatChannels;
 
+void ResetStatChannels()
+{
+    gStatChannels = StatChannelList{};
+}
+
 enum {
     BAR_LEFT = 55,            /* left of the bars and of the row lines */
     ROW_HEIGHT = 24,          /* a row's height where the canvas has room */

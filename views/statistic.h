@@ -40,6 +40,7 @@ struct StatChannelList {
     std::string text;                     /* codes joined by ":" (at most 511 bytes); STATS "canaux" */
 };
 extern StatChannelList gStatChannels;
+void ResetStatChannels();   /* an empty list, as before the options were read (test resets) */
 
 /* The bins of one pilot over a range: counts and percentages of its
 ** samples in each of the 10 bins, and the midpoint of each bin. */

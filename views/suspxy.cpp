@@ -19,6 +19,11 @@
 
 float gSuspInterval[2] = {0.0f, 0.0f};
 
+void ResetSuspInterval()
+{
+    gSuspInterval[0] = gSuspInterval[1] = 0.0f;
+}
+
 /* Cursors of the panels' graphs: 5 the main cursor, 5 and 6 the interval. */
 enum { SUSP_CURSOR_MAIN = 5, SUSP_CURSOR_BEGIN = 5, SUSP_CURSOR_END = 6 };
 

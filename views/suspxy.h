@@ -12,6 +12,7 @@
 
 /* The interval of the panels: begin and end (seconds); 0, 0 at start. */
 extern float gSuspInterval[2];
+void ResetSuspInterval();   /* no interval (test resets) */
 
 /* Graph callback of both panels' graphs (cursor changes, right click). */
 int gestiondugraphesusp(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);

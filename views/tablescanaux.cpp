@@ -368,6 +368,8 @@ void MajTablesDataWindow()
 
 void ResetDataWindow()
 {
+    gPilotColumnChosen = 0;
+    gClickedRow = 0;
     ListeDataWindow.nbRows = 0;
     ListeDataWindow.nbPilots = 0;
     ListeDataWindow.channels.clear();

@@ -28,6 +28,18 @@ PageGraphes *gVideoSavedPage = nullptr;
 FrameVideo gRefVideo, gPilotAVideo;
 int gDualTimerOn = 0;
 
+void ResetVideo()
+{
+    gVideoPanel = 0;
+    gVideoTabOpen = 0;
+    VideoPlayState = -1;
+    gVideoPlayer = VideoPlayer{};
+    gVideoSavedLaps[0] = gVideoSavedLaps[1] = -1;
+    gVideoSavedPage = nullptr;
+    gRefVideo = gPilotAVideo = FrameVideo{};
+    gDualTimerOn = 0;
+}
+
 enum { XYVIDEO_TIMER1 = 2, XYVIDEO_FILE1 = 3 };   /* the panel's control numbers */
 
 static void SetTimer1(int on)

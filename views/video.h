@@ -48,6 +48,7 @@ extern int gVideoSavedLaps[2];    /* shown lap index of pilot A and B when the t
 extern PageGraphes *gVideoSavedPage;   /* page current when the tab was set up */
 extern FrameVideo gRefVideo, gPilotAVideo;   /* the dual video */
 extern int gDualTimerOn;          /* TIMER1 of the dual video */
+void ResetVideo();               /* no player, nothing kept (test resets) */
 
 /* The video tab becomes active: the player is set up (laps and page saved). */
 void InitVideoPlayer();

@@ -137,7 +137,6 @@ TEST_F(LapMenuTest, SplitPreviewSaysWhenThePointIsOutsideTheLap)
             }
         }
     }
-    SelectMessageTable(0);
 }
 
 /* The texts the program sets follow the message table chosen at start-up,
@@ -461,7 +460,6 @@ TEST_F(LapMenuTest, ShiftOfPilotBThatCannotMoveSaysWhy)
         EXPECT_EQ(ShownPopups().back().text.rfind(c.start, 0), 0u) << ShownPopups().back().text;
         EXPECT_EQ(File(1), before);
     }
-    SelectMessageTable(0);
 }
 
 }  // namespace

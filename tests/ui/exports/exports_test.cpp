@@ -229,7 +229,6 @@ TEST_F(ExportUiTest, WorkbookExportSaysWhereAtOnceAndAnOpenersFailureWhenever)
             told.push_back(ShownPopups()[k].text);
         EXPECT_EQ(told, c.told) << c.opener;
     }
-    SelectMessageTable(0);
     unsetenv("LUNVO_SPREADSHEET_PROGRAM");
 }
 

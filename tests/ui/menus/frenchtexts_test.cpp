@@ -99,7 +99,6 @@ TEST_F(MenusTest, FrenchTextsPutTogetherByTheProgramAreSpacedAsFrenchWrites)
 
     for (const auto &[where, text] : texts)
         EXPECT_EQ(FrenchFaults(text), std::vector<std::string>{}) << where << ": " << text;
-    gLanguage = 0;
 }
 
 }  // namespace

@@ -248,7 +248,6 @@ TEST_F(KeptChannelsTest, EveryGraphLabelIsShownWholeWithItsReason)
                         }
         }
     }
-    gLanguage = 0;
 }
 
 // A time graph left with no trace shows the same y axis (and slide range)

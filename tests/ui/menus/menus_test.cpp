@@ -228,8 +228,6 @@ TEST_F(MenusTest, HelpSpeaksTheProgramsLanguageAndTellsAPageItCannotShow)
         EXPECT_NE(ShownPopups().back().text.find(c.missing), std::string::npos) << ShownPopups().back().text;
         EXPECT_NE(ShownPopups().back().text.find(program.path + "/help/indexhelp.htm"), std::string::npos);
     }
-    gLanguage = 0;
-    SelectMessageTable(0);
 }
 
 TEST_F(MenusTest, HelpPagesComeFromSection001AndStayInTheHelpFolder)
@@ -287,7 +285,6 @@ TEST_F(MenusTest, ShortcutsTextFollowsTheStartLanguage)
     GetPanelAttribute(gKeycutsPanel, ATTR_TITLE, &title);
     EXPECT_EQ(title, "Raccourcis clavier");
     EXPECT_EQ(Text(gKeycutsPanel, KEYCUTS_TEXT).substr(0, 8), "Fl\xC3\xA8" "ches");
-    SelectMessageTable(0);
 }
 
 TEST_F(MenusTest, TableMenusFillTheDataWindowAndOpenTheDiagnosticWindow)
@@ -444,7 +441,6 @@ TEST_F(MenusTest, TableMenusSpeakFrenchInTheFrenchProgram)
     ASSERT_EQ(GetCtrlMenuItems(gDataPanel, DATA_TABLE, &items), 0);
     EXPECT_EQ(items, (std::vector<std::string>{"Z\xC3\xA9ro au curseur", "Configuration du canal",
                                                "Ajouter \xC3\xA0 la fen\xC3\xAAtre de donn\xC3\xA9" "es"}));
-    gLanguage = 0;
 }
 
 // Options > Language opens on the language in use: OK without a choice

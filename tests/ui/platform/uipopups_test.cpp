@@ -113,7 +113,6 @@ TEST_F(Ui, FileDialogFollowsTheProgramsLanguageWithWholeHeaders)
         EXPECT_EQ(m->index(spa.row(), 3, spa.parent()).data().toString(),
                   QLocale(QLocale::French).toString(when, QLocale::ShortFormat));
     });
-    UiSetToolkitLanguage("en");
 }
 
 TEST_F(Ui, BlockingPopupsTakeScriptedAnswers)

@@ -180,7 +180,6 @@ TEST_F(ReadoutsTest, DataWindowAndDiagnosticColumnsHaveWholeHeaders)
         }
         ResetDataWindow();
     }
-    SelectMessageTable(0);
 }
 
 /* A diagnostic graph redraws its own channel after a lap change, whatever

@@ -39,7 +39,6 @@ struct ReadoutsTest : ViewsTest {
     }
     void TearDown() override
     {
-        ResetDataWindow();   /* its rows outlive opens, not a test */
         ViewsTest::TearDown();
         if (!oldCwd.empty())
             (void)!chdir(oldCwd.c_str());

@@ -26,7 +26,6 @@ struct ReopenTest : ViewsTest {
     }
     void TearDown() override
     {
-        ResetDiagWindow();
         ViewsTest::TearDown();
         (void)!chdir(oldCwd.c_str());
     }

@@ -59,7 +59,6 @@ TEST_F(SessionInfoTest, LongestSessionLengthShowsWhole)
         EXPECT_EQ(whole, 1) << "language " << language;
         RemovePopup(0);
     }
-    SelectMessageTable(0);
 }
 
 TEST_F(SessionInfoTest, EditedHeaderIsWrittenAtItsFieldsAndReadBack)

@@ -39,7 +39,6 @@ struct ImportDialogTest : ::testing::Test {
     {
         drive.UseAsDriveC();
         UiScriptPopups(FailTest);
-        gLanguage = 0;
         RegisterShellCallbacks();   /* the shared Cancel button */
         RegisterImportCallbacks();
         gImpPanel = panel = LoadPanel(0, "ecranprincipal.uir", IMPPANEL);

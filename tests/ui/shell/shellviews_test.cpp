@@ -29,9 +29,6 @@ struct ShellViewsTest : ::testing::Test {
     {
         drive.UseAsDriveC();
         UiScriptPopups(FailTest);
-        gOptions = AppOptions();
-        gDataSettings = DataSettings();
-        gDisplayOptions = DisplayOptions();
         SetDefaultOptions();
         snprintf(rpm.ident, sizeof rpm.ident, "RPM");
         snprintf(rpm.label, sizeof rpm.label, "RPM");

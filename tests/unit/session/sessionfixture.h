@@ -29,10 +29,6 @@ protected:
         ASSERT_EQ(chdir(drive.path.c_str()), 0);
         WriteWholeFile(drive.Sub("diag.xml"), ReadWholeFile(LUNVO_SOURCE_DIR "/ui/diag.xml"));
         WriteWholeFile(drive.Sub("ZUV DATA/INIFILES/.keep"), "");
-        gOptions = AppOptions{};
-        gDataSettings = DataSettings{};
-        gDisplayOptions = DisplayOptions{};
-        gNbPilots = -1;
     }
     void TearDown() override
     {
