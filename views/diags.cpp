@@ -108,6 +108,9 @@ void AddDiagChannel()
         return;   /* a click outside the rows, or not a bit-field channel */
     if (gDiagTables.count > 0 && gDiagTables.nbPilots != gNbPilots)
         ResetDiagWindow();
+    for (int t = 0; t < gDiagTables.count; t++)
+        if (gDiagTables.kinds[(size_t)t] == gClickedTableKind && gDiagTables.idents[(size_t)t] == a->ident)
+            return;   /* its table is there already */
     if (AddDiagTableOf(gClickedTableKind, a->ident))
         BuildDiagTables();
 }
@@ -134,7 +137,11 @@ enum { DIAG_MARGIN = 20, DIAG_GAP = 16 };
 ** no scroll bar. */
 static int NewDiagTable(int left, const ChannelRecord *c)
 {
-    int table = NewCtrl(gDiagWPanel, CTRL_TABLE, c->label, DIAG_MARGIN + 5, left);
+    /* the states are pilot A's: with two sessions the table says so */
+    const std::string name = gDiagTables.nbPilots > 1 && gPilots[0]
+                                 ? std::string(gPilots[0]->label) + LabelSeparator() + c->label
+                                 : std::string(c->label);
+    int table = NewCtrl(gDiagWPanel, CTRL_TABLE, name, DIAG_MARGIN + 5, left);
     if (table <= 0)
         return 0;
     const int bits = std::clamp(c->nbBits, 0, (int)MAX_BITS);
@@ -183,8 +190,6 @@ void BuildDiagTables()
 
 void AfficheDiagnostic()
 {
-    if (gDiagTables.count > 0)
-        DiscardDiagTables();
     AddDiagChannel();
     if (gDiagTables.count == 0)
         return;   /* nothing to show: a click outside the rows */

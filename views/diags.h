@@ -22,7 +22,8 @@ struct PageGraphes;
 **      it could not be made); shown holds nbBits colour states per table.
 **  (3) idents and kinds hold each table's channel identifier and channel
 **      table kind, which outlive the sessions.
-** The list grows by AfficheDiagnostic; after every load RebindDiagWindow
+** The list grows by AfficheDiagnostic, one table per channel (closing the
+** window only hides it); after every load RebindDiagWindow
 ** points it into the new sessions (or empties it), so no entry ever
 ** outlives the sessions it points into. The window is shown only while the
 ** list has a table.
@@ -39,7 +40,9 @@ struct DiagTableList {
 extern DiagTableList gDiagTables;
 
 /* Menu item of the diagnostic table: adds the clicked channel
-** (gClickedTableKind, gClickedChannelIndex) and shows DIAGW. */
+** (gClickedTableKind, gClickedChannelIndex) unless its table is there, and
+** shows DIAGW (shown again, a closed window is as it was). With two
+** sessions each table's name says it shows pilot A's states ("A: DIAG"). */
 void AfficheDiagnostic();
 void AddDiagChannel();
 void BuildDiagTables();

@@ -76,6 +76,37 @@ TEST_F(ReadoutsTest, DiagnosticWindowAndPlotFollowTheBitStates)
     EXPECT_EQ(gDiagTables.count, 0);
 }
 
+/* Shown again, while open or after its close box, the diagnostic window is
+** the window of its first show: the clicked channel's one table, the same
+** size. With two sessions each table says whose states it shows. */
+TEST_F(ReadoutsTest, ShownAgainTheDiagnosticWindowIsTheWindowOfItsFirstShow)
+{
+    for (const auto &[sessions, name] : {std::pair{2, "A: DIAG"}, {1, "DIAG"}}) {
+        Open(sessions);
+        int first[2] = {};
+        for (int show = 0; show < 3; show++) {
+            ClickCell(gDiagPanel, 2, 1, EVENT_RIGHT_CLICK);
+            AfficheDiagnostic();
+            RunPending();
+            ASSERT_EQ(gDiagTables.count, 1) << sessions << " sessions, show " << show;
+            std::string label;
+            GetCtrlAttribute(gDiagWPanel, gDiagTables.controls[0], ATTR_LABEL_TEXT, &label);
+            EXPECT_EQ(label, name);
+            int size[2] = {};
+            GetPanelAttribute(gDiagWPanel, ATTR_WIDTH, &size[0]);
+            GetPanelAttribute(gDiagWPanel, ATTR_HEIGHT, &size[1]);
+            if (show == 0)
+                std::copy(size, size + 2, first);
+            EXPECT_EQ(size[0], first[0]) << "width at show " << show;
+            EXPECT_EQ(size[1], first[1]) << "height at show " << show;
+            if (show == 1)
+                SimulateClose(gDiagWPanel);   /* its close box */
+            RunPending();
+        }
+        ResetDiagWindow();
+    }
+}
+
 /* Each diagnostic table names its bits by the logger of its own session,
 ** whatever the other session's, and the window grows to tables that do not
 ** fit its first size. */
