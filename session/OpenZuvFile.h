@@ -297,14 +297,16 @@ int WriteZuvPatches(const char *path, const std::vector<ZuvPatch> &patches);
 /* Results of the checks before an edit of a loaded session's file. */
 /* ZUV_WRITE_DAMAGED: a write failed and putting the old bytes back failed
 ** too; the file may hold part of the edit. */
+/* ZUV_WRITE_LOCKED: another program holds the file locked for now. */
 enum { ZUV_WRITE_OK = 0, ZUV_WRITE_FAILED = -1, ZUV_WRITE_REPLACED = -2, ZUV_WRITE_READONLY = -3,
-       ZUV_WRITE_DAMAGED = -4 };
+       ZUV_WRITE_DAMAGED = -4, ZUV_WRITE_LOCKED = -9 };   /* apart from the lap edits' own codes */
 
 /* Whether the pilot's file may take an edit: ZUV_WRITE_READONLY when it is
 ** read-only (or was opened for reading only), ZUV_WRITE_REPLACED when it is
 ** missing or no longer the file that was loaded (another file copied over
-** it, a download, a second program), ZUV_WRITE_FAILED when it is missing
-** or cannot be read, else ZUV_WRITE_OK. */
+** it, a download, a second program), ZUV_WRITE_LOCKED when another program
+** holds it locked, ZUV_WRITE_FAILED when it is missing or cannot be read,
+** else ZUV_WRITE_OK. */
 int CheckSessionFile(const PilotSession *pilot);
 /* The edits of a loaded session write through here: CheckSessionFile, then
 ** WriteZuvPatches; then every loaded pilot of that file that had the same

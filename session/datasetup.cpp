@@ -181,13 +181,17 @@ int RereadChannelSamples(PilotSession *pilot, ChannelRecord *channel)
 
 /* ---- zero at a value ---------------------------------------------------------------------------- */
 
+float ZeroedOffset(const ChannelRecord *c, float value)
+{
+    const float raw = (float)LinearRaw(c->gain, c->offset, MetricValue(c, value));
+    return c->gain == 0.0f ? 0.0f : (float)(-1.0 * raw * c->gain);
+}
+
 int WriteZeroOffset(PilotSession *pilot, ChannelRecord *c, float value)
 {
     if (!pilot || !c || c->channelClass != CLASS_ANALOG || c->nbCalPoints >= 2)
         return -1;
-    const double metric = MetricValue(c, value);
     ChannelConfig cfg = ConfigOf(c);
-    const float raw = (float)LinearRaw(c->gain, c->offset, metric);
-    cfg.offset = c->gain == 0.0f ? 0.0f : (float)(-1.0 * raw * c->gain);
+    cfg.offset = ZeroedOffset(c, value);
     return WriteChannelConfig(pilot, c, cfg, CFG_OFFSET);
 }

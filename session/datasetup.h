@@ -54,8 +54,10 @@ int WriteChannelDescriptors(PilotSession *pilot, const std::vector<unsigned> &fi
 ** channel then stays as it was). */
 int RereadChannelSamples(PilotSession *pilot, ChannelRecord *channel);
 
-/* Makes the channel read 0 where it reads `value` (a sample as stored in
-** memory): a new offset written into its descriptor (in the file's units)
+/* The offset (in the file's units) that makes a linear channel read 0
+** where it reads `value` (a sample as stored in memory). */
+float ZeroedOffset(const ChannelRecord *channel, float value);
+/* Makes the channel read 0 where it reads `value`: ZeroedOffset written into its descriptor (in the file's units)
 ** through WriteChannelConfig. Analog channels with a linear calibration
 ** only: -1 otherwise, nothing changed; else WriteChannelConfig's code. */
 int WriteZeroOffset(PilotSession *pilot, ChannelRecord *channel, float value);

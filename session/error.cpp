@@ -149,6 +149,7 @@ static const char *const kEditMessagesEn[EDIT_MSG_COUNT] = {
     "the file may be damaged. Keep a copy of it before opening it again.",
     "Pilot B's traces are not shifted: there is no shift to apply. Shift them with the Up and Down arrows first.",
     "Pilot B's laps are shifted in time: show the graphs against time, shift the traces, then apply.",
+    "The session file %s is in use by another program: it cannot be changed now. Nothing was changed.",
 };
 
 static const char *const kEditMessagesFr[EDIT_MSG_COUNT] = {
@@ -184,6 +185,8 @@ static const char *const kEditMessagesFr[EDIT_MSG_COUNT] = {
     "d'abord avec les flèches haut et bas.",
     "Les tours du pilote B se décalent en temps : affichez les graphes en temps, décalez les courbes, "
     "puis appliquez.",
+    "Le fichier de session %s est utilisé par un autre programme : il ne peut pas être modifié pour "
+    "l'instant. Rien n'a été modifié.",
 };
 
 const char *EditMessageText(EditMessage which)

@@ -119,6 +119,10 @@ int CheckSessionFile(const PilotSession *pilot)
         return ZUV_WRITE_REPLACED;
     if (pilot->readOnly || FileIsReadOnly(HostPath(pilot->filePath)))
         return ZUV_WRITE_READONLY;
+    /* The write takes the file's lock: one held elsewhere refuses it. */
+    BinFile probe;
+    if (!BinOpen(&probe, HostPath(pilot->filePath), BIN_UPDATE))
+        return ZUV_WRITE_LOCKED;
     return ZUV_WRITE_OK;
 }
 

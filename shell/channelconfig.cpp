@@ -69,30 +69,38 @@ int ZeroChannelAtCursor()
         return -1;
     /* Only a recorded channel with a linear calibration has an offset. */
     if (c->channelClass != CLASS_ANALOG || c->nbCalPoints >= 2) {
-        MessagePopup(MessageText(16),
-                     c->channelClass != CLASS_ANALOG
-                         ? LangText("Not available on this channel: it is computed by the program, so it has no offset to set.",
-                                    "Non disponible sur ce canal : il est calculé par le programme, il n'a donc pas de "
-                                    "décalage à régler.")
-                         : LangText("Not available on this channel: it is calibrated by points, so it has no offset to set.",
-                                    "Non disponible sur ce canal : il est étalonné par points, il n'a donc pas de "
-                                    "décalage à régler."));
+        const char *why = c->channelClass != CLASS_ANALOG
+                              ? LangText("It is computed by the program, so it has no offset to set.",
+                                         "Il est calculé par le programme : il n'a donc pas de décalage à régler.")
+                              : LangText("It is calibrated by points, so it has no offset to set.",
+                                         "Il est étalonné par points : il n'a donc pas de décalage à régler.");
+        MessagePopup(MessageText(16), std::string(MessageText(2)) + "\n" + why);
+        return -1;
+    }
+    const int p = std::clamp(c->fileIndex, 0, 1), k = std::clamp(c->rateIndex, 0, NB_RATES - 1);
+    const float value = GetLapSample(c, pilot->currentLap, gCurrentPage->indexCurseur[p][k]);
+    /* The values as the channel tables show them. */
+    const double zero = c->imperialDone & IMPERIAL_TEMPERATURE ? 32.0 : 0.0;   /* 0 degC shown in degF */
+    const std::string shown = ChannelTableValueText(c, p, value), shownZero = ChannelTableValueText(c, p, zero);
+    if (shown == shownZero || ZeroedOffset(c, value) == c->offset) {
+        MessagePopup(MessageText(26),
+                     CFormat(LangText("%s of pilot %s already reads %s at the cursor: there is nothing to change. "
+                                      "The session file was not changed.",
+                                      "%s du pilote %s vaut déjà %s au curseur : il n'y a rien à changer. Le "
+                                      "fichier de session n'a pas été modifié."),
+                             c->label, p == 0 ? "A" : "B", shown.c_str()));
         return -1;
     }
     /* A file that cannot be changed is told before anything is asked. */
     if (!SessionFileEditable(pilot))
         return -1;
-    const int p = std::clamp(c->fileIndex, 0, 1), k = std::clamp(c->rateIndex, 0, NB_RATES - 1);
-    const float value = GetLapSample(c, pilot->currentLap, gCurrentPage->indexCurseur[p][k]);
     /* It rewrites the channel's calibration in the file, with no way back:
-    ** asked first, No by default. The values as the channel tables show them. */
-    const double zero = c->imperialDone & IMPERIAL_TEMPERATURE ? 32.0 : 0.0;   /* 0 degC shown in degF */
+    ** asked first, No by default. */
     const std::string question =
         CFormat(LangText("Zero %s of pilot %s at the cursor (%s becomes %s)? The session file will be changed.",
                          "Mettre à zéro %s du pilote %s au curseur (%s devient %s) ? Le fichier de session sera "
                          "modifié."),
-                c->label, p == 0 ? "A" : "B", ChannelTableValueText(c, p, value).c_str(),
-                ChannelTableValueText(c, p, zero).c_str());
+                c->label, p == 0 ? "A" : "B", shown.c_str(), shownZero.c_str());
     if (ConfirmPopup(MessageText(26), question, true) != 1)
         return -1;
     const int r = WriteZeroOffset(pilot, c, value);

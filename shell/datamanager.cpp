@@ -542,6 +542,7 @@ static void SayLapNameRefused(const std::string &path, const std::string &name, 
     }
     const EditMessage which = code == ZUV_WRITE_READONLY     ? EDIT_MSG_NAME_READ_ONLY
                               : code == ZUV_WRITE_REPLACED   ? EDIT_MSG_NAME_REPLACED
+                              : code == ZUV_WRITE_LOCKED     ? EDIT_MSG_LOCKED
                               : code == LAPNAME_OLD_VERSION  ? EDIT_MSG_NAME_OLD_VERSION
                               : code == LAPNAME_OTHER_LOGGER ? EDIT_MSG_NAME_OTHER_LOGGER
                               : code == ZUV_WRITE_DAMAGED    ? EDIT_MSG_WRITE_DAMAGED

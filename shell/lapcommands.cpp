@@ -43,8 +43,9 @@ void ShowSessionWriteError(const PilotSession *pilot, int code)
 {
     const char *title = gMessages ? gMessages[0] : gMessageTableEn[0];
     const std::string path = HostPath(pilot->filePath);
-    if (code == ZUV_WRITE_READONLY) {
-        MessagePopup(title, CFormat(EditMessageText(EDIT_MSG_READ_ONLY), path.c_str()));
+    if (code == ZUV_WRITE_READONLY || code == ZUV_WRITE_LOCKED) {
+        MessagePopup(title, CFormat(EditMessageText(code == ZUV_WRITE_LOCKED ? EDIT_MSG_LOCKED : EDIT_MSG_READ_ONLY),
+                                    path.c_str()));
     } else if (code == ZUV_WRITE_REPLACED) {
         /* The screen shows the file as it was: only a new open shows what
         ** the file holds now. */
@@ -64,6 +65,20 @@ bool SessionFileEditable(const PilotSession *pilot)
     const int r = CheckSessionFile(pilot);
     if (r == ZUV_WRITE_OK)
         return true;
+    ShowSessionWriteError(pilot, r);
+    return false;
+}
+
+/* Apply of a lap-tools dialog: whether the file can take the edit. A
+** refusal keeps the dialog with what was typed, except for a file replaced
+** since the open, whose laps the dialog no longer shows. */
+static bool EditableAtApply(PilotSession *pilot)
+{
+    const int r = CheckSessionFile(pilot);
+    if (r == ZUV_WRITE_OK)
+        return true;
+    if (r == ZUV_WRITE_REPLACED)
+        RemovePopup(0);
     ShowSessionWriteError(pilot, r);
     return false;
 }
@@ -151,19 +166,32 @@ static void SetSplitRow(int row, int32_t ms)
     SetTableCellVal(gSplitPanel, SPLIT_TABLE, UiCell{1, row}, gTimeText);
 }
 
-/* The part times of a split at n samples (200 Hz) from the start of a lap
-** of count200 samples lasting totalMs, or, where Apply refuses the point
-** (at or outside the lap's ends), that it lies outside the lap. True inside. */
-static bool ShowSplitParts(int n, int count200, int32_t totalMs)
+/* The split at `seconds` from the start of a lap of count200 samples at
+** 200 Hz: *n its sample, and true when Apply takes it (strictly inside the
+** lap). Checked as a real number before it becomes a sample index, so that
+** no time, however far, wraps into the lap. The preview and Apply both ask
+** here. */
+static bool SplitPointInLap(double seconds, int count200, int *n)
 {
-    if (n <= 0 || n >= count200) {
+    const double samples = std::round(seconds * 200.0);
+    const bool inside = samples > 0.0 && samples < (double)count200;   /* false for NaN too */
+    *n = inside ? (int)samples : samples > 0.0 ? count200 : 0;
+    return inside;
+}
+
+/* The part times of a split at `seconds` from the start of a lap of
+** count200 samples lasting totalMs, or, where Apply refuses the point, that
+** it lies outside the lap. True inside, with *n the split's sample. */
+static bool ShowSplitParts(double seconds, int count200, int32_t totalMs, int *n)
+{
+    if (!SplitPointInLap(seconds, count200, n)) {
         const char *outside = LangText("Outside the lap", "Hors du tour");
         SetTableCellVal(gSplitPanel, SPLIT_TABLE, UiCell{1, 2}, outside);
         SetTableCellVal(gSplitPanel, SPLIT_TABLE, UiCell{1, 3}, outside);
         return false;
     }
-    SetSplitRow(2, 5 * n);
-    SetSplitRow(3, totalMs - 5 * n);
+    SetSplitRow(2, 5 * *n);
+    SetSplitRow(3, totalMs - 5 * *n);
     return true;
 }
 
@@ -178,10 +206,11 @@ static void PutBackCursorAfterSplit()
         gCurrentPage->curseur = sCursorBeforeSplit;
 }
 
-/* The part times for a split at 200 Hz sample n, and the cursor there. */
-static void ShowSplitPoint(const LapRecord *lap, int n, int count200)
+/* The part times for a split at `seconds`, and the cursor there. */
+static void ShowSplitPoint(const LapRecord *lap, double seconds, int count200)
 {
-    if (!ShowSplitParts(n, count200, lap->timeMs) || !gCurrentPage || !gCurrentPilot)
+    int n = 0;
+    if (!ShowSplitParts(seconds, count200, lap->timeMs, &n) || !gCurrentPage || !gCurrentPilot)
         return;
     const float x = gCurrentPage->tempsDistance == 1 ? LapDistanceAt(lap, n) : (float)n / 200.0f;
     DeplaceCurseurs(gCurrentPage, x + gCurrentPilot->panOffset, 5, 0.0f);
@@ -219,7 +248,8 @@ void FillSplitLapPopup()
     SetCtrlVal(gSplitPanel, SPLIT_NUMERICDIST, (double)LapDistanceAt(lap, idx));
     SetCtrlVal(gSplitPanel, SPLIT_NUMERICTIME, idx / 200.0);
     SetSplitRow(1, 5 * count200);
-    ShowSplitParts(idx, count200, 5 * count200);
+    int n = 0;
+    ShowSplitParts(idx / 200.0, count200, 5 * count200, &n);
 }
 
 int ApplTime(int panel, int control, int event, void *, int, int)
@@ -231,9 +261,10 @@ int ApplTime(int panel, int control, int event, void *, int, int)
     double t = 0;
     GetCtrlVal(panel, control, &t);
     /* Apply splits where the time says, so the preview does too. */
-    const long n = std::lround(std::clamp(t, -1.0, count200 / 200.0 + 1.0) * 200.0);   /* held off overflow */
-    SetCtrlVal(panel, SPLIT_NUMERICDIST, (double)LapDistanceAt(lap, (int)std::clamp<long>(n, 0, std::max(count200 - 1, 0))));
-    ShowSplitPoint(lap, (int)n, count200);
+    int n = 0;
+    SplitPointInLap(t, count200, &n);
+    SetCtrlVal(panel, SPLIT_NUMERICDIST, (double)LapDistanceAt(lap, std::clamp(n, 0, std::max(count200 - 1, 0))));
+    ShowSplitPoint(lap, t, count200);
     return 0;
 }
 
@@ -255,7 +286,7 @@ int ApplDist(int panel, int control, int event, void *, int, int)
         SetCtrlVal(panel, SPLIT_NUMERICDIST, (double)LapDistanceAt(lap, idx));
     }
     SetCtrlVal(panel, SPLIT_NUMERICTIME, idx / 200.0);
-    ShowSplitPoint(lap, idx, count200);
+    ShowSplitPoint(lap, idx / 200.0, count200);
     return 0;
 }
 
@@ -265,20 +296,27 @@ int ApplySplit(int panel, int, int event, void *, int, int)
         return 0;
     double t = 0;
     GetCtrlVal(panel, SPLIT_NUMERICTIME, &t);
-    const int n = (int)std::lround(t * 200.0);
-    int count200 = 0;
-    if (ToolLap(&count200) && (n <= 0 || n >= count200)) {
-        /* The dialog stays, for the user to correct the point. */
+    int n = 0, count200 = 0;
+    if (!ToolLap(&count200))
+        return 0;
+    /* A refusal keeps the dialog and the point typed, for the user to
+    ** correct it or to apply again once the file can be written. */
+    if (!SplitPointInLap(t, count200, &n)) {
         ShowEditMessage(EDIT_MSG_SPLIT_POINT);
+        return 0;
+    }
+    PilotSession *pilot = gCurrentPilot;
+    if (!pilot || !EditableAtApply(pilot)) {
+        int open = 0;
+        GetPanelAttribute(gSplitPanel, ATTR_VISIBLE, &open);
+        if (!open) {   /* closed with a replaced file */
+            PutBackCursorAfterSplit();
+            ReplaceMainCursor(gCurrentPage);
+        }
         return 0;
     }
     RemovePopup(0);
     PutBackCursorAfterSplit();
-    PilotSession *pilot = gCurrentPilot;
-    if (!SessionFileEditable(pilot)) {
-        ReplaceMainCursor(gCurrentPage);
-        return 0;
-    }
     const int r = SplitCurrentLap(pilot, n);
     if (r == LAPEDIT_OUTSIDE)
         ShowEditMessage(EDIT_MSG_SPLIT_POINT);
@@ -315,9 +353,12 @@ int ApplyMerge(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    RemovePopup(0);
+    /* A refusal keeps the dialog. */
     PilotSession *pilot = gCurrentPilot;
-    if (SessionFileEditable(pilot) && MergeCurrentLap(pilot) == LAPEDIT_OK)
+    if (!pilot || !EditableAtApply(pilot))
+        return 0;
+    RemovePopup(0);
+    if (MergeCurrentLap(pilot) == LAPEDIT_OK)
         CommitLapEdit(pilot);
     return 0;
 }
@@ -438,7 +479,7 @@ int OKLapDisplay(int, int, int event, void *, int, int)
             continue;
         PilotSession *pilot = gPilots[p];
         const int r = WriteLapTable(pilot);
-        if (r == ZUV_WRITE_READONLY || r == ZUV_WRITE_REPLACED) {
+        if (r == ZUV_WRITE_READONLY || r == ZUV_WRITE_REPLACED || r == ZUV_WRITE_LOCKED) {
             /* Nothing written: the flags go back to what the file holds. */
             for (int q = 0; q < LoadedPilots(); q++)
                 if (q == p || (joined && q == 1))
@@ -521,16 +562,18 @@ static bool PilotLoaded(int p)
     return p < LoadedPilots();
 }
 
-/* The lap-tools pilot p with a lap shown; a message otherwise. */
+/* The lap-tools pilot p with a lap shown and a file that can take the
+** edit; a message otherwise, before the dialog asks for anything. */
 static bool ChooseToolPilot(int p)
 {
     if (!PilotLoaded(p))
         return false;
     gCurrentPilot = gPilots[p];
-    if (gCurrentPilot->currentLapIndex >= 0 && gCurrentPilot->currentLapIndex < gCurrentPilot->nbLaps)
-        return true;
-    ShowEditMessage(EDIT_MSG_NO_LAP);
-    return false;
+    if (gCurrentPilot->currentLapIndex < 0 || gCurrentPilot->currentLapIndex >= gCurrentPilot->nbLaps) {
+        ShowEditMessage(EDIT_MSG_NO_LAP);
+        return false;
+    }
+    return SessionFileEditable(gCurrentPilot);
 }
 
 static void SplitLapOf(int p)

@@ -205,10 +205,10 @@ int OkInfo(int panel, int control, int event, void *callbackData, int eventData1
     GetCtrlVal(panel, INFO_NUMPILOT, &p);
     if (p < 0 || p > 1 || p >= gNbPilots || !gPilots[p])
         return 0;
-    /* A read-only or replaced file is refused before anything changes; the
-    ** popup stays open with the user's entries. */
+    /* A read-only, replaced or locked file is refused before anything
+    ** changes; the popup stays open with the user's entries. */
     const int check = CheckSessionFile(gPilots[p]);
-    if (check == ZUV_WRITE_READONLY || check == ZUV_WRITE_REPLACED) {
+    if (check == ZUV_WRITE_READONLY || check == ZUV_WRITE_REPLACED || check == ZUV_WRITE_LOCKED) {
         ShowSessionWriteError(gPilots[p], check);
         return 0;
     }

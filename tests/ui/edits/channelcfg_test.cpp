@@ -213,6 +213,29 @@ TEST_F(ChannelDialogTest, ZeroAtCursorMakesTheChannelReadZeroThere)
     EXPECT_EQ(File(), before);
 }
 
+/* Where the tables already show zero, nothing is asked and nothing written. */
+TEST_F(ChannelDialogTest, ZeroAtCursorOnAValueAlreadyZeroSaysSoAndWritesNothing)
+{
+    Open(1);
+    ChannelRecord *c = Choose(0, "FUEL");
+    gCurrentPage->indexCurseur[0][c->rateIndex] = 40;
+    QueuePopupAnswer(POPUP_CONFIRM, 1);
+    ASSERT_EQ(ZeroChannelAtCursor(), 0);
+    const std::string zeroed = File();
+    for (int language : {0, 1}) {
+        SelectMessageTable(language);
+        gCurrentPage->indexCurseur[0][c->rateIndex] = 40;
+        QueuePopupAnswer(POPUP_MESSAGE, 1);
+        EXPECT_EQ(ZeroChannelAtCursor(), -1);
+        EXPECT_EQ(PendingPopupAnswers(), 0) << "asked again";
+        ASSERT_FALSE(ShownPopups().empty());
+        EXPECT_NE(ShownPopups().back().text.find(language ? "rien à changer" : "nothing to change"), std::string::npos)
+            << ShownPopups().back().text;
+        EXPECT_EQ(File(), zeroed);
+    }
+    SelectMessageTable(0);
+}
+
 /* Zero to cursor names the value as the channel tables show it, and says
 ** why it is not offered on a channel that has no offset, in both languages. */
 TEST_F(ChannelDialogTest, ZeroAtCursorSaysWhatTheTablesShowAndWhyNot)
@@ -234,8 +257,8 @@ TEST_F(ChannelDialogTest, ZeroAtCursorSaysWhatTheTablesShowAndWhyNot)
         {0, "FUEL", "Zero FUEL of pilot A at the cursor (" + shown + " becomes " + zero + ")? The session file will be changed."},
         {1, "FUEL", "Mettre \xC3\xA0 z\xC3\xA9ro FUEL du pilote A au curseur (" + shown + " devient " + zero +
                         ") ? Le fichier de session sera modifi\xC3\xA9."},
-        {0, "OIL_T", "Not available on this channel: it is calibrated by points, so it has no offset to set."},
-        {1, "OIL_T", "Non disponible sur ce canal : il est \xC3\xA9talonn\xC3\xA9 par points, il n'a donc pas de "
+        {0, "OIL_T", "Not available on this channel\nIt is calibrated by points, so it has no offset to set."},
+        {1, "OIL_T", "Non disponible sur ce canal.\nIl est \xC3\xA9talonn\xC3\xA9 par points : il n'a donc pas de "
                      "d\xC3\xA9" "calage \xC3\xA0 r\xC3\xA9gler."},
     };
     const std::string before = File();

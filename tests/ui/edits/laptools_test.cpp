@@ -109,6 +109,11 @@ TEST_F(LapMenuTest, SplitPreviewSaysWhenThePointIsOutsideTheLap)
         {"a time past the lap", SPLIT_NUMERICTIME, seconds + 27.0, true},
         {"the lap's start", SPLIT_NUMERICTIME, 0.0, true},
         {"a time in the lap", SPLIT_NUMERICTIME, 10.0, false},
+        /* 200 samples a second: past 2^31 samples a whole number would wrap
+        ** back into the lap */
+        {"a time 2^32 samples past 10 s", SPLIT_NUMERICTIME, 21474846.48, true},
+        {"a time half a sample off 2^32 + 2000 samples", SPLIT_NUMERICTIME, 21474836.485, true},
+        {"a time 2^33 samples past 10 s", SPLIT_NUMERICTIME, 42949682.96, true},
         {"a distance past the lap", SPLIT_NUMERICDIST, length + 500.0, true},
         {"the start's distance", SPLIT_NUMERICDIST, 0.0, true},
         {"a distance in the lap", SPLIT_NUMERICDIST, length / 2, false},
@@ -288,10 +293,16 @@ TEST_F(LapMenuTest, RefusedWriteIsReportedAndTheFileKeptAsItWas)
             chmod(hostPath[0].c_str(), 0444);
         else
             gBinWriteFailAfter = 1;
-        ASSERT_EQ(Menu(MENUBAR_LAP_SPLIT_PILOTA), 0);
-        SimulateUserValue(gSplitPanel, SPLIT_NUMERICTIME, 10.0);
+        /* a read-only file is told before the dialog opens */
         QueuePopupAnswer(POPUP_MESSAGE, 1);
-        ASSERT_EQ(SimulateClick(gSplitPanel, SPLIT_APPLY), 0);
+        ASSERT_EQ(Menu(MENUBAR_LAP_SPLIT_PILOTA), 0);
+        int shown = 0;
+        GetPanelAttribute(gSplitPanel, ATTR_VISIBLE, &shown);
+        EXPECT_EQ(shown, attempt) << attempt;
+        if (shown) {
+            SimulateUserValue(gSplitPanel, SPLIT_NUMERICTIME, 10.0);
+            ASSERT_EQ(SimulateClick(gSplitPanel, SPLIT_APPLY), 0);
+        }
         chmod(hostPath[0].c_str(), 0644);
         gBinWriteFailAfter = -1;
         EXPECT_EQ(PendingPopupAnswers(), 0) << "no error shown, attempt " << attempt;

@@ -6,7 +6,9 @@
 ** back their names.
 */
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -37,7 +39,15 @@ struct Edit {
 };
 
 const Edit kEdits[] = {
-    {"merge", [](EditsTest &t) { t.Menu(MENUBAR_LAP_MERGE_PILOTA); SimulateClick(gMergePanel, MERGE_APPLY); }},
+    /* its dialog only where the file can take the merge */
+    {"merge",
+     [](EditsTest &t) {
+         t.Menu(MENUBAR_LAP_MERGE_PILOTA);
+         int shown = 0;
+         GetPanelAttribute(gMergePanel, ATTR_VISIBLE, &shown);
+         if (shown)
+             SimulateClick(gMergePanel, MERGE_APPLY);
+     }},
     {"restore", [](EditsTest &t) { t.Menu(MENUBAR_LAP_RESTORE_PILOTA); }},
     {"session information",
      [](EditsTest &t) {
@@ -340,6 +350,111 @@ TEST_F(SessionFileTest, ReadOnlyFileOpensForViewingAndEveryEditRefusesIt)
     EXPECT_STRNE(gPilots[0]->name, "Somebody");
     chmod(hostPath[0].c_str(), 0644);
     EXPECT_EQ(File(), before);
+}
+
+/* Another program's lock on a file, for as long as the value lives. */
+struct ForeignLock {
+    int fd;
+    explicit ForeignLock(const std::string &host) : fd(open(host.c_str(), O_RDWR))
+    {
+        EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    }
+    ~ForeignLock() { close(fd); }
+};
+
+bool PanelShown(int panel)
+{
+    int visible = 0;
+    GetPanelAttribute(panel, ATTR_VISIBLE, &visible);
+    return visible != 0;
+}
+
+/* A file another program holds locked is told before any question or
+** dialog input (nothing asked that could not be written), and nothing is
+** written. */
+TEST_F(SessionFileTest, FileLockedByAnotherProgramIsToldBeforeAnyQuestionOrDialog)
+{
+    struct Case {
+        const char *name;
+        int pilots;
+        std::function<void(EditsTest &)> prepare, run;
+        int dialog;   /* the dialog the command would open, 0 none */
+    };
+    const Case cases[] = {
+        {"split of pilot A", 1, nullptr, [](EditsTest &t) { t.Menu(MENUBAR_LAP_SPLIT_PILOTA); }, gSplitPanel},
+        {"split of pilot B", 2, nullptr, [](EditsTest &t) { t.Menu(MENUBAR_LAP_SPLIT_PILOTB); }, gSplitPanel},
+        {"merge of pilot A", 1, nullptr, [](EditsTest &t) { t.Menu(MENUBAR_LAP_MERGE_PILOTA); }, gMergePanel},
+        {"merge of pilot B", 2, nullptr, [](EditsTest &t) { t.Menu(MENUBAR_LAP_MERGE_PILOTB); }, gMergePanel},
+        {"shift of pilot B", 2, [](EditsTest &) { for (int k = 0; k < 3; k++) PanCourbes(-1); },
+         [](EditsTest &t) { t.Menu(MENUBAR_LAP_SHIFT_PILOTB); }, 0},
+        {"restore", 1, nullptr, [](EditsTest &t) { t.Menu(MENUBAR_LAP_RESTORE_PILOTA); }, 0},
+        {"zero to cursor", 1, [](EditsTest &) { ChooseChannel("FUEL"); }, [](EditsTest &) { ZeroChannelAtCursor(); }, 0},
+        {"lap rename", 1, nullptr,
+         [](EditsTest &t) {
+             SimulateTreeLabelEdit(gTestTreePanel, TEST_TREE_TREE, DataManagerLapItem(t, 0, 2), "Mine");
+             SimulateClick(gTestTreePanel, TEST_TREE_CANCEL_SELECTION);
+         },
+         0},
+    };
+    for (int language : {0, 1})
+        for (const Case &c : cases) {
+            Open(c.pilots);
+            SelectMessageTable(language);
+            if (c.prepare)
+                c.prepare(*this);
+            const std::string before = File(c.pilots - 1);
+            ForeignLock lock(hostPath[c.pilots - 1]);
+            ResetPopupScript();
+            QueuePopupAnswer(POPUP_MESSAGE, 1);
+            c.run(*this);
+            EXPECT_EQ(PendingPopupAnswers(), 0) << c.name << ": told";
+            ASSERT_EQ(ShownPopups().size(), 1u) << c.name << ": nothing asked";
+            EXPECT_NE(ShownPopups().back().text.find(language ? "utilisé par un autre programme"
+                                                              : "in use by another program"),
+                      std::string::npos)
+                << c.name << ": " << ShownPopups().back().text;
+            if (c.dialog) {
+                EXPECT_FALSE(PanelShown(c.dialog)) << c.name << ": its dialog opened";
+            }
+            EXPECT_EQ(File(c.pilots - 1), before) << c.name;
+            SelectMessageTable(0);
+        }
+}
+
+/* A file locked while a lap dialog is open: Apply is refused with the
+** dialog kept as typed, and applies once the lock is gone. */
+TEST_F(SessionFileTest, ApplyRefusedForALockedFileKeepsTheDialogAsTyped)
+{
+    Open(1);
+    const int laps = gPilots[0]->nbLaps;
+    ASSERT_EQ(Menu(MENUBAR_LAP_SPLIT_PILOTA), 0);
+    ASSERT_EQ(SimulateUserValue(gSplitPanel, SPLIT_NUMERICTIME, 10.0), 0);
+    const std::string before = File();
+    {
+        ForeignLock lock(hostPath[0]);
+        QueuePopupAnswer(POPUP_MESSAGE, 1);
+        ASSERT_EQ(SimulateClick(gSplitPanel, SPLIT_APPLY), 0);
+        EXPECT_EQ(PendingPopupAnswers(), 0);
+        EXPECT_TRUE(PanelShown(gSplitPanel));
+        double typed = 0;
+        GetCtrlVal(gSplitPanel, SPLIT_NUMERICTIME, &typed);
+        EXPECT_EQ(typed, 10.0);
+        EXPECT_EQ(File(), before);
+    }
+    ASSERT_EQ(SimulateClick(gSplitPanel, SPLIT_APPLY), 0);
+    EXPECT_FALSE(PanelShown(gSplitPanel));
+    EXPECT_EQ(gPilots[0]->nbLaps, laps + 1);
+
+    ASSERT_EQ(Menu(MENUBAR_LAP_MERGE_PILOTA), 0);
+    {
+        ForeignLock lock(hostPath[0]);
+        QueuePopupAnswer(POPUP_MESSAGE, 1);
+        ASSERT_EQ(SimulateClick(gMergePanel, MERGE_APPLY), 0);
+        EXPECT_TRUE(PanelShown(gMergePanel));
+        EXPECT_EQ(gPilots[0]->nbLaps, laps + 1);
+    }
+    ASSERT_EQ(SimulateClick(gMergePanel, MERGE_APPLY), 0);
+    EXPECT_EQ(gPilots[0]->nbLaps, laps);
 }
 
 /* Kinds and names of the working entries as the file holds them. */
