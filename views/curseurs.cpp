@@ -21,6 +21,7 @@
 #include "platform/ui/ui.h"
 #include "session/error.h"
 #include "session/helpers.h"
+#include "views/floatwindows.h"
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
 #include "views/pages.h"
@@ -397,37 +398,12 @@ static void SetIntervalCursorColour(PageGraphes *page, int colour)
             SetCursorAttribute(g.panel, g.ctrl, CURSOR_INTERVAL, CURSOR_ATTR_COLOUR, colour);
 }
 
-/* A shown window's rectangle with its frame. */
-static bool PanelRect(int panel, UiRect *r)
-{
-    int visible = 0;
-    return panel > 0 && GetPanelAttribute(panel, ATTR_VISIBLE, &visible) == 0 && visible &&
-           GetPanelFrameRect(panel, r) == 0;
-}
-
-/* The interval box at the screen's bottom right, over the channel tables'
-** empty foot: not over the graphs being read nor their values; moved up
-** above a floating window (the map, the Data Window) that lies there. */
+/* The interval box where it covers the least of what is read, by the rule
+** of the floating windows: over none of them, nor the graphs and their
+** values where the screen has room. */
 static void PlaceIntervalBox()
 {
-    UiRect box;
-    if (GetPanelAttribute(gZoomPanel, ATTR_WIDTH, &box.width) != 0 ||
-        GetPanelAttribute(gZoomPanel, ATTR_HEIGHT, &box.height) != 0)
-        return;
-    box.left = gScreenWidth - box.width - 4;
-    box.top = gScreenHeight - box.height;
-    for (bool moved = true; moved;) {
-        moved = false;
-        for (int panel : {gFloatMapPanel, gDataWindowPanel, gDiagWPanel}) {
-            UiRect r;
-            if (PanelRect(panel, &r) && RectsOverlap(box, r) && r.top - box.height - 8 >= 0) {
-                box.top = r.top - box.height - 8;
-                moved = true;
-            }
-        }
-    }
-    SetPanelPos(gZoomPanel, box.top, box.left);
-    KeepPanelOnScreen(gZoomPanel);
+    PlaceWhereItCoversLeast(gZoomPanel);
 }
 
 void HideIntervalCursors()

@@ -7,7 +7,9 @@
 ** the least of, in this order: (1) the other floating windows shown, (2) the
 ** graphs' names and values, (3) anything else being read (graphs and their
 ** slides, the filled rows of the channel table shown); among equals the
-** lowest, then the rightmost.
+** lowest, then the rightmost. The places searched lie in the screen's free
+** area, where KeepPanelOnScreen keeps windows. Popups placed by it (the
+** interval box) follow the same rule.
 */
 #include "views/floatwindows.h"
 
@@ -39,9 +41,9 @@ static PlacedWindow *FindPlaced(int panel)
 /* What the screen shows that a floating window may cover, in the order of
 ** the rule above. */
 struct ScreenContents {
-    std::vector<UiRect> windows;   /* the other floating windows shown, with their frames */
-    std::vector<UiRect> readouts;  /* the graphs' names, values and units */
-    std::vector<UiRect> read;      /* the graphs, their slides, the channel table's filled rows */
+    std::vector<UiRect> windows;          /* the other floating windows shown, with their frames */
+    std::vector<UiRect> readouts;         /* the graphs' names, values and units, the diagnostic bit names */
+    std::vector<UiRect> graphsAndTables;  /* the graphs, their slides, the channel table's filled rows */
 };
 
 /* A control's rectangle on the screen; false when it is hidden. */
@@ -64,11 +66,14 @@ static void AddPageContents(const PageGraphes *page, ScreenContents *c)
     for (const Graphe &g : page->graphes) {
         for (int ctrl : {g.ctrl, g.ySlide, g.xSlide})
             if (ScreenRectOf(g.panel, ctrl, &r))
-                c->read.push_back(r);
+                c->graphsAndTables.push_back(r);
         for (int k = 0; k < 4; k++)
             for (int ctrl : {g.ctrlString[k], g.ctrlNum[k], g.ctrlUnit[k]})
                 if (ScreenRectOf(g.panel, ctrl, &r))
                     c->readouts.push_back(r);
+        for (int ctrl : g.bitLabels)
+            if (ScreenRectOf(g.panel, ctrl, &r))
+                c->readouts.push_back(r);
     }
 }
 
@@ -81,7 +86,7 @@ static void AddTableRows(ScreenContents *c)
         GetNumTableRows(table, 2, &rows) == 0 && rows > 0 && ScreenRectOf(table, 2, &r) &&
         GetTableCellRect(table, 2, {1, rows}, &last) == 0 && GetPanelScreenPos(table, &top, &left) == 0) {
         r.height = std::min(r.height, top + last.top + last.height - r.top);
-        c->read.push_back(r);
+        c->graphsAndTables.push_back(r);
     }
 }
 
@@ -110,42 +115,47 @@ static long long Covered(const UiRect &w, const std::vector<UiRect> &rects)
 
 /* What a window at `w` covers, the rule's three counts; smaller is better. */
 struct Cover {
-    long long windows = 0, readouts = 0, read = 0;
+    long long windows = 0, readouts = 0, graphsAndTables = 0;
     bool operator<(const Cover &o) const
     {
-        return windows != o.windows ? windows < o.windows : readouts != o.readouts ? readouts < o.readouts : read < o.read;
+        return windows != o.windows     ? windows < o.windows
+               : readouts != o.readouts ? readouts < o.readouts
+                                        : graphsAndTables < o.graphsAndTables;
     }
-    bool none() const { return windows == 0 && readouts == 0 && read == 0; }
+    bool none() const { return windows == 0 && readouts == 0 && graphsAndTables == 0; }
 };
 
-/* Moves the window to its best place at its present size; returns what it
-** covers there. */
+/* Moves the window to its best place at its present size, inside the
+** screen's free area and below the toolbars; returns what it covers there. */
 static Cover PlaceBest(int panel)
 {
     ScreenContents shown;
     AddPageContents(gCurrentPage, &shown);
     AddTableRows(&shown);
     AddFloatingWindows(panel, &shown);
-    UiRect w, best;
-    int top = 0, left = 0, screenH = 0, screenW = 0, pagesTop = 0, unused = 0;
-    Cover least;
-    least.windows = -1;
+    UiRect w, best, free;
+    int top = 0, left = 0, pagesTop = 0, unused = 0;
     if (GetPanelFrameRect(panel, &w) != 0 || GetPanelAttribute(panel, ATTR_TOP, &top) != 0 ||
-        GetPanelAttribute(panel, ATTR_LEFT, &left) != 0 || GetScreenSize(&screenH, &screenW) != 0)
+        GetPanelAttribute(panel, ATTR_LEFT, &left) != 0 || GetScreenFreeArea(&free) != 0)
         return {};
     const int frameTop = top - w.top, frameLeft = left - w.left;   /* the inside within the frame */
     if (gChannelsPanel > 0)
         GetPanelScreenPos(gChannelsPanel, &pagesTop, &unused);
-    const int lowest = screenH - w.height;
-    for (w.top = lowest; w.top >= std::min(pagesTop, lowest) && !least.none(); w.top -= 4)
-        for (w.left = screenW - w.width; w.left >= 0 && !least.none(); w.left -= 4) {
-            const Cover c = {Covered(w, shown.windows), Covered(w, shown.readouts), Covered(w, shown.read)};
-            if (least.windows < 0 || c < least) {   /* the first of equals: the lowest, then rightmost */
+    const int lowest = free.top + free.height - w.height, rightmost = free.left + free.width - w.width;
+    const int highest = std::min(std::max(pagesTop, free.top), lowest);
+    Cover least;
+    bool found = false;
+    for (w.top = lowest; w.top >= highest && !(found && least.none()); w.top -= 4)
+        for (w.left = rightmost; w.left >= free.left && !(found && least.none()); w.left -= 4) {
+            const Cover c = {Covered(w, shown.windows), Covered(w, shown.readouts),
+                             Covered(w, shown.graphsAndTables)};
+            if (!found || c < least) {   /* the first of equals: the lowest, then rightmost */
                 least = c;
                 best = w;
+                found = true;
             }
         }
-    if (least.windows < 0)
+    if (!found)
         return {};
     SetPanelPos(panel, best.top + frameTop, best.left + frameLeft);
     return least;
@@ -174,6 +184,14 @@ void ShowFloatingWindow(int panel, void (*shrink)(int panel))
     KeepPanelOnScreen(panel);
     if (first)
         WhenPanelFramed(panel, PlaceFirst);   /* placed again with its real frame */
+}
+
+void PlaceWhereItCoversLeast(int panel)
+{
+    if (panel <= 0)
+        return;
+    PlaceBest(panel);
+    KeepPanelOnScreen(panel);
 }
 
 void MarkFloatingWindowPlaced(int panel)

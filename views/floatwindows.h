@@ -14,6 +14,10 @@
 ** the new size. */
 void ShowFloatingWindow(int panel, void (*shrink)(int panel) = nullptr);
 
+/* Places a window (a floating window or a popup) by the first-place rule
+** now, at its present size, whether or not it has a place of its own. */
+void PlaceWhereItCoversLeast(int panel);
+
 /* The window has a place of its own (a stored one set by the caller): its
 ** next show keeps it. */
 void MarkFloatingWindowPlaced(int panel);

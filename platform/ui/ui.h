@@ -391,6 +391,9 @@ void ScheduleUiFunction(const void *target, int key, std::function<void()> fn);
 
 /* ---- Screen, mouse, keys --------------------------------------------- */
 int GetScreenSize(int *height, int *width);
+/* The screen's free area: the screen less the desktop's own bars, where
+** windows are kept (KeepPanelOnScreen) and placed. */
+int GetScreenFreeArea(UiRect *area);
 enum UiCursor {
     VAL_DEFAULT_CURSOR = 0, VAL_HOUR_GLASS_CURSOR = 1, VAL_CROSS_HAIR_CURSOR = 2,
     VAL_POINTING_FINGER_CURSOR = 3, VAL_SIZE_CURSOR = 4, VAL_DRAG_CURSOR = 15,

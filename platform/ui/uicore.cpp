@@ -645,3 +645,10 @@ int GetScreenSize(int *height, int *width)
     *width = r.width();
     return 0;
 }
+
+int GetScreenFreeArea(UiRect *area)
+{
+    const QRect r = QGuiApplication::primaryScreen()->availableGeometry();
+    *area = {r.y(), r.x(), r.height(), r.width()};
+    return 0;
+}

@@ -9,6 +9,7 @@
 #include "shell/InitialisationDesTables.h"
 #include "shell/ecranprincipal.h"
 #include "shell/options.h"
+#include "tests/fixtures/modulestate.h"
 #include "tests/ui/views/viewsfixture.h"
 #include "views/diags.h"
 #include "views/floatwindows.h"
@@ -119,16 +120,22 @@ TEST_F(FloatMapTest, FirstShownItHidesNothingBeingRead)
 
 // The first place of every floating window follows one rule, whatever the
 // order they are shown in: never over another floating window shown, and
-// over none of the graphs' names and values (the four-graph page at
-// 1280 x 1024 leaves no place that covers nothing; one that covers no
-// readout there is); each lies whole on the screen.
+// over none of the graphs' names and values nor a diagnostic graph's bit
+// names (the four-graph page at 1280 x 1024 leaves no place that covers
+// nothing; one that covers no readout there is); each lies whole on the
+// screen.
 TEST_F(FloatMapTest, FloatingWindowsFirstShowOverNoOtherWindowNorReadout)
 {
     Load(2);
     SetChannelTableColumns();
     FillDataTable();
     FillDiagTable();
-    for (int i = 0; i < 4; i++)
+    ASSERT_EQ(G(3).nbcourbes, 0);
+    gCurrentPilot = gPilots[0];
+    gCurrentChannel = gPilots[0]->bitFieldList.at(0);
+    TraceGrapheDiag(&G(3));
+    ASSERT_FALSE(G(3).bitLabels.empty());
+    for (int i = 0; i < 3; i++)
         if (G(i).nbcourbes == 0) {
             ASSERT_EQ(PlaceChannelTrace(&G(i), 0, "FUEL"), 1) << i;
         }
@@ -141,11 +148,14 @@ TEST_F(FloatMapTest, FloatingWindowsFirstShowOverNoOtherWindowNorReadout)
     ShowChannelTables();
     auto screenRect = [](QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
     std::vector<QRect> readouts;
-    for (const Graphe &g : page->graphes)
+    for (const Graphe &g : page->graphes) {
+        std::vector<int> ctrls = g.bitLabels;
         for (int k = 0; k < g.nbcourbes; k++)
-            for (int ctrl : {g.ctrlString[k], g.ctrlNum[k], g.ctrlUnit[k]})
-                if (UiControl *c = FindControl(g.panel, ctrl); c && c->body->isVisible())
-                    readouts.push_back(screenRect(c->body.data()));
+            ctrls.insert(ctrls.end(), {g.ctrlString[k], g.ctrlNum[k], g.ctrlUnit[k]});
+        for (int ctrl : ctrls)
+            if (UiControl *c = FindControl(g.panel, ctrl); c && c->body->isVisible())
+                readouts.push_back(screenRect(c->body.data()));
+    }
     ASSERT_FALSE(readouts.empty());
     ASSERT_GT(gPilots[0]->nbBitField, 0);
 
@@ -181,6 +191,90 @@ TEST_F(FloatMapTest, FloatingWindowsFirstShowOverNoOtherWindowNorReadout)
             shown.push_back(w);
         }
     }
+}
+
+// Where every place covers something, the first-place rule counts what a
+// window covers in its order: another floating window before the graphs'
+// names and values, those before the graphs themselves. A screen of one
+// graph, its plot on the left, its names down the right strip closer than
+// a window's height; then another window over the whole plot.
+TEST_F(FloatMapTest, WhereNoPlaceIsFreeTheRuleCoversTheLeastInItsOrder)
+{
+    int screenW = 0, screenH = 0;
+    GetScreenSize(&screenH, &screenW);
+    for (int panel : {gFloatMapPanel, gDataWindowPanel, gDiagWPanel})
+        HidePanel(panel);
+    const int strip = 400;   /* wider than the window placed, which is 200 x 300 */
+    const int screen = NewPanel(0, "", 0, 0, screenH, screenW);
+    ASSERT_GT(screen, 0);
+    DisplayPanel(screen);
+    PageGraphes one;
+    one.graphes.resize(1);
+    Graphe &g = one.graphes[0];
+    g.panel = screen;
+    g.ctrl = NewCtrl(screen, CTRL_CANVAS, "", 0, 0);
+    SetCtrlGeometry(screen, g.ctrl, 0, 0, screenH, screenW - strip);
+    for (int top = 0; top < screenH; top += 100) {
+        g.bitLabels.push_back(NewCtrl(screen, CTRL_CANVAS, "", 0, 0));
+        SetCtrlGeometry(screen, g.bitLabels.back(), top, screenW - strip, 15, strip);
+    }
+    gCurrentPage = &one;
+    RunPending();
+    SetPanelSize(gDataWindowPanel, 200, 300);
+    for (bool windowOverPlot : {false, true}) {
+        UiRect other;
+        if (windowOverPlot) {   /* its frame over every place left of the strip */
+            DisplayPanel(gFloatMapPanel);
+            SetPanelSize(gFloatMapPanel, screenH - 100, screenW - strip - 100);
+            RunPending();
+            GetPanelFrameRect(gFloatMapPanel, &other);
+            SetPanelPos(gFloatMapPanel, 50 - other.top + 50, 0);
+            SetPanelSize(gFloatMapPanel, screenH - 100, screenW - strip - 100 + (screenW - strip - other.width));
+            RunPending();
+            GetPanelFrameRect(gFloatMapPanel, &other);
+            ASSERT_EQ(other.left, 0);
+            ASSERT_EQ(other.width, screenW - strip);
+        }
+        PlaceWhereItCoversLeast(gDataWindowPanel);
+        DisplayPanel(gDataWindowPanel);
+        RunPending();
+        UiRect w;
+        GetPanelFrameRect(gDataWindowPanel, &w);
+        if (windowOverPlot) {
+            EXPECT_FALSE(RectsOverlap(w, other)) << "over the other window rather than over the names";
+        } else {
+            for (int label : g.bitLabels) {
+                UiRect r;
+                GetCtrlBoundingRect(screen, label, &r);
+                EXPECT_FALSE(RectsOverlap(w, r)) << "over a name at " << r.top << " rather than over the plot";
+            }
+        }
+    }
+    HidePanel(gFloatMapPanel);
+    HidePanel(gDataWindowPanel);
+    gCurrentPage = page;
+    DiscardPanel(screen);
+}
+
+// Before every test each window shows as at its first show (the shared
+// reset forgets where the last test left it).
+TEST_F(FloatMapTest, TheResetBeforeATestForgetsTheWindowsPlaces)
+{
+    auto place = [] {
+        ShowData(gMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);
+        RunPending();
+        UiRect r;
+        GetPanelAttribute(gDataWindowPanel, ATTR_TOP, &r.top);
+        GetPanelAttribute(gDataWindowPanel, ATTR_LEFT, &r.left);
+        ShowData(gMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);   /* hidden */
+        return std::pair{r.top, r.left};
+    };
+    place();   /* framed once: the places below are chosen with its frame known */
+    ResetModuleState();
+    const std::pair first = place();
+    SetPanelPos(gDataWindowPanel, first.first - 100, first.second - 100);   /* moved by the user */
+    ResetModuleState();
+    EXPECT_EQ(place(), first);
 }
 
 // A floating window comes back after a restart (the options written at the

@@ -343,20 +343,14 @@ TEST_F(ViewsTest, DeletedTracesLeaveNoCursorBehind)
 
 /* While a right-button drag lasts, the interval box shows whole on the
 ** screen over the channel tables' empty foot: not over the graphs nor
-** over the Data Window lying there. */
+** over the Data Window lying there; where the Data Window takes the
+** screen's whole right side, beside it, never over it. */
 TEST_F(ViewsTest, TheIntervalBoxCoversNothingBeingRead)
 {
     Load(1);
     Graphe &g = G(1);
     ASSERT_EQ(PlaceChannelTrace(&g, 0, "RPM"), 1);
     ASSERT_GT(gZoomPanel, 0);
-    /* the Data Window at the screen's bottom right */
-    int dataWidth = 0, dataHeight = 0;
-    GetPanelAttribute(gDataWindowPanel, ATTR_WIDTH, &dataWidth);
-    GetPanelAttribute(gDataWindowPanel, ATTR_HEIGHT, &dataHeight);
-    SetPanelPos(gDataWindowPanel, gScreenHeight - dataHeight, gScreenWidth - dataWidth);
-    DisplayPanel(gDataWindowPanel);
-    RunPending();
     UiControl *c = FindControl(g.panel, g.ctrl);
     ASSERT_NE(c, nullptr);
     QWidget *w = c->body.data();
@@ -364,28 +358,38 @@ TEST_F(ViewsTest, TheIntervalBoxCoversNothingBeingRead)
         QMouseEvent e(type, at, w->mapToGlobal(at), b, held, Qt::NoModifier);
         QApplication::sendEvent(w, &e);
     };
-    send(QEvent::MouseButtonPress, GraphPoint(&g, 10.0), Qt::RightButton, Qt::RightButton);
-    send(QEvent::MouseMove, GraphPoint(&g, 20.0), Qt::NoButton, Qt::RightButton);
-    int visible = 0;
-    UiRect box, data;
-    GetPanelAttribute(gZoomPanel, ATTR_VISIBLE, &visible);
-    GetPanelAttribute(gZoomPanel, ATTR_LEFT, &box.left);
-    GetPanelAttribute(gZoomPanel, ATTR_TOP, &box.top);
-    GetPanelAttribute(gZoomPanel, ATTR_WIDTH, &box.width);
-    GetPanelAttribute(gZoomPanel, ATTR_HEIGHT, &box.height);
-    GetPanelAttribute(gDataWindowPanel, ATTR_LEFT, &data.left);
-    GetPanelAttribute(gDataWindowPanel, ATTR_TOP, &data.top);
-    send(QEvent::MouseButtonRelease, GraphPoint(&g, 20.0), Qt::RightButton, Qt::NoButton);
-    RunPending();
-    if (gContext2Panel > 0)
-        RemovePopup(0);
-    EXPECT_EQ(visible, 1) << "shown while the drag lasts";
     int screenW = 0, screenH = 0;
     GetScreenSize(&screenH, &screenW);
-    EXPECT_GE(box.left, 0);
-    EXPECT_GE(box.top, 0);
-    EXPECT_LE(box.left + box.width, screenW);
-    EXPECT_LE(box.top + box.height, screenH);
-    EXPECT_GE(box.left, gScreenWidth - 195) << "right of the page: of every graph and its values";
-    EXPECT_TRUE(box.top + box.height <= data.top || box.left + box.width <= data.left) << "not over the Data Window";
+    for (bool wholeSide : {false, true}) {
+        /* the Data Window at the screen's bottom right, or down its whole right side */
+        if (wholeSide)
+            SetPanelSize(gDataWindowPanel, screenH - 40, 200);
+        int dataWidth = 0, dataHeight = 0;
+        GetPanelAttribute(gDataWindowPanel, ATTR_WIDTH, &dataWidth);
+        GetPanelAttribute(gDataWindowPanel, ATTR_HEIGHT, &dataHeight);
+        SetPanelPos(gDataWindowPanel, gScreenHeight - dataHeight, gScreenWidth - dataWidth);
+        DisplayPanel(gDataWindowPanel);
+        RunPending();
+        send(QEvent::MouseButtonPress, GraphPoint(&g, 10.0), Qt::RightButton, Qt::RightButton);
+        send(QEvent::MouseMove, GraphPoint(&g, 20.0), Qt::NoButton, Qt::RightButton);
+        int visible = 0;
+        UiRect box, data;
+        GetPanelAttribute(gZoomPanel, ATTR_VISIBLE, &visible);
+        GetPanelFrameRect(gZoomPanel, &box);
+        GetPanelFrameRect(gDataWindowPanel, &data);
+        send(QEvent::MouseButtonRelease, GraphPoint(&g, 20.0), Qt::RightButton, Qt::NoButton);
+        RunPending();
+        if (gContext2Panel > 0)
+            RemovePopup(0);
+        const std::string where = wholeSide ? "beside the Data Window" : "over the tables' foot";
+        EXPECT_EQ(visible, 1) << "shown while the drag lasts";
+        EXPECT_GE(box.left, 0) << where;
+        EXPECT_GE(box.top, 0) << where;
+        EXPECT_LE(box.left + box.width, screenW) << where;
+        EXPECT_LE(box.top + box.height, screenH) << where;
+        EXPECT_FALSE(RectsOverlap(box, data)) << where << ": not over the Data Window";
+        if (!wholeSide) {
+            EXPECT_GE(box.left, gScreenWidth - 195) << "right of the page: of every graph and its values";
+        }
+    }
 }
