@@ -382,38 +382,97 @@ static double ImportReadBackError(float v, float gain, float offset)
 
 /* A column's samples split for the far-value search: its k smallest (low,
 ** from the smallest up), its k largest (high, from the largest down) and
-** the others (mid, in no order). */
+** the others (mid, in no order: the middle of `all`, a copy of the column). */
 struct ImportExtremes {
-    std::vector<float> low, high, mid;
+    std::vector<float> all, low, high;
+    size_t midBegin = 0, midEnd = 0;
 };
 
 static void SplitExtremes(const std::vector<float> &v, size_t k, ImportExtremes *e)
 {
-    std::vector<float> w = v;
+    std::vector<float> &w = e->all;
+    w = v;
     std::nth_element(w.begin(), w.begin() + (ptrdiff_t)(k - 1), w.end());
     std::nth_element(w.begin() + (ptrdiff_t)k, w.end() - (ptrdiff_t)k, w.end());
     e->low.assign(w.begin(), w.begin() + (ptrdiff_t)k);
     std::sort(e->low.begin(), e->low.end());
     e->high.assign(w.end() - (ptrdiff_t)k, w.end());
     std::sort(e->high.begin(), e->high.end(), std::greater<float>());
-    e->mid.assign(w.begin() + (ptrdiff_t)k, w.end() - (ptrdiff_t)k);
+    e->midBegin = k;
+    e->midEnd = w.size() - k;
 }
 
-/* Worst read-back errors under a gain and offset: *mid over the middle
-** samples, (*low)[b] over low[b..], (*high)[t] over high[t..]. */
-static void ReadBackErrors(const ImportExtremes &e, float gain, float offset, double *mid,
-                           std::vector<double> *low, std::vector<double> *high)
+/* Worst read-back errors under a gain and offset over side[i..], for each i. */
+static void SuffixErrors(const std::vector<float> &side, float gain, float offset, std::vector<double> *worst)
 {
-    *mid = 0;
-    for (float x : e.mid)
-        *mid = std::max(*mid, ImportReadBackError(x, gain, offset));
-    auto suffix = [&](const std::vector<float> &side, std::vector<double> *worst) {
-        worst->assign(side.size() + 1, 0.0);
-        for (size_t i = side.size(); i-- > 0;)
-            (*worst)[i] = std::max((*worst)[i + 1], ImportReadBackError(side[i], gain, offset));
+    worst->assign(side.size() + 1, 0.0);
+    for (size_t i = side.size(); i-- > 0;)
+        (*worst)[i] = std::max((*worst)[i + 1], ImportReadBackError(side[i], gain, offset));
+}
+
+/* The finest gain left once at most `most` values are set apart, beyond the
+** top largest and the bottom smallest already set apart. */
+static float FinestGain(const ImportExtremes &e, size_t most, size_t top, size_t bottom)
+{
+    float finest = INFINITY;
+    for (size_t t = top; t + bottom <= most; t++)
+        finest = std::min(finest, ImportGain(e.high[t] - e.low[most - t]));
+    return finest;
+}
+
+/* The next values to set apart from a column written under gain and
+** offset, beyond the top largest and the bottom smallest already set
+** apart: the fewest in all (t + b, at most `most`, t >= top, b >= bottom),
+** and of those the fewest from the top, whose rest (high[t] .. low[b])
+** takes a gain below `gain` while some value kept reads back, under the
+** present gain, further from itself than half of it. False when there are
+** none. Both the rest's gain and the worst error only fall as t or b grows,
+** so for each t the b that give one gain form a run, found by halving, and
+** a run qualifies or not by its first b: a few runs per t instead of every
+** pair. The middle samples' errors are only worked out when needed. */
+static bool NextToSetApart(const ImportExtremes &e, size_t most, float gain, float offset, size_t *top,
+                           size_t *bottom)
+{
+    std::vector<double> lowError, highError;
+    SuffixErrors(e.low, gain, offset, &lowError);
+    SuffixErrors(e.high, gain, offset, &highError);
+    double midError = -1;   /* not yet worked out */
+    auto midWorst = [&] {
+        if (midError < 0) {
+            midError = 0;
+            for (size_t i = e.midBegin; i < e.midEnd; i++)
+                midError = std::max(midError, ImportReadBackError(e.all[i], gain, offset));
+        }
+        return midError;
     };
-    suffix(e.low, low);
-    suffix(e.high, high);
+    bool found = false;
+    size_t bestN = 0, bestT = 0, bestB = 0;
+    for (size_t t = *top; t + *bottom <= most && !(found && t + *bottom >= bestN); t++) {
+        auto restGain = [&](size_t b) { return ImportGain(e.high[t] - e.low[b]); };
+        const size_t last = most - t;
+        for (size_t b = *bottom; b <= last && !(found && t + b >= bestN);) {
+            const float rest = restGain(b);
+            size_t lo = b, hi = last + 1;   /* the run: [b, hi) */
+            while (hi - lo > 1) {
+                const size_t mid = lo + (hi - lo) / 2;
+                (restGain(mid) == rest ? lo : hi) = mid;
+            }
+            const double half = 0.5 * (double)rest;
+            if (rest < gain && (std::max(lowError[b], highError[t]) > half || midWorst() > half)) {
+                found = true;
+                bestN = t + b;
+                bestT = t;
+                bestB = b;
+                break;
+            }
+            b = hi;
+        }
+    }
+    if (found) {
+        *top = bestT;
+        *bottom = bestB;
+    }
+    return found;
 }
 
 std::vector<ImportOutlier> FindImportOutliers(const ImportText &text)
@@ -433,28 +492,15 @@ std::vector<ImportOutlier> FindImportOutliers(const ImportText &text)
         ** the others would have without them: a constant or a varying
         ** column alike. Then again on what is left (written under its
         ** own gain and offset), so that one question names them all. */
-        float gain = ImportGain(e.high[0] - e.low[0]);
-        float offset = e.low[0];
+        const float wholeGain = ImportGain(e.high[0] - e.low[0]), wholeOffset = e.low[0];
+        float gain = wholeGain;
+        float offset = wholeOffset;
         size_t top = 0, bottom = 0;
-        double midError;
-        std::vector<double> lowError, highError;
-        for (bool more = true; more;) {
-            more = false;
-            ReadBackErrors(e, gain, offset, &midError, &lowError, &highError);
-            for (size_t n = top + bottom + 1; n <= most && !more; n++)
-                for (size_t t = top; t + bottom <= n; t++) {
-                    const size_t b = n - t;
-                    const float rest = ImportGain(e.high[t] - e.low[b]);
-                    const double worst = std::max({midError, lowError[b], highError[t]});
-                    if (rest < gain && worst > 0.5 * (double)rest) {
-                        top = t;
-                        bottom = b;
-                        gain = rest;
-                        offset = e.low[b];
-                        more = true;
-                        break;
-                    }
-                }
+        /* Until no set of values within the limit would leave a finer step
+        ** (most columns, at once: their errors are not even needed). */
+        while (FinestGain(e, most, top, bottom) < gain && NextToSetApart(e, most, gain, offset, &top, &bottom)) {
+            gain = ImportGain(e.high[top] - e.low[bottom]);
+            offset = e.low[bottom];
         }
         if (top + bottom == 0)
             continue;
