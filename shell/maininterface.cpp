@@ -22,6 +22,7 @@
 #include "shell/Initialisation.h"
 #include "shell/options.h"
 #include "shell/pagelayout.h"
+#include "shell/presets.h"
 #include "session/OpenZuvFile.h"
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
@@ -123,63 +124,11 @@ int ReadInterfaceFile(const std::string &path)
     return status;
 }
 
-/* One COURBE per trace of a time or distance graph: its channel, session
-** and style. */
-static void WriteTimeTraces(XmlElement e, const Graphe &g)
-{
-    for (int k = 0; k < g.nbcourbes && k < 4; k++) {
-        const Courbe *c = g.courbes[k].get();
-        if (!c || !c->canal)
-            continue;
-        XmlElement t = XmlAddChild(e, "COURBE");
-        XmlSetAttr(t, "chname", XmlSafeText(c->canal->ident));
-        XmlSetAttr(t, "pilot", CFormat("%d", c->canal->fileIndex));
-        XmlSetAttr(t, "couleur", CFormat("%d", c->couleur));
-        XmlSetAttr(t, "typepoints", CFormat("%d", c->typepoints));
-        XmlSetAttr(t, "typereliage", CFormat("%d", c->typereliage));
-        XmlSetAttr(t, "typecourbe", CFormat("%d", c->typecourbe));
-    }
-}
-
-/* One COURBE per pair of channels of an XY graph. Reading one back gives a
-** trace per loaded session, so the traces of the two sessions drawing the
-** same pair are written once. */
-static void WriteXYTraces(XmlElement e, const Graphe &g)
-{
-    std::vector<std::pair<std::string, std::string>> written;
-    for (int k = 0; k < g.nbcourbes && k < 4; k++) {
-        const Courbe *c = g.courbes[k].get();
-        if (!c || !c->canal || !c->canalX)
-            continue;
-        std::pair<std::string, std::string> names(c->canalX->ident, c->canal->ident);
-        if (std::find(written.begin(), written.end(), names) != written.end())
-            continue;
-        written.push_back(names);
-        XmlElement t = XmlAddChild(e, "COURBE");
-        XmlSetAttr(t, "chnameX", XmlSafeText(names.first));
-        XmlSetAttr(t, "chnameY", XmlSafeText(names.second));
-    }
-}
-
 static void WriteGraph(XmlElement parent, const Graphe &g)
 {
     XmlElement e = XmlAddChild(parent, "GRAPHE");
     XmlSetAttr(e, "type", CFormat("%d", g.type));
-    if (g.type == GRAPHE_TIME || g.type == GRAPHE_XY)
-        XmlSetAttr(e, "nbcourbes", CFormat("%d", g.nbcourbes));
-    if (g.type == GRAPHE_STAT) {
-        const ChannelRecord *c = g.canal[0] ? g.canal[0] : g.canal[1];
-        if (c)
-            XmlSetAttr(e, "canal", XmlSafeText(c->ident));
-    }
-    if (g.nbBits > 0 && !g.canalDiag.empty()) {
-        XmlSetAttr(e, "canal", XmlSafeText(g.canalDiag));
-        XmlSetAttr(e, "diag", "1");
-    }
-    if (g.type == GRAPHE_TIME)
-        WriteTimeTraces(e, g);
-    else if (g.type == GRAPHE_XY)
-        WriteXYTraces(e, g);
+    WriteGraphContent(e, g);
 }
 
 int WriteInterfaceFile(const MainInterface &iface, const std::string &path)

@@ -85,10 +85,35 @@ static void WriteXYGraph(XmlElement g, const Graphe &graph)
     if (pairs.empty() && HasKeptChannels(&graph))
         pairs.emplace_back(graph.chnameX, graph.chnameY);   /* a pair the open sessions lack */
     SetInt(g, "nbcourbes", (int)pairs.size());
+    SetInt(g, "origscale", graph.origscale);
     for (const auto &p : pairs) {
         XmlElement c = XmlAddChild(g, "COURBE");
         XmlSetAttrString(c, "chnameX", p.first.c_str());
         XmlSetAttrString(c, "chnameY", p.second.c_str());
+        if (graph.pilotXY == 0 || graph.pilotXY == 1)
+            SetInt(c, "pilot", graph.pilotXY);   /* one session's pair; none: every session's */
+    }
+}
+
+void WriteGraphContent(XmlElement g, const Graphe &graph)
+{
+    if (graph.type == GRAPHE_TIME)
+        WriteTimeGraph(g, graph);
+    else if (graph.type == GRAPHE_XY)
+        WriteXYGraph(g, graph);
+    else if (graph.type == GRAPHE_STAT) {
+        const ChannelRecord *c = graph.canal[0] ? graph.canal[0] : graph.canal[1];
+        if (c)
+            XmlSetAttrString(g, "canal", c->ident);
+        else if (!graph.canalStat.empty())
+            XmlSetAttrString(g, "canal", graph.canalStat.c_str());   /* kept while the sessions lack it */
+    }
+    /* A diagnostic graph, drawn or keeping a channel the sessions lack;
+    ** its session too (absent: pilot A). */
+    if (graph.type == GRAPHE_TIME && graph.nbcourbes == 0 && !graph.canalDiag.empty()) {
+        XmlSetAttrString(g, "canal", graph.canalDiag.c_str());
+        SetInt(g, "diag", 1);
+        SetInt(g, "pilot", graph.pilotDiag);
     }
 }
 
@@ -109,24 +134,8 @@ int SavePresetOfTabs(const std::string &path, const std::string &name, const std
         XmlElement tab = XmlAddChild(root, "ONGLET");
         if (!page)
             continue;   /* a tab without traces */
-        for (const Graphe &graph : page->graphes) {
-            XmlElement g = XmlAddChild(tab, "GRAPHE");
-            if (graph.type == GRAPHE_TIME)
-                WriteTimeGraph(g, graph);
-            else if (graph.type == GRAPHE_XY)
-                WriteXYGraph(g, graph);
-            else if (graph.type == GRAPHE_STAT && graph.canal[0])
-                XmlSetAttrString(g, "canal", graph.canal[0]->ident);
-            else if (graph.type == GRAPHE_STAT && !graph.canalStat.empty())
-                XmlSetAttrString(g, "canal", graph.canalStat.c_str());   /* kept while the sessions lack it */
-            /* A diagnostic graph, drawn or keeping a channel the sessions
-            ** lack; its session too (absent: pilot A). */
-            if (graph.type == GRAPHE_TIME && graph.nbcourbes == 0 && !graph.canalDiag.empty()) {
-                XmlSetAttrString(g, "canal", graph.canalDiag.c_str());
-                SetInt(g, "diag", 1);
-                SetInt(g, "pilot", graph.pilotDiag);
-            }
-        }
+        for (const Graphe &graph : page->graphes)
+            WriteGraphContent(XmlAddChild(tab, "GRAPHE"), graph);
     }
     return XmlSaveFile(doc, path) ? 0 : -1;
 }
@@ -187,6 +196,7 @@ static void ReadXYGraph(Graphe *graph, XmlElement g)
     EffaceGraphe(graph);
     graph->chnameX.clear();
     graph->chnameY.clear();
+    graph->pilotXY = -1;
     std::set<std::pair<std::string, std::string>> seen;
     for (XmlElement c = XmlFirstChild(g); c; c = XmlNextSibling(c)) {
         const std::string nameX = AttrText(c, "chnameX"), nameY = AttrText(c, "chnameY");
@@ -195,8 +205,13 @@ static void ReadXYGraph(Graphe *graph, XmlElement g)
         if (graph->chnameX.empty() && graph->chnameY.empty()) {
             graph->chnameX = nameX;   /* kept while no open session has the pair */
             graph->chnameY = nameY;
+            int pilot = -1;
+            XmlGetAttrInt(c, "pilot", &pilot);
+            graph->pilotXY = pilot == 0 || pilot == 1 ? pilot : -1;
         }
         for (int p = 0; p < gNbPilots && p < 2; p++) {
+            if (graph->pilotXY >= 0 && p != graph->pilotXY)
+                continue;   /* the pair of one session only */
             ChannelRecord *x = FindChannelByName(gPilots[p], nameX.c_str());
             ChannelRecord *y = FindChannelByName(gPilots[p], nameY.c_str());
             if (!x || !y)

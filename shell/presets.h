@@ -13,8 +13,10 @@
 **   time/distance graph  nbcourbes, origscale; COURBE chname, pilot,
 **                        couleur, typepoints, typereliage, typecourbe
 **   XY graph             nbcourbes; COURBE chnameX, chnameY, one per
-**                        channel pair (each loaded pilot gets its trace)
-**   statistics graph     canal (pilot A's channel) when set
+**                        channel pair, and pilot (0 A, 1 B) when the pair
+**                        is one session's (without: each loaded pilot
+**                        gets its trace)
+**   statistics graph     canal (its channel, kept or drawn) when set
 **   diagnostic graph     also canal, diag = 1 and pilot (0 A, 1 B; A when
 **                        absent)
 ** A graph keeps what the open sessions lack (absent traces, a diagnostic
@@ -27,9 +29,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/xmldoc.h"
+
+struct Graphe;
 struct PageGraphes;
 
 enum { PRESET_AUTO = 0, PRESET_LAST_LISTED = 15 };
+
+/* The contents of a GRAPHE element, what the graph shows and keeps: the
+** one writer of them, for presets and interface files alike (LoadPreset
+** reads both). */
+void WriteGraphContent(XmlElement g, const Graphe &graph);
 
 /* "<gInterfacePath>.p<number>" */
 std::string PresetPath(int number);

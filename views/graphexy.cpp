@@ -67,9 +67,10 @@ void DropChannelOnXY(Graphe *graph, int x, int y, int column, int row, int kind)
         return;
     const int yAxis = DropNamesYAxis(graph, x, y);
     (yAxis ? graph->chnameY : graph->chnameX) = c->ident;
+    graph->pilotXY = column == 2 || column == 3 ? column - 2 : -1;
     EffaceGraphe(graph);
     for (int p = 0; p < gNbPilots && p < 2; p++)
-        if ((column == 1 || column == p + 2) && gPilots[p])
+        if ((graph->pilotXY < 0 || graph->pilotXY == p) && gPilots[p])
             AddSessionTrace(graph, gPilots[p]);
     TraceCourbesGraphe(graph);
     if (graph->nbcourbes == 0)

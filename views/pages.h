@@ -51,6 +51,8 @@ struct Graphe {
     ChannelRecord *canal[2] = {};        /* statistics graph: channel of pilot A and B, null when none */
     std::string chnameX;                 /* XY graph: identifier of the X channel */
     std::string chnameY;                 /* XY graph: identifier of the Y channel */
+    int pilotXY = -1;                    /* XY graph: the session whose traces it shows (0 A,
+                                         ** 1 B, as dropped from its column); -1 every session */
     int ctrlNum[4] = {};                 /* value label of each trace "NUM_1_k" */
     int nbdecim[4] = {};                 /* decimals shown for each trace */
     int ctrlString[4] = {};              /* name label of each trace "STRING_1_k" */

@@ -4,6 +4,7 @@
 // Open Last Files, the Data Manager, a restart, a screen preset).
 #include "tests/ui/menus/menusfixture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/ui/graph.h"
@@ -41,49 +42,8 @@ std::string CaseName(const KeptCase &c)
 void PrintTo(const KeptCase &c, std::ostream *os) { *os << CaseName(c); }
 
 struct KeptChannelsTest : SessionSetTest, ::testing::WithParamInterface<KeptCase> {
-    // Both full sessions chosen in the Data Manager's tree, as pilot A and B.
-    void OpenByDataManager()
-    {
-        ASSERT_EQ(SimulateMenuItem(Bar(), 3), 0) << UiLastError();   // File > Data Manager
-        std::vector<int> c;
-        GetTreeChildren(gTestTreePanel, TEST_TREE_TREE, 0, &c);
-        ASSERT_FALSE(c.empty());
-        auto child = [](int parent, const std::string &label) {
-            std::vector<int> items;
-            GetTreeChildren(gTestTreePanel, TEST_TREE_TREE, parent, &items);
-            for (int i : items) {
-                std::string s;
-                GetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, i, ATTR_LABEL_TEXT, &s);
-                if (s == label)
-                    return i;
-            }
-            ADD_FAILURE() << "no item " << label;
-            return 0;
-        };
-        const int session = child(child(c[0], "TEST"), "S1");
-        ASSERT_EQ(SimulateTreeExpand(gTestTreePanel, TEST_TREE_TREE, session, true), 0);
-        std::vector<int> files;
-        GetTreeChildren(gTestTreePanel, TEST_TREE_TREE, session, &files);
-        ASSERT_EQ(files.size(), 2u);
-        for (int p = 0; p < 2; p++) {
-            QueuePopupAnswer(POPUP_CTRL_MENU, p == 0 ? TREE_MENU_PILOT_A : TREE_MENU_PILOT_B);
-            ASSERT_EQ(SimulateTreeClick(gTestTreePanel, TEST_TREE_TREE, files[(size_t)p], UI_RIGHT), 0);
-        }
-        ASSERT_EQ(SimulateClick(gTestTreePanel, TEST_TREE_TESTS_SELECTION), 0);
-        ASSERT_EQ(gNbPilots, 2);
-    }
-
     static Graphe &Graph(int tab, int g) { return gInterface.onglets[(size_t)tab]->graphes[(size_t)g]; }
     static Graphe &Target(Kind kind) { return kind == TIME || kind == DIAG ? Graph(0, 3) : Graph(2, kind == XY ? 0 : 1); }
-
-    static int Row(const std::vector<ChannelRecord *> &list, const char *ident)
-    {
-        for (size_t i = 0; i < list.size(); i++)
-            if (strcmp(list[i]->ident, ident) == 0)
-                return (int)i + 1;
-        ADD_FAILURE() << "no channel " << ident;
-        return -1;
-    }
 
     // The user's channel put on the case's graph.
     void PutChannel(const KeptCase &c)
@@ -110,6 +70,14 @@ struct KeptChannelsTest : SessionSetTest, ::testing::WithParamInterface<KeptCase
             TraceCourbesGraphe(&g);
         }
         ASSERT_TRUE(Drawn(c)) << "not drawn at the drop";
+    }
+
+    // Both full sessions open, pilot A's DIAG alone on the diagnostic graph.
+    void ShowDiagOfA()
+    {
+        OpenLast(full[0], full[1]);
+        EffaceGraphe(&Target(DIAG));
+        PutChannel({DIAG, 2, OPEN_LAST});
     }
 
     static bool Drawn(const KeptCase &c)
@@ -321,10 +289,8 @@ TEST_F(KeptChannelsTest, PilotBsChannelSaysSoWhenNoPilotBIsOpen)
 // and an empty graph's rescale alone gives it that axis.
 TEST_F(KeptChannelsTest, AnEmptiedDiagnosticGraphIsAnEmptyTimeGraph)
 {
-    OpenLast(full[0], full[1]);
     Graphe &g = Target(DIAG);
-    EffaceGraphe(&g);
-    PutChannel({DIAG, 2, OPEN_LAST});
+    ShowDiagOfA();
     if (HasFatalFailure())
         return;
     gCurrentGraph = &g;
@@ -354,6 +320,51 @@ TEST_F(KeptChannelsTest, AnEmptiedDiagnosticGraphIsAnEmptyTimeGraph)
 
     PutChannel({TIME, 2, OPEN_LAST});
     expectPlainTimeGraph("with a channel dropped");
+}
+
+// A statistics graph whose channel the sessions lack says so on its canvas:
+// the channel and the reason in grey where the histogram's title was, and
+// nothing of the histogram it drew before.
+TEST_F(KeptChannelsTest, AKeptStatisticsChannelIsNamedOnTheCanvas)
+{
+    OpenLast(full[0], full[1]);
+    PutChannel({STAT, 1, OPEN_LAST});
+    if (HasFatalFailure())
+        return;
+    OpenLast(full[0], small);
+    const Graphe &g = Target(STAT);
+    ASSERT_TRUE(HasKeptChannels(&g));
+    int width = 0, grey = 0, dark = 0;
+    GetCtrlAttribute(g.panel, g.ctrl, ATTR_WIDTH, &width);
+    for (int y = 0; y < 14; y++)
+        for (int x = 0; x < width; x++) {
+            int colour = 0;
+            CanvasGetPixel(g.panel, g.ctrl, x, y, &colour);
+            const int r = (colour >> 16) & 0xFF, gr = (colour >> 8) & 0xFF, b = colour & 0xFF;
+            dark += std::max({r, gr, b}) < 0x50;
+            grey += std::abs(r - gr) < 16 && std::abs(gr - b) < 16 && r >= 0x70 && r <= 0xC0;
+        }
+    EXPECT_GT(grey, 0) << "the kept channel written in grey";
+    EXPECT_EQ(dark, 0) << "nothing of the histogram drawn before";
+}
+
+// A diagnostic graph rebuilt for a lap of a session that lacks its channel
+// keeps the channel, named absent, for a session that has it.
+TEST_F(KeptChannelsTest, ADiagnosticGraphRebuiltWithoutItsChannelKeepsIt)
+{
+    Graphe &g = Target(DIAG);
+    ShowDiagOfA();
+    if (HasFatalFailure())
+        return;
+    ChannelRecord *diag = FindChannelByName(gPilots[0], "DIAG");
+    ASSERT_NE(diag, nullptr);
+    snprintf(diag->ident, sizeof diag->ident, "%s", "DIAG_GONE");   // the session no longer has it
+    MajCourbesGraphe(&g, gPilots[0]->currentLap, 0);
+    EXPECT_EQ(g.nbBits, 0);
+    EXPECT_EQ(g.canalDiag, "DIAG");
+    EXPECT_TRUE(HasKeptChannels(&g));
+    EXPECT_EQ(Labels(g), "A: DIAG=absent");
+    snprintf(diag->ident, sizeof diag->ident, "%s", "DIAG");
 }
 
 std::vector<KeptCase> AllCases()

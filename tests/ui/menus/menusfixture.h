@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include <cstring>
 #include <string>
 
 #include "tests/fixtures/firststart.h"
@@ -23,9 +24,11 @@
 #include "shell/Initialisation.h"
 #include "shell/InitialisationDesTables.h"
 #include "shell/maininterface.h"
+#include "shell/datamanager.h"
 #include "shell/options.h"
 #include "tools/zuvgen/zuvgen.h"
 #include "uir/ecranprincipal.h"
+#include "uir/testmanager.h"
 
 inline void MenusFailTest(const std::string &message) { ADD_FAILURE() << message; }
 
@@ -165,5 +168,48 @@ struct SessionSetTest : MenusTest {
         StoreLastFiles(a, b);
         ASSERT_EQ(SimulateMenuItem(Bar(), MENUBAR_FILE_OPENLAST), 0) << UiLastError();
         ASSERT_EQ(gNbPilots, b.empty() ? 1 : 2);
+    }
+
+    // The 1-based row of channel `ident` in a channel list.
+    static int Row(const std::vector<ChannelRecord *> &list, const char *ident)
+    {
+        for (size_t i = 0; i < list.size(); i++)
+            if (strcmp(list[i]->ident, ident) == 0)
+                return (int)i + 1;
+        ADD_FAILURE() << "no channel " << ident;
+        return -1;
+    }
+
+    // The full sessions chosen in the Data Manager's tree: both, as pilot A
+    // and B, or the first alone as pilot A.
+    void OpenByDataManager(int pilots = 2)
+    {
+        ASSERT_EQ(SimulateMenuItem(Bar(), 3), 0) << UiLastError();   // File > Data Manager
+        std::vector<int> c;
+        GetTreeChildren(gTestTreePanel, TEST_TREE_TREE, 0, &c);
+        ASSERT_FALSE(c.empty());
+        auto child = [](int parent, const std::string &label) {
+            std::vector<int> items;
+            GetTreeChildren(gTestTreePanel, TEST_TREE_TREE, parent, &items);
+            for (int i : items) {
+                std::string s;
+                GetTreeItemAttribute(gTestTreePanel, TEST_TREE_TREE, i, ATTR_LABEL_TEXT, &s);
+                if (s == label)
+                    return i;
+            }
+            ADD_FAILURE() << "no item " << label;
+            return 0;
+        };
+        const int session = child(child(c[0], "TEST"), "S1");
+        ASSERT_EQ(SimulateTreeExpand(gTestTreePanel, TEST_TREE_TREE, session, true), 0);
+        std::vector<int> files;
+        GetTreeChildren(gTestTreePanel, TEST_TREE_TREE, session, &files);
+        ASSERT_EQ(files.size(), 2u);
+        for (int p = 0; p < pilots; p++) {
+            QueuePopupAnswer(POPUP_CTRL_MENU, p == 0 ? TREE_MENU_PILOT_A : TREE_MENU_PILOT_B);
+            ASSERT_EQ(SimulateTreeClick(gTestTreePanel, TEST_TREE_TREE, files[(size_t)p], UI_RIGHT), 0);
+        }
+        ASSERT_EQ(SimulateClick(gTestTreePanel, TEST_TREE_TESTS_SELECTION), 0);
+        ASSERT_EQ(gNbPilots, pilots);
     }
 };

@@ -1,0 +1,265 @@
+// The screen after every command is the screen the program shows when it
+// is started afresh on the same files with the screen saved just after the
+// command: a graph of each kind (time, diagnostic, XY, statistics) holding
+// channels dropped from the name column, pilot A's and pilot B's, through
+// each command of the table. And what a graph shows reads back the same
+// from either writer of the GRAPHE element.
+#include "tests/ui/menus/menusfixture.h"
+
+#include <cstring>
+#include <functional>
+
+#include "session/helpers.h"
+#include "session/settings.h"
+#include "shell/channelconfig.h"
+#include "shell/presets.h"
+#include "tests/fixtures/screen.h"
+#include "uir/laptools.h"
+#include "uir/xy1024.h"
+#include "uir/presetmanager.h"
+#include "shell/lapcommands.h"
+#include "views/pangraphes.h"
+#include "platform/ui/uitable.h"
+#include "views/curseurs.h"
+#include "views/gestiongraphes.h"
+#include "views/gestiontours.h"
+#include "views/panels.h"
+#include "views/tablescanaux.h"
+
+namespace {
+
+struct ScreenTest : SessionSetTest {
+    std::string files[2];
+
+    void Open(const std::string &a, const std::string &b)
+    {
+        files[0] = a, files[1] = b;
+        OpenLast(a, b);
+        Settle();
+    }
+
+    // The files now open become the ones the fresh program opens.
+    void NoteOpenFiles()
+    {
+        for (int p = 0; p < 2; p++)
+            files[p] = p < gNbPilots ? gPilots[p]->filePath : "";
+    }
+
+    static void Settle()
+    {
+        if (gCurrentPage)
+            ReplaceMainCursor(gCurrentPage);
+        for (int i = 0; i < 3; i++)
+            ProcessSystemEvents();   // the cursor's scheduled updates
+    }
+
+    // A drop of pilot A's row of `ident` from table column `column` onto a
+    // point of graph (tab, graph): its middle, or an XY graph's left edge
+    // (naming Y) then its bottom (naming X: SPEED).
+    static void Drop(int tab, int graph, int column, const char *ident)
+    {
+        PageGraphes *page = gInterface.onglets[(size_t)tab].get();
+        Graphe &g = page->graphes[(size_t)graph];
+        MemoPositionsGraphes(page);
+        const bool diag = strcmp(ident, "DIAG") == 0;
+        const int row = Row(diag ? gPilots[0]->bitFieldList : gPilots[0]->analogList, ident);
+        const int panel = diag ? gDiagPanel : gDataPanel;
+        if (g.type == GRAPHE_XY) {
+            ASSERT_EQ(DeposeCanalGraphe(page, column, row, panel, 0, g.left + 2, g.top + 2), 1);
+            ASSERT_EQ(DeposeCanalGraphe(page, column, Row(gPilots[0]->analogList, "SPEED"), gDataPanel, 0,
+                                        g.left + g.width / 2, g.top + g.height - 2), 1);
+        } else {
+            ASSERT_EQ(DeposeCanalGraphe(page, column, row, panel, 0, g.left + g.width / 2, g.top + g.height / 2), 1);
+        }
+    }
+
+    // Every graph kind holding channels of the name column (1), pilot A's
+    // (2) and pilot B's (3).
+    static void FillScreen()
+    {
+        ClearInterfaceCurves(&gInterface);   // what the last screen held goes
+        Drop(0, 0, 1, "GEAR");
+        Drop(0, 1, 3, "RPM");
+        Drop(0, 2, 3, "DIAG");
+        Drop(0, 3, 2, "THROTTLE");
+        Drop(0, 3, 2, "OIL_T");
+        Drop(2, 0, 3, "GEAR");
+        Drop(2, 3, 1, "GEAR");
+        Drop(2, 1, 1, "GEAR");
+        Drop(2, 2, 3, "RPM");
+        gCurrentPage = gInterface.onglets[0].get();
+        Settle();
+    }
+};
+
+// Each writer of the GRAPHE element (screen presets, interface files) and
+// the one reader keep every graph kind, both pilots, drawn and kept.
+TEST_F(ScreenTest, EveryGraphReadsBackAsEitherWriterWroteIt)
+{
+    const int parts = SCREEN_SHOWN | SCREEN_LABELS | SCREEN_AXES;
+    for (bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept" : "drawn");
+        Open(full[0], full[1]);
+        FillScreen();
+        if (HasFatalFailure())
+            return;
+        if (kept)
+            Open(full[0], small);
+        const std::string shown = DescribeScreen(parts);
+        for (int writer : {0, 1}) {
+            SCOPED_TRACE(writer ? "interface file" : "preset");
+            const std::string path = PresetPath(7);
+            ASSERT_EQ(writer ? WriteInterfaceFile(gInterface, path) : SavePreset(path, "written"), 0);
+            ClearInterfaceCurves(&gInterface);
+            LoadPreset(path);
+            Settle();
+            EXPECT_EQ(DescribeScreen(parts), shown);
+        }
+    }
+}
+
+// What a command is defined to change, left out of the comparison.
+enum Changes { NOTHING = 0 };
+
+struct Command {
+    const char *name;
+    std::function<void(ScreenTest *)> run;
+    int changes;   // ScreenPart bits the command is defined to change
+};
+
+// The next valid lap of session p chosen in its ring.
+void ChooseLap(int p)
+{
+    int status = 0;
+    const int lap = NextValidLap(gPilots[p], gPilots[p]->currentLapIndex, 1, &status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(SimulateUserValue(gToolbarPanel, gLapRingCtrls[p], lap), 0) << UiLastError();
+    ASSERT_EQ(gPilots[p]->currentLapIndex, lap);
+}
+
+void SetUnit(int unit)
+{
+    gDataSettings.unit = unit;
+    ASSERT_EQ(WriteOptionsFile(), 0);
+    ApplyDisplayOptions(1);
+}
+
+void ZeroThrottleOfB()
+{
+    gCurrentPilot = gPilots[1];
+    gCurrentChannel = FindChannelByName(gPilots[1], "THROTTLE");
+    ASSERT_NE(gCurrentChannel, nullptr);
+    QueuePopupAnswer(POPUP_CONFIRM, 1);
+    ZeroChannelAtCursor();
+}
+
+void Menu(int item)
+{
+    ASSERT_EQ(SimulateMenuItem(MenusTest::Bar(), item), 0) << UiLastError();
+}
+
+// Channel Configuration of pilot B's THROTTLE, its offset changed, OK.
+void ConfigureThrottleOfB()
+{
+    gCurrentPilot = gPilots[1];
+    gCurrentChannel = FindChannelByName(gPilots[1], "THROTTLE");
+    ASSERT_EQ(OpenChannelConfig(), 0);
+    ASSERT_EQ(SimulateUserValue(gDataCfgPanel, DATACFG_B_VALUE, 2.5), 0);
+    ASSERT_EQ(SimulateClick(gDataCfgPanel, DATACFG_APPLY_DATA_CFG), 0);
+}
+
+// The second lap of pilot A hidden in the Lap Display table, OK.
+void HideLapOfA()
+{
+    Menu(MENUBAR_LAP_DISPLAY);
+    int x = 0, y = 0;
+    ASSERT_EQ(TableCellPanelPoint(gLapDisplayPanel, LAPDISPLAY_TABLE, UiCell{1, 2}, &x, &y), 0) << UiLastError();
+    LapDisplayClick(gLapDisplayPanel, LAPDISPLAY_TABLE, EVENT_LEFT_DOUBLE_CLICK, nullptr, y, x);
+    ASSERT_EQ(SimulateClick(gLapDisplayPanel, LAPDISPLAY_OK_LAPDISPLAY), 0);
+}
+
+// File > Load display configuration, the interface in use chosen again.
+void LoadDisplayConfiguration()
+{
+    OnPopupInstalled("INTER", [](int panel) {
+        int index = -1;
+        GetIndexFromValue(panel, INTER_LISTBOX, &index, std::string("STANDARD.DEF"));
+        SimulateUserValue(panel, INTER_LISTBOX, (double)index);
+        SimulateClick(panel, INTER_OK);
+    });
+    Menu(MENUBAR_FILE_LOADCONFIG);
+}
+
+void SplitB()
+{
+    ASSERT_EQ(SimulateMenuItem(MenusTest::Bar(), MENUBAR_LAP_SPLIT_PILOTB), 0) << UiLastError();
+    ASSERT_EQ(SimulateUserValue(gSplitPanel, SPLIT_NUMERICTIME, 30.0), 0);
+    ASSERT_EQ(SimulateClick(gSplitPanel, SPLIT_APPLY), 0);
+}
+
+const Command kCommands[] = {
+    {"Zero to cursor", [](ScreenTest *) { ZeroThrottleOfB(); }, NOTHING},
+    {"Zero to cursor in imperial units", [](ScreenTest *) { SetUnit(1); ZeroThrottleOfB(); }, NOTHING},
+    {"Channel Configuration OK", [](ScreenTest *) { ConfigureThrottleOfB(); }, NOTHING},
+    {"Channel Configuration OK in imperial units", [](ScreenTest *) { SetUnit(1); ConfigureThrottleOfB(); }, NOTHING},
+    {"Split", [](ScreenTest *) { SplitB(); }, NOTHING},
+    {"Merge", [](ScreenTest *) { Menu(MENUBAR_LAP_MERGE_PILOTA); ASSERT_EQ(SimulateClick(gMergePanel, MERGE_APPLY), 0); }, NOTHING},
+    {"Shift", [](ScreenTest *) { PanCourbes(-1); PanCourbes(-1); Menu(MENUBAR_LAP_SHIFT_PILOTB); }, NOTHING},
+    {"Lap Display", [](ScreenTest *) { HideLapOfA(); }, NOTHING},
+    {"Restore Laps", [](ScreenTest *) { SplitB(); Menu(MENUBAR_LAP_RESTORE_PILOTB); }, NOTHING},
+    {"a lap ring choice", [](ScreenTest *) { ChooseLap(0); }, NOTHING},
+    {"Page Down", [](ScreenTest *) { gLastLapRing = gLapRingCtrls[1]; ASSERT_EQ(StepFocusedLap(1), 0); }, NOTHING},
+    {"Page Down then Page Up", [](ScreenTest *) {
+         gLastLapRing = gLapRingCtrls[0];
+         ASSERT_EQ(StepFocusedLap(1), 0);
+         ASSERT_EQ(StepFocusedLap(-1), 0);
+     }, NOTHING},
+    {"Open Last Files", [](ScreenTest *t) { t->Open(t->full[0], t->full[1]); }, NOTHING},
+    {"the Data Manager opening a pair", [](ScreenTest *t) { t->OpenByDataManager(2); t->NoteOpenFiles(); }, NOTHING},
+    {"the Data Manager opening pilot A alone", [](ScreenTest *t) { t->OpenByDataManager(1); t->NoteOpenFiles(); }, NOTHING},
+    {"pilot A alone", [](ScreenTest *t) { t->Open(t->full[0], ""); }, NOTHING},
+    {"Load display configuration", [](ScreenTest *) { LoadDisplayConfiguration(); }, NOTHING},
+    {"a pair whose channel lists differ", [](ScreenTest *t) { t->Open(t->full[0], t->small); }, NOTHING},
+    {"a pair without the graphs' channels", [](ScreenTest *t) { t->Open(t->small, t->small); }, NOTHING},
+    {"Metric to Imperial", [](ScreenTest *) { SetUnit(1); }, NOTHING},
+    {"Imperial to Metric", [](ScreenTest *) { SetUnit(1); SetUnit(0); }, NOTHING},
+    {"a restart", [](ScreenTest *t) { t->Restart(); t->Open(t->files[0], t->files[1]); }, NOTHING},
+};
+
+// The screen after each command equals the screen of the program started
+// afresh on the same files with the screen saved just after the command,
+// showing the same laps.
+TEST_F(ScreenTest, AfterEveryCommandTheScreenIsWhatAFreshOpenShows)
+{
+    for (const Command &c : kCommands) {
+        SCOPED_TRACE(c.name);
+        SetUnit(0);
+        full[0] = WriteSession(0);   // as generated: the last command's lap edits gone
+        full[1] = WriteSession(1);
+        small = WriteSmallSession();
+        Open(full[0], full[1]);
+        FillScreen();
+        if (HasFatalFailure())
+            return;
+        c.run(this);
+        if (HasFatalFailure())
+            return;
+        Settle();
+        const int parts = SCREEN_ALL & ~c.changes;
+        const std::string after = DescribeScreen(parts);
+        int laps[2] = {-1, -1};
+        for (int p = 0; p < gNbPilots && p < 2; p++)
+            laps[p] = gPilots[p]->currentLapIndex;
+
+        Restart();   // the screen saved as the program ends, then a fresh start
+        Open(files[0], files[1]);
+        for (int p = 0; p < gNbPilots && p < 2; p++)
+            if (gPilots[p]->currentLapIndex != laps[p]) {   // the same laps chosen in the rings
+                ASSERT_EQ(SimulateUserValue(gToolbarPanel, gLapRingCtrls[p], laps[p]), 0) << UiLastError();
+            }
+        Settle();
+        EXPECT_EQ(after, DescribeScreen(parts));
+    }
+}
+
+} // namespace
