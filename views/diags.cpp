@@ -342,6 +342,11 @@ static void DrawGrapheDiag(Graphe *graph, const PilotSession *s, const ChannelRe
     SetCursorAttribute(graph->panel, graph->ctrl, DIAG_CURSOR_MAIN, CURSOR_ATTR_STYLE, CURSOR_FULL_CROSS);
     SetCursorAttribute(graph->panel, graph->ctrl, DIAG_CURSOR_MAIN, CURSOR_ATTR_POINT_STYLE, POINT_NONE);
     SetCursorAttribute(graph->panel, graph->ctrl, DIAG_CURSOR_MAIN, CURSOR_ATTR_LINE_STYLE, LINE_DOT);
+    /* The cross's level line marks the row the user drags on: until then
+    ** it lies below the rows, not at a height the graph had before. */
+    double x = 0.0, y = 0.0;
+    GetGraphCursor(graph->panel, graph->ctrl, DIAG_CURSOR_MAIN, &x, &y);
+    SetGraphCursor(graph->panel, graph->ctrl, DIAG_CURSOR_MAIN, x, -1.0);
     InstallCtrlCallback(graph->panel, graph->ctrl, gestiongraphediag, nullptr);
     DiagLabelsOfSlot(graph, s, c);
     SetAxisScalingMode(graph->panel, graph->ctrl, GRAPH_Y_AXIS, GRAPH_MANUAL, -1.0, (double)bits);

@@ -574,7 +574,7 @@ std::string AbsentChannelText(int pilot, const std::string &ident)
     const PilotSession *session = LoadedPilot(pilot);
     const PilotSession *other = LoadedPilot(1 - pilot);
     if (!session && other)
-        return std::string(LangText("no pilot ", "pas de pilote ")) + SessionLetter(pilot);
+        return std::string(LangText("no ", "pas de ")) + SessionLetter(pilot);   /* short: it fits a value label */
     if (session && other && FileHasChannel(session, ident))
         return std::string(LangText("not in ", "sans ")) + other->label;   /* short: it fits a value label */
     return LangText("absent", "absent");
@@ -602,7 +602,7 @@ static void WriteAbsentSlot(const Graphe *graph, int slot, const std::string &na
 /* The free label slots name the graph's absent traces, greyed, with no
 ** value (AbsentChannelText); a diagnostic channel the sessions lack is
 ** named in its session's slot, as it is when drawn. Those of a pilot not
-** open say so: "B: GEAR" and "no pilot B". */
+** open say so: "B: GEAR" and "no B". */
 static void ShowAbsentTraces(Graphe *graph)
 {
     if (graph->noLabels || graph->type != GRAPHE_TIME || !LoadedPilot(0))

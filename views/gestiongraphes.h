@@ -77,7 +77,7 @@ void AfficheValeurCourbe(Graphe *graph, int slot, float value);
 /* Why a channel kept on a graph is not drawn for session `pilot` (0 A, 1
 ** B): "absent" when that session lacks it, "not in B" ("not in A") when
 ** only the pair's other session lacks it (a pair shows the channels both
-** have), "no pilot B" when that session is not open. */
+** have), "no B" ("pas de B") when that session is not open. */
 std::string AbsentChannelText(int pilot, const std::string &ident);
 /* Whether the graph keeps a channel it does not draw: absent traces, a
 ** diagnostic channel, an XY pair or a statistics channel the open sessions

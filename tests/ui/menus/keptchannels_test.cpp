@@ -194,26 +194,33 @@ TEST_F(KeptChannelsTest, EveryGraphLabelIsShownWholeWithItsReason)
         PutChannel({XY, 2, OPEN_LAST});
         if (HasFatalFailure())
             return;
-        OpenLast(full[0], small);
         const std::string reason = language ? "sans B" : "not in B", sep = language ? " : " : ": ";
-        EXPECT_EQ(Labels(Target(TIME)), "A" + sep + "GEAR=" + reason + " B" + sep + "GEAR=absent");
-        EXPECT_EQ(Labels(Target(XY)), "Y" + sep + "GEAR=" + reason + " X" + sep + "SPEED=");
-        SetPanelAttribute(gMainPanel, ATTR_WINDOW_ZOOM, VAL_NO_ZOOM);
-        for (const auto &[height, width] : {std::pair{1080, 1920}, std::pair{1024, 1280}, std::pair{480, 640}}) {
-            ASSERT_EQ(SimulatePanelResize(gMainPanel, height, width), 0);
-            for (int i = 0; i < 3; i++)
-                ProcessSystemEvents();
-            for (size_t tab = 0; tab < gInterface.onglets.size(); tab++)
-                for (const Graphe &g : gInterface.onglets[tab]->graphes)
-                    for (int k = 0; k < 4; k++)
-                        for (int ctrl : {g.ctrlString[k], g.ctrlNum[k], g.ctrlUnit[k]}) {
-                            if (!Visible(g, ctrl))
-                                continue;
-                            int whole = 0;
-                            ASSERT_EQ(CtrlTextShownWhole(g.panel, ctrl, &whole), 0);
-                            EXPECT_EQ(whole, 1) << "\"" << Text(g.panel, ctrl) << "\" cut at " << width
-                                                << " on page " << tab;
-                        }
+        const std::string noB = language ? "pas de B" : "no B";
+        for (const std::string &b : {small, std::string()}) {
+            OpenLast(full[0], b);
+            if (b.empty()) {   // pilot A alone: pilot B's channel says there is no B
+                EXPECT_NE(Labels(Target(TIME)).find(" B" + sep + "GEAR=" + noB), std::string::npos) << Labels(Target(TIME));
+            } else {
+                EXPECT_EQ(Labels(Target(TIME)), "A" + sep + "GEAR=" + reason + " B" + sep + "GEAR=absent");
+                EXPECT_EQ(Labels(Target(XY)), "Y" + sep + "GEAR=" + reason + " X" + sep + "SPEED=");
+            }
+            SetPanelAttribute(gMainPanel, ATTR_WINDOW_ZOOM, VAL_NO_ZOOM);
+            for (const auto &[height, width] : {std::pair{1080, 1920}, std::pair{1024, 1280}, std::pair{480, 640}}) {
+                ASSERT_EQ(SimulatePanelResize(gMainPanel, height, width), 0);
+                for (int i = 0; i < 3; i++)
+                    ProcessSystemEvents();
+                for (size_t tab = 0; tab < gInterface.onglets.size(); tab++)
+                    for (const Graphe &g : gInterface.onglets[tab]->graphes)
+                        for (int k = 0; k < 4; k++)
+                            for (int ctrl : {g.ctrlString[k], g.ctrlNum[k], g.ctrlUnit[k]}) {
+                                if (!Visible(g, ctrl))
+                                    continue;
+                                int whole = 0;
+                                ASSERT_EQ(CtrlTextShownWhole(g.panel, ctrl, &whole), 0);
+                                EXPECT_EQ(whole, 1) << "\"" << Text(g.panel, ctrl) << "\" cut at " << width
+                                                    << " on page " << tab;
+                            }
+            }
         }
     }
 }
@@ -271,7 +278,7 @@ TEST_F(KeptChannelsTest, PilotBsChannelSaysSoWhenNoPilotBIsOpen)
         OpenLast(full[0], "");
         const Graphe &g = Target(kind);
         EXPECT_FALSE(Drawn({kind, 3, OPEN_LAST}));
-        EXPECT_EQ(Labels(g), kind == TIME ? "B: GEAR=no pilot B" : "B: DIAG=no pilot B");
+        EXPECT_EQ(Labels(g), kind == TIME ? "B: GEAR=no B" : "B: DIAG=no B");
         for (int k = 0; k < 4; k++)
             if (Visible(g, g.ctrlString[k])) {
                 int colour = 0;
@@ -346,6 +353,23 @@ TEST_F(KeptChannelsTest, AKeptStatisticsChannelIsNamedOnTheCanvas)
         }
     EXPECT_GT(grey, 0) << "the kept channel written in grey";
     EXPECT_EQ(dark, 0) << "nothing of the histogram drawn before";
+}
+
+// A diagnostic graph drawn on a graph that was empty has its cross's level
+// line below its rows, at -1, not across the row at the empty axis's middle;
+// a cursor move from another graph leaves it there.
+TEST_F(KeptChannelsTest, ADiagnosticGraphsLevelLineStartsBelowItsRows)
+{
+    Graphe &g = Target(DIAG);
+    ShowDiagOfA();
+    if (HasFatalFailure())
+        return;
+    DeplaceCurseurs(g.page, 12.0f, 5, 0.0f);
+    for (int i = 0; i < 3; i++)
+        ProcessSystemEvents();
+    double x = 0, y = 0;
+    GetGraphCursor(g.panel, g.ctrl, 5, &x, &y);
+    EXPECT_EQ(y, -1.0);
 }
 
 // A diagnostic graph rebuilt for a lap of a session that lacks its channel

@@ -319,7 +319,7 @@ const AbsentCase kAbsentCases[] = {
          t->Open("full", "full");
          t->Drop(1, "GEAR");
          t->Open("small", "");
-         EXPECT_EQ(AbsentTracesTest::Labels(Graph(0, 3)), "A: GEAR=absent B: GEAR=no pilot B");
+         EXPECT_EQ(AbsentTracesTest::Labels(Graph(0, 3)), "A: GEAR=absent B: GEAR=no B");
          t->Drop(2, "SPEED");
          EXPECT_EQ(AbsentTracesTest::Labels(Graph(0, 3)), "");
      },

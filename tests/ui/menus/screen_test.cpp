@@ -144,10 +144,10 @@ void SetUnit(int unit)
     ApplyDisplayOptions(1);
 }
 
-void ZeroThrottleOfB()
+void ZeroRpmOfB()
 {
     gCurrentPilot = gPilots[1];
-    gCurrentChannel = FindChannelByName(gPilots[1], "THROTTLE");
+    gCurrentChannel = FindChannelByName(gPilots[1], "RPM");   // not zero at the cursor
     ASSERT_NE(gCurrentChannel, nullptr);
     QueuePopupAnswer(POPUP_CONFIRM, 1);
     ZeroChannelAtCursor();
@@ -198,8 +198,8 @@ void SplitB()
 }
 
 const Command kCommands[] = {
-    {"Zero to cursor", [](ScreenTest *) { ZeroThrottleOfB(); }, NOTHING},
-    {"Zero to cursor in imperial units", [](ScreenTest *) { SetUnit(1); ZeroThrottleOfB(); }, NOTHING},
+    {"Zero to cursor", [](ScreenTest *) { ZeroRpmOfB(); }, NOTHING},
+    {"Zero to cursor in imperial units", [](ScreenTest *) { SetUnit(1); ZeroRpmOfB(); }, NOTHING},
     {"Channel Configuration OK", [](ScreenTest *) { ConfigureThrottleOfB(); }, NOTHING},
     {"Channel Configuration OK in imperial units", [](ScreenTest *) { SetUnit(1); ConfigureThrottleOfB(); }, NOTHING},
     {"Split", [](ScreenTest *) { SplitB(); }, NOTHING},
