@@ -57,6 +57,8 @@ static void WriteTimeGraph(XmlElement g, const Graphe &graph)
 {
     SetInt(g, "nbcourbes", graph.nbcourbes + (int)graph.absents.size());
     SetInt(g, "origscale", graph.origscale);
+    if (graph.nbcourbes > 0)
+        SetInt(g, "select", graph.courbeSelect);   /* the trace whose scale the slide shows */
     for (int k = 0; k < graph.nbcourbes; k++) {
         const Courbe &t = *graph.courbes[k];
         WriteTrace(g, PresetTrace{t.canal->ident, t.canal->fileIndex, t.couleur, t.typepoints, t.typereliage, t.typecourbe});
@@ -125,10 +127,10 @@ int SavePreset(const std::string &path, const std::string &name)
     return SavePresetOfTabs(path, name, tabs);
 }
 
-int SavePresetOfTabs(const std::string &path, const std::string &name, const std::vector<const PageGraphes *> &tabs)
+/* The root of a preset describing those tabs. */
+static XmlElement DescribeTabs(XmlDocument *doc, const std::string &name, const std::vector<const PageGraphes *> &tabs)
 {
-    XmlDocument doc;
-    XmlElement root = XmlSetRoot(&doc, "PRESET");
+    XmlElement root = XmlSetRoot(doc, "PRESET");
     XmlSetAttrString(root, "nom", XmlSafeText(name).c_str());
     for (const PageGraphes *page : tabs) {
         XmlElement tab = XmlAddChild(root, "ONGLET");
@@ -137,6 +139,13 @@ int SavePresetOfTabs(const std::string &path, const std::string &name, const std
         for (const Graphe &graph : page->graphes)
             WriteGraphContent(XmlAddChild(tab, "GRAPHE"), graph);
     }
+    return root;
+}
+
+int SavePresetOfTabs(const std::string &path, const std::string &name, const std::vector<const PageGraphes *> &tabs)
+{
+    XmlDocument doc;
+    DescribeTabs(&doc, name, tabs);
     return XmlSaveFile(doc, path) ? 0 : -1;
 }
 
@@ -250,6 +259,10 @@ static void ReadGraph(Graphe *graph, const PageGraphes &page, XmlElement g)
     else if (graph->type == GRAPHE_STAT)
         ReadStatGraph(graph, g);
     XmlGetAttrInt(g, "origscale", &graph->origscale);
+    int select = graph->courbeSelect;
+    XmlGetAttrInt(g, "select", &select);
+    if (select >= -1 && select < graph->nbcourbes)
+        graph->courbeSelect = select;
     const int p = graph->pilotDiag;
     ChannelRecord *bits = diag > 0 && p < gNbPilots ? FindChannelByName(gPilots[p], graph->canalDiag.c_str()) : nullptr;
     if (bits) {
@@ -263,12 +276,9 @@ static void ReadGraph(Graphe *graph, const PageGraphes &page, XmlElement g)
     MajEchellesGraphe(graph, page.zoomMin[l], page.zoomMax[l]);
 }
 
-void LoadPreset(const std::string &path)
+/* Every graph of gInterface from the preset's root, tab by tab. */
+static void ReadTabs(XmlElement root)
 {
-    XmlDocument doc;
-    if (!XmlLoadFile(&doc, path))
-        return;
-    XmlElement root = XmlRoot(doc);
     if (!root || gNbPilots < 1)
         return;
     for (int i = 0; i < gInterface.nbOnglets; i++) {
@@ -283,6 +293,40 @@ void LoadPreset(const std::string &path)
             ReadGraph(&page.graphes[(size_t)j], page, g);
         }
     }
+}
+
+void LoadPreset(const std::string &path)
+{
+    XmlDocument doc;
+    if (XmlLoadFile(&doc, path))
+        ReadTabs(XmlRoot(doc));
+}
+
+/* Every graph built again from what it shows, as an open builds the screen
+** from the preset it reads: the one way a command's result reaches the
+** graphs. The session and channel a diagnostic graph's build names are
+** put back for the command that chose them. */
+static void BuildScreenAgain()
+{
+    std::vector<const PageGraphes *> tabs;
+    for (const auto &page : gInterface.onglets)
+        tabs.push_back(page.get());
+    XmlDocument doc;
+    const XmlElement root = DescribeTabs(&doc, "", tabs);
+    PilotSession *pilot = gCurrentPilot;
+    ChannelRecord *channel = gCurrentChannel;
+    ReadTabs(root);
+    gCurrentPilot = pilot;
+    gCurrentChannel = channel;
+    /* A session's shift stays on its traces built again, as its offset does. */
+    for (const auto &page : gInterface.onglets)
+        for (Graphe &g : page->graphes)
+            for (int t = 0; t < g.nbcourbes; t++) {
+                Courbe *c = g.courbes[t].get();
+                const int p = c->canal->fileIndex;
+                if (c->mode != COURBE_XY && p >= 0 && p < gNbPilots && p < 2 && gPilots[p]->panOffset != 0.0f)
+                    DecaleCourbe(c, 1, gPilots[p]->panOffset);
+            }
 }
 
 /* ---- automatic preset and rings ------------------------------------------------ */
@@ -355,6 +399,7 @@ void InitPresets()
     gOpenHooks.autoSavePreset = AutoSavePreset;
     gOpenHooks.loadStartPreset = LoadStartPreset;
     gOpenHooks.fillPresetRing = FillPresetRing;
+    gBuildScreenHook = BuildScreenAgain;
 }
 
 /* ---- the Save Screen popup ------------------------------------------------------- */

@@ -10,9 +10,10 @@
 **
 ** File: root PRESET (nom = the name), one ONGLET per tab in tab order, one
 ** GRAPHE per graph in page order:
-**   time/distance graph  nbcourbes, origscale; COURBE chname, pilot,
+**   time/distance graph  nbcourbes, origscale, select (the trace whose
+**                        scale the slide shows); COURBE chname, pilot,
 **                        couleur, typepoints, typereliage, typecourbe
-**   XY graph             nbcourbes; COURBE chnameX, chnameY, one per
+**   XY graph             nbcourbes, origscale; COURBE chnameX, chnameY, one per
 **                        channel pair, and pilot (0 A, 1 B) when the pair
 **                        is one session's (without: each loaded pilot
 **                        gets its trace)
@@ -65,7 +66,8 @@ void LoadStartPreset();
 /* The preset ring of the main panel: presets 0 to 15 that exist. */
 void FillPresetRing();
 
-/* Sets the hooks of the open-and-refresh sequence; once, at start-up. */
+/* Sets the hooks of the open-and-refresh sequence and gBuildScreenHook
+** (every graph built again as an open builds it); once, at start-up. */
 void InitPresets();
 /* Registers the callbacks of the ring and of the Save Screen popup. */
 void RegisterPresetCallbacks();

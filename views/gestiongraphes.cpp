@@ -389,14 +389,19 @@ void RefaitCourbesGraphe(Graphe *graph, int mode)
 void MajCourbesPilote(PageGraphes *page, LapRecord *lap, int fileIndex)
 {
     (void)page;
-    for (auto &p : gInterface.onglets) {
+    for (auto &p : gInterface.onglets)
         InitAbscissePage(p.get());
-        for (Graphe &g : p->graphes) {
-            MajCourbesGraphe(&g, lap, fileIndex);
-            TraceCourbesGraphe(&g);
-        }
-        ApplyZoomWindow(p.get());
+    if (gBuildScreenHook) {
+        gBuildScreenHook();   /* as an open builds it */
+    } else {
+        for (auto &p : gInterface.onglets)
+            for (Graphe &g : p->graphes) {
+                MajCourbesGraphe(&g, lap, fileIndex);
+                TraceCourbesGraphe(&g);
+            }
     }
+    for (auto &p : gInterface.onglets)
+        ApplyZoomWindow(p.get());
 }
 
 void ChangeAbscisseGraphes(PageGraphes *page, int mode)

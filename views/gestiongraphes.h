@@ -44,8 +44,9 @@ void CouleurCourbe(Graphe *graph, int t, int couleur);
 ** point are removed). */
 void MajCourbesGraphe(Graphe *graph, LapRecord *lap, int fileIndex);
 /* After a lap change of session fileIndex: every page of gInterface gets its
-** x base again, its graphs' traces of that session rebuilt and redrawn, and
-** its window applied. The page argument is not used. */
+** x base again, its graphs built again as an open builds them
+** (gBuildScreenHook; without it, the traces of that session rebuilt and
+** redrawn), and its window applied. The page argument is not used. */
 void MajCourbesPilote(PageGraphes *page, LapRecord *lap, int fileIndex);
 
 /* The page's x base (x of every 200 Hz tick of each session's shown lap)

@@ -6,6 +6,7 @@
 MainInterface gInterface;
 MainInterface gInterfaceEdit;
 PageGraphes *gCurrentPage = nullptr;
+void (*gBuildScreenHook)() = nullptr;
 int gBuildingPages = 0;
 int gMainTabStrip = 0;
 

@@ -144,5 +144,11 @@ extern PageGraphes *gCurrentPage;       /* page the cursor, zoom and keys act on
 extern int gBuildingPages;              /* 1 while pages are being built: tab changes ignored */
 extern int gMainTabStrip;               /* tab strip control on MAINPANEL; 0 before the first build */
 
+/* Builds every graph of gInterface again from what it shows, as an open
+** builds the screen from its preset (the shell's, set at start-up; null
+** before). A lap change rebuilds the graphs through it, so the screen
+** after a command is the screen an open of the same files shows. */
+extern void (*gBuildScreenHook)();
+
 /* Every invariant of the interface records; for assert(). */
 bool CheckInterface(const MainInterface *iface);

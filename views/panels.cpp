@@ -3,6 +3,8 @@
 */
 #include "views/panels.h"
 
+#include "views/pages.h"
+
 int gScreenWidth = 0;
 int gScreenHeight = 0;
 int gScreenState = 0;
@@ -38,4 +40,5 @@ void ResetScreenFlags()
     gScreenState = 0;
     gMapShown = 0;
     gSimShown = 0;
+    gBuildScreenHook = nullptr;
 }

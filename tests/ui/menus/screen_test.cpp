@@ -14,6 +14,7 @@
 #include "shell/channelconfig.h"
 #include "shell/presets.h"
 #include "tests/fixtures/screen.h"
+#include "uir/contextmenus.h"
 #include "uir/laptools.h"
 #include "uir/xy1024.h"
 #include "uir/presetmanager.h"
@@ -190,6 +191,18 @@ void LoadDisplayConfiguration()
     Menu(MENUBAR_FILE_LOADCONFIG);
 }
 
+// The trace menu of the Engine tab's last graph (THROTTLE, OIL_T): the
+// second trace's scale shown on the slide.
+void ShowScaleOfSecondTrace()
+{
+    const Graphe &g = gInterface.onglets[0]->graphes[3];
+    ASSERT_EQ(SimulateClick(g.panel, g.ctrlString[1], -1, -1, UI_RIGHT), 0) << UiLastError();
+    ASSERT_EQ(SimulateClick(gContextPanel, CONTEXT_TRACEPROP), 0) << UiLastError();   // "Trace Prop"
+    ASSERT_EQ(SimulateUserValue(gTracePropPanel, TRACEPROP_SCALE, 1.0), 0) << UiLastError();
+    RemovePopup(0);
+    ASSERT_EQ(g.courbeSelect, 1);
+}
+
 void SplitB()
 {
     ASSERT_EQ(SimulateMenuItem(MenusTest::Bar(), MENUBAR_LAP_SPLIT_PILOTB), 0) << UiLastError();
@@ -202,6 +215,8 @@ const Command kCommands[] = {
     {"Zero to cursor in imperial units", [](ScreenTest *) { SetUnit(1); ZeroRpmOfB(); }, NOTHING},
     {"Channel Configuration OK", [](ScreenTest *) { ConfigureThrottleOfB(); }, NOTHING},
     {"Channel Configuration OK in imperial units", [](ScreenTest *) { SetUnit(1); ConfigureThrottleOfB(); }, NOTHING},
+    {"a trace's scale shown", [](ScreenTest *) { ShowScaleOfSecondTrace(); }, NOTHING},
+    {"a trace's scale shown, then Split", [](ScreenTest *) { ShowScaleOfSecondTrace(); SplitB(); }, NOTHING},
     {"Split", [](ScreenTest *) { SplitB(); }, NOTHING},
     {"Merge", [](ScreenTest *) { Menu(MENUBAR_LAP_MERGE_PILOTA); ASSERT_EQ(SimulateClick(gMergePanel, MERGE_APPLY), 0); }, NOTHING},
     {"Shift", [](ScreenTest *) { PanCourbes(-1); PanCourbes(-1); Menu(MENUBAR_LAP_SHIFT_PILOTB); }, NOTHING},
@@ -260,6 +275,26 @@ TEST_F(ScreenTest, AfterEveryCommandTheScreenIsWhatAFreshOpenShows)
         Settle();
         EXPECT_EQ(after, DescribeScreen(parts));
     }
+}
+
+// A lap change shows its result through the open's build of the screen.
+int gBuilds = 0;
+void (*gProgramBuild)() = nullptr;
+void CountedBuild()
+{
+    gBuilds++;
+    gProgramBuild();
+}
+
+TEST_F(ScreenTest, ALapChangeBuildsTheScreenAsAnOpenDoes)
+{
+    Open(full[0], full[1]);
+    ASSERT_NE(gBuildScreenHook, nullptr);
+    gProgramBuild = gBuildScreenHook;
+    gBuildScreenHook = CountedBuild;
+    gBuilds = 0;
+    ChooseLap(0);
+    EXPECT_EQ(gBuilds, 1);
 }
 
 } // namespace
