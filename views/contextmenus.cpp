@@ -23,6 +23,7 @@
 #include "uir/contextmenus.h"
 #include "views/curseurs.h"
 #include "views/displayoptions.h"
+#include "views/floatwindows.h"
 #include "views/gestiongraphes.h"
 #include "views/modeles.h"
 #include "views/pages.h"
@@ -259,7 +260,7 @@ void AfficheMinMax(int mode)
     GetCtrlAttribute(gMinMaxPanel, table, ATTR_WIDTH, &width);
     GetCtrlAttribute(gMinMaxPanel, table, ATTR_HEIGHT, &height);
     SetPanelSize(gMinMaxPanel, height + 10, width + 10);
-    MovePanelToMouse(gMinMaxPanel);   /* kept on the screen at its new size */
+    PlacePopupAboutGraph(gMinMaxPanel, gCurrentGraph);   /* kept on the screen at its new size */
     InstallPopup(gMinMaxPanel);
 }
 
@@ -273,7 +274,7 @@ void AfficheTraceProp()
     SetCtrlVal(gTracePropPanel, TRACEPROP_COLOR, g->courbes[gContextTrace]->couleur);
     SetCtrlAttribute(gTracePropPanel, TRACEPROP_SCALE, ATTR_DIMMED, g->origscale == 1 ? 1 : 0);
     SetCtrlVal(gTracePropPanel, TRACEPROP_SCALE, g->origscale != 1 && g->courbeSelect == gContextTrace ? 1 : 0);
-    MovePanelToMouse(gTracePropPanel);
+    PlacePopupAboutGraph(gTracePropPanel, gCurrentGraph);
     InstallPopup(gTracePropPanel);
 }
 
@@ -349,7 +350,7 @@ int ClicDroitLabel(int panel, int control, int event, void *callbackData, int ev
     SetCtrlAttribute(gContextPanel, CONTEXT_DELETE, ATTR_DIMMED, 0);
     for (int button : {CONTEXT_TRACEPROP, CONTEXT_GOTOMAX, CONTEXT_GOTOMIN, CONTEXT_MINMAX})
         SetCtrlAttribute(gContextPanel, button, ATTR_DIMMED, OnXYGraph() ? 1 : 0);
-    MovePanelToMouse(gContextPanel);
+    PlacePopupAboutGraph(gContextPanel, gCurrentGraph);
     InstallPopup(gContextPanel);
     return 0;
 }

@@ -464,7 +464,7 @@ static void EndInterval(Graphe *graph, PageGraphes *page)
     if (!FormatIntervalDuration(d, &text))
         return;
     if (gContext2Panel > 0) {
-        MovePanelToMouse(gContext2Panel);
+        PlacePopupAboutGraph(gContext2Panel, graph);
         SetCtrlVal(gContext2Panel, CONTEXT_2_TEXT, text);
     }
     gIntervalStart = std::min(gDrag.x1, gDrag.x2);
@@ -566,7 +566,7 @@ void ShowGraphProperties(Graphe *graph)
 {
     if (gGraphPropPanel <= 0)
         return;
-    MovePanelToMouse(gGraphPropPanel);
+    PlacePopupAboutGraph(gGraphPropPanel, graph);
     InstallPopup(gGraphPropPanel);
     gCurrentGraph = graph;
 }

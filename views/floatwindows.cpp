@@ -14,6 +14,7 @@
 #include "views/floatwindows.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/ui/ui.h"
@@ -27,6 +28,7 @@
 struct PlacedWindow {
     int panel;                  /* its panel */
     void (*shrink)(int panel);  /* its shrink step at its first place, or null */
+    int width, height;          /* its size when last shown; 0 before */
 };
 static std::vector<PlacedWindow> sPlaced;
 
@@ -58,23 +60,29 @@ static bool ScreenRectOf(int panel, int ctrl, UiRect *r)
     return true;
 }
 
-static void AddPageContents(const PageGraphes *page, ScreenContents *c)
+/* A graph's plot and slides, and what is read on it: its names, values,
+** units and diagnostic bit names. */
+static void AddGraphContents(const Graphe &g, ScreenContents *c)
 {
     UiRect r;
-    if (!page)
-        return;
-    for (const Graphe &g : page->graphes) {
-        for (int ctrl : {g.ctrl, g.ySlide, g.xSlide})
-            if (ScreenRectOf(g.panel, ctrl, &r))
-                c->graphsAndTables.push_back(r);
-        for (int k = 0; k < 4; k++)
-            for (int ctrl : {g.ctrlString[k], g.ctrlNum[k], g.ctrlUnit[k]})
-                if (ScreenRectOf(g.panel, ctrl, &r))
-                    c->readouts.push_back(r);
-        for (int ctrl : g.bitLabels)
+    for (int ctrl : {g.ctrl, g.ySlide, g.xSlide})
+        if (ScreenRectOf(g.panel, ctrl, &r))
+            c->graphsAndTables.push_back(r);
+    for (int k = 0; k < 4; k++)
+        for (int ctrl : {g.ctrlString[k], g.ctrlNum[k], g.ctrlUnit[k]})
             if (ScreenRectOf(g.panel, ctrl, &r))
                 c->readouts.push_back(r);
-    }
+    for (int ctrl : g.bitLabels)
+        if (ScreenRectOf(g.panel, ctrl, &r))
+            c->readouts.push_back(r);
+}
+
+static void AddPageContents(const PageGraphes *page, ScreenContents *c)
+{
+    if (!page)
+        return;
+    for (const Graphe &g : page->graphes)
+        AddGraphContents(g, c);
 }
 
 /* The channel table shown, down to its last row. */
@@ -125,40 +133,101 @@ struct Cover {
     bool none() const { return windows == 0 && readouts == 0 && graphsAndTables == 0; }
 };
 
-/* Moves the window to its best place at its present size, inside the
-** screen's free area and below the toolbars; returns what it covers there. */
-static Cover PlaceBest(int panel)
+static Cover CoverAt(const UiRect &w, const ScreenContents &shown)
+{
+    return {Covered(w, shown.windows), Covered(w, shown.readouts), Covered(w, shown.graphsAndTables)};
+}
+
+/* What the screen shows around the window (the window itself aside). */
+static ScreenContents ContentsAround(int panel)
 {
     ScreenContents shown;
     AddPageContents(gCurrentPage, &shown);
     AddTableRows(&shown);
     AddFloatingWindows(panel, &shown);
-    UiRect w, best, free;
-    int top = 0, left = 0, pagesTop = 0, unused = 0;
-    if (GetPanelFrameRect(panel, &w) != 0 || GetPanelAttribute(panel, ATTR_TOP, &top) != 0 ||
-        GetPanelAttribute(panel, ATTR_LEFT, &left) != 0 || GetScreenFreeArea(&free) != 0)
-        return {};
-    const int frameTop = top - w.top, frameLeft = left - w.left;   /* the inside within the frame */
+    return shown;
+}
+
+/* Moves the window so that its frame lies at `frame`. */
+static void MoveFrameTo(int panel, const UiRect &frame)
+{
+    UiRect now;
+    int top = 0, left = 0;
+    if (GetPanelFrameRect(panel, &now) == 0 && GetPanelAttribute(panel, ATTR_TOP, &top) == 0 &&
+        GetPanelAttribute(panel, ATTR_LEFT, &left) == 0)
+        SetPanelPos(panel, frame.top + top - now.top, frame.left + left - now.left);
+}
+
+/* The window's best frame at its present size, inside the screen's free
+** area and below the toolbars, and what it covers there; false when the
+** window cannot be measured. */
+static bool BestPlace(int panel, const ScreenContents &shown, UiRect *best, Cover *least)
+{
+    UiRect w, free;
+    int pagesTop = 0, unused = 0;
+    if (GetPanelFrameRect(panel, &w) != 0 || GetScreenFreeArea(&free) != 0)
+        return false;
     if (gChannelsPanel > 0)
         GetPanelScreenPos(gChannelsPanel, &pagesTop, &unused);
     const int lowest = free.top + free.height - w.height, rightmost = free.left + free.width - w.width;
     const int highest = std::min(std::max(pagesTop, free.top), lowest);
+    bool found = false;
+    for (w.top = lowest; w.top >= highest && !(found && least->none()); w.top -= 4)
+        for (w.left = rightmost; w.left >= free.left && !(found && least->none()); w.left -= 4) {
+            const Cover c = CoverAt(w, shown);
+            if (!found || c < *least) {   /* the first of equals: the lowest, then rightmost */
+                *least = c;
+                *best = w;
+                found = true;
+            }
+        }
+    return found;
+}
+
+/* Moves the window to its best place at its present size; returns what it
+** covers there. */
+static Cover PlaceBest(int panel)
+{
+    UiRect best;
+    Cover least;
+    if (!BestPlace(panel, ContentsAround(panel), &best, &least))
+        return {};
+    MoveFrameTo(panel, best);
+    return least;
+}
+
+/* A window grown by (dw, dh) since it was last shown: of the four ways it
+** can have grown (from each corner) the one inside the free area that
+** covers the least; where that still covers what is read, the first-place
+** rule's place when it covers less. */
+static void GrowWhereItCoversLeast(int panel, int dw, int dh)
+{
+    const ScreenContents shown = ContentsAround(panel);
+    UiRect grown, free, best;
+    if (GetPanelFrameRect(panel, &grown) != 0 || GetScreenFreeArea(&free) != 0)
+        return;
     Cover least;
     bool found = false;
-    for (w.top = lowest; w.top >= highest && !(found && least.none()); w.top -= 4)
-        for (w.left = rightmost; w.left >= free.left && !(found && least.none()); w.left -= 4) {
-            const Cover c = {Covered(w, shown.windows), Covered(w, shown.readouts),
-                             Covered(w, shown.graphsAndTables)};
-            if (!found || c < least) {   /* the first of equals: the lowest, then rightmost */
+    for (int up : {0, dh})
+        for (int leftward : {0, dw}) {
+            UiRect w = grown;
+            w.top -= up;
+            w.left -= leftward;
+            const bool inside = w.top >= free.top && w.left >= free.left &&
+                                w.top + w.height <= free.top + free.height && w.left + w.width <= free.left + free.width;
+            const Cover c = CoverAt(w, shown);
+            if (inside && (!found || c < least)) {
                 least = c;
                 best = w;
                 found = true;
             }
         }
-    if (!found)
-        return {};
-    SetPanelPos(panel, best.top + frameTop, best.left + frameLeft);
-    return least;
+    UiRect moved;
+    Cover there;
+    if ((!found || !least.none()) && BestPlace(panel, shown, &moved, &there) && (!found || there < least))
+        best = moved, found = true;
+    if (found)
+        MoveFrameTo(panel, best);
 }
 
 static void PlaceFirst(int panel)
@@ -176,10 +245,18 @@ void ShowFloatingWindow(int panel, void (*shrink)(int panel))
     if (panel <= 0)
         return;
     const bool first = !FindPlaced(panel);
+    int width = 0, height = 0;
     if (first) {
-        sPlaced.push_back({panel, shrink});
+        sPlaced.push_back({panel, shrink, 0, 0});
         PlaceFirst(panel);
     }
+    PlacedWindow *placed = FindPlaced(panel);
+    GetPanelAttribute(panel, ATTR_WIDTH, &width);
+    GetPanelAttribute(panel, ATTR_HEIGHT, &height);
+    if (!first && placed->width > 0 && (width > placed->width || height > placed->height))
+        GrowWhereItCoversLeast(panel, std::max(width - placed->width, 0), std::max(height - placed->height, 0));
+    placed->width = width;
+    placed->height = height;
     DisplayPanel(panel);
     KeepPanelOnScreen(panel);
     if (first)
@@ -194,10 +271,47 @@ void PlaceWhereItCoversLeast(int panel)
     KeepPanelOnScreen(panel);
 }
 
+void PlacePopupAboutGraph(int panel, const Graphe *graph)
+{
+    if (panel <= 0)
+        return;
+    MovePanelToMouse(panel);
+    ScreenContents labels;   /* the graph's own names, values, units and bit names */
+    if (graph)
+        AddGraphContents(*graph, &labels);
+    UiRect w, free;
+    if (labels.readouts.empty() || GetPanelFrameRect(panel, &w) != 0 || GetScreenFreeArea(&free) != 0 ||
+        Covered(w, labels.readouts) == 0)
+        return;
+    UiRect column = labels.readouts[0];   /* the labels' column */
+    for (const UiRect &r : labels.readouts) {
+        const int right = std::max(column.left + column.width, r.left + r.width);
+        const int bottom = std::max(column.top + column.height, r.top + r.height);
+        column.left = std::min(column.left, r.left), column.top = std::min(column.top, r.top);
+        column.width = right - column.left, column.height = bottom - column.top;
+    }
+    /* beside the column, else above or below it: the nearest place on the free area that covers none */
+    const UiRect beside[4] = {{w.top, column.left - w.width - 1, w.height, w.width},
+                              {w.top, column.left + column.width + 1, w.height, w.width},
+                              {column.top - w.height - 1, w.left, w.height, w.width},
+                              {column.top + column.height + 1, w.left, w.height, w.width}};
+    const UiRect *best = nullptr;
+    long long nearest = 0;
+    for (const UiRect &b : beside) {
+        const bool inside = b.top >= free.top && b.left >= free.left && b.top + b.height <= free.top + free.height &&
+                            b.left + b.width <= free.left + free.width;
+        const long long distance = std::llabs((long long)b.top - w.top) + std::llabs((long long)b.left - w.left);
+        if (inside && Covered(b, labels.readouts) == 0 && (!best || distance < nearest))
+            best = &b, nearest = distance;
+    }
+    if (best)
+        MoveFrameTo(panel, *best);
+}
+
 void MarkFloatingWindowPlaced(int panel)
 {
     if (panel > 0 && !FindPlaced(panel))
-        sPlaced.push_back({panel, nullptr});
+        sPlaced.push_back({panel, nullptr, 0, 0});
 }
 
 void ResetFloatingWindows()

@@ -14,6 +14,8 @@
 #include "views/diags.h"
 #include "views/floatwindows.h"
 #include "views/mapviews.h"
+#include "views/readouts.h"
+#include "views/tablescanaux.h"
 
 namespace {
 
@@ -254,6 +256,47 @@ TEST_F(FloatMapTest, WhereNoPlaceIsFreeTheRuleCoversTheLeastInItsOrder)
     HidePanel(gDataWindowPanel);
     gCurrentPage = page;
     DiscardPanel(screen);
+}
+
+// A floating window that grows as rows are added (the Data Window) grows
+// where it covers the least, or moves by the first-place rule: never over
+// the graphs' names and values, whole on the screen, at every row.
+TEST_F(FloatMapTest, AGrowingWindowGrowsWhereItCoversNoReadout)
+{
+    Load(2);
+    SetChannelTableColumns();
+    FillDataTable();
+    for (int i = 0; i < 4; i++)
+        if (G(i).nbcourbes == 0) {
+            ASSERT_EQ(PlaceChannelTrace(&G(i), 0, "FUEL"), 1) << i;
+        }
+    gCurrentPage = page;
+    int screenW = 0, screenH = 0;
+    GetScreenSize(&screenH, &screenW);
+    SetPanelAttribute(gMainPanel, ATTR_WINDOW_ZOOM, VAL_NO_ZOOM);
+    ASSERT_EQ(SimulatePanelResize(gMainPanel, screenH - 40, screenW), 0);
+    RunPending();
+    ShowChannelTables();
+    auto screenRect = [](QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    std::vector<QRect> readouts;
+    for (const Graphe &g : page->graphes)
+        for (int k = 0; k < g.nbcourbes; k++)
+            for (int ctrl : {g.ctrlString[k], g.ctrlNum[k], g.ctrlUnit[k]})
+                if (UiControl *c = FindControl(g.panel, ctrl); c && c->body->isVisible())
+                    readouts.push_back(screenRect(c->body.data()));
+    ShowData(gMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);
+    RunPending();
+    gClickedTableKind = TABLE_KIND_DATA;
+    const int rows = std::min((int)gPilots[0]->analogList.size(), 16);
+    for (int r = 0; r < rows; r++) {
+        gClickedChannelIndex = r;
+        AjouteDataWindow();
+        RunPending();
+        const QRect w = FindPanel(gDataWindowPanel)->window->frameGeometry();
+        EXPECT_TRUE(QRect(0, 0, screenW, screenH).contains(w)) << r + 1 << " rows";
+        for (const QRect &q : readouts)
+            EXPECT_FALSE(w.intersects(q)) << r + 1 << " rows: over a name or value at " << q.left() << "," << q.top();
+    }
 }
 
 // Before every test each window shows as at its first show (the shared

@@ -2,6 +2,8 @@
 // the mouse: right clicks on labels, buttons of the popups.
 #include "tests/ui/menus/menusfixture.h"
 
+#include <QCursor>
+
 #include <cmath>
 #include <cstring>
 
@@ -186,6 +188,53 @@ TEST_F(ContextTest, TheLabelMenuOffersWhatTheChannelAllows)
     ASSERT_FALSE(ShownPopups().empty());
     EXPECT_EQ(ShownPopups().back().text, "This channel is computed by the program: it has no setup.");
     EXPECT_EQ(gSetups, 1);
+}
+
+// The popups about a trace open at the mouse but clear of its graph's
+// names and values, which they are about: the label's menu and Trace
+// Properties, from each label of a graph of four traces.
+TEST_F(ContextTest, PopupsAboutAGraphOpenClearOfItsLabels)
+{
+    Only(1, 0, "RPM");
+    for (const char *ident : {"SPEED", "THROTTLE", "GEAR"}) {
+        ChannelRecord *c = FindChannelByName(gPilots[0], ident);
+        ASSERT_NE(c, nullptr);
+        const CurveStyle &s = gCurveStyles[G(1).nbcourbes];
+        ASSERT_EQ(AjouteCourbe(&G(1), c, gPilots[0]->currentLap, s.couleur, s.typepoints, s.typereliage,
+                               s.typecourbe, page->tempsDistance, nullptr, 1), 1);
+    }
+    TraceCourbesGraphe(&G(1));
+    ASSERT_EQ(G(1).nbcourbes, 4);
+    ProcessSystemEvents();
+    std::vector<UiRect> labels;
+    int pageTop = 0, pageLeft = 0;
+    GetPanelScreenPos(page->panel, &pageTop, &pageLeft);
+    for (int k = 0; k < 4; k++)
+        for (int ctrl : {G(1).ctrlString[k], G(1).ctrlNum[k], G(1).ctrlUnit[k]}) {
+            UiRect r;
+            ASSERT_EQ(GetCtrlBoundingRect(page->panel, ctrl, &r), 0);
+            r.top += pageTop, r.left += pageLeft;
+            labels.push_back(r);
+        }
+    auto expectClear = [&](int popup, const std::string &what) {
+        UiRect w;
+        ASSERT_EQ(GetPanelFrameRect(popup, &w), 0);
+        for (const UiRect &r : labels)
+            EXPECT_FALSE(RectsOverlap(w, r)) << what << " over a label at " << r.left << "," << r.top;
+    };
+    for (int slot = 0; slot < 4; slot++) {
+        const UiRect &name = labels[(size_t)(3 * slot)];
+        QCursor::setPos(name.left + name.width / 2, name.top + name.height / 2);
+        RightClickLabel(1, slot);
+        ASSERT_EQ(Visible(gContextPanel), 1);
+        expectClear(gContextPanel, "the menu of label " + std::to_string(slot));
+        ASSERT_EQ(SimulateClick(gContextPanel, CONTEXT_TRACEPROP), 0);
+        ASSERT_EQ(Visible(gTracePropPanel), 1);
+        expectClear(gTracePropPanel, "Trace Properties of label " + std::to_string(slot));
+        RemovePopup(0);
+        if (Visible(gContextPanel))
+            RemovePopup(0);
+    }
 }
 
 // Commands that rebuild or restyle traces leave the values beside the
