@@ -158,22 +158,40 @@ static void MoveFrameTo(int panel, const UiRect &frame)
         SetPanelPos(panel, frame.top + top - now.top, frame.left + left - now.left);
 }
 
-/* The window's best frame at its present size, inside the screen's free
-** area and below the toolbars, and what it covers there; false when the
-** window cannot be measured. */
-static bool BestPlace(int panel, const ScreenContents &shown, UiRect *best, Cover *least)
+/* Where a window frame `height` high may go: the screen's free area below
+** the toolbars (from the top of the pages down), or from higher up when it
+** is too tall for that. */
+static bool PlacingArea(int height, UiRect *area)
 {
-    UiRect w, free;
     int pagesTop = 0, unused = 0;
-    if (GetPanelFrameRect(panel, &w) != 0 || GetScreenFreeArea(&free) != 0)
+    if (GetScreenFreeArea(area) != 0)
         return false;
     if (gChannelsPanel > 0)
         GetPanelScreenPos(gChannelsPanel, &pagesTop, &unused);
-    const int lowest = free.top + free.height - w.height, rightmost = free.left + free.width - w.width;
-    const int highest = std::min(std::max(pagesTop, free.top), lowest);
+    const int bottom = area->top + area->height;
+    area->top = std::max(area->top, std::min(pagesTop, bottom - height));
+    area->height = bottom - area->top;
+    return true;
+}
+
+static bool Inside(const UiRect &w, const UiRect &area)
+{
+    return w.top >= area.top && w.left >= area.left && w.top + w.height <= area.top + area.height &&
+           w.left + w.width <= area.left + area.width;
+}
+
+/* The window's best frame at its present size, inside its placing area,
+** and what it covers there; false when the window cannot be measured. */
+static bool BestPlace(int panel, const ScreenContents &shown, UiRect *best, Cover *least)
+{
+    UiRect w, area;
+    if (GetPanelFrameRect(panel, &w) != 0 || !PlacingArea(w.height, &area))
+        return false;
+    const int lowest = area.top + area.height - w.height, rightmost = area.left + area.width - w.width;
+    const int highest = area.top;
     bool found = false;
     for (w.top = lowest; w.top >= highest && !(found && least->none()); w.top -= 4)
-        for (w.left = rightmost; w.left >= free.left && !(found && least->none()); w.left -= 4) {
+        for (w.left = rightmost; w.left >= area.left && !(found && least->none()); w.left -= 4) {
             const Cover c = CoverAt(w, shown);
             if (!found || c < *least) {   /* the first of equals: the lowest, then rightmost */
                 *least = c;
@@ -203,8 +221,8 @@ static Cover PlaceBest(int panel)
 static void GrowWhereItCoversLeast(int panel, int dw, int dh)
 {
     const ScreenContents shown = ContentsAround(panel);
-    UiRect grown, free, best;
-    if (GetPanelFrameRect(panel, &grown) != 0 || GetScreenFreeArea(&free) != 0)
+    UiRect grown, area, best;
+    if (GetPanelFrameRect(panel, &grown) != 0 || !PlacingArea(grown.height, &area))
         return;
     Cover least;
     bool found = false;
@@ -213,10 +231,8 @@ static void GrowWhereItCoversLeast(int panel, int dw, int dh)
             UiRect w = grown;
             w.top -= up;
             w.left -= leftward;
-            const bool inside = w.top >= free.top && w.left >= free.left &&
-                                w.top + w.height <= free.top + free.height && w.left + w.width <= free.left + free.width;
             const Cover c = CoverAt(w, shown);
-            if (inside && (!found || c < least)) {
+            if (Inside(w, area) && (!found || c < least)) {
                 least = c;
                 best = w;
                 found = true;
@@ -298,8 +314,7 @@ void PlacePopupAboutGraph(int panel, const Graphe *graph)
     const UiRect *best = nullptr;
     long long nearest = 0;
     for (const UiRect &b : beside) {
-        const bool inside = b.top >= free.top && b.left >= free.left && b.top + b.height <= free.top + free.height &&
-                            b.left + b.width <= free.left + free.width;
+        const bool inside = Inside(b, free);
         const long long distance = std::llabs((long long)b.top - w.top) + std::llabs((long long)b.left - w.left);
         if (inside && Covered(b, labels.readouts) == 0 && (!best || distance < nearest))
             best = &b, nearest = distance;

@@ -19,7 +19,48 @@
 
 namespace {
 
-struct FloatMapTest : ViewsTest {};
+struct FloatMapTest : ViewsTest {
+    /* Two sessions shown on the first page, the main window over the whole
+    ** screen, the data and diagnostic tables filled, every graph with a
+    ** trace (the last a diagnostic graph when diagLast); the screen
+    ** rectangles of the names, values, units and bit names shown. */
+    std::vector<QRect> ShowFilledPage(bool diagLast)
+    {
+        Load(2);
+        SetChannelTableColumns();
+        FillDataTable();
+        FillDiagTable();
+        if (diagLast) {
+            EXPECT_EQ(G(3).nbcourbes, 0);
+            gCurrentPilot = gPilots[0];
+            gCurrentChannel = gPilots[0]->bitFieldList.at(0);
+            TraceGrapheDiag(&G(3));
+            EXPECT_FALSE(G(3).bitLabels.empty());
+        }
+        for (int i = 0; i < (diagLast ? 3 : 4); i++)
+            if (G(i).nbcourbes == 0) {
+                EXPECT_EQ(PlaceChannelTrace(&G(i), 0, "FUEL"), 1) << i;
+            }
+        gCurrentPage = page;
+        int screenW = 0, screenH = 0;
+        GetScreenSize(&screenH, &screenW);
+        SetPanelAttribute(gMainPanel, ATTR_WINDOW_ZOOM, VAL_NO_ZOOM);
+        EXPECT_EQ(SimulatePanelResize(gMainPanel, screenH - 40, screenW), 0);
+        RunPending();
+        ShowChannelTables();
+        std::vector<QRect> readouts;
+        for (const Graphe &g : page->graphes) {
+            std::vector<int> ctrls = g.bitLabels;
+            for (int k = 0; k < g.nbcourbes; k++)
+                ctrls.insert(ctrls.end(), {g.ctrlString[k], g.ctrlNum[k], g.ctrlUnit[k]});
+            for (int ctrl : ctrls)
+                if (UiControl *c = FindControl(g.panel, ctrl); c && c->body->isVisible())
+                    readouts.push_back(QRect(c->body->mapToGlobal(QPoint(0, 0)), c->body->size()));
+        }
+        EXPECT_FALSE(readouts.empty());
+        return readouts;
+    }
+};
 
 TEST_F(FloatMapTest, TheMapGraphIsTheLargestCentredSquareOfItsWindow)
 {
@@ -128,37 +169,9 @@ TEST_F(FloatMapTest, FirstShownItHidesNothingBeingRead)
 // screen.
 TEST_F(FloatMapTest, FloatingWindowsFirstShowOverNoOtherWindowNorReadout)
 {
-    Load(2);
-    SetChannelTableColumns();
-    FillDataTable();
-    FillDiagTable();
-    ASSERT_EQ(G(3).nbcourbes, 0);
-    gCurrentPilot = gPilots[0];
-    gCurrentChannel = gPilots[0]->bitFieldList.at(0);
-    TraceGrapheDiag(&G(3));
-    ASSERT_FALSE(G(3).bitLabels.empty());
-    for (int i = 0; i < 3; i++)
-        if (G(i).nbcourbes == 0) {
-            ASSERT_EQ(PlaceChannelTrace(&G(i), 0, "FUEL"), 1) << i;
-        }
-    gCurrentPage = page;
+    const std::vector<QRect> readouts = ShowFilledPage(true);
     int screenW = 0, screenH = 0;
     GetScreenSize(&screenH, &screenW);
-    SetPanelAttribute(gMainPanel, ATTR_WINDOW_ZOOM, VAL_NO_ZOOM);
-    ASSERT_EQ(SimulatePanelResize(gMainPanel, screenH - 40, screenW), 0);
-    RunPending();
-    ShowChannelTables();
-    auto screenRect = [](QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
-    std::vector<QRect> readouts;
-    for (const Graphe &g : page->graphes) {
-        std::vector<int> ctrls = g.bitLabels;
-        for (int k = 0; k < g.nbcourbes; k++)
-            ctrls.insert(ctrls.end(), {g.ctrlString[k], g.ctrlNum[k], g.ctrlUnit[k]});
-        for (int ctrl : ctrls)
-            if (UiControl *c = FindControl(g.panel, ctrl); c && c->body->isVisible())
-                readouts.push_back(screenRect(c->body.data()));
-    }
-    ASSERT_FALSE(readouts.empty());
     ASSERT_GT(gPilots[0]->nbBitField, 0);
 
     auto show = [](int panel) {
@@ -260,40 +273,29 @@ TEST_F(FloatMapTest, WhereNoPlaceIsFreeTheRuleCoversTheLeastInItsOrder)
 
 // A floating window that grows as rows are added (the Data Window) grows
 // where it covers the least, or moves by the first-place rule: never over
-// the graphs' names and values, whole on the screen, at every row.
+// the graphs' names and values, below the toolbars, whole on the screen,
+// at every row.
 TEST_F(FloatMapTest, AGrowingWindowGrowsWhereItCoversNoReadout)
 {
-    Load(2);
-    SetChannelTableColumns();
-    FillDataTable();
-    for (int i = 0; i < 4; i++)
-        if (G(i).nbcourbes == 0) {
-            ASSERT_EQ(PlaceChannelTrace(&G(i), 0, "FUEL"), 1) << i;
-        }
-    gCurrentPage = page;
-    int screenW = 0, screenH = 0;
+    const std::vector<QRect> readouts = ShowFilledPage(false);
+    int screenW = 0, screenH = 0, pagesTop = 0, unused = 0;
     GetScreenSize(&screenH, &screenW);
-    SetPanelAttribute(gMainPanel, ATTR_WINDOW_ZOOM, VAL_NO_ZOOM);
-    ASSERT_EQ(SimulatePanelResize(gMainPanel, screenH - 40, screenW), 0);
-    RunPending();
-    ShowChannelTables();
-    auto screenRect = [](QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
-    std::vector<QRect> readouts;
-    for (const Graphe &g : page->graphes)
-        for (int k = 0; k < g.nbcourbes; k++)
-            for (int ctrl : {g.ctrlString[k], g.ctrlNum[k], g.ctrlUnit[k]})
-                if (UiControl *c = FindControl(g.panel, ctrl); c && c->body->isVisible())
-                    readouts.push_back(screenRect(c->body.data()));
+    GetPanelScreenPos(gChannelsPanel, &pagesTop, &unused);
     ShowData(gMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);
     RunPending();
-    gClickedTableKind = TABLE_KIND_DATA;
-    const int rows = std::min((int)gPilots[0]->analogList.size(), 16);
-    for (int r = 0; r < rows; r++) {
-        gClickedChannelIndex = r;
+    std::vector<std::pair<int, int>> rows;   /* every channel of the data and suspension tables, twice */
+    for (int round = 0; round < 2; round++)
+        for (int kind : {TABLE_KIND_DATA, TABLE_KIND_SUSP})
+            for (int index = 0; ChannelOfRow(gPilots[0], kind, index); index++)
+                rows.push_back({kind, index});
+    for (size_t r = 0; r < rows.size(); r++) {
+        gClickedTableKind = rows[r].first;
+        gClickedChannelIndex = rows[r].second;
         AjouteDataWindow();
         RunPending();
         const QRect w = FindPanel(gDataWindowPanel)->window->frameGeometry();
         EXPECT_TRUE(QRect(0, 0, screenW, screenH).contains(w)) << r + 1 << " rows";
+        EXPECT_GE(w.top(), pagesTop) << r + 1 << " rows: below the toolbars";
         for (const QRect &q : readouts)
             EXPECT_FALSE(w.intersects(q)) << r + 1 << " rows: over a name or value at " << q.left() << "," << q.top();
     }
