@@ -516,6 +516,18 @@ std::vector<ImportOutlier> FindImportOutliers(const ImportText &text)
         o.count = (int)o.rows.size();
         o.line = (size_t)o.rows[0] < text.lines.size() ? text.lines[(size_t)o.rows[0]] : 0;
         o.value = v[(size_t)o.rows[0]];
+        for (size_t i = 0; i < v.size(); i++) {
+            if (!(ImportReadBackError(v[i], wholeGain, wholeOffset) > 0.5 * (double)gain))
+                continue;
+            const bool named = std::any_of(o.lostRows.begin(), o.lostRows.end(),
+                                           [&](int row) { return v[(size_t)row] == v[i]; });
+            if (!named && o.lostRows.size() < IMPORT_LOST_NAMED) {
+                o.lostRows.push_back((int)i);
+                o.lostBack.push_back((float)LinearValue(wholeGain, wholeOffset, ImportRaw(v[i], wholeGain, wholeOffset)));
+            } else if (!named) {
+                o.lostOtherLines++;
+            }
+        }
         found.push_back(std::move(o));
     }
     return found;

@@ -40,6 +40,7 @@ enum {
     IMPORT_MAX_FILE = 0x1000000,     /* a version-1 file addresses its blocks with 24 bits */
     IMPORT_RAW_MAX = 65534,          /* largest raw value: 65535 is the loader's invalid marker */
     IMPORT_OUTLIER_FEWEST = 5,       /* values a column may have set apart, whatever its length */
+    IMPORT_LOST_NAMED = 3,           /* values named of those a column's far values would change */
 };
 
 /* Import results; the dialog turns them into messages. */
@@ -113,6 +114,14 @@ struct ImportOutlier {
     int line = 0;          /* line of the file holding the first of them */
     float value = 0;       /* that first value */
     std::vector<int> rows;   /* data line index of each of them, in file order */
+    /* What keeping them would lose: the column's values (far ones too) that,
+    ** written with them, read back further from themselves than half the
+    ** step the rest would have. The first IMPORT_LOST_NAMED distinct ones
+    ** in file order (data line index of the first of each, and what it
+    ** reads back), and the count of the other lines holding such values. */
+    std::vector<int> lostRows;
+    std::vector<float> lostBack;
+    int lostOtherLines = 0;
 };
 std::vector<ImportOutlier> FindImportOutliers(const ImportText &text);
 

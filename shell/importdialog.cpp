@@ -55,12 +55,12 @@ static const char *const kImportTexts[][2] = {
      "Les colonnes %s et %s seraient toutes deux enregistrées comme le canal %s (un nom de canal garde 8 caractères) : renommez l'une d'elles."},
     {"The column %s cannot be imported: its values span more than a session file can hold.",
      "La colonne %s ne peut pas être importée : ses valeurs s'étendent au-delà de ce qu'un fichier de session peut contenir."},
-    {"This column has a value so far from the others that it sets too coarse a step: kept, it makes its other values read back rounded off from what the file writes.\n\n%s\nImport anyway?",
-     "Cette colonne contient une valeur si éloignée des autres qu'elle impose un pas trop grossier : gardée, elle fait relire ses autres valeurs arrondies, loin de ce qu'écrit le fichier.\n\n%s\nImporter quand même ?"},
-    {"This column has a few values so far from the others that they set too coarse a step: kept, they make its other values read back rounded off from what the file writes.\n\n%s\nImport anyway?",
-     "Cette colonne contient quelques valeurs si éloignées des autres qu'elles imposent un pas trop grossier : gardées, elles font relire ses autres valeurs arrondies, loin de ce qu'écrit le fichier.\n\n%s\nImporter quand même ?"},
-    {"These columns have a few values so far from the others that they set too coarse a step: kept, they make their other values read back rounded off from what the file writes.\n\n%s\nImport anyway?",
-     "Ces colonnes contiennent quelques valeurs si éloignées des autres qu'elles imposent un pas trop grossier : gardées, elles font relire leurs autres valeurs arrondies, loin de ce qu'écrit le fichier.\n\n%s\nImporter quand même ?"},
+    {"This column has a value so far from the others that it sets too coarse a step: kept, it makes values of the column read back otherwise than the file writes them.\n\n%s\nImport anyway?",
+     "Cette colonne contient une valeur si éloignée des autres qu'elle impose un pas trop grossier : gardée, elle fait relire des valeurs de la colonne autrement que le fichier ne les écrit.\n\n%s\nImporter quand même ?"},
+    {"This column has a few values so far from the others that they set too coarse a step: kept, they make values of the column read back otherwise than the file writes them.\n\n%s\nImport anyway?",
+     "Cette colonne contient quelques valeurs si éloignées des autres qu'elles imposent un pas trop grossier : gardées, elles font relire des valeurs de la colonne autrement que le fichier ne les écrit.\n\n%s\nImporter quand même ?"},
+    {"These columns have a few values so far from the others that they set too coarse a step: kept, they make values of these columns read back otherwise than the file writes them.\n\n%s\nImport anyway?",
+     "Ces colonnes contiennent quelques valeurs si éloignées des autres qu'elles imposent un pas trop grossier : gardées, elles font relire des valeurs de ces colonnes autrement que le fichier ne les écrit.\n\n%s\nImporter quand même ?"},
     {"%s: the value %s on line %d.\n", "%s : la valeur %s à la ligne %d.\n"},
     {"%s: the value %s, %d times, the first on line %d.\n", "%s : la valeur %s, %d fois, la première à la ligne %d.\n"},
     {"%s: %d values: %s.\n", "%s : %d valeurs : %s.\n"},
@@ -68,11 +68,15 @@ static const char *const kImportTexts[][2] = {
     {"%s %d times, the first on line %d", "%s %d fois, la première à la ligne %d"},
     {"Please choose a track first: a session belongs to a track.",
      "Veuillez d'abord choisir un circuit : une session appartient à un circuit."},
+    {"Values that would read back otherwise: %s.\n", "Valeurs qui seraient relues autrement : %s.\n"},
+    {"%s as %s on line %d", "%s relue %s à la ligne %d"},
+    {" and %d other lines", " et %d autres lignes"},
 };
 enum { TEXT_READ, TEXT_NO_CHANNEL, TEXT_CHANNELS, TEXT_EMPTY_NAME, TEXT_LINE, TEXT_FEW_LINES,
        TEXT_TOO_LARGE, TEXT_NAME, TEXT_WRITE, TEXT_FOLDER, TEXT_SAME_NAME, TEXT_RANGE,
        TEXT_OUTLIER_ALONE, TEXT_OUTLIERS_ONE, TEXT_OUTLIERS, TEXT_OUTLIER, TEXT_OUTLIER_REPEATED,
-       TEXT_OUTLIER_MIXED, TEXT_FAR_VALUE, TEXT_FAR_VALUE_REPEATED, TEXT_NO_TRACK };
+       TEXT_OUTLIER_MIXED, TEXT_FAR_VALUE, TEXT_FAR_VALUE_REPEATED, TEXT_NO_TRACK, TEXT_LOST, TEXT_LOST_VALUE,
+       TEXT_LOST_OTHERS };
 
 static std::string ImportMessage(int which)
 {
@@ -155,13 +159,36 @@ static std::string OutlierLine(const ImportText &text, const ImportOutlier &o, s
     return WithTexts(WithLine(WithTexts(ImportMessage(TEXT_OUTLIER_MIXED), {column}), (int)o.rows.size()), {list});
 }
 
+/* The values of a column that keeping its far values would change, as the
+** file writes them, with what they would read back (in the file's decimal
+** sign). */
+static std::string LostLine(const ImportText &text, const ImportOutlier &o, std::string_view source)
+{
+    std::string list;
+    for (size_t i = 0; i < o.lostRows.size(); i++) {
+        const int row = o.lostRows[i];
+        const int line = (size_t)row < text.lines.size() ? text.lines[(size_t)row] : 0;
+        std::string written = ImportSourceField(source, line, o.column);
+        if (written.empty())
+            written = PlainNumber(text.channels[(size_t)o.column].samples[(size_t)row]);
+        std::string back = PlainNumber(o.lostBack[i]);
+        if (written.find(',') != std::string::npos)
+            std::replace(back.begin(), back.end(), '.', ',');
+        list += list.empty() ? "" : LangText("; ", " ; ");
+        list += WithLine(WithTexts(ImportMessage(TEXT_LOST_VALUE), {written, back}), line);
+    }
+    if (o.lostOtherLines > 0)
+        list += WithLine(ImportMessage(TEXT_LOST_OTHERS), o.lostOtherLines);
+    return list.empty() ? "" : WithTexts(ImportMessage(TEXT_LOST), {list});
+}
+
 std::string ImportOutlierText(const ImportText &text, const std::vector<ImportOutlier> &outliers, std::string_view source)
 {
     if (outliers.empty())
         return "";
     std::string list;
     for (const ImportOutlier &o : outliers)
-        list += OutlierLine(text, o, source);
+        list += OutlierLine(text, o, source) + LostLine(text, o, source);
     const int which = outliers.size() > 1 ? TEXT_OUTLIERS : outliers[0].rows.size() > 1 ? TEXT_OUTLIERS_ONE : TEXT_OUTLIER_ALONE;
     return WithTexts(ImportMessage(which), {list});
 }
@@ -405,7 +432,8 @@ int Import(int panel, int control, int event, void *callbackData, int eventData1
             ReadWholeBinary(sourcePath, &source);
         if (!outliers.empty() &&
             ConfirmPopup(LangText("Import", "Importation"),
-                         ImportOutlierText(text, outliers, std::string_view((const char *)source.data(), source.size()))) != 1)
+                         ImportOutlierText(text, outliers, std::string_view((const char *)source.data(), source.size())),
+                         true) != 1)   /* Yes writes values that read back otherwise: No by default */
             return 0;   /* nothing written */
         ShowProgress(true);
         status = WriteImportFile(&text, request, &path);

@@ -273,7 +273,51 @@ TEST_F(ImportDialogTest, FarValuesAreAllNamedAsTheFileWritesThem)
         SimulateClick(panel, IMPPANEL_IMPORTBUTTON);
         ASSERT_EQ(ShownPopups().back().kind, POPUP_CONFIRM) << c.what;
         EXPECT_EQ(LastMessage().rfind(c.question, 0), 0u) << c.what << ": " << LastMessage();
-        EXPECT_NE(LastMessage().find("\n\n" + c.line + "\n"), std::string::npos) << c.what << ": " << LastMessage();
+        EXPECT_NE(LastMessage().find("\n\n" + c.line), std::string::npos) << c.what << ": " << LastMessage();
+    }
+    gLanguage = 0;
+    SelectMessageTable(0);
+    EXPECT_TRUE(ListDir("C:\\ZUV DATA\\TRACKS\\Spa\\Race1", "*", LIST_ALL).empty());
+}
+
+// Yes to the far-value question writes values that read back otherwise, so
+// No is its default; the question names those values with what they would
+// read back (far ones too), and not the values that read back exactly.
+TEST_F(ImportDialogTest, FarValueQuestionDefaultsToNoAndNamesWhatWouldBeLost)
+{
+    struct Case {
+        int language;
+        const char *comma;
+        std::string zeros, temp;   // the lines naming what would be lost
+    } const cases[] = {
+        {0, ".", "Values that would read back otherwise: -123456.7 as -123500 on line 43.\n",
+         "Values that would read back otherwise: 90.5 as 90.25 on line 3; 9000.5 as 9000.25 on line 13.\n"},
+        {1, ",", "Valeurs qui seraient relues autrement : -123456,7 relue -123500 \xC3\xA0 la ligne 43.\n",
+         "Valeurs qui seraient relues autrement : 90,5 relue 90,25 \xC3\xA0 la ligne 3 ; 9000,5 relue 9000,25 "
+         "\xC3\xA0 la ligne 13.\n"},
+    };
+    SimulateUserValue(panel, IMPPANEL_LISTTRACKS, 0.0);
+    SimulateUserValue(panel, IMPPANEL_LISTSESSIONS, 0.0);
+    for (const Case &c : cases) {
+        gLanguage = c.language;
+        SelectMessageTable(c.language);
+        // A column of zeros whose zeros read back exactly, and one whose
+        // every value would read back otherwise.
+        std::string text = "ZEROS;TEMP;\n-;\n";
+        for (int i = 0; i < 120; i++)
+            text += i == 10   ? CFormat("-2e6;9000%s5;\n", c.comma)
+                    : i == 40 ? CFormat("-123456%s7;-8000%s75;\n", c.comma, c.comma)
+                              : CFormat("0;90%s5;\n", c.comma);
+        WriteWholeFile(drive.Sub("far.dat"), text);
+        Browse("far.dat");
+        QueuePopupAnswer(POPUP_CONFIRM, 0);
+        SimulateClick(panel, IMPPANEL_IMPORTBUTTON);
+        ASSERT_EQ(ShownPopups().back().kind, POPUP_CONFIRM);
+        const std::string question = ShownPopups().back().text;
+        EXPECT_TRUE(ShownPopups().back().defaultNo) << "Enter would answer Yes";
+        EXPECT_NE(question.find(c.zeros), std::string::npos) << question;
+        EXPECT_NE(question.find(c.temp), std::string::npos) << question;
+        EXPECT_EQ(question.find("0 as 0"), std::string::npos) << question;
     }
     gLanguage = 0;
     SelectMessageTable(0);
