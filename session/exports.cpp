@@ -100,7 +100,7 @@ ValueGrid ChannelValueGrid(const ChannelRecord *c)
 /* The grid point whose float the value is, when exactly one is. */
 static bool GridPoint(const ValueGrid &g, float value, int64_t *raw)
 {
-    const double r = std::nearbyint(((double)value - g.offset) / g.gain);
+    const double r = std::nearbyint(LinearRaw(g.gain, g.offset, value));
     if (!(std::fabs(r) <= 4294967296.0))
         return false;
     auto decoded = [&](int64_t x) { return (float)LinearValue(g.gain, g.offset, (double)x); };

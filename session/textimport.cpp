@@ -249,7 +249,7 @@ static int FindUnboundedColumn(const std::vector<ChannelRecord> &channels)
         auto range = std::minmax_element(v.begin(), v.end());
         const float span = *range.second - *range.first;
         const float gain = ImportGain(span);
-        const float raw = std::round(span / gain);
+        const double raw = std::round(LinearRaw(gain, *range.first, *range.second));
         if (!std::isfinite(span) || !std::isfinite(gain) ||
             !std::isfinite((float)LinearValue(gain, *range.first, raw)))
             return (int)k;

@@ -104,9 +104,9 @@ std::string SessionInfoText(int panel)
         width = std::max(width, Utf8Length(label));
         lines.emplace_back(label, value);
     }
-    /* "Track:" and "Circuit :", each value in one column. */
-    const std::string colon = LangText(":", " :");
-    const size_t column = width + colon.size() + 2;
+    /* "Track: " and "Circuit : ", each value in one column. */
+    const std::string colon = LabelSeparator();
+    const size_t column = width + colon.size() + 1;
     for (const auto &[label, value] : lines) {
         /* A comment of several lines keeps them, under its value column. */
         std::string shown = value;

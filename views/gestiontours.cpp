@@ -206,7 +206,7 @@ void BuildLapToolbar()
 /* A session's label: its name cut to 20 characters and its best lap's time. */
 static std::string PilotLabelText(const PilotSession *pilot)
 {
-    return FirstChars(pilot->name, PILOT_NAME_CHARS) + " : " + (pilot->bestLap ? pilot->bestLap->timeText : "");
+    return FirstChars(pilot->name, PILOT_NAME_CHARS) + LabelSeparator() + (pilot->bestLap ? pilot->bestLap->timeText : "");
 }
 
 void BuildPilotToolbar()

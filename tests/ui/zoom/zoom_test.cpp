@@ -551,9 +551,9 @@ TEST_F(ZoomTest, LapRingsOfferValidLapsWithTheBestStarred)
     EXPECT_GT(ToolbarGetIndexByDescription(gLapToolbar, "Laps Pilot A"), 0);
     EXPECT_GT(ToolbarGetIndexByDescription(gLapToolbar, "Laps Pilot B"), 0);
 
-    // The labels: name cut to 20 characters and the best lap's time.
-    EXPECT_EQ(Text(gToolbarPanel, gPilotLabelCtrls[0]), std::string("Jean-Eudes de la Mon : ") + a->bestLap->timeText);
-    EXPECT_EQ(Text(gToolbarPanel, gPilotLabelCtrls[1]), std::string("DRIVER B : ") + gPilots[1]->bestLap->timeText);
+    // The labels: name cut to 20 characters and the best lap's time (": " in English).
+    EXPECT_EQ(Text(gToolbarPanel, gPilotLabelCtrls[0]), std::string("Jean-Eudes de la Mon: ") + a->bestLap->timeText);
+    EXPECT_EQ(Text(gToolbarPanel, gPilotLabelCtrls[1]), std::string("DRIVER B: ") + gPilots[1]->bestLap->timeText);
 
     // After the lap display table: the same names (a lap has one name).
     ReselectBestLapsAndRefillRings();
@@ -566,7 +566,7 @@ TEST_F(ZoomTest, LapRingsOfferValidLapsWithTheBestStarred)
     ReselectBestLapsAndRefillRings();
     ASSERT_NE(a->bestLap, oldBest);
     EXPECT_STRNE(a->bestLap->timeText, oldBest->timeText);
-    EXPECT_EQ(Text(gToolbarPanel, gPilotLabelCtrls[0]), std::string("Jean-Eudes de la Mon : ") + a->bestLap->timeText);
+    EXPECT_EQ(Text(gToolbarPanel, gPilotLabelCtrls[0]), std::string("Jean-Eudes de la Mon: ") + a->bestLap->timeText);
 }
 
 TEST_F(ZoomTest, ChoosingALapRedrawsEveryPageAndPilotBsGap)
