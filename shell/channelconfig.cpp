@@ -112,6 +112,14 @@ int ZeroChannelAtCursor()
 
 /* ---- the dialog ----------------------------------------------------------------------------------- */
 
+/* A and B of y = Ax + B: the file keeps them for a recorded channel with a
+** linear calibration only (one calibrated by points reads through its
+** points, a computed channel has none). */
+static bool HasLinearCalibration(const ChannelRecord *c)
+{
+    return c->channelClass == CLASS_ANALOG && c->nbCalPoints < 2;
+}
+
 static void DimRange(int dimmed)
 {
     SetCtrlAttribute(gDataCfgPanel, DATACFG_MIN, ATTR_DIMMED, dimmed);
@@ -132,6 +140,8 @@ int OpenChannelConfig()
     ** with the fields' decimals (-32.768, not -32.768002). */
     SetCtrlVal(panel, DATACFG_A_VALUE, FloatAsDecimal(c->gain));
     SetCtrlVal(panel, DATACFG_B_VALUE, FloatAsDecimal(c->offset));
+    for (int field : {DATACFG_YAXB, DATACFG_A_VALUE, DATACFG_B_VALUE})
+        SetCtrlAttribute(panel, field, ATTR_DIMMED, HasLinearCalibration(c) ? 0 : 1);
     SetCtrlVal(panel, DATACFG_FILTER, (int)c->filter);
     SetCtrlVal(panel, DATACFG_NUMBER, (int)c->type);
     SetCtrlVal(panel, DATACFG_PILOTNAME, std::string(LangText("Pilot ", "Pilote ")) + pilot->label);
@@ -241,9 +251,9 @@ int applydatacfg(int panel, int, int event, void *, int, int)
         fields |= CFG_LABEL;
     if (unit != gDialogShown.unit)
         fields |= CFG_UNIT;
-    if (gain != gDialogShown.gain)
+    if (gain != gDialogShown.gain && HasLinearCalibration(c))
         fields |= CFG_GAIN;
-    if (offset != gDialogShown.offset)
+    if (offset != gDialogShown.offset && HasLinearCalibration(c))
         fields |= CFG_OFFSET;
     if (settings.min != (float)gDialogShown.min)
         fields |= CFG_MIN;

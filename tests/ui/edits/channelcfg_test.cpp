@@ -213,6 +213,31 @@ TEST_F(ChannelDialogTest, ZeroAtCursorMakesTheChannelReadZeroThere)
     EXPECT_EQ(File(), before);
 }
 
+/* A channel calibrated by points has no A and B: the dialog dims them (and
+** gives them back for the next channel) and OK writes neither. */
+TEST_F(ChannelDialogTest, ChannelCalibratedByPointsHasItsAAndBDimmedAndNeverWritten)
+{
+    Open(1);
+    for (const char *ident : {"FUEL", "OIL_T", "FUEL"}) {   // one dialog for every channel
+        Choose(0, ident);
+        ASSERT_EQ(OpenChannelConfig(), 0);
+        const int points = strcmp(ident, "OIL_T") == 0;
+        for (int field : {DATACFG_A_VALUE, DATACFG_B_VALUE}) {
+            int dimmed = -1;
+            GetCtrlAttribute(gDataCfgPanel, field, ATTR_DIMMED, &dimmed);
+            EXPECT_EQ(dimmed, points) << ident << " field " << field;
+        }
+        ASSERT_EQ(SimulateClick(gDataCfgPanel, DATACFG_CLOSE_DATA_CFG), 0);
+    }
+    Choose(0, "OIL_T");
+    ASSERT_EQ(OpenChannelConfig(), 0);
+    const std::string before = File();
+    SetCtrlVal(gDataCfgPanel, DATACFG_A_VALUE, 3.0);
+    SetCtrlVal(gDataCfgPanel, DATACFG_B_VALUE, 7.0);
+    ASSERT_EQ(SimulateClick(gDataCfgPanel, DATACFG_APPLY_DATA_CFG), 0);
+    EXPECT_EQ(File(), before);
+}
+
 /* Where the tables already show zero, nothing is asked and nothing written. */
 TEST_F(ChannelDialogTest, ZeroAtCursorOnAValueAlreadyZeroSaysSoAndWritesNothing)
 {
