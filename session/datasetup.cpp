@@ -21,12 +21,12 @@
 
 /* ---- helpers ------------------------------------------------------------------- */
 
-/* A text as the 8 CP1252 bytes of a descriptor field, NUL-padded. */
+/* A text as the CP1252 bytes of a descriptor field, NUL-padded. */
 static std::vector<uint8_t> FieldBytes(const char *utf8)
 {
     std::string cp = Utf8ToCp1252(utf8);
-    std::vector<uint8_t> bytes(8, 0);
-    memcpy(bytes.data(), cp.data(), std::min<size_t>(cp.size(), 8));
+    std::vector<uint8_t> bytes(CHANNEL_FILE_TEXT, 0);
+    memcpy(bytes.data(), cp.data(), std::min<size_t>(cp.size(), CHANNEL_FILE_TEXT));
     return bytes;
 }
 

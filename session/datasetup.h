@@ -19,6 +19,8 @@
 #include "session/OpenZuvFile.h"
 
 /* Descriptor fields the channel settings write (bits). */
+enum { CHANNEL_FILE_TEXT = 8 };   /* CP1252 bytes of a descriptor's label and of its unit */
+
 enum ChannelConfigField {
     CFG_LABEL = 1, CFG_UNIT = 2, CFG_GAIN = 4, CFG_OFFSET = 8,
     CFG_MIN = 16, CFG_MAX = 32, CFG_FILTER = 64,

@@ -150,6 +150,7 @@ static const char *const kEditMessagesEn[EDIT_MSG_COUNT] = {
     "Pilot B's traces are not shifted: there is no shift to apply. Shift them with the Up and Down arrows first.",
     "Pilot B's laps are shifted in time: show the graphs against time, shift the traces, then apply.",
     "The session file %s is in use by another program: it cannot be changed now. Nothing was changed.",
+    "The name \"%s\" is longer than the %d characters the file keeps: nothing was changed.",
 };
 
 static const char *const kEditMessagesFr[EDIT_MSG_COUNT] = {
@@ -187,6 +188,7 @@ static const char *const kEditMessagesFr[EDIT_MSG_COUNT] = {
     "puis appliquez.",
     "Le fichier de session %s est utilisé par un autre programme : il ne peut pas être modifié pour "
     "l'instant. Rien n'a été modifié.",
+    "Le nom « %s » dépasse les %d caractères que garde le fichier : rien n'a été modifié.",
 };
 
 const char *EditMessageText(EditMessage which)

@@ -60,6 +60,7 @@ enum EditMessage {
     EDIT_MSG_NO_SHIFT,       /* Shift of pilot B while its traces are not shifted */
     EDIT_MSG_SHIFT_TIME_ONLY,    /* Shift of pilot B while the graphs show distance */
     EDIT_MSG_LOCKED,         /* the session file %s is held locked by another program */
+    EDIT_MSG_NAME_TOO_LONG,  /* a name (%s) longer than the %d characters the file keeps */
     EDIT_MSG_COUNT
 };
 const char *EditMessageText(EditMessage which);

@@ -64,7 +64,7 @@ int LoadedLapIndex(const std::string &path, int entry);
 /* Why WriteLapName refused, beside the ZUV_WRITE_* codes of the checked
 ** writer (ZUV_WRITE_FAILED also for an unreadable file or an index of 99
 ** or more). */
-enum { LAPNAME_OLD_VERSION = -5, LAPNAME_OTHER_LOGGER = -6, LAPNAME_CHARACTER = -7 };
+enum { LAPNAME_OLD_VERSION = -5, LAPNAME_OTHER_LOGGER = -6, LAPNAME_CHARACTER = -7, LAPNAME_TOO_LONG = -8 };
 
 /* Writes one lap's name (and kind: 0 -> 2, 1 -> 3) into a data file of
 ** version 2 or later carrying the tag ZUV_DIAG_TAG. lapIndex counts the

@@ -536,6 +536,10 @@ void FillSelectionTable()
 /* Why a lap name was not written into the file at path. */
 static void SayLapNameRefused(const std::string &path, const std::string &name, int code)
 {
+    if (code == LAPNAME_TOO_LONG) {
+        ErrorMessage(CFormat(EditMessageText(EDIT_MSG_NAME_TOO_LONG), name.c_str(), (int)MAX_LAP_NAME));
+        return;
+    }
     if (code == LAPNAME_CHARACTER) {
         ErrorMessage(CFormat(EditMessageText(EDIT_MSG_NAME_CHARACTER), FirstCharWithoutCp1252(name).c_str()));
         return;
@@ -567,9 +571,10 @@ static void RenameLapItem(int item, const std::string &label)
     if (!FileItemPath(ItemParent(item), &path))
         return;
     const int index = ChildPosition(item);
-    const std::string name = CutUtf8(label, MAX_LAP_NAME);
+    /* Never cut without a word: a name the file cannot keep whole is refused. */
+    const std::string &name = label;
     std::string written;
-    const int r = WriteLapName(path, name, index, &written);
+    const int r = CutUtf8(name, MAX_LAP_NAME) != name ? LAPNAME_TOO_LONG : WriteLapName(path, name, index, &written);
     if (r == 0) {
         sLapNames[item] = written;
         RefillLapRingsKeepingLaps();   /* an open session of that file shows the new name at once */

@@ -250,6 +250,18 @@ int OKChanTable(int, int, int event, void *, int, int)
         return 0;
     if (!SessionFileEditable(pilot))
         return 0;   /* the table stays open with the user's entries */
+    /* A name or unit the file cannot keep whole is refused, not cut. */
+    for (int row = 1; row <= (int)gRowsShown.size(); row++) {
+        const RowShown now = ReadRow(row), &was = gRowsShown[(size_t)row - 1];
+        for (const std::string *text : {&now.label, &now.unit}) {
+            const bool changed = text == &now.label ? *text != was.label : *text != was.unit;
+            if (changed && Utf8ToCp1252(*text).size() > CHANNEL_FILE_TEXT) {
+                MessagePopup(MessageText(0),
+                             CFormat(EditMessageText(EDIT_MSG_NAME_TOO_LONG), text->c_str(), (int)CHANNEL_FILE_TEXT));
+                return 0;   /* the table stays open */
+            }
+        }
+    }
     if (const int row = RowWithRangeUpsideDown()) {
         const RowShown r = ReadRow(row);
         const std::string name = r.label.empty() ? gRowsShown[(size_t)row - 1].label : r.label;

@@ -266,7 +266,10 @@ int NewTab(int panel, int control, int event, void *callbackData, int eventData1
     if (event != EVENT_COMMIT)
         return 0;
     std::string name = SuggestedTabName(gInterfaceEdit.nbOnglets);
-    if (PromptPopup(LangText("New Tab", "Nouvel onglet"), LangText("Enter a name for the tab", "Nom du nouvel onglet"), NEW_TAB_NAME_MAX, &name) != 1 ||
+    const std::string prompt = CFormat(LangText("Enter a name for the tab (%d characters at most)",
+                                                "Nom du nouvel onglet (%d caractères au plus)"),
+                                       (int)NEW_TAB_NAME_MAX);
+    if (PromptPopup(LangText("New Tab", "Nouvel onglet"), prompt, NEW_TAB_NAME_MAX, &name) != 1 ||
         TrimBlanks(name).empty())
         return 0;
     auto tab = std::make_unique<PageGraphes>();

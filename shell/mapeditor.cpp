@@ -120,7 +120,10 @@ int SaveNewMap(int panel, int control, int event, void *callbackData, int eventD
     if (event != EVENT_COMMIT)
         return 0;
     std::string name;
-    if (PromptPopup(LangText("Save Map", "Enregistrer le tracé"), LangText("New Map Name", "Nom du nouveau tracé"), MAP_NAME_MAX, &name) != 1)
+    const std::string prompt = CFormat(LangText("New Map Name (%d characters at most)",
+                                                "Nom du nouveau tracé (%d caractères au plus)"),
+                                       (int)MAP_NAME_MAX);
+    if (PromptPopup(LangText("Save Map", "Enregistrer le tracé"), prompt, MAP_NAME_MAX, &name) != 1)
         return 0;   /* cancelled: nothing saved */
     if (TrimBlanks(name).empty()) {
         MessagePopup(MessageText(MSG_ERROR), LangText(kNoNameText[0], kNoNameText[1]));

@@ -211,4 +211,28 @@ TEST_F(ChannelTableTest, LargeGainsAndOffsetsShowWhole)
     }
 }
 
+/* A name or unit longer than the file keeps is refused at OK, with the
+** table kept as typed; nothing is written. */
+TEST_F(ChannelTableTest, NameOrUnitLongerThanTheFileKeepsIsRefused)
+{
+    Open(1);
+    ASSERT_EQ(Menu(MENUBAR_SESSION_CHANNELS_PILOTA), 0);
+    const std::string before = File();
+    for (int column : {2, 3}) {   // name, unit
+        ASSERT_EQ(SimulateTableCellEdit(gChanTablePanel, CHANTABLE_TABLE, UiCell{column, 1}, "NINECHARS"), 0);
+        QueuePopupAnswer(POPUP_MESSAGE, 1);
+        ASSERT_EQ(SimulateClick(gChanTablePanel, CHANTABLE_OK), 0);
+        EXPECT_EQ(PendingPopupAnswers(), 0) << column;
+        EXPECT_NE(ShownPopups().back().text.find("\"NINECHARS\" is longer than the 8 characters"), std::string::npos)
+            << ShownPopups().back().text;
+        int shown = 0;
+        GetPanelAttribute(gChanTablePanel, ATTR_VISIBLE, &shown);
+        EXPECT_EQ(shown, 1) << column;
+        EXPECT_EQ(File(), before) << column;
+        ASSERT_EQ(SimulateTableCellEdit(gChanTablePanel, CHANTABLE_TABLE, UiCell{column, 1}, "EIGHTCHR"), 0);
+    }
+    ASSERT_EQ(SimulateClick(gChanTablePanel, CHANTABLE_OK), 0);
+    EXPECT_NE(File(), before);
+}
+
 }  // namespace

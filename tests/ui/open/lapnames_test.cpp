@@ -55,6 +55,26 @@ TEST_F(OpenTest, RenamedLapIsWrittenAndShownByBothPilotsOfTheFile)
         EXPECT_EQ(ReadWholeFile(HostPath(path)), after) << index;
     }
 }
+// A lap name longer than the file keeps is refused with the reason, never
+// cut without a word; one of exactly that length is kept whole.
+TEST_F(OpenTest, LapNameLongerThanTheFileKeepsIsRefused)
+{
+    const std::string named = AddSession("T", "S", Driver("driver1", 0, 400));
+    OpenDataManager();
+    const int lap = Children(Child(Session("T", "S"), "driver1")).at(2);
+    const std::string bytes = ReadWholeFile(HostPath(named)), before = Label(lap);
+    const std::string longName = "Qualifying run " + std::string(50, 'x');   // 65 characters
+    QueuePopupAnswer(POPUP_MESSAGE, 1);
+    ASSERT_EQ(SimulateTreeLabelEdit(gTestTreePanel, kTree, lap, longName), 0);
+    EXPECT_EQ(PendingPopupAnswers(), 0);
+    EXPECT_NE(LastMessage().find("longer than the 64 characters"), std::string::npos) << LastMessage();
+    EXPECT_EQ(Label(lap), before);
+    EXPECT_EQ(ReadWholeFile(HostPath(named)), bytes);
+    const std::string whole = longName.substr(0, 64);
+    ASSERT_EQ(SimulateTreeLabelEdit(gTestTreePanel, kTree, lap, whole), 0);
+    EXPECT_EQ(Label(lap), whole);
+}
+
 
 // A rename the file cannot take says why, and the lap keeps the name it
 // had (not "Lap NN"); the file keeps its bytes.

@@ -101,6 +101,7 @@ TEST_F(InterfaceSetupTest, EditedCopyIsWrittenReadBackAndShown)
     QueuePopupAnswer(POPUP_PROMPT, 1, "Laps");
     SimulateClick(panel, SETUP_NEWTAB);
     EXPECT_EQ(ShownPopups().back().title, "New Tab");
+    EXPECT_EQ(ShownPopups().back().text, "Enter a name for the tab (16 characters at most)");   // before OK
     EXPECT_EQ(ListedTabs().back(), "Laps");
     EXPECT_EQ(Kinds(3), (std::vector<int>(4, GRAPHE_TIME)));
     SimulateClick(panel, SETUP_MOVEUP);
