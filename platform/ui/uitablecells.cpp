@@ -49,7 +49,7 @@ long TableCellTextsLaidOut()
 ** left to the style.
 ** Each cell keeps its last layout: a repaint that shows the same text in
 ** the same font and room (every cell at each step of a window resize)
-** draws it again without shaping it anew, which was most of the paint. */
+** draws that layout again; only a new text, font or room is shaped. */
 class PlainCellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

@@ -2,7 +2,7 @@
 ** The widths of texts as the fonts lay them out, measured once and kept.
 ** A resize of the main window lays out the channel tables' columns, the tab
 ** strips and the graphs' tick labels again, with the same texts in the same
-** fonts; measuring them each time was most of that work. One table for the
+** fonts: each text is measured the first time only. One table for the
 ** whole layer, keyed by font and text, emptied when it grows past kKept so a
 ** long run with ever new values cannot make it grow without bound.
 ** Module state, user-interface thread.
