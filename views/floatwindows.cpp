@@ -159,15 +159,18 @@ static void MoveFrameTo(int panel, const UiRect &frame)
 }
 
 /* Where a window frame `height` high may go: the screen's free area below
-** the toolbars (from the top of the pages down), or from higher up when it
-** is too tall for that. */
+** the toolbars and the pages' tab strip (from the top of the page shown and
+** of the channel tables down), or from higher up when it is too tall for
+** that. */
 static bool PlacingArea(int height, UiRect *area)
 {
-    int pagesTop = 0, unused = 0;
+    int pagesTop = 0, top = 0, unused = 0;
     if (GetScreenFreeArea(area) != 0)
         return false;
-    if (gChannelsPanel > 0)
-        GetPanelScreenPos(gChannelsPanel, &pagesTop, &unused);
+    if (gChannelsPanel > 0 && GetPanelScreenPos(gChannelsPanel, &top, &unused) == 0)
+        pagesTop = top;
+    if (gCurrentPage && gCurrentPage->panel > 0 && GetPanelScreenPos(gCurrentPage->panel, &top, &unused) == 0)
+        pagesTop = std::max(pagesTop, top);
     const int bottom = area->top + area->height;
     area->top = std::max(area->top, std::min(pagesTop, bottom - height));
     area->height = bottom - area->top;

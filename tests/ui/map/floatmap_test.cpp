@@ -166,7 +166,7 @@ TEST_F(FloatMapTest, FirstShownItHidesNothingBeingRead)
 // over none of the graphs' names and values nor a diagnostic graph's bit
 // names (the four-graph page at 1280 x 1024 leaves no place that covers
 // nothing; one that covers no readout there is); each lies whole on the
-// screen.
+// screen, below the toolbars and the pages' tabs.
 TEST_F(FloatMapTest, FloatingWindowsFirstShowOverNoOtherWindowNorReadout)
 {
     const std::vector<QRect> readouts = ShowFilledPage(true);
@@ -194,10 +194,13 @@ TEST_F(FloatMapTest, FloatingWindowsFirstShowOverNoOtherWindowNorReadout)
             HidePanel(panel);
         gMapShown = 0;
         std::vector<QRect> shown;
+        int pageTop = 0, unused = 0;
+        GetPanelScreenPos(page->panel, &pageTop, &unused);
         for (int panel : order) {
             show(panel);
             const QRect w = FindPanel(panel)->window->frameGeometry();
             EXPECT_TRUE(QRect(0, 0, screenW, screenH).contains(w)) << panel;
+            EXPECT_GE(w.top(), pageTop) << "window " << panel << " over the toolbars or the pages' tabs";
             for (const QRect &other : shown)
                 EXPECT_FALSE(w.intersects(other)) << "window " << panel << " over a window shown before it";
             for (const QRect &r : readouts)
@@ -267,6 +270,40 @@ TEST_F(FloatMapTest, WhereNoPlaceIsFreeTheRuleCoversTheLeastInItsOrder)
     }
     HidePanel(gFloatMapPanel);
     HidePanel(gDataWindowPanel);
+    gCurrentPage = page;
+    DiscardPanel(screen);
+}
+
+// A window goes below the toolbars and the pages' tabs, over what is read
+// there rather than over them: a page whose top is half-way down the
+// screen, its names everywhere on it.
+TEST_F(FloatMapTest, AWindowIsPlacedBelowThePagesTabsThoughTheyLeaveRoom)
+{
+    int screenW = 0, screenH = 0;
+    GetScreenSize(&screenH, &screenW);
+    for (int panel : {gFloatMapPanel, gDataWindowPanel, gDiagWPanel})
+        HidePanel(panel);
+    const int screen = NewPanel(0, "", screenH / 2, 0, screenH / 2, screenW);
+    ASSERT_GT(screen, 0);
+    DisplayPanel(screen);
+    PageGraphes low;
+    low.panel = screen;
+    low.graphes.resize(1);
+    Graphe &g = low.graphes[0];
+    g.panel = screen;
+    for (int top = 0; top < screenH / 2; top += 50) {
+        g.bitLabels.push_back(NewCtrl(screen, CTRL_CANVAS, "", 0, 0));
+        SetCtrlGeometry(screen, g.bitLabels.back(), top, 0, 15, screenW);
+    }
+    gCurrentPage = &low;
+    RunPending();
+    int pageTop = 0, unused = 0;
+    GetPanelScreenPos(screen, &pageTop, &unused);
+    SetPanelSize(gDataWindowPanel, 200, 300);
+    PlaceWhereItCoversLeast(gDataWindowPanel);
+    UiRect w;
+    GetPanelFrameRect(gDataWindowPanel, &w);
+    EXPECT_GE(w.top, pageTop);
     gCurrentPage = page;
     DiscardPanel(screen);
 }
