@@ -223,6 +223,15 @@ bool WorkingLapsAreRecorded(const PilotSession *pilot)
     return count == workingCount && std::equal(recorded.begin(), recorded.begin() + (ptrdiff_t)used, working.begin());
 }
 
+/* The caller tells a restore's own results apart from the writer's. */
+static constexpr bool IsWriterCode(int code)
+{
+    return code == ZUV_WRITE_FAILED || code == ZUV_WRITE_REPLACED || code == ZUV_WRITE_READONLY ||
+           code == ZUV_WRITE_DAMAGED || code == ZUV_WRITE_LOCKED;
+}
+static_assert(!IsWriterCode(RESTORE_UNREADABLE) && !IsWriterCode(RESTORE_NO_LAPS),
+              "a restore's own codes must differ from every ZUV_WRITE_* code");
+
 int RestoreLapTable(PilotSession *pilot)
 {
     if (!pilot)

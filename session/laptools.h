@@ -59,8 +59,9 @@ int WriteLapTable(const PilotSession *pilot);
 
 /* RestoreLapTable's codes for a file whose lap tables cannot be read, and
 ** for a recorded table of fewer than 2 entries (no lap to restore):
-** nothing written, nothing read back. */
-enum { RESTORE_UNREADABLE = -4, RESTORE_NO_LAPS = -5 };
+** nothing written, nothing read back. Apart from every ZUV_WRITE_* code,
+** which the same call also returns. */
+enum { RESTORE_UNREADABLE = -10, RESTORE_NO_LAPS = -11 };
 /* The recorded table (0x2300, 0xC80 bytes) and its count (0x048) copied
 ** over the working ones, then the pilot (and any pilot of the same file)
 ** read back (ReloadLapsOfFile), also after a refused write. 0, or a
