@@ -169,6 +169,7 @@ void UiPanelWindow::resizeEvent(QResizeEvent *e)
         const bool changed = p->width != width() || p->height != height() - mb;
         p->width = width();
         p->height = height() - mb;
+        if (changed && gSuppress == 0) p->askedWidth = p->width;   /* the user's size */
         if (changed && gSuppress == 0) CallPanel(p, EVENT_PANEL_SIZE, 0, 0);
     }
 }
@@ -374,6 +375,7 @@ int SetPanelSize(int panel, int height, int width)
     UiPanel *p = FindPanel(panel);
     if (!p) return UiFail(UIE_BAD_PANEL, "SetPanelSize: no panel " + std::to_string(panel));
     if (height < 1 || width < 1) return UiFail(UIE_BAD_VALUE, "SetPanelSize: size must be positive");
+    p->askedWidth = width;
     p->width = width;
     p->height = height;
     if (p->window->isWindow() && !(p->isPopup && !p->parent)) {   /* never under its minimum, as the window is */
@@ -448,6 +450,16 @@ int SetPanelAttribute(int panel, int attribute, const std::string &value)
         return UiFail(UIE_BAD_ATTRIBUTE, "SetPanelAttribute: attribute does not take a text");
     p->window->setWindowTitle(QString::fromStdString(value));
     FitTitle(p);
+    /* A window widened for a longer title gets the width it was asked for
+    ** back when a shorter title allows it: a size stored with one title is
+    ** given back whatever title the window had when the size was set. */
+    if (p->window->isWindow() && !(p->isPopup && !p->parent) && p->askedWidth > 0 && p->width > p->askedWidth) {
+        const int width = std::max(p->askedWidth, p->window->minimumWidth());
+        if (width < p->width) {
+            p->width = width;
+            LayoutPanelWindow(p);
+        }
+    }
     return 0;
 }
 

@@ -126,6 +126,7 @@ struct UiPanel {
     bool isPopup = false;
     int width = 400, height = 300;     /* content size */
     int minWidth = 0, minHeight = 0;   /* smallest content size the user may give it, 0 none */
+    int askedWidth = 0;                /* content width last asked by the program or the user, 0 none */
     bool placeKept = false;            /* top-level hidden by HidePanel: shown back at insidePos */
     QPoint insidePos;                  /* the top left of its inside (frame excluded) when hidden */
     bool fitsScreen = false;           /* fitted by FitPanelToScreen: fitted again when unmaximised off it */

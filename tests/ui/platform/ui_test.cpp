@@ -569,6 +569,25 @@ TEST_F(Ui, MinimumSizeTakesTheTitleAndGrowsEachSideUnderIt)
         EXPECT_NE(e.event, EVENT_PANEL_SIZE) << "a size set by the program is no resize by the user";
 }
 
+// A size asked under a long title's minimum is given back when a shorter
+// title allows it (a window's stored size, applied at the next start before
+// its title is its own again).
+TEST_F(Ui, AWidthWidenedForALongTitleComesBackWithAShortOne)
+{
+    DisplayPanel(demo);
+    const std::string longTitle = "A TITLE MUCH LONGER THAN THE WINDOW IS WIDE, IN CAPITALS", shortTitle = "Map";
+    const int asked = UiTitleWidth(QString::fromStdString(shortTitle)) + 20;
+    ASSERT_LT(asked, UiTitleWidth(QString::fromStdString(longTitle)));
+    SetPanelAttribute(demo, ATTR_TITLE, longTitle);
+    SetPanelSize(demo, 181, asked);
+    int width = 0;
+    GetPanelAttribute(demo, ATTR_WIDTH, &width);
+    EXPECT_GE(width, UiTitleWidth(QString::fromStdString(longTitle))) << "widened for the long title";
+    SetPanelAttribute(demo, ATTR_TITLE, shortTitle);
+    GetPanelAttribute(demo, ATTR_WIDTH, &width);
+    EXPECT_EQ(width, asked) << "the width asked, given back";
+}
+
 // A place read and set back moves nothing: on a shown window (framed),
 // setting the top alone keeps the left as it reads, and the left alone the top.
 TEST_F(Ui, SettingOneSideOfAWindowsPlaceKeepsTheOther)
