@@ -8,6 +8,9 @@
 **                        every page's x base, traces rebuilt and drawn,
 **                        windows applied, cursor readouts, the paint;
 **                        arg 0 lap to lap, arg 1 lap to the whole session
+**   BM_LapEdit           the screen after an edit of pilot B's laps (its
+**                        lap table read again, toolbars, both sessions'
+**                        traces built and drawn, the paint)
 ** The line printed at the end gives the lap-to-lap change against its
 ** target (100 ms) and against the baseline (the medians with
 ** --benchmark_repetitions).
@@ -31,6 +34,7 @@
 #include "session/helpers.h"
 #include "shell/Initialisation.h"
 #include "shell/InitialisationDesTables.h"
+#include "shell/lapcommands.h"
 #include "shell/maininterface.h"
 #include "tools/zuvgen/zuvgen.h"
 #include "views/gestiongraphes.h"
@@ -170,8 +174,19 @@ void BM_LapChange(benchmark::State &state)
     state.counters["traces"] = traces;
 }
 
+void BM_LapEdit(benchmark::State &state)
+{
+    ChooseOnRing(gLaps[0]);
+    PaintEverything();
+    for (auto _ : state) {
+        RefreshAfterLapEdit(gPilots[1]);
+        PaintEverything();
+    }
+}
+
 BENCHMARK(BM_BuildTracesOnly)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_LapChange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_LapEdit)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

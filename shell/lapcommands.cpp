@@ -104,8 +104,7 @@ static void RefreshLapScreen()
     BuildPilotToolbar();
     if (gNbPilots == 2)
         ComputeLapDelta(gPilots[0]->currentLap, gPilots[1]->currentLap, gPilots[1]);
-    for (int p = 0; p < LoadedPilots(); p++)
-        MajCourbesPilote(gCurrentPage, gPilots[p]->currentLap, gPilots[p]->fileIndex);
+    MajCourbesPilotes();
     if (gCurrentPage) {
         InitAbscissePage(gCurrentPage);
         ApplyZoomWindow(gCurrentPage);

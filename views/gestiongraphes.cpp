@@ -386,9 +386,10 @@ void RefaitCourbesGraphe(Graphe *graph, int mode)
     });
 }
 
-void MajCourbesPilote(PageGraphes *page, LapRecord *lap, int fileIndex)
+/* The screen built again once for the shown laps: of session fileIndex
+** (lap), or of every loaded session when fileIndex is -1. */
+static void BuildForShownLaps(LapRecord *lap, int fileIndex)
 {
-    (void)page;
     for (auto &p : gInterface.onglets)
         InitAbscissePage(p.get());
     if (gBuildScreenHook) {
@@ -396,13 +397,23 @@ void MajCourbesPilote(PageGraphes *page, LapRecord *lap, int fileIndex)
     } else {
         for (auto &p : gInterface.onglets)
             for (Graphe &g : p->graphes) {
-                MajCourbesGraphe(&g, lap, fileIndex);
+                for (int s = 0; s < 2; s++)
+                    if (fileIndex == s || (fileIndex < 0 && LoadedPilot(s)))
+                        MajCourbesGraphe(&g, fileIndex == s ? lap : LoadedPilot(s)->currentLap, s);
                 TraceCourbesGraphe(&g);
             }
     }
     for (auto &p : gInterface.onglets)
         ApplyZoomWindow(p.get());
 }
+
+void MajCourbesPilote(PageGraphes *page, LapRecord *lap, int fileIndex)
+{
+    (void)page;
+    BuildForShownLaps(lap, fileIndex);
+}
+
+void MajCourbesPilotes() { BuildForShownLaps(nullptr, -1); }
 
 void ChangeAbscisseGraphes(PageGraphes *page, int mode)
 {

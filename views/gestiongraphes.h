@@ -48,6 +48,8 @@ void MajCourbesGraphe(Graphe *graph, LapRecord *lap, int fileIndex);
 ** (gBuildScreenHook; without it, the traces of that session rebuilt and
 ** redrawn), and its window applied. The page argument is not used. */
 void MajCourbesPilote(PageGraphes *page, LapRecord *lap, int fileIndex);
+/* The same once for the shown lap of every loaded session. */
+void MajCourbesPilotes();
 
 /* The page's x base (x of every 200 Hz tick of each session's shown lap)
 ** and whole window; the page's pan and every loaded session's pan offset

@@ -181,8 +181,9 @@ struct SessionSetTest : MenusTest {
     }
 
     // The full sessions chosen in the Data Manager's tree: both, as pilot A
-    // and B, or the first alone as pilot A.
-    void OpenByDataManager(int pilots = 2)
+    // and B, or the first alone as pilot A; or the first alone opened by a
+    // double click on its lap `lap` (0-based).
+    void OpenByDataManager(int pilots = 2, int lap = -1)
     {
         ASSERT_EQ(SimulateMenuItem(Bar(), 3), 0) << UiLastError();   // File > Data Manager
         std::vector<int> c;
@@ -205,6 +206,15 @@ struct SessionSetTest : MenusTest {
         std::vector<int> files;
         GetTreeChildren(gTestTreePanel, TEST_TREE_TREE, session, &files);
         ASSERT_EQ(files.size(), 2u);
+        if (lap >= 0) {
+            gOptions.openFileMode = 0;
+            std::vector<int> laps;
+            GetTreeChildren(gTestTreePanel, TEST_TREE_TREE, files[0], &laps);
+            ASSERT_GT(laps.size(), (size_t)lap);
+            ASSERT_EQ(SimulateTreeClick(gTestTreePanel, TEST_TREE_TREE, laps[(size_t)lap], UI_LEFT, true), 0);
+            ASSERT_EQ(gNbPilots, 1);
+            return;
+        }
         for (int p = 0; p < pilots; p++) {
             QueuePopupAnswer(POPUP_CTRL_MENU, p == 0 ? TREE_MENU_PILOT_A : TREE_MENU_PILOT_B);
             ASSERT_EQ(SimulateTreeClick(gTestTreePanel, TEST_TREE_TREE, files[(size_t)p], UI_RIGHT), 0);

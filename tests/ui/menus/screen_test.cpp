@@ -232,6 +232,10 @@ const Command kCommands[] = {
     {"Open Last Files", [](ScreenTest *t) { t->Open(t->full[0], t->full[1]); }, NOTHING},
     {"the Data Manager opening a pair", [](ScreenTest *t) { t->OpenByDataManager(2); t->NoteOpenFiles(); }, NOTHING},
     {"the Data Manager opening pilot A alone", [](ScreenTest *t) { t->OpenByDataManager(1); t->NoteOpenFiles(); }, NOTHING},
+    {"the Data Manager opening pilot A alone by a lap double-clicked", [](ScreenTest *t) {
+         t->OpenByDataManager(1, 1);
+         t->NoteOpenFiles();
+     }, NOTHING},
     {"pilot A alone", [](ScreenTest *t) { t->Open(t->full[0], ""); }, NOTHING},
     {"Load display configuration", [](ScreenTest *) { LoadDisplayConfiguration(); }, NOTHING},
     {"a pair whose channel lists differ", [](ScreenTest *t) { t->Open(t->full[0], t->small); }, NOTHING},
@@ -277,7 +281,6 @@ TEST_F(ScreenTest, AfterEveryCommandTheScreenIsWhatAFreshOpenShows)
     }
 }
 
-// A lap change shows its result through the open's build of the screen.
 int gBuilds = 0;
 void (*gProgramBuild)() = nullptr;
 void CountedBuild()
@@ -286,15 +289,28 @@ void CountedBuild()
     gProgramBuild();
 }
 
+// A lap change or a lap edit shows its result through the open's build of
+// the screen, built once whatever the sessions open.
 TEST_F(ScreenTest, ALapChangeBuildsTheScreenAsAnOpenDoes)
 {
+    const struct {
+        const char *name;
+        void (*run)();
+    } changes[] = {
+        {"a lap ring choice", [] { ChooseLap(0); }},
+        {"Split", SplitB},
+        {"Restore Laps", [] { Menu(MENUBAR_LAP_RESTORE_PILOTB); }},
+    };
     Open(full[0], full[1]);
     ASSERT_NE(gBuildScreenHook, nullptr);
     gProgramBuild = gBuildScreenHook;
     gBuildScreenHook = CountedBuild;
-    gBuilds = 0;
-    ChooseLap(0);
-    EXPECT_EQ(gBuilds, 1);
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.name);
+        gBuilds = 0;
+        c.run();
+        EXPECT_EQ(gBuilds, 1);
+    }
 }
 
 } // namespace
