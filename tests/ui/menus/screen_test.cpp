@@ -12,6 +12,7 @@
 #include "session/helpers.h"
 #include "session/settings.h"
 #include "shell/channelconfig.h"
+#include "shell/ecranprincipal.h"
 #include "shell/presets.h"
 #include "tests/fixtures/screen.h"
 #include "uir/contextmenus.h"
@@ -22,9 +23,12 @@
 #include "views/pangraphes.h"
 #include "platform/ui/uitable.h"
 #include "views/curseurs.h"
+#include "views/diags.h"
+#include "views/floatwindows.h"
 #include "views/gestiongraphes.h"
 #include "views/gestiontours.h"
 #include "views/panels.h"
+#include "views/readouts.h"
 #include "views/tablescanaux.h"
 
 namespace {
@@ -37,6 +41,21 @@ struct ScreenTest : SessionSetTest {
         files[0] = a, files[1] = b;
         OpenLast(a, b);
         Settle();
+    }
+
+    // The program ended and started again as a new process starts: the
+    // windows it loads once per process hidden, their rows and places gone.
+    void Restart()
+    {
+        ShutdownLunvo();
+        shutDown = true;
+        for (int panel : {gDataWindowPanel, gDiagWPanel, gTimeWPanel})
+            if (panel > 0)
+                HidePanel(panel);
+        ResetDataWindow();
+        ResetFloatingWindows();
+        ResetScreenFlags();   // no map shown
+        Start();
     }
 
     // The files now open become the ones the fresh program opens.
@@ -126,7 +145,52 @@ struct Command {
     const char *name;
     std::function<void(ScreenTest *)> run;
     int changes;   // ScreenPart bits the command is defined to change
+    // The floating windows the saved screen does not keep, shown for the
+    // first time on the fresh program as the command's screen shows them.
+    void (*firstShow)() = nullptr;
 };
+
+// Pilot A's row of `ident` right-clicked in a channel table, then the
+// table menu's item run; nothing when the session lacks the channel.
+void TableMenu(int panel, const std::vector<ChannelRecord *> &list, const char *ident, void (*item)())
+{
+    for (size_t i = 0; i < list.size(); i++)
+        if (strcmp(list[i]->ident, ident) == 0) {
+            const int table = GetCtrlByConstant(panel, "TABLE");
+            int x = 0, y = 0;
+            ASSERT_EQ(TableCellPanelPoint(panel, table, UiCell{1, (int)i + 1}, &x, &y), 0) << UiLastError();
+            fonctionsdelatable(panel, table, EVENT_RIGHT_CLICK, nullptr, y, x);
+            item();
+        }
+}
+
+// "Add to Data Window" on GEAR and RPM.
+void ShowDataWindow()
+{
+    for (const char *ident : {"GEAR", "RPM"})
+        TableMenu(gDataPanel, gPilots[0]->analogList, ident, AjouteDataWindow);
+}
+
+// "Show in Diagnostic Window" on DIAG.
+void ShowDiagWindow() { TableMenu(gDiagPanel, gPilots[0]->bitFieldList, "DIAG", AfficheDiagnostic); }
+
+// The Data Window and the diagnostic window, which the saved screen does
+// not keep.
+void ShowEveryWindow()
+{
+    ShowDataWindow();
+    ShowDiagWindow();
+}
+
+// Each window's close box, then each shown again as the user shows it.
+void CloseAndShowEveryWindow()
+{
+    ShowEveryWindow();
+    for (int panel : {gDataWindowPanel, gDiagWPanel})
+        ASSERT_EQ(SimulateClose(panel), 0) << UiLastError();
+    ShowData(gMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);
+    ShowDiagWindow();
+}
 
 // The next valid lap of session p chosen in its ring.
 void ChooseLap(int p)
@@ -243,6 +307,32 @@ const Command kCommands[] = {
     {"Metric to Imperial", [](ScreenTest *) { SetUnit(1); }, NOTHING},
     {"Imperial to Metric", [](ScreenTest *) { SetUnit(1); SetUnit(0); }, NOTHING},
     {"a restart", [](ScreenTest *t) { t->Restart(); t->Open(t->files[0], t->files[1]); }, NOTHING},
+    {"the Data Window closed and shown again", [](ScreenTest *) {
+         ShowDataWindow();
+         ASSERT_EQ(SimulateClose(gDataWindowPanel), 0);
+         ShowData(gMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);
+     }, NOTHING, ShowDataWindow},
+    {"the diagnostic window closed and shown again", [](ScreenTest *) {
+         ShowDiagWindow();
+         ASSERT_EQ(SimulateClose(gDiagWPanel), 0);
+         ShowDiagWindow();
+     }, NOTHING, ShowDiagWindow},
+    {"both windows closed and shown again", [](ScreenTest *) { CloseAndShowEveryWindow(); }, NOTHING,
+     ShowEveryWindow},
+    // (The Data Window keeps a row of a channel the new sessions lack, as a
+    // graph keeps its channel: no first show makes such a row.)
+    {"the diagnostic window shown, then a pair whose channel lists differ", [](ScreenTest *t) {
+         ShowDiagWindow();
+         t->Open(t->full[0], t->small);
+     }, NOTHING, ShowDiagWindow},
+    {"both windows shown, then pilot A alone", [](ScreenTest *t) {
+         ShowEveryWindow();
+         t->Open(t->full[0], "");
+     }, NOTHING, ShowEveryWindow},
+    {"both windows shown, then a lap ring choice", [](ScreenTest *) {
+         ShowEveryWindow();
+         ChooseLap(1);
+     }, NOTHING, ShowEveryWindow},
 };
 
 // The screen after each command equals the screen of the program started
@@ -252,6 +342,7 @@ TEST_F(ScreenTest, AfterEveryCommandTheScreenIsWhatAFreshOpenShows)
 {
     for (const Command &c : kCommands) {
         SCOPED_TRACE(c.name);
+        Restart();   // nothing of the last row's screen left
         SetUnit(0);
         full[0] = WriteSession(0);   // as generated: the last command's lap edits gone
         full[1] = WriteSession(1);
@@ -276,6 +367,8 @@ TEST_F(ScreenTest, AfterEveryCommandTheScreenIsWhatAFreshOpenShows)
             if (gPilots[p]->currentLapIndex != laps[p]) {   // the same laps chosen in the rings
                 ASSERT_EQ(SimulateUserValue(gToolbarPanel, gLapRingCtrls[p], laps[p]), 0) << UiLastError();
             }
+        if (c.firstShow)
+            c.firstShow();
         Settle();
         EXPECT_EQ(after, DescribeScreen(parts));
     }
