@@ -23,6 +23,7 @@
 #include "uir/options.h"
 #include "views/gestiontours.h"
 #include "views/mapviews.h"
+#include "views/tablescanaux.h"
 
 /* ---- filling the popup -------------------------------------------------- */
 
@@ -267,6 +268,8 @@ int FloatMinimize(int panel, int event, void *callbackData, int eventData1, int 
     case EVENT_PANEL_SIZE:
         if (panel == gFloatMapPanel)
             FitMainMapGraph();
+        else if (panel == gDataWindowPanel)
+            DataWindowResizedByUser();
         return 0;
     case EVENT_CLOSE: {
         int visible = 0;

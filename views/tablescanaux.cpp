@@ -34,6 +34,7 @@ int gPilotColumnChosen = 0;
 int gClickedRow = 0;
 DataWindowList ListeDataWindow;
 
+static int sUserWidth = 0, sUserHeight = 0;   /* the Data Window's size set by the user; 0 none */
 static int sDropPanelUnder = 0;   /* panel under the release of the current drag; 0 unknown */
 
 static const int kSessionColours[4] = {0xFF0000, 0x0000FF, 0x008000, 0xFF00FF};
@@ -362,8 +363,22 @@ void MajTablesDataWindow()
     GetCtrlAttribute(panel, table, ATTR_HEIGHT, &height);
     GetCtrlAttribute(panel, unitTable, ATTR_WIDTH, &unitWidth);
     SetCtrlAttribute(panel, unitTable, ATTR_LEFT, width + 4);
-    SetPanelAttribute(panel, ATTR_WIDTH, width + unitWidth + 5);
-    SetPanelAttribute(panel, ATTR_HEIGHT, height + 5);
+    /* as large as its rows ask, never smaller than the user made it */
+    SetPanelAttribute(panel, ATTR_WIDTH, std::max(width + unitWidth + 5, sUserWidth));
+    SetPanelAttribute(panel, ATTR_HEIGHT, std::max(height + 5, sUserHeight));
+}
+
+void DataWindowResizedByUser()
+{
+    if (gDataWindowPanel <= 0)
+        return;
+    GetPanelAttribute(gDataWindowPanel, ATTR_WIDTH, &sUserWidth);
+    GetPanelAttribute(gDataWindowPanel, ATTR_HEIGHT, &sUserHeight);
+}
+
+void ForgetDataWindowUserSize()
+{
+    sUserWidth = sUserHeight = 0;
 }
 
 void ResetDataWindow()

@@ -61,6 +61,10 @@ void SupprimeDataWindow();            /* "Remove": the row of gClickedRow */
 int SupprimeLigneDataWindow(ChannelRecord *channel);
 void MajTablesDataWindow();           /* rebuilds both tables from the list */
 void ResetDataWindow();               /* empties it (and the diagnostic window's list) */
+/* The user resized the Data Window: rows added and removed never make it
+** smaller than that size. */
+void DataWindowResizedByUser();
+void ForgetDataWindowUserSize();      /* the size is again the rows' alone */
 /* After an open: each row takes the channel of its name in the sessions
 ** now open (empty where a session lacks it), and the tables are rebuilt. */
 void RebindDataWindow();

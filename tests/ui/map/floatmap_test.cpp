@@ -338,6 +338,47 @@ TEST_F(FloatMapTest, AGrowingWindowGrowsWhereItCoversNoReadout)
     }
 }
 
+// Rows removed from the Data Window give back the size the user had set,
+// never a smaller one; rows added still make it as large as they need. The
+// sizes the program sets are not the user's.
+TEST_F(FloatMapTest, RemovingDataWindowRowsGivesBackTheSizeTheUserSet)
+{
+    Load(2);
+    ShowData(gMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);
+    RunPending();
+    auto size = [] {
+        std::pair<int, int> s;
+        GetPanelAttribute(gDataWindowPanel, ATTR_WIDTH, &s.first);
+        GetPanelAttribute(gDataWindowPanel, ATTR_HEIGHT, &s.second);
+        return s;
+    };
+    auto addRow = [](int index) {
+        gClickedTableKind = TABLE_KIND_DATA;
+        gClickedChannelIndex = index;
+        AjouteDataWindow();
+        RunPending();
+    };
+    addRow(0);
+    addRow(1);
+    const std::pair<int, int> rows2 = size();
+    const std::pair<int, int> user = {rows2.first + 150, rows2.second + 60};
+    ASSERT_EQ(SimulatePanelResize(gDataWindowPanel, user.second, user.first), 0);
+    RunPending();
+    int added = 0;
+    for (int index = 2; ChannelOfRow(gPilots[0], TABLE_KIND_DATA, index) && added < 8; index++, added++)
+        addRow(index);
+    ASSERT_EQ(added, 8);
+    EXPECT_GT(size().second, user.second) << "ten rows ask for more than the user's height";
+    while (ListeDataWindow.nbRows > 1) {
+        gClickedRow = 1;
+        SupprimeDataWindow();
+        RunPending();
+        EXPECT_GE(size().first, user.first) << ListeDataWindow.nbRows << " rows";
+        EXPECT_GE(size().second, user.second) << ListeDataWindow.nbRows << " rows";
+    }
+    EXPECT_EQ(size(), user);
+}
+
 // Before every test each window shows as at its first show (the shared
 // reset forgets where the last test left it).
 TEST_F(FloatMapTest, TheResetBeforeATestForgetsTheWindowsPlaces)
