@@ -79,16 +79,14 @@ int ShowMap(int panel, int control, int event, void *callbackData, int eventData
     if (event != EVENT_COMMIT || gFloatMapPanel <= 0)
         return 0;
     if (gMapShown == 1) {
-        GetPanelAttribute(gFloatMapPanel, ATTR_LEFT, &gOptions.mapLeft);
-        GetPanelAttribute(gFloatMapPanel, ATTR_TOP, &gOptions.mapTop);
+        TakeMapWindowPlace();
         HidePanel(gFloatMapPanel);
         gMapShown = 0;
     } else {
         FitMainMapGraph();
         ShowFloatingWindow(gFloatMapPanel, ShrinkMapWindow);
         gMapShown = 1;
-        GetPanelAttribute(gFloatMapPanel, ATTR_LEFT, &gOptions.mapLeft);
-        GetPanelAttribute(gFloatMapPanel, ATTR_TOP, &gOptions.mapTop);
+        TakeMapWindowPlace();
     }
     ConnectGoogleEarth();
     return 0;

@@ -179,6 +179,10 @@ static void ReadWindowOptions(XmlElement root)
         GetInt(pos, "left", &gOptions.mapLeft);
         GetInt(pos, "width", &gOptions.mapWidth);
         GetInt(pos, "height", &gOptions.mapHeight);
+        /* the screen the place was taken on: unknown in files written before it was kept */
+        gOptions.mapScreenWidth = gOptions.mapScreenHeight = 0;
+        GetInt(pos, "screenwidth", &gOptions.mapScreenWidth);
+        GetInt(pos, "screenheight", &gOptions.mapScreenHeight);
         /* A window never placed starts at a size that shows its title and the
         ** split names (the default text's 149 x 135 cuts both); a placed one
         ** keeps the size it had, which its place was chosen for. */
@@ -190,8 +194,14 @@ static void ReadWindowOptions(XmlElement root)
         if (gFloatMapPanel > 0) {
             SetPanelPos(gFloatMapPanel, gOptions.mapTop, gOptions.mapLeft);
             SetPanelSize(gFloatMapPanel, gOptions.mapHeight, gOptions.mapWidth);
+            /* shown where it was left; a place taken on another screen size
+            ** only where it covers nothing being read there */
+            int screenW = 0, screenH = 0;
+            GetScreenSize(&screenH, &screenW);
+            const bool otherScreen = gOptions.mapScreenWidth > 0 && gOptions.mapScreenHeight > 0 &&
+                                     (gOptions.mapScreenWidth != screenW || gOptions.mapScreenHeight != screenH);
             if (!neverPlaced)
-                MarkFloatingWindowPlaced(gFloatMapPanel);   /* shown where it was left */
+                MarkFloatingWindowPlaced(gFloatMapPanel, otherScreen);
         }
         XmlElement google = Child(map, "GOOGLE");
         GetFlag(google, "on", &gDataSettings.googleOn);
@@ -336,17 +346,24 @@ static void SetText(XmlElement e, const char *name, const std::string &value)
     XmlSetAttrString(e, name, XmlSafeText(value).c_str());
 }
 
+void TakeMapWindowPlace()
+{
+    int top = 0, left = 0;
+    if (gFloatMapPanel <= 0 || GetPanelAttribute(gFloatMapPanel, ATTR_LEFT, &left) != 0 ||
+        GetPanelAttribute(gFloatMapPanel, ATTR_TOP, &top) != 0)
+        return;
+    gOptions.mapLeft = left;
+    gOptions.mapTop = top;
+    GetScreenSize(&gOptions.mapScreenHeight, &gOptions.mapScreenWidth);
+}
+
 /* Window positions as they are now, just before they are written. */
 static void TakeWindowPositions()
 {
     int v = 0;
     if (gFloatMapPanel > 0) {
-        if (gMapShown == 1) {
-            if (GetPanelAttribute(gFloatMapPanel, ATTR_LEFT, &v) == 0)
-                gOptions.mapLeft = v;
-            if (GetPanelAttribute(gFloatMapPanel, ATTR_TOP, &v) == 0)
-                gOptions.mapTop = v;
-        }
+        if (gMapShown == 1)
+            TakeMapWindowPlace();
         if (GetPanelAttribute(gFloatMapPanel, ATTR_WIDTH, &v) == 0)
             gOptions.mapWidth = v;
         if (GetPanelAttribute(gFloatMapPanel, ATTR_HEIGHT, &v) == 0)
@@ -398,6 +415,8 @@ static void WriteValues(XmlElement root)
     SetInt(pos, "left", gOptions.mapLeft);
     SetInt(pos, "width", gOptions.mapWidth);
     SetInt(pos, "height", gOptions.mapHeight);
+    SetInt(pos, "screenwidth", gOptions.mapScreenWidth);
+    SetInt(pos, "screenheight", gOptions.mapScreenHeight);
     SetInt(pos, "docked", gOptions.mapDocked);
     XmlElement mapColours = Need(map, "COLORS");
     SetInt(mapColours, "trace", gOptions.mapTraceColour);

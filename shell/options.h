@@ -46,6 +46,7 @@ struct AppOptions {
     int mapZoom = 0;              /* kept in the file only */
     int mapTop = 0, mapLeft = 0;  /* position of the floating map window */
     int mapHeight = 0, mapWidth = 0;  /* size of the floating map window (see ReadWindowOptions) */
+    int mapScreenWidth = 0, mapScreenHeight = 0;  /* screen size its place was taken on; 0 unknown */
     int mapTraceColour = 0;       /* track trace colour of the map views */
     int mapBackground = 0;        /* plot background of the map views */
     int mapDocked = 0;            /* kept in the file only */
@@ -87,6 +88,10 @@ int ReadStoredLanguage(int *language);
 ** whatever the texts hold; a file that cannot be loaded is renamed
 ** "LUNVO.XML.bad" and replaced. 0 on success, -1 when it cannot be written. */
 int WriteOptionsFile();
+
+/* The map window's place as it is now, with the screen size it is on, into
+** the options (written at the end). */
+void TakeMapWindowPlace();
 
 /* Writes the report channels (FormatReportConfig, reports.h) into the
 ** options file's REPORTS element, the file created with an empty root when

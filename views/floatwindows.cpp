@@ -29,6 +29,7 @@ struct PlacedWindow {
     int panel;                  /* its panel */
     void (*shrink)(int panel);  /* its shrink step at its first place, or null */
     int width, height;          /* its size when last shown; 0 before */
+    bool otherScreen;           /* its stored place is from another screen size: checked at its next show */
 };
 static std::vector<PlacedWindow> sPlaced;
 
@@ -249,6 +250,13 @@ static void GrowWhereItCoversLeast(int panel, int dw, int dh)
         MoveFrameTo(panel, best);
 }
 
+/* Whether the window where it is covers anything of the rule's three. */
+static bool CoversWhatIsRead(int panel)
+{
+    UiRect w;
+    return GetPanelFrameRect(panel, &w) == 0 && !CoverAt(w, ContentsAround(panel)).none();
+}
+
 static void PlaceFirst(int panel)
 {
     const PlacedWindow *placed = FindPlaced(panel);
@@ -266,10 +274,15 @@ void ShowFloatingWindow(int panel, void (*shrink)(int panel))
     const bool first = !FindPlaced(panel);
     int width = 0, height = 0;
     if (first) {
-        sPlaced.push_back({panel, shrink, 0, 0});
+        sPlaced.push_back({panel, shrink, 0, 0, false});
         PlaceFirst(panel);
     }
     PlacedWindow *placed = FindPlaced(panel);
+    const bool replace = placed->otherScreen && CoversWhatIsRead(panel);
+    placed->otherScreen = false;
+    if (replace) {
+        PlaceFirst(panel);
+    }
     GetPanelAttribute(panel, ATTR_WIDTH, &width);
     GetPanelAttribute(panel, ATTR_HEIGHT, &height);
     if (!first && placed->width > 0 && (width > placed->width || height > placed->height))
@@ -278,7 +291,7 @@ void ShowFloatingWindow(int panel, void (*shrink)(int panel))
     placed->height = height;
     DisplayPanel(panel);
     KeepPanelOnScreen(panel);
-    if (first)
+    if (first || replace)
         WhenPanelFramed(panel, PlaceFirst);   /* placed again with its real frame */
 }
 
@@ -326,10 +339,14 @@ void PlacePopupAboutGraph(int panel, const Graphe *graph)
         MoveFrameTo(panel, *best);
 }
 
-void MarkFloatingWindowPlaced(int panel)
+void MarkFloatingWindowPlaced(int panel, bool otherScreen)
 {
-    if (panel > 0 && !FindPlaced(panel))
-        sPlaced.push_back({panel, nullptr, 0, 0});
+    if (panel <= 0)
+        return;
+    if (PlacedWindow *placed = FindPlaced(panel))
+        placed->otherScreen = otherScreen;
+    else
+        sPlaced.push_back({panel, nullptr, 0, 0, otherScreen});
 }
 
 void ResetFloatingWindows()

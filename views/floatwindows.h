@@ -26,8 +26,10 @@ struct Graphe;
 void PlacePopupAboutGraph(int panel, const Graphe *graph);
 
 /* The window has a place of its own (a stored one set by the caller): its
-** next show keeps it. */
-void MarkFloatingWindowPlaced(int panel);
+** next show keeps it. A place taken on another screen size (`otherScreen`)
+** is kept only where it covers nothing being read; else the first-place
+** rule places the window at that show. */
+void MarkFloatingWindowPlaced(int panel, bool otherScreen = false);
 
 /* Forgets which windows were placed: each shows as at its first show. */
 void ResetFloatingWindows();

@@ -1,5 +1,6 @@
 // The floating map window keeps the map's shape at any size.
 #include <algorithm>
+#include <regex>
 #include <tuple>
 
 #include "platform/ui/graph.h"
@@ -10,6 +11,7 @@
 #include "shell/ecranprincipal.h"
 #include "shell/options.h"
 #include "tests/fixtures/modulestate.h"
+#include "tests/fixtures/tempdir.h"
 #include "tests/ui/views/viewsfixture.h"
 #include "views/diags.h"
 #include "views/floatwindows.h"
@@ -398,6 +400,56 @@ TEST_F(FloatMapTest, TheResetBeforeATestForgetsTheWindowsPlaces)
     SetPanelPos(gDataWindowPanel, first.first - 100, first.second - 100);   /* moved by the user */
     ResetModuleState();
     EXPECT_EQ(place(), first);
+}
+
+// A map window place stored on another screen size is kept where it covers
+// nothing being read; stored over the graphs' names and values, the
+// first-place rule places the window at its show. A place stored on this
+// screen size, or in a file that does not say its screen (written before
+// the size was kept), is kept as it was.
+TEST_F(FloatMapTest, APlaceStoredOnAnotherScreenSizeIsMovedOffWhatIsRead)
+{
+    const std::vector<QRect> readouts = ShowFilledPage(false);
+    int screenW = 0, screenH = 0;
+    GetScreenSize(&screenH, &screenW);
+    const QRect name = readouts.front();
+    const struct { int width, height; bool moves; } stored[] = {
+        {screenW, screenH, false},
+        {1920, 1080, true},
+        {0, 0, false},   // not in the file
+    };
+    for (const auto &s : stored) {
+        HidePanel(gFloatMapPanel);
+        gMapShown = 0;
+        SetPanelSize(gFloatMapPanel, 181, 219);
+        gOptions.mapTop = name.top();   /* over a graph's name */
+        gOptions.mapLeft = name.left();
+        gOptions.mapScreenWidth = s.width;
+        gOptions.mapScreenHeight = s.height;
+        ASSERT_EQ(WriteOptionsFile(), 0);
+        const std::string path = HostPath(kOptionsFilePath);
+        std::string text = ReadWholeFile(path);
+        if (s.width == 0) {
+            text = std::regex_replace(text, std::regex(" screen(width|height)=\"[^\"]*\""), "");
+            ASSERT_TRUE(WriteWholeFile(path, text));
+        }
+        EXPECT_EQ(text.find("screenwidth") != std::string::npos, s.width != 0);
+        /* the next start */
+        ResetFloatingWindows();
+        ASSERT_EQ(ReadOptionsFile(), 0);
+        ShowMap(gMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);
+        RunPending();
+        const QRect w = FindPanel(gFloatMapPanel)->window->frameGeometry();
+        int top = 0, left = 0;
+        GetPanelAttribute(gFloatMapPanel, ATTR_TOP, &top);
+        GetPanelAttribute(gFloatMapPanel, ATTR_LEFT, &left);
+        if (s.moves) {
+            for (const QRect &q : readouts)
+                EXPECT_FALSE(w.intersects(q)) << "over a name or value at " << q.left() << "," << q.top();
+        } else {
+            EXPECT_EQ(std::pair(top, left), std::pair(name.top(), name.left())) << s.width << " x " << s.height;
+        }
+    }
 }
 
 // A floating window comes back after a restart (the options written at the
