@@ -12,6 +12,7 @@
 #include "session/helpers.h"
 #include "session/settings.h"
 #include "shell/channelconfig.h"
+#include "shell/clavier.h"
 #include "shell/ecranprincipal.h"
 #include "shell/presets.h"
 #include "tests/fixtures/screen.h"
@@ -141,6 +142,11 @@ TEST_F(ScreenTest, EveryGraphReadsBackAsEitherWriterWroteIt)
 // What a command is defined to change, left out of the comparison.
 enum Changes { NOTHING = 0 };
 
+// From a zoomed window with the cursor inside it, a command either leaves
+// the window as a fresh open shows it (the whole lap, as an open restores
+// it) or keeps the window and the cursor it found.
+enum ZoomAfter { AS_OPEN, KEPT };
+
 struct Command {
     const char *name;
     std::function<void(ScreenTest *)> run;
@@ -148,6 +154,8 @@ struct Command {
     // The floating windows the saved screen does not keep, shown for the
     // first time on the fresh program as the command's screen shows them.
     void (*firstShow)() = nullptr;
+    ZoomAfter zoom = AS_OPEN;
+    bool fromZoomed = false;   // run from a zoomed window too
 };
 
 // Pilot A's row of `ident` right-clicked in a channel table, then the
@@ -275,17 +283,17 @@ void SplitB()
 }
 
 const Command kCommands[] = {
-    {"Zero to cursor", [](ScreenTest *) { ZeroRpmOfB(); }, NOTHING},
+    {"Zero to cursor", [](ScreenTest *) { ZeroRpmOfB(); }, NOTHING, nullptr, KEPT},
     {"Zero to cursor in imperial units", [](ScreenTest *) { SetUnit(1); ZeroRpmOfB(); }, NOTHING},
-    {"Channel Configuration OK", [](ScreenTest *) { ConfigureThrottleOfB(); }, NOTHING},
+    {"Channel Configuration OK", [](ScreenTest *) { ConfigureThrottleOfB(); }, NOTHING, nullptr, KEPT},
     {"Channel Configuration OK in imperial units", [](ScreenTest *) { SetUnit(1); ConfigureThrottleOfB(); }, NOTHING},
-    {"a trace's scale shown", [](ScreenTest *) { ShowScaleOfSecondTrace(); }, NOTHING},
-    {"a trace's scale shown, then Split", [](ScreenTest *) { ShowScaleOfSecondTrace(); SplitB(); }, NOTHING},
-    {"Split", [](ScreenTest *) { SplitB(); }, NOTHING},
-    {"Merge", [](ScreenTest *) { Menu(MENUBAR_LAP_MERGE_PILOTA); ASSERT_EQ(SimulateClick(gMergePanel, MERGE_APPLY), 0); }, NOTHING},
-    {"Shift", [](ScreenTest *) { PanCourbes(-1); PanCourbes(-1); Menu(MENUBAR_LAP_SHIFT_PILOTB); }, NOTHING},
-    {"Lap Display", [](ScreenTest *) { HideLapOfA(); }, NOTHING},
-    {"Restore Laps", [](ScreenTest *) { SplitB(); Menu(MENUBAR_LAP_RESTORE_PILOTB); }, NOTHING},
+    {"a trace's scale shown", [](ScreenTest *) { ShowScaleOfSecondTrace(); }, NOTHING, nullptr, KEPT, true},
+    {"a trace's scale shown, then Split", [](ScreenTest *) { ShowScaleOfSecondTrace(); SplitB(); }, NOTHING, nullptr, KEPT},
+    {"Split", [](ScreenTest *) { SplitB(); }, NOTHING, nullptr, KEPT},
+    {"Merge", [](ScreenTest *) { Menu(MENUBAR_LAP_MERGE_PILOTA); ASSERT_EQ(SimulateClick(gMergePanel, MERGE_APPLY), 0); }, NOTHING, nullptr, KEPT},
+    {"Shift", [](ScreenTest *) { PanCourbes(-1); PanCourbes(-1); Menu(MENUBAR_LAP_SHIFT_PILOTB); }, NOTHING, nullptr, KEPT},
+    {"Lap Display", [](ScreenTest *) { HideLapOfA(); }, NOTHING, nullptr, KEPT, true},
+    {"Restore Laps", [](ScreenTest *) { SplitB(); Menu(MENUBAR_LAP_RESTORE_PILOTB); }, NOTHING, nullptr, KEPT},
     {"a lap ring choice", [](ScreenTest *) { ChooseLap(0); }, NOTHING},
     {"Page Down", [](ScreenTest *) { gLastLapRing = gLapRingCtrls[1]; ASSERT_EQ(StepFocusedLap(1), 0); }, NOTHING},
     {"Page Down then Page Up", [](ScreenTest *) {
@@ -301,24 +309,24 @@ const Command kCommands[] = {
          t->NoteOpenFiles();
      }, NOTHING},
     {"pilot A alone", [](ScreenTest *t) { t->Open(t->full[0], ""); }, NOTHING},
-    {"Load display configuration", [](ScreenTest *) { LoadDisplayConfiguration(); }, NOTHING},
+    {"Load display configuration", [](ScreenTest *) { LoadDisplayConfiguration(); }, NOTHING, nullptr, AS_OPEN, true},
     {"a pair whose channel lists differ", [](ScreenTest *t) { t->Open(t->full[0], t->small); }, NOTHING},
     {"a pair without the graphs' channels", [](ScreenTest *t) { t->Open(t->small, t->small); }, NOTHING},
     {"Metric to Imperial", [](ScreenTest *) { SetUnit(1); }, NOTHING},
     {"Imperial to Metric", [](ScreenTest *) { SetUnit(1); SetUnit(0); }, NOTHING},
-    {"a restart", [](ScreenTest *t) { t->Restart(); t->Open(t->files[0], t->files[1]); }, NOTHING},
+    {"a restart", [](ScreenTest *t) { t->Restart(); t->Open(t->files[0], t->files[1]); }, NOTHING, nullptr, AS_OPEN, true},
     {"the Data Window closed and shown again", [](ScreenTest *) {
          ShowDataWindow();
          ASSERT_EQ(SimulateClose(gDataWindowPanel), 0);
          ShowData(gMainPanel, 0, EVENT_COMMIT, nullptr, 0, 0);
-     }, NOTHING, ShowDataWindow},
+     }, NOTHING, ShowDataWindow, KEPT, true},
     {"the diagnostic window closed and shown again", [](ScreenTest *) {
          ShowDiagWindow();
          ASSERT_EQ(SimulateClose(gDiagWPanel), 0);
          ShowDiagWindow();
-     }, NOTHING, ShowDiagWindow},
+     }, NOTHING, ShowDiagWindow, KEPT, true},
     {"both windows closed and shown again", [](ScreenTest *) { CloseAndShowEveryWindow(); }, NOTHING,
-     ShowEveryWindow},
+     ShowEveryWindow, KEPT, true},
     // (The Data Window keeps a row of a channel the new sessions lack, as a
     // graph keeps its channel: no first show makes such a row.)
     {"the diagnostic window shown, then a pair whose channel lists differ", [](ScreenTest *t) {
@@ -340,8 +348,12 @@ const Command kCommands[] = {
 // showing the same laps.
 TEST_F(ScreenTest, AfterEveryCommandTheScreenIsWhatAFreshOpenShows)
 {
+    for (bool zoomed : {false, true})
     for (const Command &c : kCommands) {
+        if (zoomed && !c.fromZoomed)
+            continue;
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(zoomed ? "from a zoomed window" : "from the whole lap");
         Restart();   // nothing of the last row's screen left
         SetUnit(0);
         full[0] = WriteSession(0);   // as generated: the last command's lap edits gone
@@ -351,10 +363,23 @@ TEST_F(ScreenTest, AfterEveryCommandTheScreenIsWhatAFreshOpenShows)
         FillScreen();
         if (HasFatalFailure())
             return;
+        std::string window;
+        if (zoomed) {   // a quarter of the lap, the cursor moved inside it
+            ZoomPage(gCurrentPage, 1);
+            ZoomPage(gCurrentPage, 1);
+            for (int i = 0; i < 10; i++)
+                StepCursor(1);
+            Settle();
+            window = DescribeScreen(SCREEN_WINDOW);
+        }
         c.run(this);
         if (HasFatalFailure())
             return;
         Settle();
+        const bool kept = zoomed && c.zoom == KEPT;
+        if (kept) {
+            EXPECT_EQ(DescribeScreen(SCREEN_WINDOW), window);
+        }
         const int parts = SCREEN_ALL & ~c.changes;
         const std::string after = DescribeScreen(parts);
         int laps[2] = {-1, -1};
@@ -367,6 +392,12 @@ TEST_F(ScreenTest, AfterEveryCommandTheScreenIsWhatAFreshOpenShows)
             if (gPilots[p]->currentLapIndex != laps[p]) {   // the same laps chosen in the rings
                 ASSERT_EQ(SimulateUserValue(gToolbarPanel, gLapRingCtrls[p], laps[p]), 0) << UiLastError();
             }
+        if (kept) {   // the fresh program zoomed as the command's screen was
+            ZoomPage(gCurrentPage, 1);
+            ZoomPage(gCurrentPage, 1);
+            for (int i = 0; i < 10; i++)
+                StepCursor(1);
+        }
         if (c.firstShow)
             c.firstShow();
         Settle();
