@@ -278,6 +278,8 @@ void ShowFloatingWindow(int panel, void (*shrink)(int panel))
         PlaceFirst(panel);
     }
     PlacedWindow *placed = FindPlaced(panel);
+    if (placed->otherScreen)
+        KeepPanelOnScreen(panel);   /* judged where it will show: a place off this screen is brought onto it */
     const bool replace = placed->otherScreen && CoversWhatIsRead(panel);
     placed->otherScreen = false;
     if (replace) {

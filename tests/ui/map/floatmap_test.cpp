@@ -406,24 +406,26 @@ TEST_F(FloatMapTest, TheResetBeforeATestForgetsTheWindowsPlaces)
 // nothing being read; stored over the graphs' names and values, the
 // first-place rule places the window at its show. A place stored on this
 // screen size, or in a file that does not say its screen (written before
-// the size was kept), is kept as it was.
+// the size was kept), is kept as it was. A place beyond this screen's right
+// edge is judged where the window comes onto the screen.
 TEST_F(FloatMapTest, APlaceStoredOnAnotherScreenSizeIsMovedOffWhatIsRead)
 {
     const std::vector<QRect> readouts = ShowFilledPage(false);
     int screenW = 0, screenH = 0;
     GetScreenSize(&screenH, &screenW);
     const QRect name = readouts.front();
-    const struct { int width, height; bool moves; } stored[] = {
-        {screenW, screenH, false},
-        {1920, 1080, true},
-        {0, 0, false},   // not in the file
+    const struct { int width, height, left; bool moves; } stored[] = {
+        {screenW, screenH, name.left(), false},
+        {1920, 1080, name.left(), true},
+        {1920, 1080, screenW + 20, true},   // right of this screen: comes onto it over the names
+        {0, 0, name.left(), false},   // not in the file
     };
     for (const auto &s : stored) {
         HidePanel(gFloatMapPanel);
         gMapShown = 0;
         SetPanelSize(gFloatMapPanel, 181, 219);
         gOptions.mapTop = name.top();   /* over a graph's name */
-        gOptions.mapLeft = name.left();
+        gOptions.mapLeft = s.left;
         gOptions.mapScreenWidth = s.width;
         gOptions.mapScreenHeight = s.height;
         ASSERT_EQ(WriteOptionsFile(), 0);
@@ -445,7 +447,7 @@ TEST_F(FloatMapTest, APlaceStoredOnAnotherScreenSizeIsMovedOffWhatIsRead)
         GetPanelAttribute(gFloatMapPanel, ATTR_LEFT, &left);
         if (s.moves) {
             for (const QRect &q : readouts)
-                EXPECT_FALSE(w.intersects(q)) << "over a name or value at " << q.left() << "," << q.top();
+                EXPECT_FALSE(w.intersects(q)) << s.left << ": over a name or value at " << q.left() << "," << q.top();
         } else {
             EXPECT_EQ(std::pair(top, left), std::pair(name.top(), name.left())) << s.width << " x " << s.height;
         }
